@@ -1,0 +1,30 @@
+// The one record of the running logger. Built in main (or by a test) and passed by reference; every
+// table that the contest keeps for the whole run lives here, so that each test starts afresh.
+#pragma once
+
+#include "core/entry.h"
+#include "core/model.h"
+#include "keyer/keyer.h"
+#include "platform/platform.h"
+#include "screen/display.h"
+#include "setup/station.h"
+
+namespace euhfc {
+
+struct Logger {
+  explicit Logger(Platform& p) : platform(p), screen(p.screen) {}
+  Logger(const Logger&) = delete;
+  Logger& operator=(const Logger&) = delete;
+
+  Platform& platform;
+  Screen& screen;
+
+  ContestModel model;     // core/model.h
+  EntryState entry;       // core/entry.h
+  ClockState clock;       // core/entry.h
+  DisplayState display;   // screen/display.h
+  KeyerState keyer;       // keyer/keyer.h
+  StationSetup station;   // setup/station.h
+};
+
+}  // namespace euhfc

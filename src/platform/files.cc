@@ -1,0 +1,333 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace euhfc {
+
+namespace {
+
+constexpr size_t kReadChunk = 1 << 16;
+constexpr size_t kWriteChunk = 1 << 16;
+
+// The test platform may fail an operation; 0 lets it run.
+int InjectedFault(Platform& p, FileOp op, const std::string& path) {
+  if (p.fileFaults == nullptr || !p.fileFaults->before) return 0;
+  return p.fileFaults->before(op, path);
+}
+
+// Runs a system call under fault injection; returns -1 with errno set on failure.
+template <typename F>
+auto Guarded(Platform& p, FileOp op, const std::string& path, F call) -> decltype(call()) {
+  if (int e = InjectedFault(p, op, path); e != 0) {
+    errno = e;
+    return -1;
+  }
+  decltype(call()) r;
+  do {
+    r = call();
+  } while (r < 0 && errno == EINTR);
+  return r;
+}
+
+bool Fail(Platform& p, FileOp op, const std::string& path, Check check) {
+  if (check == Check::On) IoFailure(p, op, path, errno);
+  return false;
+}
+
+bool WriteAll(Platform& p, int fd, const std::string& path, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = Guarded(p, FileOp::Write, path, [&] { return ::write(fd, data, size); });
+    if (n < 0) return false;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+std::string FolderOf(const std::string& path) {
+  auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+}  // namespace
+
+const char* FileOpName(FileOp op) {
+  switch (op) {
+    case FileOp::Open: return "open";
+    case FileOp::Read: return "read";
+    case FileOp::Write: return "write";
+    case FileOp::Sync: return "flush to disk";
+    case FileOp::Close: return "close";
+    case FileOp::Rename: return "rename";
+    case FileOp::Remove: return "delete";
+    case FileOp::Attributes: return "change attributes of";
+  }
+  return "use";
+}
+
+std::string IoReport(FileOp op, const std::string& path, int error) {
+  return "I/O error " + std::to_string(error) + " (" + std::strerror(error) + ") on " + FileOpName(op) + " " +
+         path;
+}
+
+void IoFailure(Platform& p, FileOp op, const std::string& path, int error) {
+  EndProgram(p, 2, IoReport(op, path, error));
+}
+
+bool OpenForReading(Platform& p, TextReader& r, const std::string& path, Check check) {
+  r = TextReader{};
+  r.path = path;
+  int fd = Guarded(p, FileOp::Open, path, [&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); });
+  if (fd < 0) return Fail(p, FileOp::Open, path, check);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    int e = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    ::close(fd);
+    errno = e;
+    return Fail(p, FileOp::Open, path, check);
+  }
+  r.fd = fd;
+  return true;
+}
+
+namespace {
+// Fills the buffer; false at the end of the data. A read error ends the program.
+bool Refill(Platform& p, TextReader& r) {
+  if (r.endOfData || r.fd < 0) return false;
+  r.buffer.erase(0, r.pos);
+  r.pos = 0;
+  size_t old = r.buffer.size();
+  r.buffer.resize(old + kReadChunk);
+  ssize_t n = Guarded(p, FileOp::Read, r.path, [&] { return ::read(r.fd, r.buffer.data() + old, kReadChunk); });
+  if (n < 0) IoFailure(p, FileOp::Read, r.path, errno);
+  r.buffer.resize(old + static_cast<size_t>(n));
+  if (n == 0) r.endOfData = true;
+  return n > 0;
+}
+}  // namespace
+
+bool ReadLine(Platform& p, TextReader& r, std::string& line, size_t limit) {
+  line.clear();
+  bool any = false;
+  for (;;) {
+    if (r.pos >= r.buffer.size() && !Refill(p, r)) return any;
+    any = true;
+    const char* start = r.buffer.data() + r.pos;
+    size_t avail = r.buffer.size() - r.pos;
+    const char* nl = static_cast<const char*>(std::memchr(start, '\n', avail));
+    size_t take = nl ? static_cast<size_t>(nl - start) : avail;
+    if (line.size() < limit) line.append(start, std::min(take, limit - line.size() + 1));
+    r.pos += take;
+    if (nl) {
+      ++r.pos;
+      break;
+    }
+  }
+  // A CR before the LF belongs to the line end; the limit applies to the text without it.
+  if (line.size() > limit) {
+    if (line.size() == limit + 1 && line.back() == '\r') line.pop_back();
+    if (line.size() > limit) line.resize(limit);
+  } else if (!line.empty() && line.back() == '\r') {
+    line.pop_back();
+  }
+  return true;
+}
+
+bool AtEnd(Platform& p, TextReader& r) {
+  if (r.pos < r.buffer.size()) return false;
+  return !Refill(p, r);
+}
+
+void Close(Platform& p, TextReader& r) {
+  (void)p;
+  if (r.fd >= 0) ::close(r.fd);
+  r.fd = -1;
+}
+
+std::optional<std::vector<std::string>> ReadAllLines(Platform& p, const std::string& path, size_t limit) {
+  TextReader r;
+  if (!OpenForReading(p, r, path, Check::Off)) return std::nullopt;
+  std::vector<std::string> lines;
+  std::string line;
+  while (ReadLine(p, r, line, limit)) lines.push_back(line);
+  Close(p, r);
+  return lines;
+}
+
+bool CreateForWriting(Platform& p, TextWriter& w, const std::string& path, Check check) {
+  w = TextWriter{};
+  w.path = path;
+  int fd = Guarded(p, FileOp::Open, path,
+                   [&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644); });
+  if (fd < 0) return Fail(p, FileOp::Open, path, check);
+  w.fd = fd;
+  return true;
+}
+
+void WriteRaw(Platform& p, TextWriter& w, std::string_view bytes) {
+  w.buffer.append(bytes);
+  if (w.buffer.size() >= kWriteChunk) Flush(p, w);
+}
+
+void WriteLine(Platform& p, TextWriter& w, std::string_view line) {
+  w.buffer.append(line);
+  w.buffer.append("\r\n");
+  if (w.buffer.size() >= kWriteChunk) Flush(p, w);
+}
+
+void Flush(Platform& p, TextWriter& w) {
+  if (w.buffer.empty()) return;
+  if (!WriteAll(p, w.fd, w.path, w.buffer.data(), w.buffer.size())) IoFailure(p, FileOp::Write, w.path, errno);
+  w.buffer.clear();
+}
+
+bool Close(Platform& p, TextWriter& w, Check check) {
+  if (w.fd < 0) return true;
+  if (!w.buffer.empty() && !WriteAll(p, w.fd, w.path, w.buffer.data(), w.buffer.size())) {
+    int e = errno;
+    ::close(w.fd);
+    w.fd = -1;
+    errno = e;
+    return Fail(p, FileOp::Write, w.path, check);
+  }
+  w.buffer.clear();
+  int fd = w.fd;
+  w.fd = -1;
+  int rc = Guarded(p, FileOp::Close, w.path, [&] { return ::close(fd); });
+  if (rc != 0 && errno != EINTR) {
+    if (p.fileFaults) ::close(fd);  // an injected failure left the descriptor open
+    return Fail(p, FileOp::Close, w.path, check);
+  }
+  return true;
+}
+
+std::string TemporaryNameFor(const std::string& path) { return path + ".tmp"; }
+
+void BeginReplace(Platform& p, TextWriter& w, const std::string& path) {
+  CreateForWriting(p, w, TemporaryNameFor(path));
+  w.finalPath = path;
+}
+
+void CommitReplace(Platform& p, TextWriter& w) {
+  Flush(p, w);
+  if (Guarded(p, FileOp::Sync, w.path, [&] { return ::fsync(w.fd); }) != 0) IoFailure(p, FileOp::Sync, w.path, errno);
+  std::string tmp = w.path;
+  Close(p, w);
+  RenameFile(p, tmp, w.finalPath);
+  SyncFolderOf(p, w.finalPath);
+}
+
+void ReplaceFile(Platform& p, const std::string& path, const std::vector<std::string>& lines) {
+  TextWriter w;
+  BeginReplace(p, w, path);
+  for (const auto& line : lines) WriteLine(p, w, line);
+  CommitReplace(p, w);
+}
+
+void AppendLinesDurable(Platform& p, const std::string& path, const std::vector<std::string>& lines) {
+  int fd = Guarded(p, FileOp::Open, path,
+                   [&] { return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644); });
+  if (fd < 0) IoFailure(p, FileOp::Open, path, errno);
+  std::string data;
+  for (const auto& line : lines) {
+    data.append(line);
+    data.append("\r\n");
+  }
+  if (!WriteAll(p, fd, path, data.data(), data.size())) {
+    int e = errno;
+    ::close(fd);
+    IoFailure(p, FileOp::Write, path, e);
+  }
+  if (Guarded(p, FileOp::Sync, path, [&] { return ::fdatasync(fd); }) != 0) {
+    int e = errno;
+    ::close(fd);
+    IoFailure(p, FileOp::Sync, path, e);
+  }
+  if (Guarded(p, FileOp::Close, path, [&] { return ::close(fd); }) != 0) {
+    int e = errno;
+    if (p.fileFaults) ::close(fd);
+    IoFailure(p, FileOp::Close, path, e);
+  }
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool MakeWritable(Platform& p, const std::string& path, Check check) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return Fail(p, FileOp::Attributes, path, check);
+  if (Guarded(p, FileOp::Attributes, path, [&] { return ::chmod(path.c_str(), st.st_mode | S_IWUSR); }) != 0)
+    return Fail(p, FileOp::Attributes, path, check);
+  return true;
+}
+
+bool DeleteFile(Platform& p, const std::string& path, Check check) {
+  if (Guarded(p, FileOp::Remove, path, [&] { return ::unlink(path.c_str()); }) != 0)
+    return Fail(p, FileOp::Remove, path, check);
+  return true;
+}
+
+bool RenameFile(Platform& p, const std::string& from, const std::string& to, Check check) {
+  if (Guarded(p, FileOp::Rename, from, [&] { return ::rename(from.c_str(), to.c_str()); }) != 0)
+    return Fail(p, FileOp::Rename, from, check);
+  return true;
+}
+
+bool SyncFolderOf(Platform& p, const std::string& path, Check check) {
+  std::string folder = FolderOf(path);
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return Fail(p, FileOp::Open, folder, check);
+  int rc = Guarded(p, FileOp::Sync, folder, [&] { return ::fsync(fd); });
+  int e = errno;
+  ::close(fd);
+  errno = e;
+  // Some file systems cannot flush a folder; that is no loss of data.
+  if (rc != 0 && errno != EINVAL && errno != EROFS) return Fail(p, FileOp::Sync, folder, check);
+  return true;
+}
+
+bool MatchesPattern(std::string_view name, std::string_view pattern) {
+  if (pattern.empty()) return name.empty();
+  if (pattern[0] == '*') {
+    for (size_t i = 0; i <= name.size(); ++i)
+      if (MatchesPattern(name.substr(i), pattern.substr(1))) return true;
+    return false;
+  }
+  if (name.empty()) return false;
+  if (pattern[0] != '?' && Upper(pattern[0]) != Upper(name[0])) return false;
+  return MatchesPattern(name.substr(1), pattern.substr(1));
+}
+
+std::vector<std::string> FindMatchingFiles(const std::string& folder, std::string_view pattern) {
+  std::vector<std::string> found;
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return found;
+  while (dirent* e = ::readdir(dir)) {
+    std::string name = e->d_name;
+    if (!MatchesPattern(name, pattern)) continue;
+    if (FileExists(folder == "." ? name : folder + "/" + name)) found.push_back(name);
+  }
+  ::closedir(dir);
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+std::optional<std::string> FindFirstFile(const std::string& folder, std::string_view pattern) {
+  auto found = FindMatchingFiles(folder, pattern);
+  if (found.empty()) return std::nullopt;
+  return found.front();
+}
+
+}  // namespace euhfc

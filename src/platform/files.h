@@ -1,0 +1,85 @@
+// DOS text files on Linux: lines written with CR LF, read with CR LF or LF, a line longer than the
+// reader's limit cut to it. Every operation either runs under the I/O check (a failure ends the
+// program with a report naming the system's error) or is a probe (check off: the caller sees false).
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace euhfc {
+
+enum class FileOp { Open, Read, Write, Sync, Close, Rename, Remove, Attributes };
+const char* FileOpName(FileOp op);
+
+// Test platform: consulted before each operation; returns an errno value to fail it with, or 0.
+struct FileFaults {
+  std::function<int(FileOp op, const std::string& path)> before;
+};
+
+enum class Check { On, Off };
+
+// Ends the program through the I/O check: the report names the operation, the file and the error.
+[[noreturn]] void IoFailure(Platform& p, FileOp op, const std::string& path, int error);
+std::string IoReport(FileOp op, const std::string& path, int error);
+
+// Reading text lines.
+struct TextReader {
+  int fd = -1;
+  std::string path;
+  std::string buffer;
+  size_t pos = 0;
+  bool endOfData = false;
+};
+bool OpenForReading(Platform& p, TextReader& r, const std::string& path, Check check = Check::On);
+// The next line without its end (CR LF or LF), cut to limit bytes; false when no line is left.
+bool ReadLine(Platform& p, TextReader& r, std::string& line, size_t limit = 255);
+bool AtEnd(Platform& p, TextReader& r);
+void Close(Platform& p, TextReader& r);
+// All lines of a file (probe); nullopt when it cannot be opened.
+std::optional<std::vector<std::string>> ReadAllLines(Platform& p, const std::string& path, size_t limit = 255);
+
+// Writing text: a buffered file written from the start (create or replace in place).
+struct TextWriter {
+  int fd = -1;
+  std::string path;      // where the data goes now
+  std::string finalPath;  // for an atomic replace: the name it gets at Commit
+  std::string buffer;
+};
+bool CreateForWriting(Platform& p, TextWriter& w, const std::string& path, Check check = Check::On);
+void WriteLine(Platform& p, TextWriter& w, std::string_view line);  // adds CR LF
+void WriteRaw(Platform& p, TextWriter& w, std::string_view bytes);
+void Flush(Platform& p, TextWriter& w);
+bool Close(Platform& p, TextWriter& w, Check check = Check::On);
+
+// Atomic replace: the data goes to a temporary file beside the target, is flushed to disk and renamed
+// over the target; the folder is flushed after. At every instant the target is the old or the new file.
+std::string TemporaryNameFor(const std::string& path);
+void BeginReplace(Platform& p, TextWriter& w, const std::string& path);
+void CommitReplace(Platform& p, TextWriter& w);
+void ReplaceFile(Platform& p, const std::string& path, const std::vector<std::string>& lines);
+
+// Durable append: open for appending, write the lines (CR LF), fdatasync, close.
+void AppendLinesDurable(Platform& p, const std::string& path, const std::vector<std::string>& lines);
+inline void AppendLineDurable(Platform& p, const std::string& path, std::string_view line) {
+  AppendLinesDurable(p, path, {std::string(line)});
+}
+
+// File management; with Check::Off they return false on failure.
+bool FileExists(const std::string& path);  // a regular file
+bool MakeWritable(Platform& p, const std::string& path, Check check = Check::On);  // clear attributes
+bool DeleteFile(Platform& p, const std::string& path, Check check = Check::On);
+bool RenameFile(Platform& p, const std::string& from, const std::string& to, Check check = Check::On);
+bool SyncFolderOf(Platform& p, const std::string& path, Check check = Check::On);
+
+// Directory search, case-insensitive as DOS names are, regular files only; '*' and '?' wildcards.
+// Matches come in name order.
+std::vector<std::string> FindMatchingFiles(const std::string& folder, std::string_view pattern);
+std::optional<std::string> FindFirstFile(const std::string& folder, std::string_view pattern);
+bool MatchesPattern(std::string_view name, std::string_view pattern);  // case-insensitive
+
+}  // namespace euhfc

@@ -1,0 +1,154 @@
+#include "platform/headless.h"
+
+#include <cctype>
+#include <ctime>
+
+namespace euhfc {
+
+namespace {
+
+bool ScriptExhausted(const Headless& h) { return h.pending.empty() && h.next >= h.script.size(); }
+
+bool KeyDue(const Headless& h) {
+  if (!h.pending.empty()) return true;
+  return h.next < h.script.size() && h.nextDueMicros <= h.nowMicros;
+}
+
+[[noreturn]] void EndRun(const char* why) { throw HeadlessEnd{0, why, true}; }
+
+int64_t IdleDeadline(const Headless& h) {
+  return h.nextDueMicros + h.idleLimitMicros;  // nextDue is the time the last key was taken
+}
+
+void AdvanceTo(Headless& h, int64_t micros) {
+  if (micros > h.nowMicros) h.nowMicros = micros;
+  if (ScriptExhausted(h) && h.nowMicros > IdleDeadline(h)) EndRun("virtual time ran out after the script");
+}
+
+// Takes the next script key into the pending bytes.
+void TakeKey(Headless& h) {
+  const ScriptKey& k = h.script[h.next++];
+  if (IsExtended(k.key)) {
+    h.pending.push_back(0);
+    h.pending.push_back(static_cast<uint8_t>(ScanCode(k.key)));
+  } else {
+    h.pending.push_back(static_cast<uint8_t>(k.key));
+  }
+  ++h.screenReads;
+  h.nextDueMicros = h.nowMicros + (h.next < h.script.size() ? h.script[h.next].delayMicros : 0);
+}
+
+}  // namespace
+
+DateTime AddMicros(const DateTime& start, int64_t micros) {
+  std::tm tm{};
+  tm.tm_year = start.year - 1900;
+  tm.tm_mon = start.month - 1;
+  tm.tm_mday = start.day;
+  tm.tm_hour = start.hour;
+  tm.tm_min = start.minute;
+  tm.tm_sec = start.second;
+  int64_t totalCentis = int64_t{start.hundredths} + micros / 10000;
+  time_t t = timegm(&tm) + static_cast<time_t>(totalCentis / 100);
+  std::tm out{};
+  gmtime_r(&t, &out);
+  return DateTime{out.tm_year + 1900, out.tm_mon + 1, out.tm_mday, out.tm_hour,
+                  out.tm_min,         out.tm_sec,     static_cast<int>(totalCentis % 100)};
+}
+
+std::optional<std::vector<ScriptKey>> ParseKeyScript(std::string_view s, std::string* error) {
+  std::vector<ScriptKey> keys;
+  int64_t delay = 0;
+  size_t i = 0;
+  auto fail = [&](std::string msg) -> std::optional<std::vector<ScriptKey>> {
+    if (error) *error = std::move(msg);
+    return std::nullopt;
+  };
+  while (i < s.size()) {
+    if (std::isspace(static_cast<unsigned char>(s[i]))) {
+      ++i;
+      continue;
+    }
+    if (s[i] == '"') {
+      size_t end = s.find('"', i + 1);
+      if (end == std::string_view::npos) return fail("unclosed quote");
+      for (size_t j = i + 1; j < end; ++j) {
+        keys.push_back({static_cast<uint8_t>(s[j]), delay});
+        delay = 0;
+      }
+      i = end + 1;
+      continue;
+    }
+    size_t end = i;
+    while (end < s.size() && !std::isspace(static_cast<unsigned char>(s[end]))) ++end;
+    std::string_view word = s.substr(i, end - i);
+    i = end;
+    if (word == "WAIT") {
+      while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+      size_t numEnd = i;
+      while (numEnd < s.size() && std::isdigit(static_cast<unsigned char>(s[numEnd]))) ++numEnd;
+      if (numEnd == i) return fail("WAIT needs milliseconds");
+      delay += std::stoll(std::string(s.substr(i, numEnd - i))) * 1000;
+      i = numEnd;
+      continue;
+    }
+    auto k = KeyFromName(word);
+    if (!k) return fail("unknown key name " + std::string(word));
+    keys.push_back({*k, delay});
+    delay = 0;
+  }
+  return keys;
+}
+
+void InstallHeadless(Platform& p, Headless& h) {
+  h.nextDueMicros = h.script.empty() ? 0 : h.script[0].delayMicros;
+  p.keyPressed = [&h] {
+    if (ScriptExhausted(h)) AdvanceTo(h, h.nowMicros);
+    return KeyDue(h);
+  };
+  p.readKey = [&h]() -> uint8_t {
+    if (h.pending.empty()) {
+      if (h.next >= h.script.size()) EndRun("the script has no more keys");
+      AdvanceTo(h, h.nextDueMicros);
+      TakeKey(h);
+    }
+    uint8_t b = h.pending.front();
+    h.pending.erase(h.pending.begin());
+    return b;
+  };
+  p.waitForKey = [&h](int ms) {
+    if (!h.pending.empty()) return true;
+    if (h.next >= h.script.size()) EndRun("the script has no more keys");
+    int64_t limit = h.nowMicros + int64_t{ms} * 1000;
+    if (h.nextDueMicros <= limit) {
+      AdvanceTo(h, h.nextDueMicros);
+      return true;
+    }
+    AdvanceTo(h, limit);
+    return false;
+  };
+  p.nowUtc = [&h] { return AddMicros(h.start, h.nowMicros); };
+  p.monotonicMicros = [&h] { return h.nowMicros; };
+  p.delayUntil = [&h](int64_t deadline) { AdvanceTo(h, deadline); };
+  p.toneOn = [&h](int hz) {
+    if (hz < 19 || hz == h.toneHz) return;
+    h.toneHz = hz;
+    h.tones.push_back({h.nowMicros, hz});
+  };
+  p.toneOff = [&h] {
+    if (h.toneHz == 0) return;
+    h.toneHz = 0;
+    h.tones.push_back({h.nowMicros, 0});
+  };
+  p.portRead = [&h](uint16_t a) -> uint8_t { return a == 0 ? 0 : h.portRegisters[a]; };
+  p.portWrite = [&h](uint16_t a, uint8_t v) {
+    if (a == 0) return;
+    h.portRegisters[a] = v;
+    h.portWrites.push_back({h.nowMicros, a, v});
+  };
+  p.freeMemory = [&h] { return h.freeMemory; };
+  p.endProgram = [](int code, const std::string& report) { throw HeadlessEnd{code, report, false}; };
+  p.fileFaults = &h.faults;
+}
+
+}  // namespace euhfc

@@ -1,0 +1,73 @@
+// The headless test platform: keys from a script, a virtual clock, a recording keying port and tone,
+// a settable free-memory figure and the screen readable after the run. Chosen by a test, never by the
+// shipped program.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/keys.h"
+#include "platform/platform.h"
+
+namespace euhfc {
+
+// One scripted key; it becomes available delayMicros after the previous key was taken.
+struct ScriptKey {
+  Key key = 0;
+  int64_t delayMicros = 0;
+};
+
+// Parses a key script: quoted text ("DL1ABC", each character one key), key names of keys.h
+// (ENTER, F1, ALT_X, CTRL_ENTER ...), and WAIT <ms> (the next key comes that much later).
+// Returns nullopt and sets error on a word it does not know.
+std::optional<std::vector<ScriptKey>> ParseKeyScript(std::string_view script, std::string* error = nullptr);
+
+struct PortWrite {
+  int64_t micros;  // virtual time since the start of the run
+  uint16_t address;
+  uint8_t value;
+};
+struct ToneChange {
+  int64_t micros;
+  int hz;  // 0 = off
+};
+
+// Thrown by the headless end of the program so that a test regains control; never seen by the
+// shipped program, whose end exits the process.
+struct HeadlessEnd {
+  int exitCode;
+  std::string report;
+  bool scriptExhausted;  // the logger waited for a key after the last one
+};
+
+struct Headless {
+  std::vector<ScriptKey> script;
+  size_t next = 0;              // next script key
+  std::vector<uint8_t> pending;  // bytes of a taken key not yet read (the scan code)
+  int64_t nextDueMicros = 0;    // when script[next] becomes available
+
+  DateTime start{2026, 5, 9, 12, 0, 0, 0};  // virtual UTC at micros 0
+  int64_t nowMicros = 0;
+  // After the script is exhausted the run still goes on this long in virtual time (CW being sent,
+  // a pause) before it is ended.
+  int64_t idleLimitMicros = 600'000'000;
+
+  long long freeMemory = 16LL * 1024 * 1024;
+  std::vector<uint8_t> portRegisters = std::vector<uint8_t>(65536, 0);
+  std::vector<PortWrite> portWrites;
+  std::vector<ToneChange> tones;
+  int toneHz = 0;
+  FileFaults faults;
+
+  int screenReads = 0;  // keys read so far (for tests that look between keys)
+};
+
+// Builds the platform record over a headless state; the state must outlive the record.
+void InstallHeadless(Platform& p, Headless& h);
+DateTime AddMicros(const DateTime& start, int64_t micros);
+
+}  // namespace euhfc

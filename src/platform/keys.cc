@@ -1,0 +1,67 @@
+#include "platform/keys.h"
+
+#include <array>
+#include <vector>
+
+namespace euhfc {
+
+namespace {
+
+constexpr std::string_view kAltLetterOrder = "QWERTYUIOPASDFGHJKLZXCVBNM";
+constexpr std::array<int, 26> kAltLetterScan = {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 30, 31, 32,
+                                                33, 34, 35, 36, 37, 38, 44, 45, 46, 47, 48, 49, 50};
+
+constexpr KeyName kFixedNames[] = {
+    {"ENTER", key::kEnter},        {"TAB", key::kTab},           {"ESC", key::kEsc},
+    {"BACKSPACE", key::kBackspace}, {"SPACE", key::kSpace},       {"CTRL_ENTER", key::kCtrlEnter},
+    {"CTRL_S", key::kCtrlS},       {"CTRL_T", key::kCtrlT},      {"CTRL_W", key::kCtrlW},
+    {"CTRL_Y", key::kCtrlY},       {"F1", key::kF1},             {"F2", key::kF2},
+    {"F3", key::kF3},              {"F4", key::kF4},             {"F5", key::kF5},
+    {"F6", key::kF6},              {"F7", key::kF7},             {"F8", key::kF8},
+    {"F9", key::kF9},              {"F10", key::kF10},           {"F11", key::kF11},
+    {"F12", key::kF12},            {"UP", key::kUp},             {"DOWN", key::kDown},
+    {"LEFT", key::kLeft},          {"RIGHT", key::kRight},       {"HOME", key::kHome},
+    {"END", key::kEnd},            {"PGUP", key::kPgUp},         {"PGDN", key::kPgDn},
+    {"INS", key::kIns},            {"DEL", key::kDel},           {"SHIFT_TAB", key::kShiftTab},
+    {"CTRL_INS", key::kCtrlIns},   {"ALT_INS", key::kAltIns},    {"CTRL_F1", key::kCtrlF1},
+    {"CTRL_F2", key::kCtrlF2},     {"ALT_F1", key::kAltF1},      {"ALT_F2", key::kAltF2},
+    {"ALT_F9", key::kAltF9},       {"ALT_F10", key::kAltF10},    {"CTRL_HOME", key::kCtrlHome},
+    {"CTRL_END", key::kCtrlEnd},   {"CTRL_PGUP", key::kCtrlPgUp}, {"CTRL_PGDN", key::kCtrlPgDn},
+};
+
+}  // namespace
+
+Key AltLetter(char letter) {
+  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  auto pos = kAltLetterOrder.find(letter);
+  return pos == std::string_view::npos ? 0 : Ext(kAltLetterScan[pos]);
+}
+
+Key AltDigit(char digit) {
+  if (digit == '0') return key::kAlt0;
+  if (digit >= '1' && digit <= '9') return Ext(120 + (digit - '1'));
+  return 0;
+}
+
+std::optional<Key> KeyFromName(std::string_view name) {
+  for (const auto& n : kFixedNames)
+    if (n.name == name) return n.key;
+  if (name.size() == 5 && name.substr(0, 4) == "ALT_") {
+    Key k = (name[4] >= '0' && name[4] <= '9') ? AltDigit(name[4]) : AltLetter(name[4]);
+    if (k != 0) return k;
+  }
+  return std::nullopt;
+}
+
+std::string KeyToName(Key k) {
+  for (const auto& n : kFixedNames)
+    if (n.key == k) return std::string(n.name);
+  for (char c : kAltLetterOrder)
+    if (AltLetter(c) == k) return std::string("ALT_") + c;
+  for (char c = '0'; c <= '9'; ++c)
+    if (AltDigit(c) == k) return std::string("ALT_") + c;
+  if (!IsExtended(k) && k > 32 && k < 127) return std::string(1, static_cast<char>(k));
+  return (IsExtended(k) ? "EXT" : "CHR") + std::to_string(IsExtended(k) ? ScanCode(k) : k);
+}
+
+}  // namespace euhfc

@@ -1,0 +1,61 @@
+// The machine the logger runs on, as one record of operations. Two back ends fill it: the terminal
+// (ncursesw output, decoded terminal input, poll() waits, real ports) and the headless test platform
+// (scripted keys, virtual clock, recording port). The choice is made once by whoever builds the record.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/screen.h"
+
+namespace euhfc {
+
+struct DateTime {
+  int year = 2000, month = 1, day = 1;  // UTC
+  int hour = 0, minute = 0, second = 0, hundredths = 0;
+  bool operator==(const DateTime&) const = default;
+};
+
+struct FileFaults;  // fault injection of the test platform's file layer (files.h)
+
+struct Platform {
+  // The screen everything draws on; back ends show it whenever they wait or read a key.
+  Screen screen;
+
+  // Keyboard: PC codes, an extended key as 0 and then its scan code.
+  std::function<bool()> keyPressed;       // a key (or the second byte of one) is waiting
+  std::function<uint8_t()> readKey;       // waits for and takes one byte
+  std::function<bool(int ms)> waitForKey;  // waits up to ms; true as soon as a key is waiting
+
+  // Time.
+  std::function<DateTime()> nowUtc;
+  std::function<int64_t()> monotonicMicros;
+  std::function<void(int64_t deadlineMicros)> delayUntil;  // returns at the monotonic deadline
+
+  // Sidetone: a tone of hz (below 19 Hz ignored) and silence.
+  std::function<void(int hz)> toneOn;
+  std::function<void()> toneOff;
+
+  // Keying port registers; address 0 is no port (reads 0, writes nothing).
+  std::function<uint8_t(uint16_t address)> portRead;
+  std::function<void(uint16_t address, uint8_t value)> portWrite;
+
+  // The memory the system can give the program, in bytes.
+  std::function<long long()> freeMemory;
+
+  // Ends the program: restores the terminal, prints report (if any) on standard error, exits.
+  // Never returns.
+  std::function<void(int exitCode, const std::string& report)> endProgram;
+
+  // Test platform only: file operations consult it before they run (null on the real machine).
+  FileFaults* fileFaults = nullptr;
+};
+
+// Convenience operations on top of the record.
+inline void Delay(Platform& p, int ms) { p.delayUntil(p.monotonicMicros() + int64_t{ms} * 1000); }
+inline bool KeyPressed(Platform& p) { return p.keyPressed(); }
+inline uint8_t ReadKey(Platform& p) { return p.readKey(); }
+[[noreturn]] void EndProgram(Platform& p, int exitCode, const std::string& report = "");
+
+}  // namespace euhfc

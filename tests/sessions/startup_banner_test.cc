@@ -1,0 +1,15 @@
+#include "session.h"
+
+namespace euhfc::test {
+
+TEST(StartupSession, BannerTitleInYellowAndAltXEnds) {
+  TempFolder folder;
+  Session s;
+  HeadlessEnd end = s.Run("ALT_X");
+  EXPECT_FALSE(end.scriptExhausted);
+  EXPECT_EQ(end.exitCode, 0);
+  EXPECT_EQ(s.Text(28, 1, 24), "EUROPEAN HF CHAMPIONSHIP");
+  EXPECT_EQ(TextColorAt(s.screen(), 28, 1), 14);
+}
+
+}  // namespace euhfc::test
