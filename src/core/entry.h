@@ -1,9 +1,62 @@
-// The entry state of the QSO cycle: entry line, active field, cycle result, pending command, LastQso.
+// The entry state of the QSO cycle (entry line, active field, cycle result, pending command, LastQso)
+// and the clock's state (the QSO time, the last shown time, the time entry of WriteLog mode).
 #pragma once
+
+#include <cstdint>
+#include <string>
 
 namespace euhfc {
 
-struct EntryState {};
-struct ClockState {};
+constexpr int kCallFieldLength = 12;
+constexpr int kNumberFieldLength = 2;
+
+enum class Field : uint8_t { Call = 1, Number = 2 };
+enum class CqSearch : uint8_t { Cq, Search };
+
+// 0 while the QSO is entered; Restart keeps the typed fields (band, mode, editor), Clear empties them,
+// Log writes the QSO.
+enum class CycleResult : uint8_t { None = 0, Restart = 1, Clear = 2, Log = 3 };
+
+// The call and time of the last logged QSO; before any QSO hour "07" and minute "73".
+struct LastQso {
+  std::string call;
+  std::string hour = "07";
+  std::string minute = "73";
+};
+
+struct EntryState {
+  std::string callField;    // at most 12 of "A"-"Z", "0"-"9", "/", "?"
+  std::string numberField;  // at most 2 of "0"-"9", "?"
+  Field activeField = Field::Call;
+  int cursor = 1;  // 1-based column inside the active field, at most its length + 1
+
+  CycleResult cycleResult = CycleResult::Log;  // the first cycle starts as after a logged QSO
+  uint8_t pendingCommand = 0;  // 1-10 F1-F10, 11 "+", 12 "-", 13 "\", 14 '"', 15 Ins, 20 Enter
+  bool stopFlag = false;       // Esc while sending
+  int qsoSendCount = 0;        // exchange messages sent for this QSO
+  CqSearch cqSearch = CqSearch::Search;
+  bool callChanged = false;
+  bool editRequest = false;
+  // The time entry of WriteLog mode is the third position of the entry line; Backspace and Tab
+  // ask for it from inside the key handlers, and the cycle runs it once the handler is done.
+  bool timeEntryRequest = false;
+
+  LastQso lastQso;
+};
+
+// Last shown values start at 73 so that the first poll shows everything.
+constexpr int kNotShown = 73;
+
+struct ClockState {
+  std::string hourText;    // the QSO time: two digits (WriteLog mode: may be empty or one digit)
+  std::string minuteText;
+  int shownHour = kNotShown, shownMinute = kNotShown, shownSecond = kNotShown;
+  bool redisplayHour = false;  // renew the hour at the next poll (after the log editor)
+  int slot = 1;   // (minute mod 10) + 1, the RateSlot of the current minute
+  int block = 1;  // (minute div 10) + 1, the bar of the current ten minutes
+  // Set after a logged or cleared QSO, cleared by the time entry: the next time entry starts from
+  // the LastQso hour and may roll over into the next hour.
+  bool newQso = false;
+};
 
 }  // namespace euhfc

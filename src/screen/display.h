@@ -1,8 +1,15 @@
-// State of the operating screen's drawing (rate display markers, help page).
+// State of the operating screen's drawing: the rate bar drawn last and the help page.
 #pragma once
 
 namespace euhfc {
 
-struct DisplayState {};
+// No rate bar drawn yet: the next minute draws the current bar only.
+constexpr int kNoRateBlock = 38;
+
+struct DisplayState {
+  int lastRateBlock = kNoRateBlock;  // ten-minute bar (1-6) drawn in brown last time
+  bool helpShown = false;
+  int helpOffset = 0;  // first help line shown, minus one: 0, 15 or 30
+};
 
 }  // namespace euhfc
