@@ -1,8 +1,76 @@
-// The contest model: CallTable, MultTable, ScoreTable, RecentList and the flags beside them.
+// The contest model: current band and mode, CallTable, MultTable, ScoreTable, RecentList and the
+// DupeFlag, ExpectedNumber, BandModeChanges and RateSlots beside them. The operations that change it
+// are in core/accounting.h; the screen and the editors read the tables directly.
 #pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/band.h"
+#include "core/call_table.h"
 
 namespace euhfc {
 
-struct ContestModel {};
+// Per-band counters are 16-bit, the totals 32-bit. QSO counters count every logged QSO on a contest
+// band, dupes and non-scoring calls included.
+struct BandScore {
+  uint16_t cwQsos = 0, ssbQsos = 0, points = 0, multipliers = 0;
+};
+struct TotalScore {
+  uint32_t cwQsos = 0, ssbQsos = 0, points = 0, multipliers = 0;
+};
+struct ScoreTable {
+  std::array<BandScore, kContestBands> bands{};  // index BandIndex(band)
+  TotalScore total;
+};
+// Score = total points x total multipliers, in 32 bits.
+inline uint32_t TotalScoreValue(const ScoreTable& s) { return s.total.points * s.total.multipliers; }
+
+// Per contest band, one flag per received number 00..99: already counted as a multiplier.
+using MultTable = std::array<std::array<bool, 100>, kContestBands>;
+
+// One logged QSO as the screen list and the editors see it: a 49-character text.
+// 1-6 date "AUG.08", 7-9 band label, 11-12 mode label, 14-18 time "13:47", 20-31 call, 33-34 sent
+// exchange, 38-39 received number, 44 point "1" or "-", 48-49 multiplier or blanks.
+constexpr int kRecentEntryLength = 49;
+constexpr int kMaxRecentEntries = 4000;
+using RecentEntry = std::string;
+
+constexpr int kRateSlots = 10;
+
+struct ContestModel {
+  // The operating position: every QSO is logged on these. Set by the configuration, the log restore
+  // and the band and mode keys.
+  Band band = Band::B1_8;
+  Mode mode = Mode::Cw;
+
+  CallTable callTable;
+  MultTable multTable{};
+  ScoreTable score;
+
+  // Oldest first. recentCapacity is fixed by the start-up from free memory (never above 4000);
+  // a QSO beyond it is logged and counted but gets no entry.
+  std::vector<RecentEntry> recentList;
+  int recentCapacity = kMaxRecentEntries;
+
+  bool dupeFlag = false;       // the call in hand is already worked on this band and mode
+  std::string expectedNumber;  // 2 characters from the call's record, or empty (set by the call display)
+
+  // Band or mode changes between consecutive QSOs in this clock hour; -1 marks a new hour.
+  // Never above 127.
+  int8_t bandModeChanges = -1;
+  int previousColumn = kNoColumn;  // BandModeColumn of the previous QSO
+
+  // QSOs per minute of the last ten minutes; slot of minute m is rateSlots[m % 10].
+  // The clock clears the slot of each new minute.
+  std::array<uint8_t, kRateSlots> rateSlots{};
+
+  // Today's date as the log lines carry it. Set by the clock (core/clock), and by the log restore
+  // while it replays an old log.
+  std::string dateText = "JAN.01";  // month "." two-digit day
+  std::string yearText = "2000";    // four digits
+};
 
 }  // namespace euhfc

@@ -1,0 +1,153 @@
+#include "core/accounting.h"
+
+#include <algorithm>
+
+#include "core/call_check.h"
+#include "core/fixed_text.h"
+
+namespace euhfc {
+namespace {
+
+constexpr int8_t kMaxBandModeChanges = 127;
+constexpr size_t kCallFieldLength = 12;
+
+// The received number as 0..99, or -1 when it is not two plain digits ("?" in it).
+int PlainNumber(std::string_view number) {
+  if (number.size() != 2) return -1;
+  for (char c : number) {
+    if (c < '0' || c > '9') return -1;
+  }
+  return (number[0] - '0') * 10 + (number[1] - '0');
+}
+
+// The minute of a "13:47" time, or -1.
+int MinuteOf(std::string_view time) {
+  if (time.size() < 5 || time[3] < '0' || time[3] > '9' || time[4] < '0' || time[4] > '9') return -1;
+  return (time[3] - '0') * 10 + (time[4] - '0');
+}
+
+void NormaliseFields(QsoFields& qso, AccountStyle style) {
+  qso.call = FitText(qso.call, kCallFieldLength);
+  if (style != AccountStyle::Restore && qso.number.size() == 1) qso.number = "0" + qso.number;
+}
+
+void CountRate(ContestModel& model, std::string_view time) {
+  int minute = MinuteOf(time);
+  if (minute < 0) return;
+  uint8_t& slot = model.rateSlots[minute % kRateSlots];
+  if (slot < 255) ++slot;
+}
+
+void WriteLogLine(Platform& p, const LogTarget& target, std::string_view line) {
+  if (target.writer) {
+    WriteLine(p, *target.writer, line);
+  } else {
+    AppendQsoLine(p, target.appendPath, line);
+  }
+}
+
+}  // namespace
+
+std::string LogDate(const ContestModel& model) {
+  return FitText(model.dateText, 6) + "." + FitText(model.yearText, 4);
+}
+
+void CountQso(ContestModel& model) {
+  if (!IsContestBand(model.band)) return;
+  BandScore& band = model.score.bands[BandIndex(model.band)];
+  if (model.mode == Mode::Ssb) {
+    ++band.ssbQsos;
+    ++model.score.total.ssbQsos;
+  } else {
+    ++band.cwQsos;
+    ++model.score.total.cwQsos;
+  }
+}
+
+bool CountBandModeChange(ContestModel& model) {
+  if (!IsContestBand(model.band)) return false;
+  int column = BandModeColumn(model.band, model.mode);
+  if ((column != model.previousColumn || model.bandModeChanges == -1) &&
+      model.bandModeChanges < kMaxBandModeChanges) {
+    ++model.bandModeChanges;
+  }
+  model.previousColumn = column;
+  return model.bandModeChanges >= 1;
+}
+
+void UpdateCallTable(ContestModel& model, std::string_view key, std::string_view number, int limit) {
+  if (!IsContestBand(model.band)) return;
+  int column = BandModeColumn(model.band, model.mode);
+  if (UpdateCallRecord(model.callTable, CutText(key, kCallKeyLength), number, column, limit)) {
+    model.dupeFlag = true;
+  }
+}
+
+ScoreFields ScoreQso(ContestModel& model, std::string_view number) {
+  ScoreFields fields;
+  if (!IsContestBand(model.band)) return fields;
+  BandScore& band = model.score.bands[BandIndex(model.band)];
+  ++band.points;
+  ++model.score.total.points;
+  fields.point = "1";
+  int value = PlainNumber(number);
+  if (value < 0) return fields;
+  bool& counted = model.multTable[BandIndex(model.band)][value];
+  if (counted) return fields;
+  counted = true;
+  ++band.multipliers;
+  ++model.score.total.multipliers;
+  fields.multiplier = std::string(number);
+  return fields;
+}
+
+ScoreFields CheckAndScoreQso(ContestModel& model, std::string_view call, std::string_view number,
+                             int callLimit) {
+  model.dupeFlag = false;
+  if (!IsContestBand(model.band)) return {};
+  std::string padded = FitText(call, kCallFieldLength);
+  UpdateCallTable(model, std::string_view(padded).substr(0, kCallKeyLength), number, callLimit);
+  if (model.dupeFlag || !IsScoringCall(padded)) return {};
+  return ScoreQso(model, number);
+}
+
+AccountedQso AccountQso(Platform& p, ContestModel& model, QsoFields& qso, AccountStyle style,
+                        const LogTarget& target) {
+  AccountedQso result;
+  NormaliseFields(qso, style);
+  model.dupeFlag = false;
+  CountQso(model);
+  if (style == AccountStyle::Operating) CountRate(model, qso.time);
+  result.showChanges = CountBandModeChange(model) && style != AccountStyle::Restore;
+  result.score = CheckAndScoreQso(model, qso.call, qso.number);
+  QsoLine line{qso.date,         model.band,  model.mode, qso.time, qso.call, qso.sentExchange,
+               qso.number,       result.score.multiplier, result.score.point};
+  result.logLine = FormatLogLine(line);
+  if (static_cast<int>(model.recentList.size()) < std::min(model.recentCapacity, kMaxRecentEntries)) {
+    model.recentList.push_back(FormatRecentEntry(line));
+  }
+  WriteLogLine(p, target, result.logLine);
+  return result;
+}
+
+void ResetAccounting(ContestModel& model) {
+  model.score = ScoreTable{};
+  model.multTable = MultTable{};
+  auto& recs = model.callTable.records;
+  std::erase_if(recs, [](const CallRecord& r) { return !IsKnownStation(r); });
+  for (CallRecord& r : recs) std::fill(r.text.begin() + 12, r.text.begin() + 24, ' ');
+}
+
+int NewestRecentEntryFor(const ContestModel& model, std::string_view call, Band band, Mode mode) {
+  std::string call10 = FitText(call, 10);
+  for (int i = static_cast<int>(model.recentList.size()) - 1; i >= 0; --i) {
+    std::string_view e = model.recentList[i];
+    if (e.size() < 31) continue;
+    if (e.substr(19, 10) == call10 && e.substr(6, 3) == BandLabel(band) && e.substr(10, 2) == ModeLabel(mode)) {
+      return i;
+    }
+  }
+  return -1;
+}
+
+}  // namespace euhfc

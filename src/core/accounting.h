@@ -1,0 +1,87 @@
+// The accounting of one QSO: counters, dupe test in the CallTable, call-sign check, point and
+// multiplier, RecentEntry and LogLine. Used when a QSO is logged and by every rebuild of the model
+// (log restore, log rewrite), which start with ResetAccounting.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/log_file.h"
+#include "core/model.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+
+namespace euhfc {
+
+// The QSO as the caller hands it over; AccountQso normalises call and number in place (the EntryLine
+// fields: call padded or cut to 12, a one-character number given a leading "0").
+struct QsoFields {
+  std::string call;          // as typed, up to 12
+  std::string number;        // received number as typed, 1-2 characters of "0"-"9" and "?"
+  std::string date;          // 11 characters "AUG.08.2026"; LogDate(model) when logging live
+  std::string time;          // "13:47": the clock's (or the typed) hour and minute
+  std::string sentExchange;  // 2 characters, the station set-up's
+};
+
+// How a QSO reaches the accounting.
+//  Operating: logged in operating mode (its minute's RateSlot is counted).
+//  WriteLog:  logged in WriteLog mode (no RateSlot).
+//  Restore:   replayed from the old log: no RateSlot, the number is taken as it stands. The caller
+//             makes the hour check (BandModeChanges := -1 on a new hour) before it calls.
+enum class AccountStyle { Operating, WriteLog, Restore };
+
+// Where the LogLine goes: into a log being written anew (writer, when set), else appended durably to
+// the file appendPath (the log file name bound by the set-up).
+struct LogTarget {
+  std::string appendPath;
+  TextWriter* writer = nullptr;
+};
+
+// The point and multiplier fields of a LogLine.
+struct ScoreFields {
+  std::string point = "-";
+  std::string multiplier = "  ";
+};
+
+struct AccountedQso {
+  ScoreFields score;
+  std::string logLine;
+  bool showChanges = false;  // BandModeChanges is 1 or more: the screen shows it (live logging only)
+};
+
+// The date of a live QSO: the clock's date text "." year text.
+std::string LogDate(const ContestModel& model);
+
+// Accounts the QSO on the current band and mode and writes its LogLine to target; adds a RecentEntry
+// while the list is below its capacity. A QSO on Band::None is written with "?  " and a RecentEntry,
+// but changes no counter, flag or CallRecord.
+AccountedQso AccountQso(Platform& p, ContestModel& model, QsoFields& qso, AccountStyle style,
+                        const LogTarget& target);
+
+// The steps of AccountQso, for the replays that differ from it in detail.
+// Adds the QSO to the counters of the current band and mode (nothing on Band::None).
+void CountQso(ContestModel& model);
+// Counts a band or mode change against the previous QSO (or the first QSO after a new hour);
+// saturates at 127. True when the counter is now 1 or more (to be shown). Band::None: no change.
+bool CountBandModeChange(ContestModel& model);
+// Finds or inserts the call's record (key: first 10 characters) for the current band and mode, sets
+// the DupeFlag when it was worked already, stores the number otherwise. Band::None: nothing.
+void UpdateCallTable(ContestModel& model, std::string_view key, std::string_view number,
+                     int limit = kMaxCallRecords);
+// Adds the point and, for a plain two-digit number new on the current band, the multiplier.
+ScoreFields ScoreQso(ContestModel& model, std::string_view number);
+// Clears the DupeFlag, updates the CallTable and scores the QSO when it is no dupe and the call
+// passes the call-sign check (call padded to 12). The result is the LogLine's point and multiplier.
+ScoreFields CheckAndScoreQso(ContestModel& model, std::string_view call, std::string_view number,
+                             int callLimit = kMaxCallRecords);
+
+// Before every replay: ScoreTable and MultTable cleared, the CallTable reduced to its "*" records with
+// blank worked flags. The RecentList, BandModeChanges and RateSlots stay. The clock's last shown hour
+// belongs to the clock: the replaying caller sets it to 25 as well.
+void ResetAccounting(ContestModel& model);
+
+// Index of the newest RecentEntry with this call (columns 20-29), band label (7-9) and mode label
+// (11-12), or -1: the line the dupe display shows.
+int NewestRecentEntryFor(const ContestModel& model, std::string_view call, Band band, Mode mode);
+
+}  // namespace euhfc

@@ -1,0 +1,31 @@
+#include "core/band.h"
+
+namespace euhfc {
+namespace {
+
+struct BandPrefix {
+  std::string_view prefix;
+  Band band;
+};
+
+// Compared in this order; the first prefix a band text begins with wins.
+constexpr std::array<BandPrefix, 14> kBandPrefixes = {{
+    {"1.", Band::B1_8}, {"1,", Band::B1_8}, {"16", Band::B1_8},
+    {"3.", Band::B3_5}, {"3,", Band::B3_5}, {"80", Band::B3_5},
+    {"7", Band::B7},    {"40", Band::B7},
+    {"14", Band::B14},  {"20", Band::B14},
+    {"21", Band::B21},  {"15", Band::B21},
+    {"28", Band::B28},  {"10", Band::B28},
+}};
+
+}  // namespace
+
+Band BandFromText(std::string_view text) {
+  std::string_view head = text.substr(0, 3);
+  for (const BandPrefix& entry : kBandPrefixes) {
+    if (head.starts_with(entry.prefix)) return entry.band;
+  }
+  return Band::None;
+}
+
+}  // namespace euhfc

@@ -1,0 +1,99 @@
+#include "core/call_table.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/fixed_text.h"
+
+namespace euhfc {
+
+CallRecord MakeCallRecord(std::string_view text) {
+  CallRecord r;
+  r.text.fill(' ');
+  std::string_view cut = text.substr(0, kCallRecordLength);
+  std::copy(cut.begin(), cut.end(), r.text.begin());
+  return r;
+}
+
+int CompareText(std::string_view a, std::string_view b) {
+  size_t n = std::min(a.size(), b.size());
+  int c = n ? std::memcmp(a.data(), b.data(), n) : 0;
+  if (c != 0) return c < 0 ? -1 : 1;
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+namespace {
+
+struct SearchResult {
+  bool found = false;
+  int position = 0;  // 0-based: the record found, or where a new key goes
+};
+
+// Binary search over the sorted records; a key beyond the last record goes last without a search.
+// The insertion place follows from the last probe: on it, or after it when the key is greater.
+SearchResult SearchCallTable(const CallTable& table, std::string_view key) {
+  const auto& recs = table.records;
+  int count = static_cast<int>(recs.size());
+  if (count == 0 || CompareText(key, RecordText(recs.back())) > 0) return {false, count};
+  int low = 0, high = count - 1, middle = 0;
+  while (low <= high) {
+    middle = (low + high) / 2;
+    if (RecordCall(recs[middle]) == key) return {true, middle};
+    if (CompareText(key, RecordText(recs[middle])) < 0) {
+      high = middle - 1;
+    } else {
+      low = middle + 1;
+    }
+  }
+  bool after = CompareText(key, RecordText(recs[middle])) > 0;
+  return {false, middle + (after ? 1 : 0)};
+}
+
+}  // namespace
+
+bool UpdateCallRecord(CallTable& table, std::string_view key, std::string_view number, int column,
+                      int limit) {
+  std::string paddedKey = FitText(key, kCallKeyLength);
+  SearchResult where = SearchCallTable(table, paddedKey);
+  if (where.found) {
+    CallRecord& r = table.records[where.position];
+    if (IsWorkedIn(r, column)) return true;
+    r.text[column - 1] = '1';
+  } else {
+    if (static_cast<int>(table.records.size()) >= limit) return false;
+    CallRecord fresh = MakeCallRecord(paddedKey);
+    fresh.text[column - 1] = '1';
+    table.records.insert(table.records.begin() + where.position, fresh);
+  }
+  CallRecord& r = table.records[where.position];
+  std::string num = FitText(number, 2);
+  r.text[10] = num[0];
+  r.text[11] = num[1];
+  return false;
+}
+
+int FindCallRecord(const CallTable& table, std::string_view key) {
+  SearchResult where = SearchCallTable(table, FitText(key, kCallKeyLength));
+  return where.found ? where.position : -1;
+}
+
+PartialCallMatches FindPartialCalls(const CallTable& table, std::string_view typedCall) {
+  PartialCallMatches m;
+  std::string_view typed = CutText(typedCall, kCallKeyLength);
+  std::string key = FitText(typed, kCallKeyLength);
+  if (typed.empty()) return m;
+  const auto& recs = table.records;
+  for (int i = 0; i < static_cast<int>(recs.size()); ++i) {
+    size_t at = RecordText(recs[i]).find(typed);
+    if (at == std::string_view::npos || at > 6) continue;  // must start in column 1 to 7
+    if (m.listedCount < kMaxListedCalls) m.listed[m.listedCount++] = i;
+    if (RecordCall(recs[i]) == key) {
+      m.exactMatch = i;
+      break;
+    }
+  }
+  return m;
+}
+
+}  // namespace euhfc

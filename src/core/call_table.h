@@ -1,0 +1,60 @@
+// The CallTable: every call worked or known in advance, as 25-character CallRecords in ascending byte
+// order. Columns (1-based): 1-10 call, 11-12 the number last received or known, 13-24 one worked flag
+// per BandModeColumn ("1" or blank), 25 "*" for a record from Stns.lst.
+#pragma once
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+namespace euhfc {
+
+constexpr int kCallRecordLength = 25;
+constexpr int kCallKeyLength = 10;
+constexpr int kMaxCallRecords = 5000;
+constexpr int kMarkerColumn = 25;
+
+struct CallRecord {
+  std::array<char, kCallRecordLength> text;
+};
+
+struct CallTable {
+  std::vector<CallRecord> records;  // records.size() is the record count, 0..5000
+};
+
+inline std::string_view RecordText(const CallRecord& r) { return {r.text.data(), r.text.size()}; }
+inline std::string_view RecordCall(const CallRecord& r) { return RecordText(r).substr(0, kCallKeyLength); }
+inline std::string_view RecordNumber(const CallRecord& r) { return RecordText(r).substr(10, 2); }
+// column is 1-based, as in the record layout.
+inline char RecordColumn(const CallRecord& r, int column) { return r.text[column - 1]; }
+inline bool IsKnownStation(const CallRecord& r) { return RecordColumn(r, kMarkerColumn) == '*'; }
+inline bool IsWorkedIn(const CallRecord& r, int column) { return RecordColumn(r, column) == '1'; }
+
+// A record made of text cut or padded with blanks to 25 characters.
+CallRecord MakeCallRecord(std::string_view text);
+
+// Byte order of whole record texts (unsigned bytes, a shorter text before its extensions).
+int CompareText(std::string_view a, std::string_view b);
+
+// Finds or inserts the record of key (the first 10 characters of the call, blank-padded), tests and
+// sets its worked flag of column and stores number in columns 11-12. Returns true for a dupe (the flag
+// was set already; the record is left unchanged). A new call is not added once the table holds limit
+// records (logging allows 5000, the log rewrite 3000); nothing changes then and the result is false.
+bool UpdateCallRecord(CallTable& table, std::string_view key, std::string_view number, int column,
+                      int limit = kMaxCallRecords);
+
+// Index (0-based) of the record whose call is key (blank-padded to 10), or -1.
+int FindCallRecord(const CallTable& table, std::string_view key);
+
+// The partial-call walk of the call display: records in table order in which the typed call (cut to
+// 10) occurs starting at column 1 to 7, up to and including the exact match (first 10 columns equal
+// to the typed call padded to 10), where the walk stops. At most 38 of them are listed, in walk order.
+constexpr int kMaxListedCalls = 38;
+struct PartialCallMatches {
+  std::array<int, kMaxListedCalls> listed{};  // record indexes (0-based)
+  int listedCount = 0;
+  int exactMatch = -1;  // record index of the exact match, or -1
+};
+PartialCallMatches FindPartialCalls(const CallTable& table, std::string_view typedCall);
+
+}  // namespace euhfc

@@ -1,0 +1,66 @@
+#include "core/known_stations.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "core/fixed_text.h"
+#include "platform/files.h"
+#include "platform/screen.h"
+
+namespace euhfc {
+namespace {
+
+constexpr size_t kStationLineLength = 12;  // call 1-10, number 11-12; the rest of a line is ignored
+constexpr size_t kDuplicatePrefix = 8;
+
+void ShowLoadMessage(Screen& s, std::string_view text) {
+  Window(s, 17, 7, 60, 7);
+  ClrScr(s);
+  WriteText(s, text);
+}
+
+}  // namespace
+
+void AddKnownStation(CallTable& table, std::string_view line) {
+  if (static_cast<int>(table.records.size()) >= kMaxCallRecords) return;
+  CallRecord r = MakeCallRecord(FitText(line, kStationLineLength));
+  r.text[kMarkerColumn - 1] = '*';
+  table.records.push_back(r);
+}
+
+// Ascending byte order of the whole record text. Records that compare equal are identical texts, so
+// any sort gives the same table as the neighbour-exchange sort it stands for.
+void SortCallTable(CallTable& table) {
+  std::stable_sort(table.records.begin(), table.records.end(), [](const CallRecord& a, const CallRecord& b) {
+    return std::memcmp(a.text.data(), b.text.data(), kCallRecordLength) < 0;
+  });
+}
+
+void RemoveDuplicateStations(CallTable& table) {
+  auto& recs = table.records;
+  std::vector<CallRecord> kept;
+  kept.reserve(recs.size());
+  for (size_t i = 0; i < recs.size(); ++i) {
+    bool sameAsNext = i + 1 < recs.size() &&
+                      std::memcmp(recs[i].text.data(), recs[i + 1].text.data(), kDuplicatePrefix) == 0;
+    if (!sameAsNext) kept.push_back(recs[i]);
+  }
+  recs.swap(kept);
+}
+
+void LoadKnownStations(Platform& p, CallTable& table) {
+  TextReader reader;
+  if (!OpenForReading(p, reader, std::string(kKnownStationsFile), Check::Off)) return;
+  Screen& s = p.screen;
+  ShowLoadMessage(s, "Reading stations data...");
+  std::string line;
+  while (ReadLine(p, reader, line, kStationLineLength)) AddKnownStation(table, line);
+  Close(p, reader);
+  SortCallTable(table);
+  RemoveDuplicateStations(table);
+  ShowLoadMessage(s, "");
+  Window(s, 1, 1, kScreenCols, kScreenRows);
+}
+
+}  // namespace euhfc
