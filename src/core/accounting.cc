@@ -4,12 +4,13 @@
 
 #include "core/call_check.h"
 #include "core/fixed_text.h"
+#include "core/logger.h"
 
 namespace euhfc {
 namespace {
 
 constexpr int8_t kMaxBandModeChanges = 127;
-constexpr size_t kCallFieldLength = 12;
+constexpr size_t kPaddedCall = 12;  // the call field as the accounting keeps it
 
 // The received number as 0..99, or -1 when it is not two plain digits ("?" in it).
 int PlainNumber(std::string_view number) {
@@ -27,7 +28,7 @@ int MinuteOf(std::string_view time) {
 }
 
 void NormaliseFields(QsoFields& qso, AccountStyle style) {
-  qso.call = FitText(qso.call, kCallFieldLength);
+  qso.call = FitText(qso.call, kPaddedCall);
   if (style != AccountStyle::Restore && qso.number.size() == 1) qso.number = "0" + qso.number;
 }
 
@@ -105,7 +106,7 @@ ScoreFields CheckAndScoreQso(ContestModel& model, std::string_view call, std::st
                              int callLimit) {
   model.dupeFlag = false;
   if (!IsContestBand(model.band)) return {};
-  std::string padded = FitText(call, kCallFieldLength);
+  std::string padded = FitText(call, kPaddedCall);
   UpdateCallTable(model, std::string_view(padded).substr(0, kCallKeyLength), number, callLimit);
   if (model.dupeFlag || !IsScoringCall(padded)) return {};
   return ScoreQso(model, number);
@@ -136,6 +137,11 @@ void ResetAccounting(ContestModel& model) {
   auto& recs = model.callTable.records;
   std::erase_if(recs, [](const CallRecord& r) { return !IsKnownStation(r); });
   for (CallRecord& r : recs) std::fill(r.text.begin() + 12, r.text.begin() + 24, ' ');
+}
+
+void ResetAccounting(Logger& logger) {
+  ResetAccounting(logger.model);
+  logger.clock.shownHour = 25;
 }
 
 int NewestRecentEntryFor(const ContestModel& model, std::string_view call, Band band, Mode mode) {

@@ -76,9 +76,12 @@ ScoreFields CheckAndScoreQso(ContestModel& model, std::string_view call, std::st
                              int callLimit = kMaxCallRecords);
 
 // Before every replay: ScoreTable and MultTable cleared, the CallTable reduced to its "*" records with
-// blank worked flags. The RecentList, BandModeChanges and RateSlots stay. The clock's last shown hour
-// belongs to the clock: the replaying caller sets it to 25 as well.
+// blank worked flags. The RecentList, BandModeChanges and RateSlots stay.
 void ResetAccounting(ContestModel& model);
+// The same, and the clock's last shown hour set to 25 (no real hour), so that the next clock poll
+// starts a new hour. The one the log restore and the log rewrite call.
+struct Logger;
+void ResetAccounting(Logger& logger);
 
 // Index of the newest RecentEntry with this call (columns 20-29), band label (7-9) and mode label
 // (11-12), or -1: the line the dupe display shows.
