@@ -4,7 +4,7 @@
 BUILD   ?= build
 DIR     ?= contest
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
-PACKAGES = g++ cmake make pkg-config libncurses-dev libgtest-dev libbenchmark-dev tmux
+PACKAGES = g++ cmake make pkg-config libncurses-dev libgtest-dev libbenchmark-dev libcw-dev tmux
 
 .PHONY: all deps build run test clean
 

@@ -40,6 +40,12 @@ struct Platform {
   // Keying port registers; address 0 is no port (reads 0, writes nothing).
   std::function<uint8_t(uint16_t address)> portRead;
   std::function<void(uint16_t address, uint8_t value)> portWrite;
+  // Resolves a port choice (1-4 COM1-COM4, 5-6 LPT1-LPT2, 7 NONE) to its key-line register address,
+  // 0 when the machine has no usable port there (why, if given, gets a one-line reason). portNote
+  // says, without opening anything, why a choice cannot be used (empty: nothing to say). Unset
+  // (the test platform): every COM and LPT port exists at its PC address and there is nothing to say.
+  std::function<uint16_t(int choice, std::string* why)> resolvePort;
+  std::function<std::string(int choice)> portNote;
 
   // The memory the system can give the program, in bytes.
   std::function<long long()> freeMemory;

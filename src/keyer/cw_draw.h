@@ -1,0 +1,35 @@
+// Small drawing helpers of the keyer's screen areas: absolute places, explicit colours.
+#pragma once
+
+#include <string_view>
+
+#include "platform/screen.h"
+
+namespace euhfc {
+
+enum : int { kBlack = 0, kBlue = 1, kCyan = 3, kBrown = 6, kLightGrey = 7, kLightRed = 12, kWhite = 15 };
+
+// Clears the rectangle to the background colour; the window is the whole screen afterwards.
+inline void ClearArea(Screen& s, int left, int top, int right, int bottom, int background) {
+  Window(s, left, top, right, bottom);
+  TextBackground(s, background);
+  ClrScr(s);
+  Window(s, 1, 1, kScreenCols, kScreenRows);
+}
+
+// Writes text at an absolute place in the given colours; the window is the whole screen afterwards.
+inline void WriteAt(Screen& s, int col, int row, std::string_view text, int color, int background) {
+  Window(s, 1, 1, kScreenCols, kScreenRows);
+  TextColor(s, color);
+  TextBackground(s, background);
+  GotoXY(s, col, row);
+  WriteText(s, text);
+}
+
+// The normal drawing state: blue text on light grey.
+inline void NormalColors(Screen& s) {
+  TextBackground(s, kLightGrey);
+  TextColor(s, kBlue);
+}
+
+}  // namespace euhfc

@@ -1,0 +1,31 @@
+// What the keyer reads and calls of the QSO entry and the station set-up, in one place, so that the
+// sending code reads as the keying rules do.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/keys.h"
+
+namespace euhfc {
+
+struct Logger;
+
+bool& StopFlagOf(Logger& lg);
+uint8_t& PendingCommandOf(Logger& lg);
+bool& CallChangedOf(Logger& lg);
+
+// The clock poll between characters and the partial-call refresh after a changed call.
+void PollClockForKeyer(Logger& lg);
+void RefreshCallForKeyer(Logger& lg);
+// Normal colours, the window and cursor of the ActiveField.
+void ReturnToActiveField(Logger& lg);
+// One ordinary key through the KeyHandlerTable.
+void HandleEntryCharacter(Logger& lg, uint8_t ch);
+// Alt+W, Home, Left, Right, End and Del on the entry line as the command keys do them.
+void EditEntryLine(Logger& lg, Key k);
+
+bool IsCwMode(Logger& lg);
+bool IsOperatingMode(Logger& lg);
+
+}  // namespace euhfc

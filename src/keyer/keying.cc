@@ -1,0 +1,179 @@
+#include "keyer/keying.h"
+
+#include <algorithm>
+
+#include "core/logger.h"
+#include "keyer/cw_draw.h"
+#include "keyer/entry_link.h"
+#include "keyer/morse.h"
+#include "platform/keying_lines.h"
+
+namespace euhfc {
+
+namespace {
+
+constexpr uint8_t kLastMessageCode = 'Z';
+
+void WriteRegister(Logger& lg, uint8_t value) {
+  if (lg.keyer.port.address != 0) lg.platform.portWrite(lg.keyer.port.address, value);
+}
+
+uint16_t ResolvePort(Logger& lg, int choice) {
+  KeyingPort& port = lg.keyer.port;
+  port.reason.clear();
+  if (choice < 1 || choice > kPortChoices) return 0;
+  if (lg.platform.resolvePort) return lg.platform.resolvePort(choice, &port.reason);
+  return kPortRegister[choice];
+}
+
+}  // namespace
+
+void SelectKeyingPort(Logger& lg, int choice) {
+  KeyingPort& port = lg.keyer.port;
+  port.choice = static_cast<uint8_t>(std::clamp(choice, 1, kPortChoices));
+  port.address = ResolvePort(lg, port.choice);
+  port.savedValue = port.address != 0 ? lg.platform.portRead(port.address) : 0;
+  if (IsParallelChoice(port.choice)) {
+    const uint8_t kept = port.savedValue & 0xF0;
+    port.idlePattern = kept | 0x08;
+    port.pttPattern = kept | 0x0D;
+    port.keyPattern = kept | 0x05;
+  } else {
+    port.idlePattern = 0x00;
+    port.pttPattern = 0x02;  // RTS
+    port.keyPattern = 0x03;  // RTS and DTR
+  }
+  WriteRegister(lg, port.idlePattern);
+}
+
+void RestoreKeyingPort(Logger& lg) { WriteRegister(lg, lg.keyer.port.savedValue); }
+
+void WriteKeyingRegister(Logger& lg, uint8_t value) { WriteRegister(lg, value); }
+
+void StartKeyingClock(Logger& lg) { lg.keyer.deadlineMicros = lg.platform.monotonicMicros(); }
+
+void KeyingWait(Logger& lg, int ms) {
+  int64_t target = lg.keyer.deadlineMicros + int64_t{std::max(ms, 0)} * 1000;
+  int64_t now = lg.platform.monotonicMicros();
+  if (target <= now) {
+    lg.keyer.deadlineMicros = now;  // overran: this unit ends now, the next one is whole
+    return;
+  }
+  lg.platform.delayUntil(target);
+  lg.keyer.deadlineMicros = target;
+}
+
+void StartTransmission(Logger& lg) {
+  WriteRegister(lg, lg.keyer.port.pttPattern);
+  StartKeyingClock(lg);
+  KeyingWait(lg, lg.keyer.settings.pttDelayMs);
+}
+
+void EndTransmission(Logger& lg) {
+  WriteRegister(lg, lg.keyer.port.idlePattern);
+  lg.platform.toneOff();
+}
+
+void KeyDown(Logger& lg) {
+  WriteRegister(lg, lg.keyer.port.keyPattern);
+  if (lg.keyer.settings.sidetoneOn) lg.platform.toneOn(lg.keyer.settings.sidetoneHz);
+}
+
+void KeyUp(Logger& lg) {
+  WriteRegister(lg, lg.keyer.port.pttPattern);
+  lg.platform.toneOff();
+}
+
+uint8_t HalfBaudUnit(uint8_t base) { return static_cast<uint8_t>((2 * base) / 3); }
+
+SendTiming StartTiming(const KeyerSettings& settings) {
+  SendTiming t;
+  t.baseUnit = settings.unit;
+  t.textUnit = settings.halfBaud ? HalfBaudUnit(t.baseUnit) : t.baseUnit;
+  t.currentUnit = t.textUnit;
+  return t;
+}
+
+void AdoptSpeedChange(const KeyerSettings& settings, SendTiming& timing) {
+  timing.baseUnit = settings.unit;
+  timing.currentUnit = settings.unit;
+  timing.textUnit = settings.halfBaud ? HalfBaudUnit(settings.unit) : settings.unit;
+}
+
+void PlusRule(SendTiming& timing) {
+  timing.baseUnit = static_cast<uint8_t>((timing.baseUnit / 3) * 2);
+  timing.currentUnit = timing.baseUnit;
+  timing.textUnit = timing.baseUnit;
+}
+
+void MinusRule(const KeyerSettings& settings, SendTiming& timing) {
+  const uint8_t setUnit = kSpeedTable[settings.speedStep].unitMs;
+  timing.baseUnit = timing.currentUnit = timing.textUnit = setUnit;
+}
+
+void UnitWait(Logger& lg, SendTiming& timing, bool watch) {
+  KeyingWait(lg, timing.currentUnit);
+  WatchKeyboard(lg, timing, watch);
+}
+
+void WatchKeyboard(Logger& lg, SendTiming& timing, bool watch) {
+  if (watch && KeyPressed(lg.platform)) WatchedKey(lg, timing);
+}
+
+// The line changes as soon as its unit ends and the keyboard is looked at after it, so that the
+// poll and a watched key never move an edge. A character's first element starts from when the work
+// between characters has ended: it lengthens the gap, never shortens the element.
+void KeyCharacter(Logger& lg, uint8_t ch, SendTiming& timing, bool watch) {
+  CallChangedOf(lg) = false;
+  if (ch < kMorseFirstCode || ch > kLastMessageCode) return;
+  const std::string_view elements = MorseElements(lg.keyer.morse, ch);
+  if (!elements.empty()) {
+    lg.keyer.deadlineMicros = std::max(lg.keyer.deadlineMicros, lg.platform.monotonicMicros());
+    KeyDown(lg);
+  }
+  for (size_t i = 0; i < elements.size(); ++i) {
+    for (int u = elements[i] == '3' ? 3 : 1; u > 1; --u) UnitWait(lg, timing, watch);
+    KeyingWait(lg, timing.currentUnit);
+    KeyUp(lg);
+    WatchKeyboard(lg, timing, watch);
+    KeyingWait(lg, timing.currentUnit);
+    if (i + 1 < elements.size()) KeyDown(lg);
+    WatchKeyboard(lg, timing, watch);
+  }
+  PollClockForKeyer(lg);
+  UnitWait(lg, timing, watch);
+  UnitWait(lg, timing, watch);
+  if (CallChangedOf(lg)) {
+    RefreshCallForKeyer(lg);
+    CallChangedOf(lg) = false;
+  }
+}
+
+void KeyTypedCharacter(Logger& lg, uint8_t ch, int unit) {
+  StartKeyingClock(lg);
+  for (char element : MorseElements(lg.keyer.morse, ch)) {
+    KeyDown(lg);
+    KeyingWait(lg, (element == '3' ? 3 : 1) * unit - 5);
+    KeyUp(lg);
+    KeyingWait(lg, unit - 3);
+  }
+  KeyingWait(lg, 2 * unit - 10);
+}
+
+void DrawSpeed(Logger& lg) {
+  ClearArea(lg.screen, 70, 22, 78, 22, kBlack);
+  const std::string label(kSpeedTable[lg.keyer.settings.speedStep].label);
+  WriteAt(lg.screen, 70, 22, " " + label + " WpM", kCyan, kBlack);
+}
+
+void StepSpeed(Logger& lg, int direction) {
+  KeyerSettings& s = lg.keyer.settings;
+  s.speedStep = static_cast<uint8_t>(std::clamp<int>(s.speedStep, 1, kSpeedSteps));
+  if (direction == 1 && s.speedStep > 1) --s.speedStep;
+  if (direction == 2 && s.speedStep < kSpeedSteps) ++s.speedStep;
+  s.unit = kSpeedTable[s.speedStep].unitMs;
+  DrawSpeed(lg);
+  ReturnToActiveField(lg);
+}
+
+}  // namespace euhfc

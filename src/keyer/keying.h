@@ -1,0 +1,62 @@
+// Keying one character at a time on the key line, the transmission envelope and the speed steps.
+//
+// Every wait of the keyer runs to an absolute deadline on the keying clock: a unit ends a unit after
+// the previous one ended, so the work done at a unit (a key poll, a watched key, the clock redraw)
+// is absorbed instead of added. When that work overran a whole unit, the unit ends when the work
+// does and the next one starts from there: an overrun lengthens one unit by what it took and is not
+// taken out of the units after it.
+#pragma once
+
+#include <cstdint>
+
+#include "keyer/keyer.h"
+
+namespace euhfc {
+
+struct Logger;
+
+// Resolves the port of the choice (1..7): register address, saved value, the three patterns; writes
+// the idle pattern.
+void SelectKeyingPort(Logger& lg, int choice);
+// Puts the saved value back (nothing when there is no port).
+void RestoreKeyingPort(Logger& lg);
+// PTT on and the PTT delay; starts the keying clock.
+void StartTransmission(Logger& lg);
+// PTT off at once and the speaker off.
+void EndTransmission(Logger& lg);
+void KeyDown(Logger& lg);
+void KeyUp(Logger& lg);
+void WriteKeyingRegister(Logger& lg, uint8_t value);
+
+// The keying clock.
+void StartKeyingClock(Logger& lg);
+void KeyingWait(Logger& lg, int ms);
+
+// The units of a message at its start: text unit 2/3 of the base with half-baud.
+SendTiming StartTiming(const KeyerSettings& settings);
+uint8_t HalfBaudUnit(uint8_t base);  // (2 x base) div 3
+// Applies a speed change made during a message to its units.
+void AdoptSpeedChange(const KeyerSettings& settings, SendTiming& timing);
+// "+" in a message: base = (base div 3) x 2 for the rest of it (40, 26, 16, 10, 6, 4, 2, 0).
+void PlusRule(SendTiming& timing);
+// "-" in a message: back to the set speed's unit.
+void MinusRule(const KeyerSettings& settings, SendTiming& timing);
+
+// Keys one message character at the current unit; with watch, keys typed meanwhile are handled
+// after every unit (WatchedKey). Codes outside 0x22..0x5A return at once.
+void KeyCharacter(Logger& lg, uint8_t ch, SendTiming& timing, bool watch);
+// One unit wait of a message: the current unit, then one watched key if any is waiting.
+void UnitWait(Logger& lg, SendTiming& timing, bool watch);
+// With watch, handles one watched key when one is waiting.
+void WatchKeyboard(Logger& lg, SendTiming& timing, bool watch);
+// Keys one character of the keyboard sender with the fixed corrections (5, 3 and 10 ms).
+void KeyTypedCharacter(Logger& lg, uint8_t ch, int unit);
+
+// 1 one step faster, 2 one step slower, 0 no change; recomputes the unit and redraws the speed.
+void StepSpeed(Logger& lg, int direction);
+void DrawSpeed(Logger& lg);
+
+// The watched keys: one key typed while a message is keyed with watch on.
+void WatchedKey(Logger& lg, SendTiming& timing);
+
+}  // namespace euhfc

@@ -1,0 +1,198 @@
+#include "platform/keying_lines.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <linux/ppdev.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+namespace euhfc {
+
+namespace {
+
+constexpr std::array<std::string_view, kPortChoices + 1> kDefaultDevice = {
+    "", "/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3", "/dev/parport0", "/dev/parport1", ""};
+
+std::string Trim(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+  return std::string(s.substr(b, e - b));
+}
+
+int ChoiceFromName(std::string_view name) {
+  for (int c = 1; c <= kPortChoices; ++c) {
+    std::string_view want = kPortChoiceNames[c];
+    if (name.size() != want.size()) continue;
+    bool same = true;
+    for (size_t i = 0; i < name.size(); ++i)
+      same = same && std::toupper(static_cast<unsigned char>(name[i])) == want[i];
+    if (same) return c;
+  }
+  return 0;
+}
+
+std::vector<std::string> ReadKeyLinesFile(const std::string& folder) {
+  std::vector<std::string> lines;
+  std::ifstream in(folder + "/" + std::string(kKeyLinesFileName));
+  std::string line;
+  while (in && std::getline(in, line) && lines.size() < 100) lines.push_back(line);
+  return lines;
+}
+
+LineKind KindOfChoice(int choice) { return IsParallelChoice(choice) ? LineKind::Parallel : LineKind::Serial; }
+
+std::string GroupOf(const std::string& device) {
+  struct stat st{};
+  if (::stat(device.c_str(), &st) != 0) return "";
+  if (const group* g = ::getgrgid(st.st_gid)) return g->gr_name;
+  return "";
+}
+
+// Opens and checks a serial line: a terminal device whose modem lines can be read.
+int OpenSerial(const std::string& device, int* error) {
+  int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    *error = errno;
+    return -1;
+  }
+  int bits = 0;
+  if (!::isatty(fd) || ::ioctl(fd, TIOCMGET, &bits) != 0) {
+    *error = errno ? errno : ENOTTY;
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+int OpenParallel(const std::string& device, int* error) {
+  int fd = ::open(device.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) {
+    *error = errno;
+    return -1;
+  }
+  unsigned char ctrl = 0;
+  if (::ioctl(fd, PPCLAIM) != 0 || ::ioctl(fd, PPRCONTROL, &ctrl) != 0) {
+    *error = errno;
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+std::array<std::string, kPortChoices + 1> ParseDeviceNames(const std::vector<std::string>& lines) {
+  std::array<std::string, kPortChoices + 1> names{};
+  for (const std::string& raw : lines) {
+    std::string line = Trim(raw);
+    if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+    size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    int choice = ChoiceFromName(Trim(std::string_view(line).substr(0, eq)));
+    std::string device = Trim(std::string_view(line).substr(eq + 1));
+    if (choice != 0 && !device.empty()) names[choice] = device;
+  }
+  return names;
+}
+
+std::string DeviceForChoice(const KeyingLines& lines, int choice) {
+  if (choice < 1 || choice > kPortChoices) return "";
+  std::string named = ParseDeviceNames(ReadKeyLinesFile(lines.folder))[choice];
+  return named.empty() ? std::string(kDefaultDevice[choice]) : named;
+}
+
+std::string OpenFailureText(const std::string& device, int error, LineKind kind) {
+  if (error == EACCES || error == EPERM) {
+    std::string group = GroupOf(device);
+    if (group.empty()) group = kind == LineKind::Parallel ? "lp" : "dialout";
+    return "No access to " + device + ": join group " + group;
+  }
+  return device + ": " + std::strerror(error);
+}
+
+std::string KeyingLineNote(const KeyingLines& lines, int choice) {
+  std::string device = DeviceForChoice(lines, choice);
+  if (device.empty() || ::access(device.c_str(), F_OK) != 0) return "";
+  if (::access(device.c_str(), R_OK | W_OK) == 0) return "";
+  return OpenFailureText(device, errno, KindOfChoice(choice));
+}
+
+uint16_t ResolveKeyingLine(KeyingLines& lines, int choice, std::string* why) {
+  CloseKeyingLine(lines);
+  std::string device = DeviceForChoice(lines, choice);
+  if (device.empty()) return 0;
+  LineKind kind = KindOfChoice(choice);
+  int error = 0;
+  int fd = kind == LineKind::Parallel ? OpenParallel(device, &error) : OpenSerial(device, &error);
+  if (fd < 0) {
+    if (why) *why = OpenFailureText(device, error, kind);
+    return 0;
+  }
+  lines.fd = fd;
+  lines.kind = kind;
+  lines.address = kPortRegister[choice];
+  lines.device = device;
+  return lines.address;
+}
+
+uint8_t ModemBitsToRegister(int tiocm) {
+  return static_cast<uint8_t>(((tiocm & TIOCM_DTR) ? 0x01 : 0) | ((tiocm & TIOCM_RTS) ? 0x02 : 0));
+}
+
+int RegisterToModemBits(int tiocm, uint8_t value) {
+  tiocm &= ~(TIOCM_DTR | TIOCM_RTS);
+  if (value & 0x01) tiocm |= TIOCM_DTR;
+  if (value & 0x02) tiocm |= TIOCM_RTS;
+  return tiocm;
+}
+
+uint8_t ReadKeyingRegister(KeyingLines& lines, uint16_t address) {
+  if (lines.fd < 0 || address == 0 || address != lines.address) return 0;
+  if (lines.kind == LineKind::Parallel) {
+    unsigned char ctrl = 0;
+    return ::ioctl(lines.fd, PPRCONTROL, &ctrl) == 0 ? ctrl : 0;
+  }
+  int bits = 0;
+  return ::ioctl(lines.fd, TIOCMGET, &bits) == 0 ? ModemBitsToRegister(bits) : 0;
+}
+
+void WriteKeyingRegister(KeyingLines& lines, uint16_t address, uint8_t value) {
+  if (lines.fd < 0 || address == 0 || address != lines.address) return;
+  if (lines.kind == LineKind::Parallel) {
+    unsigned char ctrl = value;
+    (void)::ioctl(lines.fd, PPWCONTROL, &ctrl);
+    return;
+  }
+  int bits = 0;
+  if (::ioctl(lines.fd, TIOCMGET, &bits) != 0) return;
+  bits = RegisterToModemBits(bits, value);
+  (void)::ioctl(lines.fd, TIOCMSET, &bits);
+}
+
+void CloseKeyingLine(KeyingLines& lines) {
+  if (lines.fd >= 0) {
+    if (lines.kind == LineKind::Parallel) (void)::ioctl(lines.fd, PPRELEASE);
+    ::close(lines.fd);
+  }
+  lines.fd = -1;
+  lines.kind = LineKind::None;
+  lines.address = 0;
+  lines.device.clear();
+}
+
+void InstallKeyingLines(Platform& p, KeyingLines& lines) {
+  p.portRead = [&lines](uint16_t a) { return ReadKeyingRegister(lines, a); };
+  p.portWrite = [&lines](uint16_t a, uint8_t v) { WriteKeyingRegister(lines, a, v); };
+  p.resolvePort = [&lines](int choice, std::string* why) { return ResolveKeyingLine(lines, choice, why); };
+  p.portNote = [&lines](int choice) { return KeyingLineNote(lines, choice); };
+}
+
+}  // namespace euhfc

@@ -1,0 +1,74 @@
+// The transmitter's key and PTT lines on Linux, in place of the PC's port registers.
+//
+// COM1-COM4 are /dev/ttyS0-/dev/ttyS3: DTR is the key, RTS the PTT, set through TIOCMGET/TIOCMSET on
+// a device opened without becoming its controlling terminal and without touching its line settings.
+// LPT1 and LPT2 are /dev/parport0 and /dev/parport1 through ppdev: the port is claimed and the
+// control register patterns are written with PPWCONTROL (read back with PPRCONTROL).
+//
+// The optional file "Keylines.ini" in the contest folder names another device for any choice, one
+// line each ("COM1 = /dev/ttyUSB0"); blank lines and lines starting with ';' or '#' are skipped.
+//
+// The keyer sees a register address as on the PC; only the address of the one open device reaches
+// it. A device that is missing or cannot be opened resolves to address 0: no line, sidetone only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace euhfc {
+
+constexpr int kPortChoices = 7;  // 1-4 COM1-COM4, 5-6 LPT1-LPT2, 7 NONE
+constexpr std::string_view kKeyLinesFileName = "Keylines.ini";
+
+// The register the keyer writes for each choice, at the PC's usual base addresses: the modem control
+// register (base + 4) of a serial port, the control register (base + 2) of a parallel port.
+constexpr std::array<uint16_t, kPortChoices + 1> kPortRegister = {0,     0x3FC, 0x2FC, 0x3EC,
+                                                                   0x2EC, 0x37A, 0x27A, 0};
+constexpr std::array<std::string_view, kPortChoices + 1> kPortChoiceNames = {
+    "", "COM1", "COM2", "COM3", "COM4", "LPT1", "LPT2", "NONE"};
+constexpr bool IsParallelChoice(int choice) { return choice == 5 || choice == 6; }
+
+enum class LineKind : uint8_t { None, Serial, Parallel };
+
+struct KeyingLines {
+  std::string folder = ".";  // the contest folder, where Keylines.ini is looked for
+  int fd = -1;
+  LineKind kind = LineKind::None;
+  uint16_t address = 0;  // the register address handed out for the open device
+  std::string device;
+};
+
+// The device names of Keylines.ini lines, by choice (empty: the default). Unknown names are skipped.
+std::array<std::string, kPortChoices + 1> ParseDeviceNames(const std::vector<std::string>& lines);
+// The device a choice uses: the file's name for it, else the default ("" for NONE).
+std::string DeviceForChoice(const KeyingLines& lines, int choice);
+
+// Why a choice cannot be used, said without opening anything; only a missing permission is
+// reported ("" otherwise).
+std::string KeyingLineNote(const KeyingLines& lines, int choice);
+// Why an open failed with errno error, as one line.
+std::string OpenFailureText(const std::string& device, int error, LineKind kind);
+
+// Closes the line in use, then opens the device of the choice. Returns its register address, or 0
+// with the reason in why.
+uint16_t ResolveKeyingLine(KeyingLines& lines, int choice, std::string* why);
+// The register as the PC shows it: the modem control bits DTR (0x01) and RTS (0x02) of a serial
+// line, the low four control bits of a parallel port. Any other address reads 0 and writes nothing;
+// a failing device is written silently (the keying goes on with sidetone only).
+uint8_t ReadKeyingRegister(KeyingLines& lines, uint16_t address);
+void WriteKeyingRegister(KeyingLines& lines, uint16_t address, uint8_t value);
+void CloseKeyingLine(KeyingLines& lines);
+
+// Serial modem bits <-> the PC's modem control register (pure; DTR and RTS only).
+uint8_t ModemBitsToRegister(int tiocm);
+int RegisterToModemBits(int tiocm, uint8_t value);
+
+// Fills portRead, portWrite, resolvePort and portNote of the record; lines must outlive it.
+void InstallKeyingLines(Platform& p, KeyingLines& lines);
+
+}  // namespace euhfc

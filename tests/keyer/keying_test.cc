@@ -1,0 +1,323 @@
+#include <gtest/gtest.h>
+
+#include "keyer/keyer_fixture.h"
+#include "keyer/entry_link.h"
+#include "platform/keying_lines.h"
+
+namespace euhfc::test {
+namespace {
+
+constexpr uint16_t kCom1 = 0x3FC;
+
+void SetStep(Logger& lg, int step) {
+  lg.keyer.settings.speedStep = static_cast<uint8_t>(step);
+  lg.keyer.settings.unit = kSpeedTable[step].unitMs;
+}
+
+struct CharCase {
+  const char* name;
+  int step;
+  uint8_t ch;
+  std::vector<Span> spans;  // after the idle write of the port selection
+  double totalMs;
+};
+
+TEST(KeyCharacter, ElementsGapsAndTrailingUnits) {
+  const CharCase cases[] = {
+      {"E at 24 WpM", 13, 'E', {{0x03, 40}, {0x02, 120}}, 160},
+      {"0 at 48 WpM",
+       1,
+       '0',
+       {{0x03, 60}, {0x02, 20}, {0x03, 60}, {0x02, 20}, {0x03, 60}, {0x02, 20}, {0x03, 60}, {0x02, 20},
+        {0x03, 60}, {0x02, 60}},
+       440},
+      {"understood sign", 13, '"', {{3, 40}, {2, 40}, {3, 40}, {2, 40}, {3, 40}, {2, 40}, {3, 120}, {2, 40},
+                                    {3, 40}, {2, 120}}, 560},
+      {"colon has no Morse", 13, ':', {}, 80},
+      {"lower case is not keyed", 13, 'a', {}, 0},
+      {"exclamation mark is below the table", 13, '!', {}, 0},
+      {"Cyrillic is beyond Z for messages", 13, 0x80, {}, 0},
+  };
+  for (const CharCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeyerRig rig;
+    SetStep(rig.lg(), c.step);
+    SelectKeyingPort(rig.lg(), 1);
+    SendTiming t = StartTiming(rig.lg().keyer.settings);
+    rig.headless.portWrites.erase(rig.headless.portWrites.begin());  // the idle pattern
+    KeyCharacter(rig.lg(), c.ch, t, false);
+    EXPECT_EQ(LineSpans(rig.headless, rig.headless.nowMicros), c.spans);
+    EXPECT_DOUBLE_EQ(rig.NowMs(), c.totalMs);
+  }
+}
+
+TEST(KeyCharacter, SidetoneFollowsTheKeyAndCanBeOff) {
+  KeyerRig rig;
+  SelectKeyingPort(rig.lg(), 1);
+  SendTiming t = StartTiming(rig.lg().keyer.settings);
+  KeyCharacter(rig.lg(), 'A', t, false);
+  ASSERT_EQ(rig.headless.tones.size(), 4u);
+  EXPECT_EQ(rig.headless.tones[0].hz, 544);
+  EXPECT_EQ(ToneSpans(rig.headless, rig.headless.nowMicros), (std::vector<double>{40, 40, 120, 120}));
+
+  KeyerRig quiet;
+  quiet.lg().keyer.settings.sidetoneOn = false;
+  SelectKeyingPort(quiet.lg(), 1);
+  SendTiming q = StartTiming(quiet.lg().keyer.settings);
+  KeyCharacter(quiet.lg(), 'A', q, false);
+  EXPECT_TRUE(quiet.headless.tones.empty());
+  EXPECT_EQ(quiet.headless.portWrites.size(), 5u);  // idle, then two elements
+}
+
+TEST(KeyCharacter, NoneKeysNothingButSoundsTheSidetone) {
+  KeyerRig rig;
+  SelectKeyingPort(rig.lg(), kPortNone);
+  EXPECT_EQ(rig.lg().keyer.port.address, 0);
+  SendTiming t = StartTiming(rig.lg().keyer.settings);
+  StartTransmission(rig.lg());
+  KeyCharacter(rig.lg(), 'N', t, false);
+  EndTransmission(rig.lg());
+  EXPECT_TRUE(rig.headless.portWrites.empty());
+  EXPECT_EQ(ToneSpans(rig.headless, rig.headless.nowMicros), (std::vector<double>{120, 40, 40, 120}));
+}
+
+TEST(KeyCharacter, AbsentPortIsSkippedAndItsReasonKept) {
+  KeyerRig rig;
+  rig.platform.resolvePort = [](int choice, std::string* why) -> uint16_t {
+    if (choice != 2) return kPortRegister[choice];
+    *why = "No access to /dev/ttyS1: join group dialout";
+    return 0;
+  };
+  SelectKeyingPort(rig.lg(), 2);
+  EXPECT_EQ(rig.lg().keyer.port.address, 0);
+  EXPECT_EQ(rig.lg().keyer.port.reason, "No access to /dev/ttyS1: join group dialout");
+  SendTiming t = StartTiming(rig.lg().keyer.settings);
+  KeyCharacter(rig.lg(), 'E', t, false);
+  RestoreKeyingPort(rig.lg());
+  EXPECT_TRUE(rig.headless.portWrites.empty());
+  EXPECT_EQ(rig.headless.tones.size(), 2u);
+  SelectKeyingPort(rig.lg(), 1);
+  EXPECT_EQ(rig.lg().keyer.port.reason, "");
+}
+
+TEST(SelectKeyingPort, ParallelPatternsCarryTheUpperBitsOfTheRegister) {
+  struct Case {
+    int choice;
+    uint16_t address;
+    uint8_t read, idle, ptt, key;
+  };
+  const Case cases[] = {
+      {5, 0x37A, 0xE4, 0xE8, 0xED, 0xE5},
+      {6, 0x27A, 0xE4, 0xE8, 0xED, 0xE5},
+      {5, 0x37A, 0x0F, 0x08, 0x0D, 0x05},
+      {1, 0x3FC, 0xFF, 0x00, 0x02, 0x03},  // COM patterns never depend on the value read
+      {2, 0x2FC, 0x0B, 0x00, 0x02, 0x03},
+      {3, 0x3EC, 0x00, 0x00, 0x02, 0x03},
+      {4, 0x2EC, 0x03, 0x00, 0x02, 0x03},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.choice);
+    KeyerRig rig;
+    rig.headless.portRegisters[c.address] = c.read;
+    SelectKeyingPort(rig.lg(), c.choice);
+    const KeyingPort& port = rig.lg().keyer.port;
+    EXPECT_EQ(port.address, c.address);
+    EXPECT_EQ(port.savedValue, c.read);
+    EXPECT_EQ(port.idlePattern, c.idle);
+    EXPECT_EQ(port.pttPattern, c.ptt);
+    EXPECT_EQ(port.keyPattern, c.key);
+    ASSERT_EQ(rig.headless.portWrites.size(), 1u);
+    EXPECT_EQ(rig.headless.portWrites[0].value, c.idle);
+
+    StartTransmission(rig.lg());
+    KeyDown(rig.lg());
+    KeyUp(rig.lg());
+    EndTransmission(rig.lg());
+    RestoreKeyingPort(rig.lg());
+    std::vector<uint8_t> values;
+    for (const PortWrite& w : rig.headless.portWrites) values.push_back(w.value);
+    EXPECT_EQ(values, (std::vector<uint8_t>{c.idle, c.ptt, c.key, c.ptt, c.idle, c.read}));
+  }
+}
+
+TEST(Transmission, PttDelayBeforeTheFirstElementAndNoTail) {
+  KeyerRig rig;
+  SelectKeyingPort(rig.lg(), 1);
+  rig.lg().keyer.settings.pttDelayMs = 20;
+  SendTiming t = StartTiming(rig.lg().keyer.settings);
+  StartTransmission(rig.lg());
+  KeyCharacter(rig.lg(), 'T', t, false);
+  EndTransmission(rig.lg());
+  EXPECT_EQ(LineSpans(rig.headless, rig.headless.nowMicros + 1000),
+            (std::vector<Span>{{0x00, 0}, {0x02, 20}, {0x03, 120}, {0x02, 120}, {0x00, 1}}));
+  EXPECT_EQ(rig.headless.toneHz, 0);
+}
+
+TEST(KeyCharacter, EscDuringTheFirstDashOfQFinishesTheCharacter) {
+  KeyerRig rig("WAIT 50 ESC");
+  SelectKeyingPort(rig.lg(), 1);
+  SendTiming t = StartTiming(rig.lg().keyer.settings);
+  KeyCharacter(rig.lg(), 'Q', t, true);
+  EXPECT_TRUE(StopFlagOf(rig.lg()));
+  // Q = dash dash dot dash: 3+1+3+1+1+1+3+1 units, then 2 more.
+  EXPECT_DOUBLE_EQ(rig.NowMs(), 16 * 40);
+  EXPECT_EQ(rig.headless.portWrites.size(), 9u);
+}
+
+TEST(KeyCharacter, UpDuringADashShortensItsRemainingUnits) {
+  KeyerRig rig("WAIT 10 UP");
+  SelectKeyingPort(rig.lg(), 1);
+  rig.headless.portWrites.clear();
+  SendTiming t = StartTiming(rig.lg().keyer.settings);
+  KeyCharacter(rig.lg(), 'T', t, true);
+  EXPECT_EQ(rig.lg().keyer.settings.speedStep, 12);
+  EXPECT_EQ(t.baseUnit, 37);
+  EXPECT_EQ(LineSpans(rig.headless, rig.headless.nowMicros),
+            (std::vector<Span>{{0x03, 40 + 37 + 37}, {0x02, 3 * 37}}));
+  EXPECT_EQ(TextAt(rig.lg().screen, 70, 22, 9), " 26 WpM  ");
+}
+
+TEST(KeyCharacter, WatchedFunctionKeysQueueTheLastOne) {
+  KeyerRig rig("WAIT 10 F2 WAIT 10 F3 WAIT 10 INS");
+  SelectKeyingPort(rig.lg(), 1);
+  SendTiming t = StartTiming(rig.lg().keyer.settings);
+  KeyCharacter(rig.lg(), 'O', t, true);
+  EXPECT_EQ(PendingCommandOf(rig.lg()), 15);
+  EXPECT_FALSE(StopFlagOf(rig.lg()));
+}
+
+TEST(SendTimingRules, HalfBaudPlusAndMinus) {
+  KeyerSettings s;
+  SendTiming t = StartTiming(s);
+  EXPECT_EQ(t.textUnit, 40);
+  EXPECT_EQ(t.currentUnit, 40);
+  s.halfBaud = true;
+  t = StartTiming(s);
+  EXPECT_EQ(t.baseUnit, 40);
+  EXPECT_EQ(t.textUnit, 26);
+  EXPECT_EQ(t.currentUnit, 26);
+
+  std::vector<int> units;
+  for (int i = 0; i < 8; ++i) {
+    units.push_back(t.baseUnit);
+    PlusRule(t);
+  }
+  units.push_back(t.baseUnit);
+  EXPECT_EQ(units, (std::vector<int>{40, 26, 16, 10, 6, 4, 2, 0, 0}));
+  EXPECT_EQ(t.textUnit, 0);
+  MinusRule(s, t);
+  EXPECT_EQ(t.baseUnit, 40);
+  EXPECT_EQ(t.textUnit, 40);
+  EXPECT_EQ(t.currentUnit, 40);
+
+  SendTiming fast{20, 20, 20};
+  PlusRule(fast);
+  EXPECT_EQ(fast.baseUnit, 12);  // half-baud of 20 would be 13
+  EXPECT_EQ(HalfBaudUnit(20), 13);
+}
+
+TEST(KeyCharacter, ZeroUnitKeysWithoutTime) {
+  KeyerRig rig;
+  SelectKeyingPort(rig.lg(), 1);
+  SendTiming t{0, 0, 0};
+  KeyCharacter(rig.lg(), 'H', t, true);
+  EXPECT_EQ(rig.headless.nowMicros, 0);
+  EXPECT_EQ(rig.headless.portWrites.size(), 9u);
+}
+
+TEST(KeyTypedCharacter, FixedCorrections) {
+  struct Case {
+    int unit;
+    uint8_t ch;
+    std::vector<Span> spans;
+    double totalMs;
+  };
+  const Case cases[] = {
+      {40, 'E', {{0x03, 35}, {0x02, 37 + 70}}, 142},
+      {20, 'T', {{0x03, 55}, {0x02, 17 + 30}}, 102},
+      {20, 'E', {{0x03, 15}, {0x02, 17 + 30}}, 62},
+      {40, '#', {}, 70},  // no Morse: only the character gap
+      {40, 0x80, {{0x03, 35}, {0x02, 37}, {0x03, 115}, {0x02, 37 + 70}}, 294},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ch);
+    KeyerRig rig;
+    SelectKeyingPort(rig.lg(), 1);
+    rig.headless.portWrites.clear();
+    KeyTypedCharacter(rig.lg(), c.ch, c.unit);
+    EXPECT_EQ(LineSpans(rig.headless, rig.headless.nowMicros), c.spans);
+    EXPECT_DOUBLE_EQ(rig.NowMs(), c.totalMs);
+  }
+}
+
+TEST(StepSpeed, StepsStopAtTheEndsAndTheDisplayFollows) {
+  struct Case {
+    int from, direction, to, unit;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {13, 1, 12, 37, " 26 WpM  "}, {13, 2, 14, 45, " 22 WpM  "}, {13, 0, 13, 40, " 24 WpM  "},
+      {1, 1, 1, 20, " 48 WpM  "},   {22, 2, 22, 160, " 6 WpM   "}, {17, 0, 17, 59, " 16 WpM  "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from);
+    KeyerRig rig;
+    rig.lg().keyer.settings.speedStep = static_cast<uint8_t>(c.from);
+    StepSpeed(rig.lg(), c.direction);
+    EXPECT_EQ(rig.lg().keyer.settings.speedStep, c.to);
+    EXPECT_EQ(rig.lg().keyer.settings.unit, c.unit);
+    const Screen& s = rig.lg().screen;
+    EXPECT_EQ(TextAt(s, 70, 22, 9), c.shown);
+    EXPECT_EQ(TextColorAt(s, 71, 22), 3);
+    EXPECT_EQ(BackColorAt(s, 78, 22), 0);
+    EXPECT_EQ(s.attr, 0x71);  // blue on light grey again
+  }
+}
+
+// The keying clock: work at a unit is absorbed; an overrun lengthens one unit only.
+TEST(KeyingClock, WorkAtAUnitIsAbsorbedAndAnOverrunDoesNotCarry) {
+  for (int64_t pollCost : {3000, 50000}) {
+    SCOPED_TRACE(pollCost);
+    KeyerRig rig;
+    auto keyPressed = rig.platform.keyPressed;
+    rig.platform.keyPressed = [&rig, keyPressed, pollCost] {
+      rig.headless.nowMicros += pollCost;  // the poll itself takes time
+      return keyPressed();
+    };
+    SelectKeyingPort(rig.lg(), 1);
+    rig.headless.portWrites.clear();
+    SendTiming t = StartTiming(rig.lg().keyer.settings);
+    StartKeyingClock(rig.lg());
+    KeyCharacter(rig.lg(), 'I', t, true);
+    std::vector<Span> spans = LineSpans(rig.headless, rig.lg().keyer.deadlineMicros);
+    ASSERT_EQ(spans.size(), 4u);
+    if (pollCost < 40000) {
+      EXPECT_EQ(spans, (std::vector<Span>{{3, 40}, {2, 40}, {3, 40}, {2, 120}}));
+    } else {
+      // A unit whose poll took 50 ms lasts 50 ms; none is shortened to catch up.
+      EXPECT_EQ(spans, (std::vector<Span>{{3, 40}, {2, 50}, {3, 50}, {2, 150}}));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace euhfc::test
+
+namespace euhfc::test {
+namespace {
+
+TEST(KeyingClock, WorkBetweenCharactersLengthensTheGapNotTheNextElement) {
+  KeyerRig rig;
+  SelectKeyingPort(rig.lg(), 1);
+  rig.headless.portWrites.clear();
+  SendTiming t = StartTiming(rig.lg().keyer.settings);
+  StartKeyingClock(rig.lg());
+  KeyCharacter(rig.lg(), 'E', t, false);
+  rig.headless.nowMicros += 5000;  // the message loop and a redraw between the characters
+  KeyCharacter(rig.lg(), 'E', t, false);
+  EXPECT_EQ(LineSpans(rig.headless, rig.lg().keyer.deadlineMicros),
+            (std::vector<Span>{{3, 40}, {2, 125}, {3, 40}, {2, 120}}));
+}
+
+}  // namespace
+}  // namespace euhfc::test
