@@ -120,7 +120,10 @@ bool ReadLine(Platform& p, TextReader& r, std::string& line, size_t limit) {
   line.clear();
   bool any = false;
   for (;;) {
-    if (r.pos >= r.buffer.size() && !Refill(p, r)) return any;
+    if (r.pos >= r.buffer.size() && !Refill(p, r)) {
+      if (!any) return false;
+      break;  // the last line has no line end
+    }
     any = true;
     const char* start = r.buffer.data() + r.pos;
     size_t avail = r.buffer.size() - r.pos;

@@ -1,10 +1,366 @@
 #include "platform/terminal.h"
 
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <sys/signalfd.h>
+#include <term.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/key_decoder.h"
+#include "platform/machine.h"
+#include "platform/renderer.h"
+#include "platform/terminal_restore.h"
+
 namespace euhfc {
 
-bool InstallTerminal(Platform&, std::string* error) {
-  if (error) *error = "the terminal back end is not built yet";
+namespace {
+
+constexpr std::string_view kModifyOtherKeysOn = "\x1b[>4;1m";
+constexpr std::string_view kModifyOtherKeysReset = "\x1b[>4m";
+constexpr const char* kTooSmall = "Please enlarge the terminal to 80 x 25.";
+
+// Terminals that take xterm's modifyOtherKeys request (or pass it on, as tmux and screen do); the Linux
+// console and real VTs are not asked.
+constexpr std::string_view kXtermLike[] = {"xterm", "tmux", "screen", "rxvt", "alacritty", "foot", "kitty",
+                                           "wezterm", "vte", "gnome", "konsole", "st-", "putty", "mintty"};
+
+struct TerminalState {
+  SCREEN* curses = nullptr;
+  TerminalCaps caps;
+  KeyDecoder decoder;
+  std::deque<uint8_t> ready;  // PC key bytes decoded and not yet read
+  Screen shown;               // what the terminal shows now
+  bool haveShown = false;
+  bool tooSmall = false;
+  bool modifyOtherKeys = false;
+  bool active = false;
+  int signalFd = -1;
+  int savedStderr = -1;    // the real standard error, for the report after the screen is gone
+  int capturedStderr = -1;  // what was written to standard error while the screen was up
+  termios original{};
+};
+
+bool XtermLike(std::string_view term) {
+  return std::any_of(std::begin(kXtermLike), std::end(kXtermLike),
+                     [&](std::string_view prefix) { return term.starts_with(prefix); }) ||
+         term == "st";
+}
+
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+std::string TerminfoString(const char* name) {
+  char* s = tigetstr(const_cast<char*>(name));
+  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return "";
+  return s;
+}
+
+// ---- Output ----
+
+void DrawCellNow(const DrawCell& c) {
+  attr_t a = (c.look.bold ? A_BOLD : 0) | (c.look.reverse ? A_REVERSE : 0);
+  int y = c.row - 1, x = c.col - 1;
+  switch (c.glyph.kind) {
+    case GlyphKind::Unicode: {
+      wchar_t text[2] = {static_cast<wchar_t>(c.glyph.code), 0};
+      cchar_t cc{};
+      setcchar(&cc, text, a, c.look.pair, nullptr);
+      mvadd_wch(y, x, &cc);
+      break;
+    }
+    case GlyphKind::Acs:
+      mvaddch(y, x, NCURSES_ACS(c.glyph.code) | a | COLOR_PAIR(c.look.pair));
+      break;
+    case GlyphKind::Ascii:
+      mvaddch(y, x, static_cast<chtype>(c.glyph.code) | a | COLOR_PAIR(c.look.pair));
+      break;
+  }
+}
+
+void Show(TerminalState& t, const Screen& s) {
+  if (t.tooSmall) return;
+  bool sameCursor = t.shown.cursorCol == s.cursorCol && t.shown.cursorRow == s.cursorRow;
+  if (t.haveShown && sameCursor && t.shown.cells == s.cells) return;
+  Frame frame = RenderFrame(t.haveShown ? &t.shown : nullptr, s, t.caps);
+  for (const DrawCell& c : frame.cells) DrawCellNow(c);
+  move(std::clamp(frame.cursorRow, 1, kScreenRows) - 1, std::clamp(frame.cursorCol, 1, kScreenCols) - 1);
+  refresh();
+  t.shown = s;
+  t.haveShown = true;
+}
+
+// Follows the terminal's size: a full repaint when it is large enough, else a short message.
+void FollowSize(TerminalState& t, const Screen& s) {
+  winsize ws{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) resizeterm(ws.ws_row, ws.ws_col);
+  t.haveShown = false;
+  t.tooSmall = LINES < kScreenRows || COLS < kScreenCols;
+  attrset(A_NORMAL);
+  erase();
+  if (t.tooSmall) {
+    mvaddnstr(0, 0, kTooSmall, COLS);
+    refresh();
+    return;
+  }
+  clearok(stdscr, TRUE);
+  Show(t, s);
+}
+
+// ---- Ending ----
+
+void Shutdown(TerminalState& t) {
+  if (!t.active) return;
+  t.active = false;
+  DisarmTerminalRestore();
+  endwin();
+  if (t.modifyOtherKeys) WriteAll(STDOUT_FILENO, kModifyOtherKeysReset);
+  tcsetattr(STDIN_FILENO, TCSANOW, &t.original);
+  if (t.savedStderr >= 0) {
+    dup2(t.savedStderr, STDERR_FILENO);
+    // Diagnostics written while the screen was up come out now, where they can be read.
+    if (t.capturedStderr >= 0 && lseek(t.capturedStderr, 0, SEEK_SET) == 0) {
+      char buffer[4096];
+      size_t total = 0;
+      ssize_t n;
+      while (total < (1 << 16) && (n = ::read(t.capturedStderr, buffer, sizeof buffer)) > 0) {
+        WriteAll(STDERR_FILENO, std::string_view(buffer, static_cast<size_t>(n)));
+        total += static_cast<size_t>(n);
+      }
+    }
+  }
+}
+
+[[noreturn]] void EndNow(TerminalState& t, int exitCode, const std::string& report) {
+  Shutdown(t);
+  if (!report.empty()) {
+    std::string line = report + "\n";
+    WriteAll(STDERR_FILENO, line);
+  }
+  std::fflush(nullptr);
+  std::_Exit(exitCode);
+}
+
+// ---- Input ----
+
+void Queue(TerminalState& t, const std::vector<Key>& keys) {
+  for (Key k : keys) {
+    if (IsExtended(k)) {
+      t.ready.push_back(0);
+      t.ready.push_back(static_cast<uint8_t>(ScanCode(k)));
+    } else {
+      t.ready.push_back(static_cast<uint8_t>(k));
+    }
+  }
+}
+
+void ReadInput(TerminalState& t) {
+  uint8_t buffer[256];
+  ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  if (n <= 0) EndNow(t, 1, n == 0 ? "the terminal was closed" : std::string("terminal input failed: ") + std::strerror(errno));
+  int64_t now = MonotonicMicros();
+  std::vector<Key> keys;
+  for (ssize_t i = 0; i < n; ++i) FeedByte(t.decoder, buffer[i], now, keys);
+  Queue(t, keys);
+}
+
+void ReadSignals(TerminalState& t, const Screen& s) {
+  signalfd_siginfo info{};
+  bool resized = false;
+  while (::read(t.signalFd, &info, sizeof info) == static_cast<ssize_t>(sizeof info))
+    if (info.ssi_signo == SIGWINCH) resized = true;
+  if (resized) FollowSize(t, s);
+}
+
+// Waits for a key byte until the monotonic deadline (-1: no deadline), sleeping in ppoll(); true when one
+// is ready. Polls at least once, so a zero wait still sees what has arrived.
+bool WaitForInput(TerminalState& t, const Screen& s, int64_t deadline) {
+  for (;;) {
+    std::vector<Key> keys;
+    int64_t now = MonotonicMicros();
+    if (SettleDecoder(t.decoder, now, keys)) Queue(t, keys);
+    if (!t.ready.empty()) return true;
+    int64_t wake = deadline;
+    if (auto settle = SettleDeadline(t.decoder)) wake = wake < 0 ? *settle : std::min(wake, *settle);
+    timespec ts{};
+    if (wake >= 0) {
+      int64_t wait = std::max<int64_t>(0, wake - now);
+      ts.tv_sec = static_cast<time_t>(wait / 1'000'000);
+      ts.tv_nsec = static_cast<long>(wait % 1'000'000) * 1000;
+    }
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {t.signalFd, POLLIN, 0}};
+    int n = ppoll(fds, t.signalFd >= 0 ? 2 : 1, wake >= 0 ? &ts : nullptr, nullptr);
+    if (n < 0 && errno != EINTR) EndNow(t, 1, std::string("terminal input failed: ") + std::strerror(errno));
+    if (n > 0 && (fds[1].revents & POLLIN)) ReadSignals(t, s);
+    if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) ReadInput(t);
+    if (!t.ready.empty()) return true;
+    if (deadline >= 0 && MonotonicMicros() >= deadline) {
+      if (SettleDecoder(t.decoder, MonotonicMicros(), keys)) Queue(t, keys);
+      return !t.ready.empty();
+    }
+  }
+}
+
+// ---- Set-up ----
+
+bool Refuse(std::string* error, std::string reason) {
+  if (error) *error = std::move(reason);
   return false;
+}
+
+// The terminal's description must exist and be able to place the cursor.
+bool CheckTerminalType(const char* term, std::string* error) {
+  int status = 0;
+  if (setupterm(term, STDOUT_FILENO, &status) != OK) {
+    if (status == -1) return Refuse(error, "no terminal descriptions (terminfo) were found");
+    return Refuse(error, std::string("unknown terminal type '") + term + "' (TERM)");
+  }
+  bool usable = tigetflag(const_cast<char*>("hc")) <= 0 && !TerminfoString("cup").empty();
+  del_curterm(cur_term);
+  if (!usable) return Refuse(error, std::string("terminal type '") + term + "' cannot place the cursor (TERM)");
+  return true;
+}
+
+// Keeps standard error off the screen while it is up; what is written there is shown at the end.
+void CaptureStandardError(TerminalState& t) {
+  t.savedStderr = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+  t.capturedStderr = memfd_create("euhfc-stderr", MFD_CLOEXEC);
+  if (t.capturedStderr < 0) t.capturedStderr = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (t.savedStderr >= 0 && t.capturedStderr >= 0) dup2(t.capturedStderr, STDERR_FILENO);
+}
+
+void ReleaseStandardError(TerminalState& t) {
+  if (t.savedStderr >= 0) dup2(t.savedStderr, STDERR_FILENO);
+}
+
+// Raw input: Enter (CR) and Ctrl+J (LF) stay apart, Ctrl+S/Q/C arrive as keys, no flow control.
+void SetInputModes() {
+  raw();
+  nonl();
+  noecho();
+  termios m{};
+  if (tcgetattr(STDIN_FILENO, &m) == 0) {
+    m.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP);
+    m.c_cc[VMIN] = 1;
+    m.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &m);
+  }
+  def_prog_mode();
+}
+
+void SetColours(TerminalState& t) {
+  t.caps.colors = ColorMode::Mono;
+  if (!has_colors() || start_color() != OK) return;
+  t.caps.colors = ColorModeFor(COLORS, COLOR_PAIRS);
+  for (const ColorPair& c : ColorPairsFor(t.caps.colors)) init_pair(c.pair, c.fg, c.bg);
+}
+
+// SIGWINCH is read from a descriptor beside the keyboard, so a resize is handled where keys are.
+int WatchResize() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGWINCH);
+  if (sigprocmask(SIG_BLOCK, &set, nullptr) != 0) return -1;
+  return signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
+}
+
+std::string RestoreSequence(const TerminalState& t) {
+  std::string reset;
+  if (t.modifyOtherKeys) reset += kModifyOtherKeysReset;
+  reset += TerminfoString("sgr0");
+  reset += TerminfoString("cnorm");
+  reset += TerminfoString("rmcup");
+  return reset;
+}
+
+void FillRecord(Platform& p, const std::shared_ptr<TerminalState>& t) {
+  Platform* pp = &p;
+  p.keyPressed = [t, pp] {
+    Show(*t, pp->screen);
+    return WaitForInput(*t, pp->screen, MonotonicMicros());
+  };
+  p.readKey = [t, pp]() -> uint8_t {
+    Show(*t, pp->screen);
+    WaitForInput(*t, pp->screen, -1);
+    uint8_t b = t->ready.front();
+    t->ready.pop_front();
+    return b;
+  };
+  p.waitForKey = [t, pp](int ms) {
+    Show(*t, pp->screen);
+    return WaitForInput(*t, pp->screen, MonotonicMicros() + int64_t{std::max(ms, 0)} * 1000);
+  };
+  p.nowUtc = [] { return SystemUtc(); };
+  p.monotonicMicros = [] { return MonotonicMicros(); };
+  p.delayUntil = [t, pp](int64_t deadline) {
+    Show(*t, pp->screen);
+    SleepUntil(deadline);
+  };
+  p.toneOn = [](int) {};  // the sidetone comes with the keyer's sound back end
+  p.toneOff = [] {};
+  p.portRead = [](uint16_t) -> uint8_t { return 0; };  // no keying port on this record yet
+  p.portWrite = [](uint16_t, uint8_t) {};
+  p.freeMemory = [] { return SystemFreeMemory(); };
+  p.endProgram = [t](int exitCode, const std::string& report) { EndNow(*t, exitCode, report); };
+  p.fileFaults = nullptr;
+}
+
+}  // namespace
+
+bool InstallTerminal(Platform& p, std::string* error) {
+  std::setlocale(LC_ALL, "");
+  if (!isatty(STDIN_FILENO)) return Refuse(error, "standard input is not a terminal");
+  if (!isatty(STDOUT_FILENO)) return Refuse(error, "standard output is not a terminal");
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') return Refuse(error, "TERM is not set");
+  if (!CheckTerminalType(term, error)) return false;
+
+  auto t = std::make_shared<TerminalState>();
+  if (tcgetattr(STDIN_FILENO, &t->original) != 0)
+    return Refuse(error, std::string("cannot read the terminal's modes: ") + std::strerror(errno));
+  CaptureStandardError(*t);
+  t->curses = newterm(term, stdout, stdin);
+  if (t->curses == nullptr) {
+    ReleaseStandardError(*t);
+    return Refuse(error, std::string("cannot start the terminal '") + term + "'");
+  }
+  set_term(t->curses);
+  t->active = true;
+  SetInputModes();
+  SetColours(*t);
+  curs_set(1);
+  t->caps.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  t->signalFd = WatchResize();
+  t->modifyOtherKeys = XtermLike(term);
+  ArmTerminalRestore(t->original, RestoreSequence(*t), t->savedStderr);
+  refresh();
+  if (t->modifyOtherKeys) WriteAll(STDOUT_FILENO, kModifyOtherKeysOn);
+  FillRecord(p, t);
+  FollowSize(*t, p.screen);
+  return true;
 }
 
 }  // namespace euhfc

@@ -1,0 +1,77 @@
+// Terminal input to PC key codes, in two table stages:
+//   1. bytes -> the key the terminal reported, with its modifiers (literal sequences of xterm, tmux/screen,
+//      rxvt and the Linux console, xterm's templates with the modifier digit, the ESC prefix of Alt,
+//      modifyOtherKeys and CSI-u forms, UTF-8 text);
+//   2. key with modifiers -> the PC's character code or 0 + scan code.
+// The decoder is plain data fed bytes with the time they came; a lone Esc is told from the start of a
+// sequence by a timeout measured on that clock, so tests need no sleeping.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/keys.h"
+
+namespace euhfc {
+
+// The keys a terminal reports by sequence; Char is an ordinary character (ch holds its code point).
+enum class TermKey : uint8_t {
+  Char, Up, Down, Right, Left, Home, End, Ins, Del, PgUp, PgDn, BackTab,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+};
+
+// Modifier bits, as xterm counts them (its modifier digit is 1 + these bits).
+constexpr uint8_t kModShift = 1, kModAlt = 2, kModCtrl = 4;
+
+struct TermInput {
+  TermKey key = TermKey::Char;
+  uint32_t ch = 0;  // code point when key is Char
+  uint8_t mods = 0;
+};
+
+enum class DecodeAnswer { Found, Partial, None };
+
+// Stage 1 on the start of a byte buffer: Found (input, length), Partial (more bytes may complete it) or
+// None (length bytes of an unknown or malformed sequence to drop).
+struct SequenceMatch {
+  DecodeAnswer answer = DecodeAnswer::None;
+  TermInput input;
+  size_t length = 0;
+};
+SequenceMatch MatchSequence(std::string_view bytes);
+
+// Stage 2: the PC key for a reported key, or 0 when the PC has none (the input is dropped).
+Key PcKeyFor(const TermInput& input);
+
+// One entry of the stage-1 table (literal sequences and the expanded templates).
+struct SequenceEntry {
+  std::string bytes;
+  TermKey key;
+  uint8_t mods;
+};
+// The whole stage-1 table, built once from the literals and templates.
+const std::vector<SequenceEntry>& TerminalSequences();
+
+// A control sequence longer than this is garbage; its rest is skipped up to its final byte.
+constexpr size_t kLongestSequence = 32;
+
+struct KeyDecoder {
+  std::string pending;          // bytes of a sequence not yet complete
+  bool skippingSequence = false;  // inside an overlong sequence
+  int64_t lastByteMicros = 0;   // when the last pending byte came
+  int64_t escapeTimeoutMicros = 100'000;
+};
+
+// Feeds one byte that came at micros; completed keys are appended to out. Found when a key came out,
+// Partial when the bytes so far start a sequence, None when they were dropped.
+DecodeAnswer FeedByte(KeyDecoder& d, uint8_t byte, int64_t micros, std::vector<Key>& out);
+// When the pending bytes have waited longer than the escape timeout at micros, settles them: a lone ESC
+// is the Esc key, ESC and one character an Alt key, anything longer is dropped. True if it settled.
+bool SettleDecoder(KeyDecoder& d, int64_t micros, std::vector<Key>& out);
+// The time at which SettleDecoder will act, if bytes are pending.
+std::optional<int64_t> SettleDeadline(const KeyDecoder& d);
+
+}  // namespace euhfc

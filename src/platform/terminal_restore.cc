@@ -1,0 +1,92 @@
+#include "platform/terminal_restore.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+namespace euhfc {
+
+namespace {
+
+constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+
+// A signal handler is handed no record to work on, so this is the one piece of process-wide state:
+// written before the handlers go in, read by them (and at exit), cleared by the normal end.
+struct RestoreRecord {
+  volatile sig_atomic_t armed = 0;
+  bool atExitInstalled = false;
+  termios original{};
+  char reset[512]{};
+  size_t resetLength = 0;
+  int stderrFd = -1;
+};
+RestoreRecord gRestore;
+
+void WriteQuietly(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n <= 0) return;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+}
+
+// Only async-signal-safe calls: write, tcsetattr, dup2.
+bool RestoreNow() {
+  if (!gRestore.armed) return false;
+  gRestore.armed = 0;
+  WriteQuietly(STDOUT_FILENO, gRestore.reset, gRestore.resetLength);
+  tcsetattr(STDIN_FILENO, TCSANOW, &gRestore.original);
+  if (gRestore.stderrFd >= 0) dup2(gRestore.stderrFd, STDERR_FILENO);
+  return true;
+}
+
+void OnEndSignal(int sig) {
+  if (RestoreNow()) {
+    char note[64] = "euhfc-logger: ended by signal ";
+    size_t len = std::strlen(note);
+    char digits[8];
+    int n = 0;
+    for (int v = sig; v > 0 && n < 8; v /= 10) digits[n++] = static_cast<char>('0' + v % 10);
+    while (n > 0) note[len++] = digits[--n];
+    note[len++] = '\n';
+    WriteQuietly(STDERR_FILENO, note, len);
+  }
+  // SA_RESETHAND has put the default action back: the signal ends the process once the handler returns.
+  raise(sig);
+}
+
+void OnExit() { RestoreNow(); }
+
+}  // namespace
+
+void ArmTerminalRestore(const termios& original, std::string_view resetSequence, int stderrFd) {
+  gRestore.original = original;
+  gRestore.resetLength = std::min(resetSequence.size(), sizeof gRestore.reset);
+  std::memcpy(gRestore.reset, resetSequence.data(), gRestore.resetLength);
+  gRestore.stderrFd = stderrFd;
+  gRestore.armed = 1;
+  if (!gRestore.atExitInstalled) {
+    std::atexit(OnExit);
+    gRestore.atExitInstalled = true;
+  }
+  struct sigaction sa {};
+  sa.sa_handler = OnEndSignal;
+  sigemptyset(&sa.sa_mask);
+  for (int sig : kEndSignals) sigaddset(&sa.sa_mask, sig);
+  sa.sa_flags = SA_RESETHAND;
+  for (int sig : kEndSignals) sigaction(sig, &sa, nullptr);
+}
+
+void DisarmTerminalRestore() {
+  gRestore.armed = 0;
+  struct sigaction sa {};
+  sa.sa_handler = SIG_DFL;
+  sigemptyset(&sa.sa_mask);
+  for (int sig : kEndSignals) sigaction(sig, &sa, nullptr);
+}
+
+}  // namespace euhfc

@@ -1,0 +1,214 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/headless.h"
+
+namespace euhfc {
+namespace {
+
+// Each test works in a fresh folder of its own, as the logger works in its current folder.
+class TempFolder {
+ public:
+  TempFolder() {
+    char name[] = "/tmp/euhfc-files-XXXXXX";
+    path_ = ::mkdtemp(name);
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(path_);
+  }
+  ~TempFolder() {
+    std::filesystem::current_path(old_);
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+
+ private:
+  std::string path_;
+  std::filesystem::path old_;
+};
+
+void WriteFile(const std::string& name, const std::string& bytes) { std::ofstream(name, std::ios::binary) << bytes; }
+std::string ReadFile(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+struct FilesTest : ::testing::Test {
+  TempFolder folder;
+  Headless headless;
+  Platform p;
+  void SetUp() override { InstallHeadless(p, headless); }
+
+  // Runs an operation that must end the program through the I/O check; returns its end.
+  template <typename F>
+  HeadlessEnd ExpectEnd(F op) {
+    try {
+      op();
+    } catch (const HeadlessEnd& e) {
+      return e;
+    }
+    ADD_FAILURE() << "the operation did not end the program";
+    return HeadlessEnd{0, "", false};
+  }
+};
+
+std::vector<std::string> Lines(Platform& p, const std::string& path, size_t limit = 255) {
+  auto lines = ReadAllLines(p, path, limit);
+  EXPECT_TRUE(lines.has_value()) << path;
+  return lines.value_or(std::vector<std::string>{});
+}
+
+TEST_F(FilesTest, ReadsCrLfAndLfLinesAlike) {
+  WriteFile("mixed.txt", "one\r\ntwo\nthree\r\n\r\nlast");
+  EXPECT_EQ(Lines(p, "mixed.txt"), (std::vector<std::string>{"one", "two", "three", "", "last"}));
+  WriteFile("empty.txt", "");
+  EXPECT_TRUE(Lines(p, "empty.txt").empty());
+  WriteFile("cr.txt", "a\r\r\nb\r");
+  EXPECT_EQ(Lines(p, "cr.txt"), (std::vector<std::string>{"a\r", "b"})) << "only the CR of the line end goes";
+}
+
+TEST_F(FilesTest, LongLinesAreCutToTheLimit) {
+  std::string big(100000, 'x');
+  WriteFile("long.txt", "12345678\r\n" + big + "\r\nabc\n123456789\r\n");
+  EXPECT_EQ(Lines(p, "long.txt", 8), (std::vector<std::string>{"12345678", "xxxxxxxx", "abc", "12345678"}));
+  EXPECT_EQ(Lines(p, "long.txt")[1], std::string(255, 'x'));
+}
+
+TEST_F(FilesTest, WritesDosLinesAndReadsThemBack) {
+  TextWriter w;
+  ASSERT_TRUE(CreateForWriting(p, w, "out.txt"));
+  WriteLine(p, w, "DL1ABC 599 05");
+  WriteLine(p, w, "");
+  ASSERT_TRUE(Close(p, w));
+  EXPECT_EQ(ReadFile("out.txt"), "DL1ABC 599 05\r\n\r\n");
+}
+
+TEST_F(FilesTest, TheIoCheckEndsTheProgramNamingTheError) {
+  TextReader r;
+  HeadlessEnd end = ExpectEnd([&] { OpenForReading(p, r, "missing.log"); });
+  EXPECT_FALSE(end.scriptExhausted);
+  EXPECT_NE(end.exitCode, 0);
+  EXPECT_NE(end.report.find(std::to_string(ENOENT)), std::string::npos) << end.report;
+  EXPECT_NE(end.report.find(std::strerror(ENOENT)), std::string::npos) << end.report;
+  EXPECT_NE(end.report.find("missing.log"), std::string::npos) << end.report;
+}
+
+TEST_F(FilesTest, ProbesWithTheCheckOffReportFalse) {
+  TextReader r;
+  EXPECT_FALSE(OpenForReading(p, r, "Stns.lst", Check::Off));
+  EXPECT_FALSE(ReadAllLines(p, "Texts.lst").has_value());
+  std::filesystem::create_directory("KORLA.ini");
+  EXPECT_FALSE(OpenForReading(p, r, "KORLA.ini", Check::Off)) << "a folder is no file";
+  EXPECT_FALSE(DeleteFile(p, "nothing", Check::Off));
+  EXPECT_FALSE(RenameFile(p, "nothing", "other", Check::Off));
+}
+
+TEST_F(FilesTest, SearchIsCaseInsensitiveAndSkipsFolders) {
+  WriteFile("DL1ABC.log", "x");
+  WriteFile("OK1XYZ.LOG", "x");
+  WriteFile("notes.txt", "x");
+  std::filesystem::create_directory("DIR.LOG");
+  EXPECT_EQ(FindFirstFile(".", "DL1ABC.LOG"), std::optional<std::string>("DL1ABC.log"));
+  EXPECT_EQ(FindFirstFile(".", "dl1abc.log"), std::optional<std::string>("DL1ABC.log"));
+  EXPECT_EQ(FindMatchingFiles(".", "*.LOG"), (std::vector<std::string>{"DL1ABC.log", "OK1XYZ.LOG"}));
+  EXPECT_EQ(FindMatchingFiles(".", "??1*.log").size(), 2u);
+  EXPECT_FALSE(FindFirstFile(".", "DIR.LOG").has_value());
+  EXPECT_FALSE(FindFirstFile(".", "DL1ABC").has_value());
+  EXPECT_FALSE(FindFirstFile("no-such-folder", "*").has_value());
+  std::filesystem::create_directory("sub");
+  WriteFile("sub/G4ABC.Log", "x");
+  EXPECT_EQ(FindFirstFile("sub", "g4abc.LOG"), std::optional<std::string>("G4ABC.Log"));
+}
+
+TEST_F(FilesTest, AtomicReplaceLeavesTheOldFileUntilTheNewOneIsComplete) {
+  WriteFile("DL1ABC.sum", "old\r\n");
+  headless.faults.before = [](FileOp op, const std::string& path) {
+    return op == FileOp::Write && path.ends_with(".tmp") ? ENOSPC : 0;
+  };
+  HeadlessEnd end = ExpectEnd([&] { ReplaceFile(p, "DL1ABC.sum", {"new", std::string(100000, 'y')}); });
+  EXPECT_NE(end.report.find(std::strerror(ENOSPC)), std::string::npos) << end.report;
+  EXPECT_EQ(ReadFile("DL1ABC.sum"), "old\r\n");
+
+  headless.faults.before = nullptr;
+  ReplaceFile(p, "DL1ABC.sum", {"new", "lines"});
+  EXPECT_EQ(ReadFile("DL1ABC.sum"), "new\r\nlines\r\n");
+  EXPECT_FALSE(FileExists(TemporaryNameFor("DL1ABC.sum")));
+}
+
+TEST_F(FilesTest, AtomicReplaceFlushesBeforeTheRename) {
+  std::vector<std::pair<FileOp, std::string>> ops;
+  headless.faults.before = [&](FileOp op, const std::string& path) {
+    ops.emplace_back(op, path);
+    return 0;
+  };
+  ReplaceFile(p, "KORLA.ini", {"a"});
+  auto at = [&](FileOp op) {
+    for (size_t i = 0; i < ops.size(); ++i)
+      if (ops[i].first == op) return i;
+    return ops.size();
+  };
+  ASSERT_LT(at(FileOp::Sync), ops.size());
+  EXPECT_LT(at(FileOp::Sync), at(FileOp::Rename));
+  EXPECT_EQ(ops.back().first, FileOp::Sync) << "the folder is flushed last";
+  EXPECT_EQ(ops.back().second, ".");
+}
+
+TEST_F(FilesTest, DurableAppendAddsLinesAndSyncsEachTime) {
+  int syncs = 0;
+  headless.faults.before = [&](FileOp op, const std::string&) {
+    syncs += op == FileOp::Sync;
+    return 0;
+  };
+  AppendLineDurable(p, "DL1ABC.log", "first");
+  AppendLinesDurable(p, "DL1ABC.log", {"second", "third"});
+  EXPECT_EQ(ReadFile("DL1ABC.log"), "first\r\nsecond\r\nthird\r\n");
+  EXPECT_EQ(syncs, 2);
+
+  headless.faults.before = [](FileOp op, const std::string&) { return op == FileOp::Sync ? EIO : 0; };
+  HeadlessEnd end = ExpectEnd([&] { AppendLineDurable(p, "DL1ABC.log", "fourth"); });
+  EXPECT_NE(end.report.find("flush"), std::string::npos) << end.report;
+  EXPECT_NE(end.report.find(std::to_string(EIO)), std::string::npos) << end.report;
+}
+
+TEST_F(FilesTest, FaultInjectionReachesEveryOperation) {
+  WriteFile("a.txt", "x\r\n");
+  const FileOp ops[] = {FileOp::Open, FileOp::Rename, FileOp::Remove, FileOp::Attributes};
+  for (FileOp failing : ops) {
+    headless.faults.before = [failing](FileOp op, const std::string&) { return op == failing ? EACCES : 0; };
+    bool ok = true;
+    switch (failing) {
+      case FileOp::Open: { TextReader r; ok = OpenForReading(p, r, "a.txt", Check::Off); break; }
+      case FileOp::Rename: ok = RenameFile(p, "a.txt", "b.txt", Check::Off); break;
+      case FileOp::Remove: ok = DeleteFile(p, "a.txt", Check::Off); break;
+      default: ok = MakeWritable(p, "a.txt", Check::Off); break;
+    }
+    EXPECT_FALSE(ok) << FileOpName(failing);
+    EXPECT_TRUE(FileExists("a.txt")) << FileOpName(failing);
+  }
+}
+
+TEST_F(FilesTest, MakeWritableClearsTheReadOnlyAttribute) {
+  WriteFile("DL1ABC.bak", "x");
+  ::chmod("DL1ABC.bak", 0444);
+  EXPECT_TRUE(MakeWritable(p, "DL1ABC.bak"));
+  struct stat st {};
+  ASSERT_EQ(::stat("DL1ABC.bak", &st), 0);
+  EXPECT_TRUE(st.st_mode & S_IWUSR);
+  EXPECT_TRUE(RenameFile(p, "DL1ABC.bak", "DL1ABC.old"));
+  EXPECT_TRUE(DeleteFile(p, "DL1ABC.old"));
+  EXPECT_FALSE(FileExists("DL1ABC.old"));
+}
+
+}  // namespace
+}  // namespace euhfc
