@@ -37,9 +37,6 @@ struct EntryState {
   CqSearch cqSearch = CqSearch::Search;
   bool callChanged = false;
   bool editRequest = false;
-  // The time entry of WriteLog mode is the third position of the entry line; Backspace and Tab
-  // ask for it from inside the key handlers, and the cycle runs it once the handler is done.
-  bool timeEntryRequest = false;
 
   LastQso lastQso;
 };

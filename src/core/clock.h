@@ -1,0 +1,32 @@
+// The clock of operating mode (time on the entry line, the date at midnight, the rate each minute,
+// the band/mode change reset each hour), the date texts, and the time entry of WriteLog mode.
+#pragma once
+
+#include <string>
+
+#include "platform/platform.h"
+
+namespace euhfc {
+
+struct Logger;
+
+// "AUG.08" and the four-digit year of a date; a year reported as 19xx is taken as 20xx.
+std::string DateText(const DateTime& t);
+std::string YearText(const DateTime& t);
+// The date and year texts of the model from the system date.
+void ReadDate(Logger& lg);
+
+// Operating mode, every 40 ms of the key wait and between sent characters: renews the hour, minute
+// and seconds shown, and at a new minute the rate. Leaves the ActiveField selected.
+void PollClock(Logger& lg);
+
+// The hour, minute and (operating mode) seconds on the entry line.
+void DrawClockTime(Logger& lg);
+// The QSO time as the log carries it, "13:47".
+std::string QsoTime(const Logger& lg);
+
+// WriteLog mode (and Ctrl+T): the operator types the hour and minute. Returns when the time is
+// complete or when a command key ended the QSO cycle.
+void TimeEntry(Logger& lg);
+
+}  // namespace euhfc

@@ -1,0 +1,277 @@
+#include "core/commands.h"
+
+#include <array>
+#include <cctype>
+#include <string>
+
+#include "core/clock.h"
+#include "core/entry_hooks.h"
+#include "core/entry_line.h"
+#include "core/fixed_text.h"
+#include "core/logger.h"
+#include "platform/keys.h"
+#include "screen/draw.h"
+#include "screen/help_page.h"
+#include "setup/quit.h"
+
+namespace euhfc {
+
+namespace {
+
+// When a command key acts.
+enum class Gate : uint8_t { Always, CwOnly, WriteLogOnly, OperatingCw, HelpShown, RecentNotEmpty };
+
+struct CommandKey {
+  uint8_t scan;
+  Gate gate;
+  void (*action)(Logger&, int scan);
+};
+
+std::string& ActiveText(Logger& lg) {
+  return lg.entry.activeField == Field::Call ? lg.entry.callField : lg.entry.numberField;
+}
+int ActiveLength(Logger& lg) { return static_cast<int>(ActiveText(lg).size()); }
+
+void Quit(Logger& lg, int) { QuitDialog(lg); }
+void ClearQso(Logger& lg, int) { lg.entry.cycleResult = CycleResult::Clear; }
+void EditLog(Logger& lg, int) { RequestLogEditor(lg); }
+void MessageEditor(Logger& lg, int scan) {
+  if (lg.display.helpShown) CloseHelpForMessageEditor(lg);
+  KeyerCommand(lg, scan);
+}
+void DeleteLast(Logger& lg, int) { EditorDeleteLastQso(lg); }
+void Increment(Logger& lg, int) { IncrementNumber(lg); }
+void Keyer(Logger& lg, int scan) { KeyerCommand(lg, scan); }
+void Check(Logger& lg, int) { CheckCall(lg); }
+void Help(Logger& lg, int) { ToggleHelp(lg); }
+void Down(Logger& lg, int) { BandDown(lg); }
+void Up(Logger& lg, int) { BandUp(lg); }
+void Mode(Logger& lg, int) { SwitchMode(lg); }
+void PageUp(Logger& lg, int) { HelpPageUp(lg); }
+void PageDown(Logger& lg, int) { HelpPageDown(lg); }
+void Ins(Logger& lg, int) { SendAndMoveToNumber(lg); }
+void Del(Logger& lg, int) { DeleteAtCursor(lg); }
+void F12(Logger& lg, int) { LogWithoutSending(lg); }
+void AltIns(Logger& lg, int) { EditSentExchange(lg); }
+void Time(Logger& lg, int) {
+  TimeEntry(lg);
+  if (lg.entry.cycleResult == CycleResult::None) ToCallField(lg, true);
+}
+void MoveCursor(Logger& lg, int scan) {
+  int& cursor = lg.entry.cursor;
+  switch (scan) {
+    case 71: cursor = 1; break;                        // Home
+    case 75: cursor = cursor > 1 ? cursor - 1 : 1; break;  // Left
+    case 77:                                           // Right
+      if (cursor <= ActiveLength(lg)) ++cursor;
+      break;
+    default: cursor = ActiveLength(lg) + 1; break;  // End
+  }
+  SelectActiveField(lg);
+}
+
+constexpr auto kCommandKeys = std::to_array<CommandKey>({
+    {15, Gate::WriteLogOnly, Time},       {16, Gate::Always, Quit},
+    {45, Gate::Always, Quit},             {17, Gate::Always, ClearQso},
+    {18, Gate::Always, EditLog},          {20, Gate::CwOnly, MessageEditor},
+    {21, Gate::RecentNotEmpty, DeleteLast}, {23, Gate::Always, Increment},
+    {30, Gate::CwOnly, Keyer},            {31, Gate::CwOnly, Keyer},
+    {32, Gate::Always, Check},            {35, Gate::Always, Help},
+    {37, Gate::CwOnly, Keyer},            {38, Gate::CwOnly, Keyer},
+    {46, Gate::CwOnly, Keyer},            {133, Gate::CwOnly, Keyer},
+    {47, Gate::Always, Down},             {104, Gate::Always, Down},
+    {48, Gate::Always, Up},               {105, Gate::Always, Up},
+    {50, Gate::Always, Mode},             {94, Gate::Always, Mode},
+    {95, Gate::Always, Mode},             {59, Gate::CwOnly, Keyer},
+    {60, Gate::CwOnly, Keyer},            {61, Gate::CwOnly, Keyer},
+    {62, Gate::CwOnly, Keyer},            {63, Gate::CwOnly, Keyer},
+    {64, Gate::CwOnly, Keyer},            {65, Gate::CwOnly, Keyer},
+    {66, Gate::CwOnly, Keyer},            {67, Gate::CwOnly, Keyer},
+    {68, Gate::CwOnly, Keyer},            {71, Gate::Always, MoveCursor},
+    {72, Gate::CwOnly, Keyer},            {113, Gate::CwOnly, Keyer},
+    {80, Gate::CwOnly, Keyer},            {112, Gate::CwOnly, Keyer},
+    {73, Gate::HelpShown, PageUp},        {81, Gate::HelpShown, PageDown},
+    {75, Gate::Always, MoveCursor},       {77, Gate::Always, MoveCursor},
+    {79, Gate::Always, MoveCursor},       {82, Gate::Always, Ins},
+    {83, Gate::Always, Del},              {129, Gate::CwOnly, Keyer},
+    {134, Gate::Always, F12},             {146, Gate::OperatingCw, Keyer},
+    {162, Gate::Always, AltIns},
+});
+
+bool GateOpen(const Logger& lg, Gate gate) {
+  switch (gate) {
+    case Gate::Always: return true;
+    case Gate::CwOnly: return IsCwMode(lg);
+    case Gate::WriteLogOnly: return IsWriteLogMode(lg);
+    case Gate::OperatingCw: return IsOperatingCw(lg);
+    case Gate::HelpShown: return lg.display.helpShown;
+    case Gate::RecentNotEmpty: return !lg.model.recentList.empty();
+  }
+  return false;
+}
+
+// Alt+Ins: the edited copy of the sent exchange, in red on the entry line.
+struct ExchangeEdit {
+  std::string text;
+  int cursor;
+};
+
+void DrawExchangeEdit(Logger& lg, const ExchangeEdit& edit) {
+  Screen& s = lg.screen;
+  FillRect(s, kSentColumn, kEntryRow, kSentColumn + 4, kEntryRow, color::kRed, color::kLightGrey);
+  PutText(s, kSentColumn, kEntryRow, edit.text, color::kRed, color::kLightGrey);
+  Window(s, kSentColumn, kEntryRow, kSentColumn + 4, kEntryRow);
+  GotoXY(s, edit.cursor, 1);
+}
+
+// One key of the exchange edit; false when the editing ends.
+bool ExchangeKey(ExchangeEdit& edit, const std::string& old, Key k) {
+  std::string& text = edit.text;
+  const int length = static_cast<int>(text.size());
+  if (k >= '0' && k <= '9') {
+    if (edit.cursor <= 4) {
+      text.insert(text.begin() + (edit.cursor - 1), static_cast<char>(k));
+      if (text.size() > 2) text.resize(2);
+      if (edit.cursor <= static_cast<int>(text.size())) ++edit.cursor;
+    }
+  } else if (k == key::kBackspace) {
+    if (edit.cursor > 1) text.erase(static_cast<size_t>(--edit.cursor - 1), 1);
+  } else if (k == key::kDel) {
+    if (edit.cursor <= length) text.erase(static_cast<size_t>(edit.cursor - 1), 1);
+  } else if (k == key::kHome) {
+    edit.cursor = 1;
+  } else if (k == key::kLeft) {
+    if (edit.cursor > 1) --edit.cursor;
+  } else if (k == key::kRight) {
+    if (edit.cursor <= length) ++edit.cursor;
+  } else if (k == key::kEnd) {
+    edit.cursor = length + 1;
+  } else if (k == key::kEsc) {
+    if (text.empty()) text = old;
+    return false;
+  } else if (k == key::kEnter || k == AltLetter('X') || k == key::kIns || k == key::kAltIns) {
+    return false;
+  }
+  return true;
+}
+
+Key ReadCommandKey(Logger& lg) {
+  const uint8_t c = ReadKey(lg.platform);
+  if (c != 0) return std::toupper(c);
+  return Ext(ReadKey(lg.platform));
+}
+
+}  // namespace
+
+void HandleCommandKey(Logger& lg, int scanCode) {
+  for (const CommandKey& command : kCommandKeys) {
+    if (command.scan != scanCode) continue;
+    if (GateOpen(lg, command.gate)) command.action(lg, scanCode);
+    return;
+  }
+}
+
+void EditEntryLineKey(Logger& lg, int scanCode) {
+  switch (scanCode) {
+    case 17: ClearQso(lg, scanCode); break;
+    case 71: case 75: case 77: case 79: MoveCursor(lg, scanCode); break;
+    case 83: DeleteAtCursor(lg); break;
+    default: break;
+  }
+}
+
+void BandDown(Logger& lg) {
+  lg.model.band = PreviousBand(lg.model.band);
+  DrawBandLabel(lg);
+  lg.entry.cycleResult = CycleResult::Restart;
+  SelectActiveField(lg);
+}
+
+void BandUp(Logger& lg) {
+  lg.model.band = NextBand(lg.model.band);
+  DrawBandLabel(lg);
+  lg.entry.cycleResult = CycleResult::Restart;
+  SelectActiveField(lg);
+}
+
+void SwitchMode(Logger& lg) { KeyerSetMode(lg, IsCwMode(lg) ? 2 : 1); }
+
+void RequestLogEditor(Logger& lg) {
+  lg.entry.editRequest = true;
+  lg.entry.cycleResult = CycleResult::Restart;
+}
+
+void SendAndMoveToNumber(Logger& lg) {
+  if (IsCwMode(lg)) {
+    if (lg.model.dupeFlag) {
+      KeyerSend(lg, "@ " + std::string(KeyerMessage(lg, 8)));
+    } else {
+      KeyerSend(lg, KeyerMessage(lg, 15));
+      ++lg.entry.qsoSendCount;
+    }
+  }
+  ToNumberFieldIfCall(lg);
+}
+
+void LogWithoutSending(Logger& lg) {
+  const int state = EntryStateValue(lg);
+  if (state == 3 || state == 7) {
+    if (IsCallPlausible(lg)) lg.entry.cycleResult = CycleResult::Log;
+  } else if (lg.entry.activeField == Field::Call) {
+    ToNumberField(lg);
+  } else {
+    ToCallField(lg, true);
+  }
+}
+
+void IncrementNumber(Logger& lg) {
+  std::string& number = lg.entry.numberField;
+  if (number.empty()) return;
+  for (char c : number)
+    if (c < '0' || c > '9') return;
+  number = CutText(std::to_string(std::stoi(number) + 1), kNumberFieldLength);
+  EntryState& e = lg.entry;
+  if (e.activeField == Field::Number && e.cursor > static_cast<int>(number.size()) + 1)
+    e.cursor = static_cast<int>(number.size()) + 1;
+  DrawNumberField(lg);
+  SelectActiveField(lg);
+}
+
+void CheckCall(Logger& lg) {
+  Screen& s = lg.screen;
+  const std::string call = FitText(lg.entry.callField, 8);
+  if (lg.display.helpShown) {
+    CloseHelpForCheckCall(lg);
+    FillRect(s, 54, 2, kScreenCols, 18, color::kLightGrey, color::kBlue);
+    PutText(s, 54, 2, " " + lg.entry.callField, color::kLightGrey, color::kBlue);
+  }
+  bool first = true;
+  for (const RecentEntry& stored : lg.model.recentList) {
+    const std::string entry = FitText(stored, kRecentEntryLength);
+    if (entry.compare(19, 8, call) != 0) continue;
+    if (first) {
+      FillRect(s, 54, 3, kScreenCols, 18, color::kLightGrey, color::kBlue);
+      Window(s, 54, 3, kScreenCols, 18);
+      WriteText(s, "Mc  MD  UT   Sent Rcvd");
+      first = false;
+    }
+    WriteLineEnd(s);
+    WriteText(s, entry.substr(6, 12) + "  " + entry.substr(32, 9));
+  }
+  SelectActiveField(lg);
+}
+
+void EditSentExchange(Logger& lg) {
+  std::string& exchange = lg.station.sentExchange;
+  ExchangeEdit edit{exchange, static_cast<int>(exchange.size()) + 1};
+  do {
+    DrawExchangeEdit(lg, edit);
+  } while (ExchangeKey(edit, exchange, ReadCommandKey(lg)));
+  if (edit.text.size() == 1) edit.text.insert(edit.text.begin(), '0');
+  if (!edit.text.empty()) exchange = edit.text;
+  FillRect(lg.screen, kSentColumn, kEntryRow, kSentColumn + 4, kEntryRow, color::kBlue, color::kLightGrey);
+  DrawSentExchange(lg);
+  SelectActiveField(lg);
+}
+
+}  // namespace euhfc

@@ -1,0 +1,74 @@
+// The partial-call and dupe display: every change of the call field lists the CallTable records
+// that hold the typed call, offers the number known for it and flags a dupe on this band and mode.
+#include <string>
+
+#include "core/accounting.h"
+#include "core/call_table.h"
+#include "core/entry_line.h"
+#include "core/fixed_text.h"
+#include "core/logger.h"
+#include "screen/draw.h"
+#include "screen/operating_screen.h"
+
+namespace euhfc {
+
+namespace {
+
+constexpr int kPanelLeft = 54;
+constexpr int kListRows = 19;
+constexpr int kListColumnStep = 14;
+
+void ClearPanel(Logger& lg) {
+  const int top = lg.display.helpShown ? 19 : 2;  // the help page holds rows 2-18
+  FillRect(lg.screen, kPanelLeft, top, kScreenCols, 20, color::kLightGrey, color::kBlue);
+}
+
+void ListCall(Logger& lg, int n, const CallRecord& record, int column) {
+  const int col = kPanelLeft + kListColumnStep * (n / kListRows);
+  const int row = 2 + n % kListRows;
+  const int textColor = IsWorkedIn(record, column) ? color::kLightRed : color::kLightGrey;
+  PutText(lg.screen, col, row, RecordText(record).substr(0, 12), textColor, color::kBlue);
+}
+
+// The two DUPE lines of the panel and the indicator: the earlier QSO with this call on this band
+// and mode.
+void ShowDupe(Logger& lg, std::string_view key) {
+  Screen& s = lg.screen;
+  PutText(s, 55, 19, "Mc  MD  UT     Sent Rcvd", color::kLightGrey, color::kBlue);
+  const int index = NewestRecentEntryFor(lg.model, key, lg.model.band, lg.model.mode);
+  if (index >= 0) {
+    const std::string entry = FitText(lg.model.recentList[static_cast<size_t>(index)], kRecentEntryLength);
+    PutText(s, 55, 20, entry.substr(6, 13) + "   " + entry.substr(32, 9), color::kWhite, color::kBlue);
+  }
+  PutText(s, 44, kEntryRow, " DUPE ", color::kYellow, color::kRed);
+}
+
+}  // namespace
+
+void RefreshCallDisplay(Logger& lg) {
+  ContestModel& m = lg.model;
+  ClearIndicator(lg);
+  m.expectedNumber.clear();
+  ClearPanel(lg);
+  const std::string& call = lg.entry.callField;
+  if (call.size() > 1) {
+    m.dupeFlag = false;
+    const std::string key = FitText(call, kCallKeyLength);
+    const int column = BandModeColumn(m.band, m.mode);
+    const PartialCallMatches matches = FindPartialCalls(m.callTable, CutText(call, kCallKeyLength));
+    if (!lg.display.helpShown)
+      for (int n = 0; n < matches.listedCount; ++n)
+        ListCall(lg, n, m.callTable.records[static_cast<size_t>(matches.listed[static_cast<size_t>(n)])], column);
+    if (matches.exactMatch >= 0) {
+      const CallRecord& record = m.callTable.records[static_cast<size_t>(matches.exactMatch)];
+      if (RecordColumn(record, 11) != ' ') m.expectedNumber = std::string(RecordNumber(record));
+      if (IsWorkedIn(record, column)) {
+        m.dupeFlag = true;
+        ShowDupe(lg, key);
+      }
+    }
+  }
+  SelectActiveField(lg);
+}
+
+}  // namespace euhfc

@@ -1,0 +1,33 @@
+// What the QSO entry hands to the keyer, the log editor and the quit dialog, in one place. Until
+// those subsystems provide their operations, the calls act as the logger does without "Texts.lst"
+// (nothing is sent) and without the editor (nothing is edited).
+#pragma once
+
+#include <string_view>
+
+#include "core/entry.h"
+
+namespace euhfc {
+
+struct Logger;
+
+// Sends one message text with watched keys (the sender gates on CW and operating mode).
+void KeyerSend(Logger& lg, std::string_view text);
+// The text of CW message k (1-15).
+std::string_view KeyerMessage(const Logger& lg, int k);
+// Sets CqSearch and redraws its label.
+void KeyerSetCqSearch(Logger& lg, CqSearch value);
+// The mode redraw: m = 1 CW, 2 SSB, 0 keep. Draws the mode label and the mode-dependent areas and
+// restarts the cycle (CycleResult 1).
+void KeyerSetMode(Logger& lg, int m);
+// The keyer's command keys (CW only, checked by the caller): F1-F10, Alt+A, Alt+S, Alt+K, Alt+L,
+// Alt+T, Alt+0, Alt+C, F11, Up, Down, Alt+F9, Alt+F10, Ctrl+Ins.
+void KeyerCommand(Logger& lg, int scanCode);
+// Ctrl+S in CW: the sidetone on or off.
+void KeyerToggleSidetone(Logger& lg);
+
+// The log editor after Alt+E (RecentList not empty) and the deletion of the last QSO (Alt+Y).
+void EditorRunLogEditor(Logger& lg);
+void EditorDeleteLastQso(Logger& lg);
+
+}  // namespace euhfc

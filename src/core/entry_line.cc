@@ -1,0 +1,212 @@
+#include "core/entry_line.h"
+
+#include "core/clock.h"
+#include "core/logger.h"
+#include "screen/draw.h"
+
+namespace euhfc {
+
+namespace {
+
+constexpr int kIndicatorLeft = 44, kIndicatorRight = 54;
+constexpr int kPanelLeft = 54;
+
+std::string& ActiveText(Logger& lg) {
+  return lg.entry.activeField == Field::Call ? lg.entry.callField : lg.entry.numberField;
+}
+
+void DrawField(Logger& lg, int left, int right, const std::string& text) {
+  Screen& s = lg.screen;
+  FillRect(s, left, kEntryRow, right, kEntryRow, color::kBlue, color::kLightGrey);
+  PutText(s, left, kEntryRow, text, color::kBlue, color::kLightGrey);
+}
+
+void DrawActiveField(Logger& lg) {
+  if (lg.entry.activeField == Field::Call)
+    DrawCallField(lg);
+  else
+    DrawNumberField(lg);
+}
+
+// Inserts ch at the cursor of text, keeping at most limit characters, and advances the cursor.
+void InsertAtCursor(std::string& text, int& cursor, uint8_t ch, size_t limit) {
+  text.insert(text.begin() + (cursor - 1), static_cast<char>(ch));
+  if (text.size() > limit) text.resize(limit);
+  ++cursor;
+}
+
+}  // namespace
+
+bool IsWriteLogMode(const Logger& lg) { return lg.station.loggingStyle == LoggingStyle::WriteLog; }
+bool IsCwMode(const Logger& lg) { return lg.model.mode == Mode::Cw; }
+bool IsOperatingCw(const Logger& lg) { return IsCwMode(lg) && !IsWriteLogMode(lg); }
+
+int EntryStateValue(const Logger& lg) {
+  return (lg.entry.callField.empty() ? 0 : 1) + (lg.entry.numberField.empty() ? 0 : 2) +
+         (lg.entry.cqSearch == CqSearch::Cq ? 4 : 0);
+}
+
+void DrawBandLabel(Logger& lg) {
+  std::string label(BandLabel(lg.model.band));
+  PutText(lg.screen, kBandLabelColumn, kEntryRow, label + " ", color::kBlue, color::kLightGrey);
+}
+
+void DrawModeLabel(Logger& lg) {
+  PutText(lg.screen, kModeLabelColumn, kEntryRow, ModeLabel(lg.model.mode), color::kBlue, color::kLightGrey);
+}
+
+void DrawCallField(Logger& lg) { DrawField(lg, kCallFieldLeft, kCallFieldRight, lg.entry.callField); }
+void DrawNumberField(Logger& lg) { DrawField(lg, kNumberFieldLeft, kNumberFieldRight, lg.entry.numberField); }
+
+void DrawSentExchange(Logger& lg) {
+  PutText(lg.screen, kSentColumn, kEntryRow, lg.station.sentExchange, color::kBlue, color::kLightGrey);
+}
+
+void DrawEntryLine(Logger& lg) {
+  FillRect(lg.screen, kEntryLineLeft, kEntryRow, kEntryLineRight, kEntryRow, color::kBlue, color::kLightGrey);
+  DrawBandLabel(lg);
+  DrawModeLabel(lg);
+  DrawClockTime(lg);
+  DrawCallField(lg);
+  DrawSentExchange(lg);
+  DrawNumberField(lg);
+  SelectActiveField(lg);
+}
+
+void SelectActiveField(Logger& lg) {
+  Screen& s = lg.screen;
+  if (lg.entry.activeField == Field::Call)
+    Window(s, kCallFieldLeft, kEntryRow, kCallFieldRight, kEntryRow);
+  else
+    Window(s, kNumberFieldLeft, kEntryRow, kNumberFieldRight, kEntryRow);
+  TextBackground(s, color::kLightGrey);
+  TextColor(s, color::kBlue);
+  GotoXY(s, lg.entry.cursor, 1);
+}
+
+void ToNumberField(Logger& lg) {
+  EntryState& e = lg.entry;
+  if (e.numberField.empty()) e.numberField = lg.model.expectedNumber;
+  e.activeField = Field::Number;
+  e.cursor = static_cast<int>(e.numberField.size()) + 1;
+  DrawNumberField(lg);
+  SelectActiveField(lg);
+}
+
+void ToCallField(Logger& lg, bool cursorAtEnd) {
+  EntryState& e = lg.entry;
+  e.activeField = Field::Call;
+  e.cursor = cursorAtEnd ? static_cast<int>(e.callField.size()) + 1 : 1;
+  SelectActiveField(lg);
+}
+
+void ToNumberFieldIfCall(Logger& lg) {
+  if (lg.entry.callField.size() >= 3) ToNumberField(lg);
+}
+
+void InsertCallCharacter(Logger& lg, uint8_t ch) {
+  EntryState& e = lg.entry;
+  if (e.activeField != Field::Call || e.cursor > kCallFieldLength) return;
+  InsertAtCursor(e.callField, e.cursor, ch, kCallFieldLength);
+  DrawCallField(lg);
+  e.callChanged = true;
+  SelectActiveField(lg);
+}
+
+void InsertDigit(Logger& lg, uint8_t ch) {
+  EntryState& e = lg.entry;
+  if (e.activeField == Field::Call) {
+    InsertCallCharacter(lg, ch);
+    return;
+  }
+  if (e.cursor > kNumberFieldLength) return;
+  InsertAtCursor(e.numberField, e.cursor, ch, kNumberFieldLength);
+  DrawNumberField(lg);
+  SelectActiveField(lg);
+}
+
+void DeleteBackward(Logger& lg) {
+  EntryState& e = lg.entry;
+  if (e.cursor > 1) {
+    --e.cursor;
+    ActiveText(lg).erase(static_cast<size_t>(e.cursor - 1), 1);
+    DrawActiveField(lg);
+    if (e.activeField == Field::Call) e.callChanged = true;
+    SelectActiveField(lg);
+    return;
+  }
+  if (e.activeField == Field::Number) {
+    ToCallField(lg, true);
+  } else if (IsWriteLogMode(lg)) {
+    TimeEntry(lg);
+    if (e.cycleResult == CycleResult::None) ToCallField(lg, false);
+  }
+}
+
+void SwitchField(Logger& lg) {
+  EntryState& e = lg.entry;
+  if (e.activeField == Field::Call) {
+    ToNumberField(lg);
+  } else if (!IsWriteLogMode(lg)) {
+    ToCallField(lg, true);
+  } else {
+    // Tab cycles time, call, number in WriteLog mode.
+    e.activeField = Field::Call;
+    e.cursor = static_cast<int>(e.callField.size()) + 1;
+    TimeEntry(lg);
+    if (e.cycleResult == CycleResult::None) SelectActiveField(lg);
+  }
+}
+
+void ClearActiveField(Logger& lg) {
+  EntryState& e = lg.entry;
+  e.cursor = 1;
+  if (e.activeField == Field::Number) {
+    e.numberField.clear();
+    DrawNumberField(lg);
+    SelectActiveField(lg);
+    return;
+  }
+  e.callField.clear();
+  // The emptied call has no known number and is no dupe: a following Tab must not offer the number
+  // of the call just erased.
+  lg.model.expectedNumber.clear();
+  lg.model.dupeFlag = false;
+  if (!lg.display.helpShown)
+    FillRect(lg.screen, kPanelLeft, 2, kScreenCols, 20, color::kLightGrey, color::kBlue);
+  ClearIndicator(lg);
+  DrawCallField(lg);
+  SelectActiveField(lg);
+}
+
+void DeleteAtCursor(Logger& lg) {
+  EntryState& e = lg.entry;
+  std::string& text = ActiveText(lg);
+  if (e.cursor <= static_cast<int>(text.size())) text.erase(static_cast<size_t>(e.cursor - 1), 1);
+  DrawActiveField(lg);
+  if (e.activeField == Field::Call)
+    RefreshCallDisplay(lg);
+  else
+    SelectActiveField(lg);
+}
+
+bool IsCallPlausible(Logger& lg) {
+  const std::string& call = lg.entry.callField;
+  if (call.empty()) return false;
+  bool digit = false, letter = false;
+  for (char c : call) {
+    if ((c >= '0' && c <= '9') || c == '?') digit = true;
+    if (c >= 'A' && c <= 'Z') letter = true;
+  }
+  if (digit && letter) return true;
+  FillRect(lg.screen, 48, kEntryRow, kIndicatorRight, kEntryRow, color::kYellow, color::kBrown);
+  PutText(lg.screen, 48, kEntryRow, " CALL?", color::kYellow, color::kBrown);
+  SelectActiveField(lg);
+  return false;
+}
+
+void ClearIndicator(Logger& lg) {
+  FillRect(lg.screen, kIndicatorLeft, kEntryRow, kIndicatorRight, kEntryRow, color::kLightGrey, color::kBlue);
+}
+
+}  // namespace euhfc

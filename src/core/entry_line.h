@@ -1,0 +1,62 @@
+// The entry line of row 21: its fields on screen, the entry handlers of the KeyHandlerTable, the
+// field moves shared by Enter, Ins, F12 and Ctrl+Enter, and the partial-call and dupe display.
+#pragma once
+
+#include <cstdint>
+
+namespace euhfc {
+
+struct Logger;
+
+constexpr int kEntryRow = 21;
+
+// Places on the entry row.
+constexpr int kBandLabelColumn = 4;
+constexpr int kModeLabelColumn = 8;
+constexpr int kHourColumn = 11, kMinuteColumn = 14, kSecondColumn = 17;
+constexpr int kCallFieldLeft = 20, kCallFieldRight = 32;
+constexpr int kSentColumn = 33;
+constexpr int kNumberFieldLeft = 38, kNumberFieldRight = 42;
+constexpr int kEntryLineLeft = 3, kEntryLineRight = 43;
+
+bool IsWriteLogMode(const Logger& lg);
+bool IsCwMode(const Logger& lg);
+bool IsOperatingCw(const Logger& lg);  // operating mode and CW: the gate of the pending commands
+
+// (call non-empty ? 1 : 0) + (number non-empty ? 2 : 0) + (CQ ? 4 : 0).
+int EntryStateValue(const Logger& lg);
+
+// The whole entry line: band, mode, time, call, sent exchange, number.
+void DrawEntryLine(Logger& lg);
+void DrawBandLabel(Logger& lg);  // columns 4-7
+void DrawModeLabel(Logger& lg);  // columns 8-9
+void DrawCallField(Logger& lg);
+void DrawNumberField(Logger& lg);
+void DrawSentExchange(Logger& lg);
+// Light-grey background, blue text, the window of the ActiveField and the cursor in it.
+void SelectActiveField(Logger& lg);
+
+// Moves between the fields. ToNumberField copies the ExpectedNumber into an empty number field.
+void ToNumberField(Logger& lg);
+void ToCallField(Logger& lg, bool cursorAtEnd);
+// ToNumberField when the call holds 3 or more characters (Enter, Ins).
+void ToNumberFieldIfCall(Logger& lg);
+
+// The entry handlers of the KeyHandlerTable.
+void InsertCallCharacter(Logger& lg, uint8_t ch);
+void InsertDigit(Logger& lg, uint8_t ch);
+void DeleteBackward(Logger& lg);
+void SwitchField(Logger& lg);
+void ClearActiveField(Logger& lg);  // Esc on the entry line
+// Deletes the character at the cursor of the ActiveField (Del).
+void DeleteAtCursor(Logger& lg);
+
+// A call with at least one digit or "?" and one letter. Otherwise false; a non-empty call also
+// shows " CALL?" in the indicator area.
+bool IsCallPlausible(Logger& lg);
+// Clears the indicator area of row 21 (" DUPE ", " CALL?").
+void ClearIndicator(Logger& lg);
+// The partial-call list, the ExpectedNumber and the DUPE lines of the call in hand.
+void RefreshCallDisplay(Logger& lg);
+
+}  // namespace euhfc

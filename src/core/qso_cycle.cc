@@ -1,0 +1,266 @@
+#include "core/qso_cycle.h"
+
+#include <string>
+
+#include "core/accounting.h"
+#include "core/clock.h"
+#include "core/commands.h"
+#include "core/entry_hooks.h"
+#include "core/entry_line.h"
+#include "core/key_handlers.h"
+#include "core/logger.h"
+#include "platform/keys.h"
+#include "screen/draw.h"
+#include "screen/operating_screen.h"
+
+namespace euhfc {
+
+namespace {
+
+constexpr int kPollMs = 40;
+
+void Send(Logger& lg, int message) { KeyerSend(lg, KeyerMessage(lg, message)); }
+void SendWithBlank(Logger& lg, int message) { KeyerSend(lg, " " + std::string(KeyerMessage(lg, message))); }
+
+bool LoggableState(Logger& lg) {
+  const int state = EntryStateValue(lg);
+  return state == 3 || state == 7;
+}
+
+// "+" and "-" on the entry line (and PendingCommand 11 after its own test): a complete entry is
+// logged unless Esc stopped the message.
+void LogIfComplete(Logger& lg) {
+  if (LoggableState(lg) && !lg.entry.stopFlag) lg.entry.cycleResult = CycleResult::Log;
+}
+
+void RunPendingCommand(Logger& lg, uint8_t command) {
+  EntryState& e = lg.entry;
+  if (command == 11) {
+    SendWithBlank(lg, 11);
+    if (!IsCallPlausible(lg)) return;
+    const int state = EntryStateValue(lg);
+    if ((state == 1 || state == 5) && !lg.model.expectedNumber.empty()) {
+      e.numberField = lg.model.expectedNumber;
+      DrawNumberField(lg);
+      SelectActiveField(lg);
+    }
+    LogIfComplete(lg);
+  } else if (command == 20) {
+    EnterAction(lg);
+  } else if ((command >= 1 && command <= 10) || (command >= 12 && command <= 15)) {
+    SendWithBlank(lg, command);
+  }
+}
+
+void WorkOffPendingCommands(Logger& lg) {
+  EntryState& e = lg.entry;
+  do {
+    PollClock(lg);
+    const uint8_t command = e.pendingCommand;
+    e.pendingCommand = 0;
+    RunPendingCommand(lg, command);
+  } while (e.pendingCommand != 0);
+}
+
+void WaitForKey(Logger& lg) {
+  Platform& p = lg.platform;
+  while (!KeyPressed(p)) {
+    PollClock(lg);
+    p.waitForKey(kPollMs);
+  }
+}
+
+void ToggleHalfBaud(Logger& lg) {
+  bool& on = lg.keyer.settings.halfBaud;
+  on = !on;
+  FillRect(lg.screen, 54, kEntryRow, 78, kEntryRow, color::kCyan, color::kBlack);
+  if (on) PutText(lg.screen, 54, kEntryRow, "Half-baud sending", color::kCyan, color::kBlack);
+  SelectActiveField(lg);
+}
+
+// "+", "-": the message in CW, then logging without the call test.
+void SendAndLog(Logger& lg, int message) {
+  if (IsCwMode(lg)) Send(lg, message);
+  LogIfComplete(lg);
+}
+
+void DispatchCharacter(Logger& lg, uint8_t ch) {
+  EntryState& e = lg.entry;
+  if (ch == 8 || ch == 9 || ch == 19 || ch == 32 || (ch >= 47 && ch <= 90)) {
+    ApplyKeyHandler(lg, ch);
+    if (e.callChanged) RefreshCallDisplay(lg);
+    return;
+  }
+  switch (ch) {
+    case 0: HandleCommandKey(lg, ReadKey(lg.platform)); break;
+    case key::kCtrlT:
+      TimeEntry(lg);
+      break;
+    case key::kCtrlW: e.cycleResult = CycleResult::Clear; break;
+    case key::kEsc: ClearActiveField(lg); break;
+    case key::kCtrlEnter: CtrlEnterAction(lg); break;
+    case key::kEnter: EnterAction(lg); break;
+    case '"': case '\'': KeyerSend(lg, "\""); break;
+    case '*':
+      if (IsCwMode(lg)) ToggleHalfBaud(lg);
+      break;
+    case '+': SendAndLog(lg, 11); break;
+    case '-': case '_': SendAndLog(lg, 12); break;
+    case '\\': case '|':
+      if (IsCwMode(lg)) Send(lg, 13);
+      break;
+    default: break;
+  }
+}
+
+// Enter in the ENTER sending style: message k to the sender and counted.
+void SendCounted(Logger& lg, int message) {
+  Send(lg, message);
+  ++lg.entry.qsoSendCount;
+}
+
+// States 3 and 7: the exchange (or the confirmation) in the ENTER style in CW, then logging once
+// enough has been sent.
+void EnterOnComplete(Logger& lg, int firstMessage, int repeatMessage) {
+  EntryState& e = lg.entry;
+  if (!IsCallPlausible(lg)) return;
+  const int state = EntryStateValue(lg);
+  if (lg.keyer.settings.enterStyle && IsCwMode(lg))
+    SendCounted(lg, e.qsoSendCount != 0 ? repeatMessage : firstMessage);
+  else
+    e.qsoSendCount = 2;
+  if (EntryStateValue(lg) == state && e.qsoSendCount >= 2) e.cycleResult = CycleResult::Log;
+}
+
+}  // namespace
+
+void EnterAction(Logger& lg) {
+  EntryState& e = lg.entry;
+  const bool enterStyle = lg.keyer.settings.enterStyle;
+  switch (EntryStateValue(lg)) {
+    case 0:
+    case 4:
+      if (enterStyle) {
+        Send(lg, EntryStateValue(lg) == 0 ? 4 : 1);
+        e.qsoSendCount = 0;
+      }
+      break;
+    case 1:
+      if (enterStyle) SendCounted(lg, 4);
+      ToNumberFieldIfCall(lg);
+      break;
+    case 2:
+      if (enterStyle) SendCounted(lg, 4);
+      ToCallField(lg, false);
+      break;
+    case 3: EnterOnComplete(lg, 4, 2); break;
+    case 5:
+      if (enterStyle && lg.model.dupeFlag)
+        KeyerSend(lg, "@ " + std::string(KeyerMessage(lg, 8)));
+      else if (enterStyle)
+        SendCounted(lg, 15);
+      ToNumberFieldIfCall(lg);
+      break;
+    case 6:
+      if (enterStyle) SendCounted(lg, 15);
+      ToCallField(lg, true);
+      break;
+    case 7: EnterOnComplete(lg, 15, 11); break;
+    default: break;
+  }
+}
+
+void CtrlEnterAction(Logger& lg) {
+  switch (EntryStateValue(lg)) {
+    case 1: case 5: ToNumberField(lg); break;
+    case 2: case 6: ToCallField(lg, true); break;
+    case 3: case 7:
+      if (IsCallPlausible(lg) && LoggableState(lg)) lg.entry.cycleResult = CycleResult::Log;
+      break;
+    default: break;
+  }
+}
+
+void HandleKey(Logger& lg) {
+  EntryState& e = lg.entry;
+  e.callChanged = false;
+  if (!IsWriteLogMode(lg)) {
+    // A command set by "=" outside CW is dropped: it must not log a QSO later on.
+    if (IsCwMode(lg))
+      WorkOffPendingCommands(lg);
+    else
+      e.pendingCommand = 0;
+    if (e.cycleResult != CycleResult::None) return;
+    WaitForKey(lg);
+    e.stopFlag = false;
+  } else {
+    e.pendingCommand = 0;
+    SelectActiveField(lg);
+  }
+  uint8_t ch = ReadKey(lg.platform);
+  if (ch >= 'a' && ch <= 'z') ch = static_cast<uint8_t>(ch - 'a' + 'A');
+  DispatchCharacter(lg, ch);
+}
+
+void PrepareQso(Logger& lg, CycleResult previous) {
+  EntryState& e = lg.entry;
+  e.cycleResult = CycleResult::None;
+  lg.model.dupeFlag = false;
+  e.qsoSendCount = 0;
+  if (previous == CycleResult::Log || e.editRequest) DrawRecentList(lg);
+  e.editRequest = false;
+  DrawScoreTable(lg);
+  if (previous == CycleResult::Clear || previous == CycleResult::Log) {
+    e.callField.clear();
+    e.numberField.clear();
+    lg.model.expectedNumber.clear();
+    if (IsWriteLogMode(lg)) lg.clock.minuteText.clear();
+    e.activeField = Field::Call;
+    e.cursor = 1;
+    DrawNumberField(lg);
+    DrawCallField(lg);
+    lg.clock.newQso = true;
+  }
+  RefreshCallDisplay(lg);
+  if (IsWriteLogMode(lg) && lg.clock.minuteText.size() < 2) TimeEntry(lg);
+}
+
+void LogQso(Logger& lg) {
+  EntryState& e = lg.entry;
+  e.lastQso.call = e.callField;
+  e.lastQso.minute = lg.clock.minuteText;
+  QsoFields qso{e.callField, e.numberField, LogDate(lg.model), QsoTime(lg), lg.station.sentExchange};
+  const AccountStyle style = IsWriteLogMode(lg) ? AccountStyle::WriteLog : AccountStyle::Operating;
+  const AccountedQso done =
+      AccountQso(lg.platform, lg.model, qso, style, LogTarget{lg.station.logBaseName + ".log", nullptr});
+  if (done.showChanges) ShowBandModeChanges(lg);
+  if (lg.clock.hourText != e.lastQso.hour) {
+    lg.model.bandModeChanges = -1;
+    e.lastQso.hour = lg.clock.hourText;
+  }
+}
+
+void QsoCycle(Logger& lg) {
+  EntryState& e = lg.entry;
+  PrepareQso(lg, e.cycleResult);
+  while (e.cycleResult == CycleResult::None) HandleKey(lg);
+  if (e.editRequest && !lg.model.recentList.empty()) {
+    lg.clock.redisplayHour = true;
+    EditorRunLogEditor(lg);
+  }
+  if (e.cycleResult == CycleResult::Log) LogQso(lg);
+}
+
+void PrepareFirstCycle(Logger& lg) {
+  lg.entry.cycleResult = CycleResult::Log;
+  lg.model.rateSlots.fill(0);
+  lg.display.lastRateBlock = kNoRateBlock;
+  if (lg.model.bandModeChanges > 0) ShowBandModeChanges(lg);
+}
+
+void RunQsoCycles(Logger& lg) {
+  PrepareFirstCycle(lg);
+  for (;;) QsoCycle(lg);
+}
+
+}  // namespace euhfc
