@@ -1,0 +1,117 @@
+#include "export/adif_writer.h"
+
+#include <array>
+
+#include "core/band.h"
+#include "export/log_words.h"
+
+namespace euhfc {
+namespace {
+
+constexpr std::array<std::string_view, 7> kAdifFreqs = {"1.8", "3.5", "7", "14", "21", "28", "?"};
+constexpr std::array<std::string_view, 7> kAdifBands = {"160M", "80M", "40M", "20M", "15M", "10M", "?"};
+
+struct AdifMode {
+  char first;
+  std::string_view mode;
+  std::string_view report;
+};
+constexpr std::array<AdifMode, 3> kAdifModes = {{{'C', "CW", "599"}, {'R', "RTTY", "599"}, {'S', "SSB", "59"}}};
+constexpr AdifMode kUnknownMode = {'?', "UNKNOWN_MODE", "59"};
+
+struct AdifRecord {
+  std::string call, date, timeOn, freq, band, mode, report, sent, received;
+};
+
+const AdifMode& AdifModeOf(std::string_view line) {
+  for (const AdifMode& m : kAdifModes)
+    if (!line.empty() && line[0] == m.first) return m;
+  return kUnknownMode;
+}
+
+// Year, month and day as eight digits from "AUG.08.2000". A month that none of the prefixes names
+// leaves the date out rather than writing an impossible month.
+std::string AdifDate(std::string_view line) {
+  if (line.empty() || !IsCapitalLetter(line[0])) return "";
+  std::string_view word = First(line, 11);
+  int month = MonthFromDate(word);
+  if (month == 0) return "";
+  std::string date(word.substr(std::min<size_t>(7, word.size()), 4));
+  date += static_cast<char>('0' + month / 10);
+  date += static_cast<char>('0' + month % 10);
+  date += word.substr(std::min<size_t>(4, word.size()), 2);
+  return date;
+}
+
+std::string JoinAdifRecord(const AdifRecord& r) {
+  std::string out;
+  out += AdifField("<CALL:", r.call);
+  out += AdifField("<QSO_DATE:", r.date);
+  out += AdifField("<TIME_ON:", r.timeOn);
+  out += AdifField("<TIME_OFF:", r.timeOn);
+  out += "\r\n";
+  out += AdifField("<FREQ:", r.freq);
+  out += AdifField("<BAND:", r.band);
+  out += AdifField("<MODE:", r.mode);
+  out += AdifField("<RST_SENT:", r.report);
+  out += AdifField("<RST_RCVD:", r.report);
+  out += "\r\n";
+  out += AdifField("<NR_SENT:", r.sent);
+  out += AdifField("<NR_RCVD:", r.received);
+  out += " <QSL_SENT:1>N <QSL_RCVD:1>N \r\n";
+  out += "<EOR>\r\n";
+  return out;
+}
+
+}  // namespace
+
+std::string AdifHeader(std::string_view foundName) {
+  std::string h;
+  h += "ADIF Export from VARNEK format.\r\n";
+  h += "   VARNEK software (c) 2026\r\n";
+  h += "\r\n";
+  h += "Sourse: " + std::string(foundName) + "\r\n";
+  h += "<EOH>\r\n";
+  return h;
+}
+
+std::string AdifField(std::string_view tag, std::string_view value) {
+  if (value.empty()) return "";
+  std::string f(tag);
+  f += std::to_string(value.size());
+  f += '>';
+  f += value;
+  f += ' ';
+  return f;
+}
+
+std::string ConvertAdifRecord(std::string_view logLine) {
+  std::string text(First(logLine, kExportLineLimit));
+  BlankOut(text, "\t*");
+  std::string_view line = text;
+  TrimLeadingBlanks(line);
+  AdifRecord r;
+  r.date = AdifDate(line);
+  SkipWord(line);
+  int band = BandNumber(BandFromText(line));
+  r.freq = kAdifFreqs[band - 1];
+  r.band = kAdifBands[band - 1];
+  SkipWord(line);
+  const AdifMode& mode = AdifModeOf(line);
+  r.mode = mode.mode;
+  r.report = mode.report;
+  SkipWord(line);
+  if (line.size() >= 5) r.timeOn = std::string(line.substr(0, 2)) + std::string(line.substr(3, 2));
+  SkipWord(line);
+  if (line.size() < 12) return "";
+  r.call = UpToBlank(First(line, 12));
+  SkipWord(line);
+  SkipWord(line);
+  r.sent = UpToBlank(First(line, 4));
+  SkipWord(line);
+  SkipWord(line);
+  r.received = UpToBlank(PadRight(First(line, 4), 4));
+  return JoinAdifRecord(r);
+}
+
+}  // namespace euhfc

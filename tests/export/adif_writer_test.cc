@@ -1,0 +1,79 @@
+// ConvertAdifRecord from a table of log lines; each record is four lines of tagged fields.
+#include "export/adif_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace euhfc {
+namespace {
+
+constexpr const char* kQsl = " <QSL_SENT:1>N <QSL_RCVD:1>N \r\n<EOR>\r\n";
+
+struct AdifCase {
+  const char* name;
+  std::string line;
+  std::string expected;  // empty: no record
+};
+
+TEST(ConvertAdifRecord, Records) {
+  const AdifCase cases[] = {
+      {"the logger's CW line", "AUG.08.2000  14   CW  12:34  DL1ABC       599 85    599 73     73    1",
+       std::string("<CALL:6>DL1ABC <QSO_DATE:8>20000808 <TIME_ON:4>1234 <TIME_OFF:4>1234 \r\n"
+                   "<FREQ:2>14 <BAND:3>20M <MODE:2>CW <RST_SENT:3>599 <RST_RCVD:3>599 \r\n"
+                   "<NR_SENT:2>85 <NR_RCVD:2>73 ") + kQsl},
+      {"SSB, received 05 unchanged", "DEC.31.2026  7    SB  23:59  OK1ABC       59  85    59  05           -",
+       std::string("<CALL:6>OK1ABC <QSO_DATE:8>20261231 <TIME_ON:4>2359 <TIME_OFF:4>2359 \r\n"
+                   "<FREQ:1>7 <BAND:3>40M <MODE:3>SSB <RST_SENT:2>59 <RST_RCVD:2>59 \r\n"
+                   "<NR_SENT:2>85 <NR_RCVD:2>05 ") + kQsl},
+      {"12-character call", "JAN.01.2027  1.8  CW  00:00  UA9ABCDEFGHI 599 85    599 ?5           1",
+       std::string("<CALL:12>UA9ABCDEFGHI <QSO_DATE:8>20270101 <TIME_ON:4>0000 <TIME_OFF:4>0000 \r\n"
+                   "<FREQ:3>1.8 <BAND:4>160M <MODE:2>CW <RST_SENT:3>599 <RST_RCVD:3>599 \r\n"
+                   "<NR_SENT:2>85 <NR_RCVD:2>?5 ") + kQsl},
+      {"no date word, unknown band and mode", "08.08.2000  50   FM  12:34  DL1ABC       599 85    599 73     73    1",
+       std::string("<CALL:6>DL1ABC <TIME_ON:4>1234 <TIME_OFF:4>1234 \r\n"
+                   "<FREQ:1>? <BAND:1>? <MODE:12>UNKNOWN_MODE <RST_SENT:2>59 <RST_RCVD:2>59 \r\n"
+                   "<NR_SENT:2>85 <NR_RCVD:2>73 ") + kQsl},
+      {"unknown month leaves the date out, RTTY",
+       "XYZ.08.2000  21   RY  12:34  DL1ABC       599 85    599 73     73    1",
+       std::string("<CALL:6>DL1ABC <TIME_ON:4>1234 <TIME_OFF:4>1234 \r\n"
+                   "<FREQ:2>21 <BAND:3>15M <MODE:4>RTTY <RST_SENT:3>599 <RST_RCVD:3>599 \r\n"
+                   "<NR_SENT:2>85 <NR_RCVD:2>73 ") + kQsl},
+      {"tabs and stars are blanks, > stays",
+       "AUG.08.2000\t*28\t*CW**12:34**DL>ABC       599 85    599 7>     73    1",
+       std::string("<CALL:6>DL>ABC <QSO_DATE:8>20000808 <TIME_ON:4>1234 <TIME_OFF:4>1234 \r\n"
+                   "<FREQ:2>28 <BAND:3>10M <MODE:2>CW <RST_SENT:3>599 <RST_RCVD:3>599 \r\n"
+                   "<NR_SENT:2>85 <NR_RCVD:2>7> ") + kQsl},
+      {"received number at the end of the line",
+       "AUG.08.2000  3.5  CW  12:34  DL1ABC       599 85    599 7",
+       std::string("<CALL:6>DL1ABC <QSO_DATE:8>20000808 <TIME_ON:4>1234 <TIME_OFF:4>1234 \r\n"
+                   "<FREQ:3>3.5 <BAND:3>80M <MODE:2>CW <RST_SENT:3>599 <RST_RCVD:3>599 \r\n"
+                   "<NR_SENT:2>85 <NR_RCVD:1>7 ") + kQsl},
+      {"too short for the call", "AUG.08.2000                                  14  CW  12:34 DL1ABC", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ConvertAdifRecord(c.line), c.expected) << c.name;
+}
+
+TEST(ConvertAdifRecord, BandsByNumber) {
+  const std::pair<const char*, const char*> bands[] = {
+      {"1.8", "<FREQ:3>1.8 <BAND:4>160M "}, {"3.5", "<FREQ:3>3.5 <BAND:3>80M "}, {"7  ", "<FREQ:1>7 <BAND:3>40M "},
+      {"14 ", "<FREQ:2>14 <BAND:3>20M "},   {"21 ", "<FREQ:2>21 <BAND:3>15M "},  {"28 ", "<FREQ:2>28 <BAND:3>10M "},
+      {"?  ", "<FREQ:1>? <BAND:1>? "},
+  };
+  for (auto [text, fields] : bands) {
+    std::string line = "AUG.08.2000  " + std::string(text) + "  CW  12:34  DL1ABC       599 85    599 73     73    1";
+    std::string record = ConvertAdifRecord(line);
+    size_t second = record.find("\r\n") + 2;
+    EXPECT_EQ(record.substr(second, std::string_view(fields).size()), fields) << text;
+  }
+}
+
+TEST(AdifFile, HeaderAndFields) {
+  EXPECT_EQ(AdifHeader("DL1ABC.log"),
+            "ADIF Export from VARNEK format.\r\n   VARNEK software (c) 2026\r\n\r\nSourse: DL1ABC.log\r\n<EOH>\r\n");
+  EXPECT_EQ(AdifField("<CALL:", ""), "");
+  EXPECT_EQ(AdifField("<NR_RCVD:", "0012"), "<NR_RCVD:4>0012 ");
+}
+
+}  // namespace
+}  // namespace euhfc
