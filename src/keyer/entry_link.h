@@ -1,5 +1,5 @@
-// What the keyer reads and calls of the QSO entry and the station set-up, in one place, so that the
-// sending code reads as the keying rules do.
+// What the keyer reads and calls of the QSO entry, in one place, so that the sending code reads as
+// the keying rules do.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +25,6 @@ void HandleEntryCharacter(Logger& lg, uint8_t ch);
 // Alt+W, Home, Left, Right, End and Del on the entry line as the command keys do them.
 void EditEntryLine(Logger& lg, Key k);
 
-bool IsCwMode(Logger& lg);
-bool IsOperatingMode(Logger& lg);
+bool IsOperatingMode(const Logger& lg);
 
 }  // namespace euhfc

@@ -73,12 +73,6 @@ struct KeyerState {
   int64_t deadlineMicros = 0;
   bool autoCqRunning = false;
   uint8_t keyboardUnit = 40;  // the keyboard sender's unit
-  // Stand-in for the entry state's flags until core/entry.h carries them.
-  struct {
-    bool stopFlag = false;
-    bool callChanged = false;
-    uint8_t pendingCommand = 0;
-  } standIn;
 };
 
 }  // namespace euhfc

@@ -62,4 +62,43 @@ inline std::vector<double> ToneSpans(const Headless& h, int64_t endMicros) {
   return spans;
 }
 
+// The text keyed on the line (COM patterns), read back with the unit: a key-down of 2 units or more
+// is a dash, a key-up of 2 units or more ends a character, of 5 units or more a word.
+inline std::string DecodeLine(const Headless& h, double unitMs) {
+  MorseTable table;
+  BuildMorseTable(table);
+  std::string text, elements;
+  auto endCharacter = [&] {
+    if (elements.empty()) return;
+    char found = '*';
+    for (int c = 0x22; c <= 'Z'; ++c)
+      if (table.elements[c] == elements && c != '\'') {
+        found = static_cast<char>(c);
+        break;
+      }
+    text += found;
+    elements.clear();
+  };
+  for (size_t i = 0; i + 1 < h.portWrites.size(); ++i) {
+    const double ms = (h.portWrites[i + 1].micros - h.portWrites[i].micros) / 1000.0;
+    if (h.portWrites[i].value == 0x03) {
+      elements += ms >= 2 * unitMs ? '3' : '1';
+    } else if (h.portWrites[i].value == 0x02 && !elements.empty() && ms >= 2 * unitMs) {
+      endCharacter();
+      if (ms >= 5 * unitMs) text += ' ';
+    }
+  }
+  endCharacter();
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// Key-down lengths in ms, in order.
+inline std::vector<double> KeyDowns(const Headless& h) {
+  std::vector<double> downs;
+  for (size_t i = 0; i + 1 < h.portWrites.size(); ++i)
+    if (h.portWrites[i].value == 0x03) downs.push_back((h.portWrites[i + 1].micros - h.portWrites[i].micros) / 1000.0);
+  return downs;
+}
+
 }  // namespace euhfc::test

@@ -1,0 +1,168 @@
+// Real-time keying accuracy: a CQ message of more than 100 elements keyed at 48 and at 24 WpM into a
+// recording port, with the keyboard watched and the screen changed at every unit and redrawn by the
+// terminal back end (on a pseudo-terminal of its own). Every key-down and key-up span is compared
+// with the same message keyed in virtual time on the headless platform; the counters are the error
+// per span in microseconds.
+#include <benchmark/benchmark.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/logger.h"
+#include "keyer/keying.h"
+#include "keyer/messages.h"
+#include "keyer/morse.h"
+#include "platform/headless.h"
+#include "platform/machine.h"
+#include "platform/terminal.h"
+
+namespace euhfc {
+namespace {
+
+constexpr const char* kMessage = "CQ CQ TEST DE DL1ABC DL1ABC DL1ABC TEST K";  // 107 elements
+
+struct Edge {
+  int64_t micros;
+  uint8_t value;
+};
+
+void PrepareLogger(Logger& lg, int step) {
+  BuildMorseTable(lg.keyer.morse);
+  lg.keyer.settings.speedStep = static_cast<uint8_t>(step);
+  lg.keyer.settings.unit = kSpeedTable[step].unitMs;
+  lg.station.ownCall = "DL1ABC";
+  SelectKeyingPort(lg, 1);
+}
+
+// The message through the sender, with the line recorded.
+std::vector<Edge> KeyMessage(Platform& p, int step, bool changeScreen) {
+  std::vector<Edge> edges;
+  p.portRead = [](uint16_t) -> uint8_t { return 0; };
+  p.portWrite = [&p, &edges](uint16_t, uint8_t v) { edges.push_back({p.monotonicMicros(), v}); };
+  if (changeScreen) {
+    auto keyPressed = p.keyPressed;
+    int counter = 0;
+    p.keyPressed = [&p, keyPressed, counter]() mutable {
+      Window(p.screen, 1, 1, kScreenCols, kScreenRows);
+      GotoXY(p.screen, 1 + counter % 70, 2 + counter % 20);
+      WriteNumber(p.screen, counter++, 8);
+      return keyPressed();
+    };
+  }
+  Logger lg(p);
+  PrepareLogger(lg, step);
+  edges.clear();
+  SendMessage(lg, kMessage, true);
+  return edges;
+}
+
+std::vector<int64_t> Spans(const std::vector<Edge>& edges) {
+  std::vector<int64_t> spans;
+  for (size_t i = 1; i < edges.size(); ++i) spans.push_back(edges[i].micros - edges[i - 1].micros);
+  return spans;
+}
+
+std::vector<int64_t> ExpectedSpans(int step) {
+  Headless h;
+  Platform p;
+  InstallHeadless(p, h);
+  return Spans(KeyMessage(p, step, false));
+}
+
+// In the child: the terminal back end on the pseudo-terminal, the spans written to fd.
+[[noreturn]] void KeyOnTerminal(int step, int fd) {
+  if (!std::getenv("TERM")) ::setenv("TERM", "xterm-256color", 1);
+  auto p = std::make_unique<Platform>();
+  std::string error;
+  int64_t ok = InstallTerminal(*p, &error) ? 1 : 0;
+  if (!ok) {
+    p->monotonicMicros = [] { return MonotonicMicros(); };
+    p->delayUntil = [](int64_t d) { SleepUntil(d); };
+    p->keyPressed = [] { return false; };
+    p->readKey = []() -> uint8_t { return 0; };
+    p->toneOn = [](int) {};
+    p->toneOff = [] {};
+    p->nowUtc = [] { return SystemUtc(); };
+  }
+  std::vector<int64_t> spans = Spans(KeyMessage(*p, step, true));
+  spans.insert(spans.begin(), ok);
+  (void)!::write(fd, spans.data(), spans.size() * sizeof(int64_t));
+  ::close(fd);
+  if (ok) EndProgram(*p, 0);
+  std::_Exit(0);
+}
+
+// Runs the child on a pseudo-terminal of 80 x 25 and reads back its spans (first value: whether the
+// terminal back end ran).
+std::vector<int64_t> MeasuredSpans(int step) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return {};
+  winsize size{25, 80, 0, 0};
+  int master = -1;
+  pid_t child = ::forkpty(&master, nullptr, nullptr, &size);
+  if (child == 0) {
+    ::close(pipeFds[0]);
+    KeyOnTerminal(step, pipeFds[1]);
+  }
+  ::close(pipeFds[1]);
+  if (child < 0) return {};
+  std::thread drain([master] {  // the terminal emulator's side: take whatever is drawn
+    char buf[4096];
+    while (::read(master, buf, sizeof buf) > 0) {
+    }
+  });
+  std::vector<int64_t> data;
+  int64_t v = 0;
+  while (::read(pipeFds[0], &v, sizeof v) == sizeof v) data.push_back(v);
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::close(master);
+  drain.join();
+  return data;
+}
+
+int64_t Percentile(std::vector<int64_t> v, double q) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  size_t i = std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5));
+  return v[i];
+}
+
+void BM_KeyMessage(benchmark::State& state) {
+  const int step = static_cast<int>(state.range(0));
+  const std::vector<int64_t> expected = ExpectedSpans(step);
+  std::vector<int64_t> errors;
+  int64_t terminal = 0;
+  for (auto _ : state) {
+    int64_t start = MonotonicMicros();
+    std::vector<int64_t> measured = MeasuredSpans(step);
+    state.SetIterationTime(static_cast<double>(MonotonicMicros() - start) / 1e6);
+    if (measured.size() != expected.size() + 1) {
+      state.SkipWithError("the keyed message differs from the virtual-time run");
+      return;
+    }
+    terminal = measured[0];
+    for (size_t i = 0; i < expected.size(); ++i) errors.push_back(std::llabs(measured[i + 1] - expected[i]));
+  }
+  state.counters["spans"] = static_cast<double>(expected.size());
+  state.counters["terminal"] = static_cast<double>(terminal);
+  state.counters["median_us"] = static_cast<double>(Percentile(errors, 0.5));
+  state.counters["p99_us"] = static_cast<double>(Percentile(errors, 0.99));
+  state.counters["max_us"] = static_cast<double>(Percentile(errors, 1.0));
+}
+
+// Step 1 is 48 WpM, step 13 is 24 WpM.
+BENCHMARK(BM_KeyMessage)->Arg(1)->Arg(13)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace euhfc
+
+BENCHMARK_MAIN();

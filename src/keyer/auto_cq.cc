@@ -1,0 +1,137 @@
+#include "keyer/auto_cq.h"
+
+#include "core/clock.h"
+#include "core/entry_line.h"
+#include "core/logger.h"
+#include "keyer/cw_draw.h"
+#include "keyer/entry_link.h"
+#include "keyer/keying.h"
+#include "keyer/messages.h"
+#include "screen/help_page.h"
+#include "platform/keys.h"
+#include "setup/quit.h"
+
+namespace euhfc {
+
+namespace {
+
+constexpr int kPauseSteps = 100;
+
+uint8_t UpperCase(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 'a' + 'A') : c; }
+
+// One key during the pause: entry keys and unknown keys stop; the speed keys do not.
+void PauseKey(Logger& lg) {
+  const uint8_t c = UpperCase(ReadKey(lg.platform));
+  if (c == 0) {
+    const Key k = Ext(ReadKey(lg.platform));
+    if (k == key::kUp || k == key::kAltF10)
+      StepSpeed(lg, 1);
+    else if (k == key::kDown || k == key::kAltF9)
+      StepSpeed(lg, 2);
+    else
+      StopFlagOf(lg) = true;
+    return;
+  }
+  StopFlagOf(lg) = true;
+  if (c >= key::kBackspace && c <= 'Z') HandleEntryCharacter(lg, c);
+}
+
+// Up to 100 steps of the pause value in ms; a stop that came during the message still lets one
+// step run.
+void AutoCqPause(Logger& lg) {
+  StartKeyingClock(lg);
+  for (int i = 0; i < kPauseSteps; ++i) {
+    KeyingWait(lg, lg.keyer.settings.autoCqPause);
+    PollClockForKeyer(lg);
+    if (KeyPressed(lg.platform)) PauseKey(lg);
+    if (StopFlagOf(lg)) return;
+  }
+}
+
+void SendKeyboardMessage(Logger& lg, int k) { SendMessage(lg, lg.keyer.messages.text[k], false); }
+
+struct SenderKeys {
+  bool done = false;
+};
+
+// An extended key in the keyboard sender.
+void SenderExtendedKey(Logger& lg, Key k, SenderKeys& state) {
+  if (k >= key::kF1 && k <= key::kF9) {
+    SendKeyboardMessage(lg, k - key::kF1 + 1);
+  } else if (k == key::kUp || k == key::kAltF10 || k == key::kDown || k == key::kAltF9) {
+    StepSpeed(lg, k == key::kUp || k == key::kAltF10 ? 1 : 2);
+    lg.keyer.keyboardUnit = lg.keyer.settings.unit;
+  } else if (k == AltLetter('H')) {
+    ToggleHelp(lg);
+  } else if (k == key::kPgUp) {
+    if (lg.display.helpShown) HelpPageUp(lg);
+  } else if (k == key::kPgDn) {
+    if (lg.display.helpShown) HelpPageDown(lg);
+  } else if (k == AltLetter('K')) {
+    state.done = true;
+  } else if (k == AltLetter('Q') || k == AltLetter('X')) {
+    QuitDialog(lg);
+  }
+}
+
+void SenderKey(Logger& lg, uint8_t c, SenderKeys& state) {
+  const int unit = lg.keyer.keyboardUnit;
+  if (c == key::kEnter) {
+    SendMessage(lg, "DE $", false);
+  } else if (c == key::kCtrlS) {
+    lg.keyer.settings.sidetoneOn = !lg.keyer.settings.sidetoneOn;
+  } else if (c == key::kEsc) {
+    state.done = true;
+  } else if (c == ' ') {
+    StartKeyingClock(lg);
+    KeyingWait(lg, 3 * unit);
+  } else if (c == '+' || c == '=') {
+    SendKeyboardMessage(lg, 11);
+    const int s = EntryStateValue(lg);
+    if ((s == 3 || s == 7) && !StopFlagOf(lg)) {
+      lg.entry.cycleResult = CycleResult::Log;
+      state.done = true;
+    }
+  } else if (c == '-' || c == '_') {
+    SendKeyboardMessage(lg, 12);
+  } else if (c == '\\' || c == '|') {
+    SendKeyboardMessage(lg, 13);
+  } else if (c >= 0x22 && c <= 0x80) {
+    KeyTypedCharacter(lg, c, unit);
+  }
+}
+
+}  // namespace
+
+void AutoCq(Logger& lg) {
+  lg.keyer.autoCqRunning = true;
+  SetCqSearch(lg, CqSearch::Cq);
+  DrawFunctionKeyLabel(lg, 10, kWhite);
+  ReturnToActiveField(lg);
+  do {
+    SendStoredMessage(lg, 10);
+    AutoCqPause(lg);
+  } while (!StopFlagOf(lg));
+  lg.keyer.autoCqRunning = false;
+  DrawFunctionKeyLabel(lg, 10, kCyan);
+  ReturnToActiveField(lg);
+}
+
+void KeyboardSender(Logger& lg) {
+  WriteKeyingRegister(lg, lg.keyer.port.pttPattern);
+  DrawSenderLabel(lg, true);
+  lg.keyer.keyboardUnit = kSpeedTable[lg.keyer.settings.speedStep].unitMs;
+  SenderKeys state;
+  while (!state.done) {
+    while (!lg.platform.waitForKey(10)) PollClockForKeyer(lg);
+    const uint8_t c = UpperCase(ReadKey(lg.platform));
+    if (c == 0)
+      SenderExtendedKey(lg, Ext(ReadKey(lg.platform)), state);
+    else
+      SenderKey(lg, c, state);
+  }
+  WriteKeyingRegister(lg, lg.keyer.port.idlePattern);
+  DrawSenderLabel(lg, false);
+}
+
+}  // namespace euhfc

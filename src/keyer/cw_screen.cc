@@ -1,0 +1,144 @@
+// The CW rows of the operating screen: the function-key bar, the style box with the CQ / Search
+// label, the sender label with the speed, and the switch between CW and SSB.
+#include <array>
+
+#include "core/entry_line.h"
+#include "core/logger.h"
+#include "keyer/cw_draw.h"
+#include "keyer/entry_link.h"
+#include "keyer/keying.h"
+#include "keyer/messages.h"
+#include "screen/boxes.h"
+
+namespace euhfc {
+
+namespace {
+
+struct KeyBox {
+  int column;
+  std::string_view name;
+  std::string_view label;
+};
+
+// F1..F10, then Esc, in drawing order; neighbouring boxes share a border column.
+constexpr std::array<KeyBox, 11> kKeyBoxes = {{
+    {9, "F1", "TEST"},
+    {14, "F2", " NR"},
+    {19, "F3", " TU"},
+    {24, "F4", " DE"},
+    {31, "F5", " STN"},
+    {36, "F6", "CL ?"},
+    {41, "F7", "NR ?"},
+    {46, "F8", " BFR"},
+    {53, "F9", "TEST"},
+    {58, "F10", "AUTO"},
+    {2, "Esc", "STOP"},
+}};
+
+constexpr int kBarTop = 23;
+
+void SmallBoxAt(Screen& s, int col, int row, int width, int color) {
+  Window(s, 1, 1, kScreenCols, kScreenRows);
+  TextColor(s, color);
+  TextBackground(s, kBlack);
+  GotoXY(s, col, row);
+  DrawSmallBox(s, width);
+}
+
+}  // namespace
+
+void SetCqSearch(Logger& lg, CqSearch value) {
+  lg.entry.cqSearch = value;
+  if (!lg.keyer.settings.enterStyle) return;
+  if (value == CqSearch::Cq)
+    WriteAt(lg.screen, 67, 24, "  CQ  ", kWhite, kBlack);
+  else
+    WriteAt(lg.screen, 67, 24, "Search", kLightGrey, kBlack);
+  ReturnToActiveField(lg);
+}
+
+void ToggleCqSearch(Logger& lg) {
+  SetCqSearch(lg, lg.entry.cqSearch == CqSearch::Cq ? CqSearch::Search : CqSearch::Cq);
+}
+
+void DrawStyleBox(Logger& lg) {
+  Screen& s = lg.screen;
+  if (lg.keyer.settings.enterStyle) {
+    SmallBoxAt(s, 65, kBarTop, 10, kWhite);
+    WriteAt(s, 66, 23, "ENTER", kWhite, kBlack);
+    WriteAt(s, 70, 25, "BELM", kWhite, kBlack);
+    WriteAt(s, 75, 24, "F11", kLightGrey, kBlack);
+    SetCqSearch(lg, lg.entry.cqSearch);
+    return;
+  }
+  SmallBoxAt(s, 65, kBarTop, 10, kCyan);
+  WriteAt(s, 66, 24, "       ", kCyan, kBlack);
+  WriteAt(s, 70, 25, "DOVA", kWhite, kBlack);
+  WriteAt(s, 75, 24, "   ", kCyan, kBlack);
+  ReturnToActiveField(lg);
+}
+
+void DrawFunctionKeyBar(Logger& lg) {
+  Screen& s = lg.screen;
+  for (const KeyBox& box : kKeyBoxes) {
+    SmallBoxAt(s, box.column, kBarTop, 6, kCyan);
+    WriteAt(s, box.column + 1, kBarTop, box.name, kCyan, kBlack);
+    WriteAt(s, box.column + 1, kBarTop + 1, box.label, kCyan, kBlack);
+  }
+  ReturnToActiveField(lg);
+}
+
+void DrawFunctionKeyLabel(Logger& lg, int k, int color) {
+  if (k < 1 || k > 10) return;
+  const KeyBox& box = kKeyBoxes[k - 1];
+  WriteAt(lg.screen, box.column + 1, kBarTop + 1, box.label, color, kBlack);
+}
+
+void DrawSenderLabel(Logger& lg, bool keyboard) {
+  if (keyboard) {
+    WriteAt(lg.screen, 54, 22, "KeyBoard sender:", kWhite, kBlack);
+  } else {
+    WriteAt(lg.screen, 54, 22, "FuncKeys sender:", kCyan, kBlack);
+    StepSpeed(lg, 0);
+  }
+  ReturnToActiveField(lg);
+}
+
+void DrawHalfBaudArea(Logger& lg, int color) {
+  ClearArea(lg.screen, 54, 21, 78, 21, kBlack);
+  if (lg.keyer.settings.halfBaud) WriteAt(lg.screen, 54, 21, "Half-baud sending", color, kBlack);
+}
+
+void ToggleHalfBaud(Logger& lg) {
+  if (!IsCwMode(lg)) return;
+  lg.keyer.settings.halfBaud = !lg.keyer.settings.halfBaud;
+  DrawHalfBaudArea(lg, kCyan);
+  ReturnToActiveField(lg);
+}
+
+void ToggleEnterStyle(Logger& lg) {
+  if (!IsOperatingCw(lg)) return;
+  lg.keyer.settings.enterStyle = !lg.keyer.settings.enterStyle;
+  DrawStyleBox(lg);
+}
+
+void SetMode(Logger& lg, int m) {
+  if (m == 1) lg.model.mode = Mode::Cw;
+  if (m == 2) lg.model.mode = Mode::Ssb;
+  DrawModeLabel(lg);
+  ClearArea(lg.screen, 1, 23, kScreenCols, 25, kBlack);
+  if (IsCwMode(lg)) {
+    DrawFunctionKeyBar(lg);
+    DrawStyleBox(lg);
+    SetCqSearch(lg, CqSearch::Search);
+    ClearArea(lg.screen, 53, 21, kScreenCols, 22, kBlack);
+    DrawSenderLabel(lg, false);
+  } else {
+    lg.keyer.settings.halfBaud = false;
+    ClearArea(lg.screen, 53, 21, kScreenCols, 22, kBlue);
+  }
+  lg.entry.cycleResult = CycleResult::Restart;
+  ReturnToActiveField(lg);
+}
+
+}  // namespace euhfc

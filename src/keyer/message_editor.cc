@@ -1,0 +1,136 @@
+#include "keyer/message_editor.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/logger.h"
+#include "keyer/cw_draw.h"
+#include "keyer/entry_link.h"
+#include "keyer/messages.h"
+#include "platform/files.h"
+#include "platform/keys.h"
+
+namespace euhfc {
+
+namespace {
+
+constexpr int kEditedMessages = 13;
+constexpr int kTextColumn = 60;
+
+constexpr std::array<std::string_view, kEditedMessages + 1> kFilePrefix = {
+    "", "F1:  ", "F2:  ", "F3:  ", "F4:  ", "F5:  ", "F6:  ", "F7:  ",
+    "F8:  ", "F9:  ", "F10: ", " + : ", " - : ", " \\ : "};
+constexpr std::array<std::string_view, 14> kKeyNames = {"F1", "F2", "F3", "F4", "F5", "F6", "F7",
+                                                        "F8", "F9", "F10", " +", " -", " \\", "Ins"};
+
+int RowOf(int line) { return line + 3; }
+
+void DrawPanel(Logger& lg) {
+  Screen& s = lg.screen;
+  ClearArea(s, 54, 1, kScreenCols, 3, kBlack);
+  WriteAt(s, 57, 2, "SENDING TEXTs EDITION:", kWhite, kBlack);
+  ClearArea(s, 54, 4, kScreenCols, 20, kLightGrey);
+  for (int i = 0; i < 14; ++i) WriteAt(s, 55, 4 + i, kKeyNames[i], kBlack, kLightGrey);
+  for (int k = 2; k <= kEditedMessages; ++k)
+    WriteAt(s, kTextColumn, RowOf(k), lg.keyer.messages.text[k], kBlack, kLightGrey);
+  WriteAt(s, kTextColumn, 17, "= F5 + F2", kBlack, kLightGrey);
+  WriteAt(s, 54, 18, std::string(27, '-'), kBlack, kLightGrey);
+  WriteAt(s, 54, 19, " $ OwnCall       # Sent_NR", kBlack, kLightGrey);
+  WriteAt(s, 54, 20, " @ Station       + - 4 WpM", kBlack, kLightGrey);
+}
+
+bool IsEditorCharacter(uint8_t c) {
+  return c == ' ' || c == '$' || c == '#' || c == '@' || c == '+' || c == '-' || c == '/' || c == '?' ||
+         (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
+}
+
+struct EditorState {
+  int line = 1;
+  int column = 1;
+  std::string text;
+  bool done = false;
+};
+
+void ExtendedEditorKey(EditorState& e, Key k) {
+  const int length = static_cast<int>(e.text.size());
+  if (k == key::kDel) {
+    if (e.column <= length) e.text.erase(static_cast<size_t>(e.column - 1), 1);
+  } else if (k == key::kLeft) {
+    e.column = std::max(1, e.column - 1);
+  } else if (k == key::kRight) {
+    e.column = std::min(length + 1, e.column + 1);
+  } else if (k == key::kHome) {
+    e.column = 1;
+  } else if (k == key::kEnd) {
+    e.column = length + 1;
+  } else if (k == key::kUp) {
+    e.line = std::max(1, e.line - 1);
+  } else if (k == key::kDown) {
+    e.line = std::min(kEditedMessages, e.line + 1);
+  } else if (k == key::kCtrlHome || k == key::kCtrlPgUp) {
+    e.line = 1;
+  } else if (k == key::kCtrlEnd || k == key::kCtrlPgDn) {
+    e.line = kEditedMessages;
+  } else if (k == AltLetter('T') || k == AltLetter('X')) {
+    e.done = true;
+  }
+}
+
+void EditorKey(Logger& lg, EditorState& e) {
+  uint8_t c = ReadKey(lg.platform);
+  if (c == 0) return ExtendedEditorKey(e, Ext(ReadKey(lg.platform)));
+  if (c >= 'a' && c <= 'z') c = static_cast<uint8_t>(c - 'a' + 'A');
+  if (c == key::kEnter || c == key::kEsc) {
+    e.done = true;
+  } else if (c == key::kBackspace) {
+    if (e.column > 1) e.text.erase(static_cast<size_t>(--e.column - 1), 1);
+  } else if (IsEditorCharacter(c) && e.text.size() < kMessageLength) {
+    e.text = e.text.substr(0, static_cast<size_t>(e.column - 1)) + static_cast<char>(c) +
+             e.text.substr(static_cast<size_t>(e.column - 1));
+    ++e.column;
+  }
+}
+
+// One visit of a line: edited until the line changes or the editor is done; stored without
+// trailing blanks.
+void VisitLine(Logger& lg, EditorState& e) {
+  const int line = e.line;
+  e.text = lg.keyer.messages.text[line];
+  e.column = std::min(e.column, static_cast<int>(e.text.size()) + 1);
+  while (e.line == line && !e.done) {
+    ClearArea(lg.screen, kTextColumn, RowOf(line), kScreenCols, RowOf(line), kLightGrey);
+    WriteAt(lg.screen, kTextColumn, RowOf(line), e.text, kBlack, kLightGrey);
+    GotoXY(lg.screen, kTextColumn + e.column - 1, RowOf(line));
+    EditorKey(lg, e);
+  }
+  e.text.erase(e.text.find_last_not_of(' ') + 1);
+  lg.keyer.messages.text[line] = e.text;
+}
+
+void RestoreRightSide(Logger& lg) {
+  ClearArea(lg.screen, 54, 1, kScreenCols, 1, kBlack);
+  WriteAt(lg.screen, 67, 1, "Alt+H = HELP", kLightGrey, kBlack);
+  ClearArea(lg.screen, 54, 2, kScreenCols, 20, kBlue);
+  ReturnToActiveField(lg);
+}
+
+}  // namespace
+
+std::vector<std::string> MessageFileLines(const CwMessages& m) {
+  std::vector<std::string> lines;
+  for (int k = 1; k <= kEditedMessages; ++k) lines.push_back(std::string(kFilePrefix[k]) + m.text[k]);
+  lines.push_back("Ins = F5 + F2");
+  return lines;
+}
+
+void EditMessages(Logger& lg) {
+  DrawPanel(lg);
+  EditorState e;
+  e.column = static_cast<int>(lg.keyer.messages.text[1].size()) + 1;
+  while (!e.done) VisitLine(lg, e);
+  RebuildInsMessage(lg.keyer.messages);
+  ReplaceFile(lg.platform, std::string(kMessageFileName), MessageFileLines(lg.keyer.messages));
+  RestoreRightSide(lg);
+}
+
+}  // namespace euhfc

@@ -1,0 +1,18 @@
+// The CW message editor (Alt+T in CW): messages 1 to 13 edited in a panel on the right; every way
+// out writes them to "Texts.lst".
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "keyer/keyer.h"
+
+namespace euhfc {
+
+struct Logger;
+
+void EditMessages(Logger& lg);
+// The lines of the message file for messages 1 to 13, with the closing line.
+std::vector<std::string> MessageFileLines(const CwMessages& messages);
+
+}  // namespace euhfc

@@ -1,0 +1,151 @@
+#include "keyer/messages.h"
+
+#include <vector>
+
+#include "core/entry_line.h"
+#include "core/logger.h"
+#include "keyer/cw_draw.h"
+#include "keyer/entry_link.h"
+#include "keyer/keying.h"
+#include "platform/files.h"
+
+namespace euhfc {
+
+namespace {
+
+constexpr int kFileMessages = 13;
+
+void ShowMissingFileWindow(Logger& lg) {
+  Screen& s = lg.screen;
+  ClearArea(s, 11, 8, 40, 11, kBlack);
+  WriteAt(s, 11, 8, "File \"Texts.lst\" is not found", kWhite, kBlack);
+  WriteAt(s, 11, 9, "(needed only for  CW sending)", kWhite, kBlack);
+  WriteAt(s, 11, 10, " OK ?    Any key to continue,", kLightGrey, kBlack);
+  WriteAt(s, 11, 11, "        \"Alt+X\" to EXIT...", kLightGrey, kBlack);
+  uint8_t c = ReadKey(lg.platform);
+  if (c == 0 && Ext(ReadKey(lg.platform)) == AltLetter('X')) {
+    ClearArea(s, 1, 1, kScreenCols, kScreenRows, kBlack);
+    EndProgram(lg.platform, 0);
+  }
+  ClearArea(s, 11, 8, 40, 11, kBlack);
+}
+
+bool Contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
+
+// Inserts what after position at (cut so the text stays within 255 characters).
+void InsertAfter(std::string& text, size_t at, std::string_view what) {
+  const size_t room = kSendTextLength > text.size() ? kSendTextLength - text.size() : 0;
+  text.insert(at + 1, what.substr(0, room));
+}
+
+// "@": the call field as it is at each character, so that what is typed meanwhile is keyed too.
+void KeyCallField(Logger& lg, SendTiming& timing, bool watch) {
+  for (size_t j = 0; j < lg.entry.callField.size() && !StopFlagOf(lg); ++j)
+    KeyCharacter(lg, static_cast<uint8_t>(lg.entry.callField[j]), timing, watch);
+  UnitWait(lg, timing, watch);
+}
+
+void SpaceRule(Logger& lg, SendTiming& timing) {
+  timing.baseUnit = timing.currentUnit = lg.keyer.settings.unit;
+  KeyingWait(lg, 3 * timing.currentUnit);
+  timing.currentUnit = timing.textUnit;
+}
+
+bool IsKeyedCharacter(char c) { return c == '"' || (c >= '/' && c <= 'Z'); }
+
+}  // namespace
+
+void RebuildInsMessage(CwMessages& m) { m.text[15] = (m.text[5] + " " + m.text[2]).substr(0, kMessageLength); }
+
+void MessagesFromLines(CwMessages& m, const std::vector<std::string>& lines) {
+  for (std::string& t : m.text) t.clear();
+  for (int k = 1; k <= kFileMessages && k <= static_cast<int>(lines.size()); ++k) {
+    const std::string& line = lines[k - 1];
+    size_t colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    size_t start = line.find_first_not_of(' ', colon + 1);
+    if (start != std::string::npos) m.text[k] = line.substr(start, kMessageLength);
+  }
+  m.text[14] = "?";
+  RebuildInsMessage(m);
+}
+
+void LoadMessages(Logger& lg) {
+  CwMessages& m = lg.keyer.messages;
+  for (std::string& t : m.text) t.clear();
+  TextReader reader;
+  if (!OpenForReading(lg.platform, reader, std::string(kMessageFileName), Check::Off)) {
+    ShowMissingFileWindow(lg);
+    return;
+  }
+  std::vector<std::string> lines;
+  std::string line;
+  while (static_cast<int>(lines.size()) < kFileMessages && ReadLine(lg.platform, reader, line, 255))
+    lines.push_back(line);
+  Close(lg.platform, reader);
+  MessagesFromLines(m, lines);
+}
+
+std::string ExpandMessage(std::string_view text, std::string_view ownCall, std::string_view sentExchange,
+                          char zeroCharacter) {
+  std::string exchange(sentExchange);
+  for (char& c : exchange)
+    if (c == '0') c = zeroCharacter;
+  std::string out(text.substr(0, kSendTextLength));
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (out[i] == '$') InsertAfter(out, i, ownCall);
+    if (out[i] == '#') InsertAfter(out, i, exchange);
+  }
+  return out;
+}
+
+void SendMessage(Logger& lg, std::string_view original, bool watch) {
+  const std::string unexpanded(original.substr(0, kSendTextLength));
+  if (!IsCwMode(lg) || unexpanded.empty() || !IsOperatingMode(lg)) return;
+  StartTransmission(lg);
+  if (Contains(unexpanded, "TEST")) {
+    SetCqSearch(lg, CqSearch::Cq);
+    lg.entry.qsoSendCount = 0;
+  } else if (Contains(unexpanded, "DE")) {
+    SetCqSearch(lg, CqSearch::Search);
+    lg.entry.qsoSendCount = 1;
+  }
+  PendingCommandOf(lg) = 0;
+  std::string text = ExpandMessage(unexpanded, lg.station.ownCall, lg.station.sentExchange,
+                                   lg.keyer.settings.zeroCharacter);
+  SendTiming timing = StartTiming(lg.keyer.settings);
+  StopFlagOf(lg) = false;
+  for (size_t i = 0; i < text.size() && !StopFlagOf(lg); ++i) {
+    const char c = text[i];
+    if (c == ' ') {
+      SpaceRule(lg, timing);
+    } else if (c == '@') {
+      timing.currentUnit = timing.baseUnit;
+      if (lg.entry.callField.empty())
+        InsertAfter(text, i, lg.entry.lastQso.call);
+      else
+        KeyCallField(lg, timing, watch);
+    } else if (c == '$' || c == '#') {
+      timing.currentUnit = timing.baseUnit;
+    } else if (c == '+') {
+      PlusRule(timing);
+    } else if (c == '-') {
+      MinusRule(lg.keyer.settings, timing);
+    } else if (IsKeyedCharacter(c)) {
+      KeyCharacter(lg, static_cast<uint8_t>(c), timing, watch);
+    }
+  }
+  EndTransmission(lg);
+}
+
+void SendStoredMessage(Logger& lg, int k) {
+  if (k >= 1 && k <= kMessageCount) SendMessage(lg, lg.keyer.messages.text[k], true);
+}
+
+// An empty message stays empty: its leading word space alone would key the PTT for nothing.
+void SendPendingMessage(Logger& lg, int k) {
+  if (k < 1 || k > kMessageCount || lg.keyer.messages.text[k].empty()) return;
+  SendMessage(lg, " " + lg.keyer.messages.text[k], true);
+}
+
+}  // namespace euhfc

@@ -1,0 +1,60 @@
+// The CW messages: the message file, the sender with its macros and in-message speed changes, the
+// sending keys, the Enter action of the ENTER style and the CQ / search-and-pounce state.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/entry.h"
+#include "keyer/keyer.h"
+
+namespace euhfc {
+
+struct Logger;
+
+constexpr std::string_view kMessageFileName = "Texts.lst";
+constexpr size_t kSendTextLength = 255;
+
+// Reads "Texts.lst" into the messages; when it cannot be opened, shows the error window (Alt+X
+// there ends the program) and leaves every message empty.
+void LoadMessages(Logger& lg);
+// The messages from the lines of a message file: line k gives message k (k = 1..13), the text after
+// its first ":" without leading blanks, cut to 20 characters; 14 is "?" and 15 is rebuilt.
+void MessagesFromLines(CwMessages& messages, const std::vector<std::string>& lines);
+// Message 15, what Ins sends: message 5, a blank and message 2, cut to 20 characters.
+void RebuildInsMessage(CwMessages& messages);
+
+// The text with the own call inserted after every "$" and the sent exchange (each "0" as the zero
+// character) after every "#"; the marks stay. Never longer than 255 characters.
+std::string ExpandMessage(std::string_view text, std::string_view ownCall, std::string_view sentExchange,
+                          char zeroCharacter);
+// Sends one message text: only in CW, in operating mode and when the text is not empty. With watch,
+// keys typed meanwhile are handled between units. Callers read the StopFlag afterwards.
+void SendMessage(Logger& lg, std::string_view text, bool watch);
+// Message k (1..15) with watch on.
+void SendStoredMessage(Logger& lg, int k);
+// A pending command's message: a blank (a word space) and message k, watch on.
+void SendPendingMessage(Logger& lg, int k);
+
+// The sending keys the command keys hand over.
+void FunctionKeyMessage(Logger& lg, int k);  // F1-F9 in CW; F4 first switches to Search
+void InsKey(Logger& lg);                     // Ins: message 15 or "@ " + message 8, then the number field
+void ToggleHalfBaud(Logger& lg);             // "*" in CW
+void ToggleEnterStyle(Logger& lg);           // Ctrl+Ins in operating mode and CW
+void ToggleCqSearch(Logger& lg);             // Alt+C, F11 in CW
+void DrawHalfBaudArea(Logger& lg, int color);  // row 21, columns 54-78
+
+// The Enter key by EntryState and sending style; also PendingCommand 20.
+void EnterAction(Logger& lg);
+void SetCqSearch(Logger& lg, CqSearch value);
+
+// The CW rows of the operating screen.
+void DrawStyleBox(Logger& lg);
+void DrawFunctionKeyBar(Logger& lg);
+void DrawFunctionKeyLabel(Logger& lg, int k, int color);  // the label of F1..F10 in its box
+void DrawSenderLabel(Logger& lg, bool keyboard);
+// 1 CW, 2 SSB, 0 keep: the mode label and the mode's areas; the cycle restarts keeping the fields.
+void SetMode(Logger& lg, int m);
+
+}  // namespace euhfc

@@ -1,0 +1,94 @@
+#include "keyer/port_screen.h"
+
+#include <string>
+
+#include "core/logger.h"
+#include "keyer/cw_draw.h"
+#include "keyer/keying.h"
+#include "platform/keying_lines.h"
+#include "platform/keys.h"
+
+namespace euhfc {
+
+namespace {
+
+constexpr int kListColumn = 32, kListRight = 37, kListTop = 12;
+constexpr int kNoteColumn = 3, kNoteRight = 46, kNoteRow = 23;
+
+void DrawSoundHint(Logger& lg) {
+  ClearArea(lg.screen, 29, 20, 41, 21, kBlack);
+  if (!lg.keyer.settings.sidetoneOn) return;
+  WriteAt(lg.screen, 29, 20, "  Ctrl+S =", kWhite, kBlack);
+  WriteAt(lg.screen, 29, 21, "Sound On/Off", kWhite, kBlack);
+}
+
+std::string PortLabel(int choice) { return " " + std::string(kPortChoiceNames[choice]); }
+
+// Why the highlighted port cannot be used by this user; found without opening the device.
+void DrawPortNote(Logger& lg, int choice) {
+  ClearArea(lg.screen, kNoteColumn, kNoteRow, kNoteRight, kNoteRow, kBlack);
+  if (!lg.platform.portNote) return;
+  const std::string note = lg.platform.portNote(choice);
+  if (!note.empty())
+    WriteAt(lg.screen, kNoteColumn, kNoteRow, note.substr(0, kNoteRight - kNoteColumn + 1), kLightRed, kBlack);
+}
+
+void DrawPortList(Logger& lg, int choice) {
+  for (int c = 1; c <= kPortChoices; ++c) {
+    const int row = kListTop + c - 1;
+    const bool current = c == choice;
+    ClearArea(lg.screen, kListColumn, row, kListRight, row, current ? kLightGrey : kBlack);
+    WriteAt(lg.screen, kListColumn, row, PortLabel(c), current ? kBlack : kLightGrey, current ? kLightGrey : kBlack);
+  }
+  DrawPortNote(lg, choice);
+  TextColor(lg.screen, kBlack);
+  TextBackground(lg.screen, kBlack);
+  GotoXY(lg.screen, 31, kListTop);
+}
+
+int Wrap(int choice) { return choice < 1 ? kPortChoices : choice > kPortChoices ? 1 : choice; }
+
+// One key: the next step (9 or 7), or 8 to stay.
+int PortScreenKey(Logger& lg, int& choice) {
+  const uint8_t c = ReadKey(lg.platform);
+  if (c == key::kEnter || c == key::kCtrlEnter || c == key::kTab) return kSetupStepAfterPortScreen;
+  if (c == key::kCtrlS) {
+    lg.keyer.settings.sidetoneOn = !lg.keyer.settings.sidetoneOn;
+    DrawSoundHint(lg);
+  }
+  if (c != 0) return 8;
+  const Key k = Ext(ReadKey(lg.platform));
+  if (k == key::kUp) choice = Wrap(choice - 1);
+  if (k == key::kDown) choice = Wrap(choice + 1);
+  if (k == key::kHome || k == key::kPgUp || k == key::kCtrlHome || k == key::kCtrlPgUp) choice = 1;
+  if (k == key::kEnd || k == key::kPgDn || k == key::kCtrlEnd || k == key::kCtrlPgDn) choice = kPortChoices;
+  if (k == key::kShiftTab) return kSetupStepBeforePortScreen;
+  if (k == AltLetter('X')) {
+    ClearArea(lg.screen, 1, 1, kScreenCols, kScreenRows, kBlack);
+    EndProgram(lg.platform, 0);
+  }
+  return 8;
+}
+
+}  // namespace
+
+int RunCwPortScreen(Logger& lg, int& choice) {
+  choice = Wrap(choice);
+  ClearArea(lg.screen, 29, 20, 41, 21, kBlack);
+  WriteAt(lg.screen, 29, 20, "  Ctrl+S =", kWhite, kBlack);
+  WriteAt(lg.screen, 29, 21, "Sound On/Off", kWhite, kBlack);
+  ClearArea(lg.screen, 19, kListTop, 32, kListTop, kBlack);
+  WriteAt(lg.screen, 19, kListTop, std::string("CW port ") + '\x18' + '\x19' + " :", kWhite, kBlack);
+  int step = 8;
+  while (step == 8) {
+    DrawPortList(lg, choice);
+    step = PortScreenKey(lg, choice);
+  }
+  ClearArea(lg.screen, kListColumn, kListTop, kListRight, kListTop + kPortChoices - 1, kBlack);
+  ClearArea(lg.screen, kNoteColumn, kNoteRow, kNoteRight, kNoteRow, kBlack);
+  WriteAt(lg.screen, kListColumn, kListTop, PortLabel(choice), kWhite, kBlack);
+  SelectKeyingPort(lg, choice);
+  return step;
+}
+
+}  // namespace euhfc

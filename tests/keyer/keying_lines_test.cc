@@ -1,0 +1,149 @@
+// The Linux key lines without any real device: a device-name file in a temporary folder naming
+// devices that do not exist or are not serial lines.
+#include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/keying_lines.h"
+#include "platform/sidetone.h"
+
+namespace euhfc::test {
+namespace {
+
+struct Folder {
+  std::string path;
+  Folder() {
+    char tmpl[] = "/tmp/euhfc-lines-XXXXXX";
+    path = ::mkdtemp(tmpl);
+  }
+  ~Folder() { std::filesystem::remove_all(path); }
+  void Write(const std::string& name, const std::string& text) const { std::ofstream(path + "/" + name) << text; }
+};
+
+TEST(KeyLinesFile, NamesADeviceForAnyChoice) {
+  auto names = ParseDeviceNames({
+      "; key lines of this station",
+      "COM1 = /dev/ttyUSB0\r",
+      "  lpt2=/dev/parport3  ",
+      "# COM2 = /dev/ttyUSB9",
+      "NONE = /dev/ttyACM0",
+      "COM9 = /dev/ttyUSB1",
+      "COM3 =",
+      "garbage without an equals sign",
+  });
+  EXPECT_EQ(names[1], "/dev/ttyUSB0");
+  EXPECT_EQ(names[2], "");
+  EXPECT_EQ(names[3], "");
+  EXPECT_EQ(names[6], "/dev/parport3");
+  EXPECT_EQ(names[7], "/dev/ttyACM0");
+}
+
+TEST(KeyLinesFile, DefaultsWithoutAFileAndOverridesWithOne) {
+  Folder folder;
+  KeyingLines lines;
+  lines.folder = folder.path;
+  EXPECT_EQ(DeviceForChoice(lines, 1), "/dev/ttyS0");
+  EXPECT_EQ(DeviceForChoice(lines, 4), "/dev/ttyS3");
+  EXPECT_EQ(DeviceForChoice(lines, 5), "/dev/parport0");
+  EXPECT_EQ(DeviceForChoice(lines, 6), "/dev/parport1");
+  EXPECT_EQ(DeviceForChoice(lines, 7), "");
+  EXPECT_EQ(DeviceForChoice(lines, 0), "");
+  folder.Write(std::string(kKeyLinesFileName), "COM1 = /dev/ttyUSB0\nLPT1 = /dev/parport2\n");
+  EXPECT_EQ(DeviceForChoice(lines, 1), "/dev/ttyUSB0");
+  EXPECT_EQ(DeviceForChoice(lines, 2), "/dev/ttyS1");
+  EXPECT_EQ(DeviceForChoice(lines, 5), "/dev/parport2");
+}
+
+TEST(KeyLines, MissingOrUnsuitableDevicesResolveToNoPort) {
+  Folder folder;
+  folder.Write("not-a-tty", "plain file\n");
+  folder.Write(std::string(kKeyLinesFileName), "COM1 = " + folder.path + "/no-such-device\nCOM2 = " + folder.path +
+                                                   "/not-a-tty\nLPT1 = " + folder.path + "/not-a-tty\n");
+  KeyingLines lines;
+  lines.folder = folder.path;
+  Platform p;
+  InstallKeyingLines(p, lines);
+  struct Case {
+    int choice;
+    std::string reasonStart;
+  };
+  const Case cases[] = {
+      {1, folder.path + "/no-such-device: No such file"},
+      {2, folder.path + "/not-a-tty: "},
+      {5, folder.path + "/not-a-tty: "},
+      {7, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.choice);
+    std::string why;
+    EXPECT_EQ(p.resolvePort(c.choice, &why), 0);
+    EXPECT_EQ(why.substr(0, c.reasonStart.size()), c.reasonStart);
+    EXPECT_EQ(lines.fd, -1);
+    EXPECT_EQ(p.portNote(c.choice), "");  // no permission problem to report
+    p.portWrite(kPortRegister[c.choice], 0x03);  // nothing open: nothing happens
+    EXPECT_EQ(p.portRead(kPortRegister[c.choice]), 0);
+  }
+}
+
+TEST(KeyLines, PermissionFailuresSayWhichGroupToJoin) {
+  Folder folder;
+  folder.Write("ttyUSB7", "");
+  const std::string device = folder.path + "/ttyUSB7";
+  std::string text = OpenFailureText(device, EACCES, LineKind::Serial);
+  EXPECT_EQ(text.rfind("No access to " + device + ": join group ", 0), 0u) << text;
+  EXPECT_EQ(OpenFailureText("/nonexistent/ttyUSB0", EPERM, LineKind::Serial),
+            "No access to /nonexistent/ttyUSB0: join group dialout");
+  EXPECT_EQ(OpenFailureText("/nonexistent/parport0", EACCES, LineKind::Parallel),
+            "No access to /nonexistent/parport0: join group lp");
+  EXPECT_EQ(OpenFailureText("/dev/ttyS3", EIO, LineKind::Serial), "/dev/ttyS3: Input/output error");
+}
+
+TEST(KeyLines, RegisterBitsMapOntoDtrAndRts) {
+  EXPECT_EQ(ModemBitsToRegister(0), 0);
+  EXPECT_EQ(ModemBitsToRegister(TIOCM_DTR), 0x01);
+  EXPECT_EQ(ModemBitsToRegister(TIOCM_RTS | TIOCM_CTS | TIOCM_CD), 0x02);
+  EXPECT_EQ(ModemBitsToRegister(TIOCM_RTS | TIOCM_DTR), 0x03);
+  // Writing leaves every other modem bit as it was.
+  EXPECT_EQ(RegisterToModemBits(TIOCM_CTS | TIOCM_DTR, 0x02), TIOCM_CTS | TIOCM_RTS);
+  EXPECT_EQ(RegisterToModemBits(TIOCM_RTS | TIOCM_DTR | TIOCM_CAR, 0x00), TIOCM_CAR);
+  EXPECT_EQ(RegisterToModemBits(0, 0x03), TIOCM_RTS | TIOCM_DTR);
+  EXPECT_EQ(RegisterToModemBits(0, 0x08 | 0x04), 0);
+}
+
+// Without a sound system the sidetone is silence: no error, nothing printed on the terminal.
+TEST(Sidetone, StartsQuietlyWhateverTheMachineHas) {
+  std::FILE* capture = std::tmpfile();
+  ASSERT_NE(capture, nullptr);
+  std::fflush(stderr);
+  int saved = ::dup(STDERR_FILENO);
+  ::dup2(::fileno(capture), STDERR_FILENO);
+  Sidetone tone;
+  Platform p;
+  InstallSidetone(p, tone);
+  p.toneOn(544);
+  p.toneOn(10);
+  p.toneOff();
+  StopSidetone(tone);
+  std::fflush(stderr);
+  ::dup2(saved, STDERR_FILENO);
+  ::close(saved);
+  EXPECT_EQ(std::ftell(capture), 0) << "the sound libraries printed on standard error";
+  std::fclose(capture);
+  EXPECT_FALSE(tone.ready);
+  EXPECT_FALSE(tone.sounding);
+}
+
+TEST(Sidetone, ToneCallsWithoutAGeneratorDoNothing) {
+  Sidetone tone;
+  SidetoneOn(tone, 544);
+  EXPECT_FALSE(tone.sounding);
+  SidetoneOff(tone);
+  EXPECT_FALSE(tone.sounding);
+}
+
+}  // namespace
+}  // namespace euhfc::test
