@@ -85,8 +85,8 @@ PartialCallMatches FindPartialCalls(const CallTable& table, std::string_view typ
   if (typed.empty()) return m;
   const auto& recs = table.records;
   for (int i = 0; i < static_cast<int>(recs.size()); ++i) {
-    size_t at = RecordText(recs[i]).find(typed);
-    if (at == std::string_view::npos || at > 6) continue;  // must start in column 1 to 7
+    // The first occurrence must start in column 1 to 7, so only that much of the record is searched.
+    if (RecordText(recs[i]).substr(0, 6 + typed.size()).find(typed) == std::string_view::npos) continue;
     if (m.listedCount < kMaxListedCalls) m.listed[m.listedCount++] = i;
     if (RecordCall(recs[i]) == key) {
       m.exactMatch = i;

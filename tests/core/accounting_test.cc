@@ -227,6 +227,16 @@ TEST(AccountQso, BandModeChangesOverTheHour) {
   }
 }
 
+TEST(AccountQso, ReplayCountsChangesWithoutShowingThem) {
+  Logbook run;
+  run.style = AccountStyle::Restore;
+  run.Log({Band::B14, Mode::Cw, "DL1A", "01"});
+  run.Log({Band::B21, Mode::Cw, "DL1B", "01"});
+  AccountedQso r = run.Log({Band::B28, Mode::Cw, "DL1C", "01"});
+  EXPECT_EQ(run.model.bandModeChanges, 2);
+  EXPECT_FALSE(r.showChanges);
+}
+
 TEST(AccountQso, BandModeChangesStopAt127) {
   Logbook run;
   for (int i = 0; i < 300; ++i) {

@@ -114,6 +114,21 @@ TEST(LoadKnownStations, MissingFileLeavesTableAndScreenAlone) {
   EXPECT_EQ(dir.platform.screen.cells, before.cells);
 }
 
+TEST(LoadKnownStations, MessageShownWhileReading) {
+  test::CoreFolder dir;
+  test::WriteBytes("Stns.lst", "DL1ABC    27\r\n");
+  std::string rowWhileReading;
+  dir.headless.faults.before = [&](FileOp op, const std::string& path) {
+    if (op == FileOp::Read && path == "Stns.lst") rowWhileReading = RowText(dir.platform.screen, 7);
+    return 0;
+  };
+  dir.platform.fileFaults = &dir.headless.faults;
+  CallTable t;
+  LoadKnownStations(dir.platform, t);
+  EXPECT_EQ(rowWhileReading.substr(16, 24), "Reading stations data...");
+  EXPECT_EQ(rowWhileReading.substr(0, 16), std::string(16, ' '));
+}
+
 TEST(LoadKnownStations, MessageRowIsClearedAgain) {
   test::CoreFolder dir;
   test::WriteBytes("Stns.lst", "DL1ABC    27\r\n");
