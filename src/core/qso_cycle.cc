@@ -186,10 +186,12 @@ void HandleKey(Logger& lg) {
   e.callChanged = false;
   if (!IsWriteLogMode(lg)) {
     // A command set by "=" outside CW is dropped: it must not log a QSO later on.
-    if (IsCwMode(lg))
+    if (IsCwMode(lg)) {
       WorkOffPendingCommands(lg);
-    else
+    } else {
       e.pendingCommand = 0;
+      PollClock(lg);  // type-ahead must not leave the clock unread
+    }
     if (e.cycleResult != CycleResult::None) return;
     WaitForKey(lg);
     e.stopFlag = false;
@@ -227,6 +229,7 @@ void PrepareQso(Logger& lg, CycleResult previous) {
 
 void LogQso(Logger& lg) {
   EntryState& e = lg.entry;
+  if (!IsWriteLogMode(lg)) PollClock(lg);  // the time of the moment of logging
   e.lastQso.call = e.callField;
   e.lastQso.minute = lg.clock.minuteText;
   QsoFields qso{e.callField, e.numberField, LogDate(lg.model), QsoTime(lg), lg.station.sentExchange};
