@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Every way out gives the terminal back as it was: Alt+X, SIGTERM, SIGHUP and SIGINT. The tty modes after
+# the run equal those before it, the logger's screen is gone, and a signal leaves a one-line note.
+source "$(dirname "$0")/lib/smoke.bash"
+smoke_init "$1"
+logger="$SMOKE_BUILD/euhfc-logger"
+[[ -x "$logger" ]] || fail "no $logger"
+
+for way in alt-x TERM HUP INT; do
+  rm -f "$SMOKE_WORK"/status "$SMOKE_WORK"/before "$SMOKE_WORK"/after "$SMOKE_WORK"/pid
+  # The logger runs as a background job so that its process id is known; its input is still the terminal.
+  smoke_start "stty -a >before; '$logger' </dev/tty 2>err & echo \$! >pid; wait \$!; echo \$? >status; stty -a >after"
+  smoke_wait_text "EUROPEAN HF CHAMPIONSHIP"
+  if [[ "$way" == alt-x ]]; then
+    smoke_keys M-x
+  else
+    kill -s "$way" "$(cat "$SMOKE_WORK/pid")"
+  fi
+  for ((i = 0; i < 100; i++)); do
+    [[ -s "$SMOKE_WORK/after" ]] && break
+    sleep 0.05
+  done
+  [[ -s "$SMOKE_WORK/after" ]] || fail "$way: the logger did not end"
+  diff "$SMOKE_WORK/before" "$SMOKE_WORK/after" >&2 || fail "$way: the terminal modes were not restored"
+  sleep 0.1
+  if tmux -L "$SMOKE_SOCKET" capture-pane -p | grep -qF "EUROPEAN HF CHAMPIONSHIP"; then
+    fail "$way: the logger's screen is still shown"
+  fi
+  status=$(cat "$SMOKE_WORK/status")
+  if [[ "$way" == alt-x ]]; then
+    [[ "$status" == 0 ]] || fail "alt-x: exit status $status"
+  else
+    [[ "$status" -ne 0 ]] || fail "$way: exit status 0"
+    grep -q "ended by signal" "$SMOKE_WORK/err" || fail "$way: no note on standard error: $(cat "$SMOKE_WORK/err")"
+  fi
+  echo "$way: restored (status $status)"
+  smoke_stop
+done
+echo "PASS"
