@@ -98,6 +98,10 @@ TEST(KeyDecoder, EverySequenceGivesThePcCode) {
       {"xterm", "\x1b[27;5;13~", Named("CTRL_ENTER")},  // modifyOtherKeys
       {"xterm", "\x1b[27;2;13~", Named("ENTER")},
       {"xterm", "\x1b[27;2;9~", Named("SHIFT_TAB")},
+      {"xterm", "\x1b[27;3;120~", Named("ALT_X")},  // modifyOtherKeys forms of other keys
+      {"xterm", "\x1b[27;5;115~", Named("CTRL_S")},
+      {"xterm", "\x1b[27;2;65~", 'A'},
+      {"xterm", "\x1b[27;5;127~", Named("BACKSPACE")},
       {"xterm", "\x1b[1;2P", Ext(84)},          // Shift+F1
       {"xterm", "\x1b[24;5~", Ext(138)},        // Ctrl+F12
       {"xterm", "\x1b[1;7P", Named("ALT_F1")},  // Ctrl+Alt+F1: Alt wins, as on the PC

@@ -32,4 +32,17 @@ done
 
 smoke_keys M-x
 smoke_wait_text "EXIT:0" 5
+
+# Outside a UTF-8 locale the lines come from the terminal's line-drawing set (tmux reports those cells
+# by their letters, or as Unicode when it runs in UTF-8 itself), never as garbage bytes.
+smoke_stop
+smoke_start "env LC_ALL=C LANG=C '$logger'"
+smoke_wait_text "EUROPEAN HF CHAMPIONSHIP"
+sleep 0.2
+smoke_capture
+line=$(smoke_text 2 2 10)
+[[ "$line" == "qqqqqqqqqq" || "$line" == "══════════" || "$line" == "──────────" ]] ||
+  fail "the box's top line in the C locale reads '$line'"
+smoke_keys M-x
+smoke_wait_text "EXIT:0" 5
 echo "PASS"

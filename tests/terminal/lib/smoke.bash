@@ -97,6 +97,7 @@ smoke_capture() {
           line = substr(line, 2); continue
         }
         c = substr(line, 1, 1); line = substr(line, 2)
+        if (c < " ") continue  # shift-out/in around line-drawing cells
         if (c >= "\200" && c < "\300") { ch = ch c; cells[col] = cells[col] c; continue }  # UTF-8 continuation
         col++
         cells[col] = c
