@@ -1,18 +1,66 @@
-// Stand-in for the quit dialog, to be replaced by the set-up and persistence issue: it asks nothing
-// and ends the program (the QSOs are already on disk, each appended durably when it was logged).
 #include "setup/quit.h"
 
+#include "core/log_file.h"
 #include "core/logger.h"
-#include "platform/screen.h"
+#include "keyer/keying.h"
+#include "screen/draw.h"
+#include "setup/config.h"
+#include "setup/summary.h"
 
 namespace euhfc {
+namespace {
+
+constexpr int kLightCyan = 11;
+
+// The bottom edge of the log box that the question covered.
+void RedrawLogBoxEdge(Logger& lg) {
+  Screen& s = lg.screen;
+  Window(s, 1, 1, kScreenCols, kScreenRows);
+  TextColor(s, color::kLightGrey);
+  TextBackground(s, color::kBlue);
+  GotoXY(s, 7, 22);
+  for (int i = 0; i < 45; ++i) WriteChar(s, 196);
+  WriteChar(s, 217);
+}
+
+// Anywhere on the screen so that both lines fit.
+void ShowFarewell(Logger& lg) {
+  Screen& s = lg.screen;
+  FillRect(s, 1, 1, kScreenCols, kScreenRows, kLightCyan, color::kBlack);
+  int64_t seed = lg.platform.monotonicMicros() ^ (lg.platform.nowUtc().second * 7919LL);
+  uint64_t r = static_cast<uint64_t>(seed) * 6364136223846793005ULL + 1442695040888963407ULL;
+  int x = static_cast<int>((r >> 33) % 40) + 1;
+  int y = static_cast<int>((r >> 17) % 20) + 1;
+  PutText(s, x, y, "GOOD LUCK IN THE CONTEST !", kLightCyan, color::kBlack);
+  PutText(s, x + 19, y + 1, "73 de VARNEK", kLightCyan, color::kBlack);
+}
+
+}  // namespace
 
 void QuitDialog(Logger& lg) {
   Screen& s = lg.screen;
-  Window(s, 1, 1, kScreenCols, kScreenRows);
-  TextBackground(s, 0);
-  TextColor(s, 7);
-  ClrScr(s);
+  FillRect(s, 7, 22, 46, 22, color::kWhite, color::kRed);
+  PutText(s, 7, 22, "   Do you really want to quit?  (Y/N)", color::kWhite, color::kRed);
+  uint8_t c = ReadKey(lg.platform);
+  if (c == 'Y' || c == 'y') EndLogger(lg);
+  if (c == 0) ReadKey(lg.platform);
+  RedrawLogBoxEdge(lg);
+  TextBackground(s, color::kLightGrey);
+  TextColor(s, color::kBlue);
+}
+
+void EndLogger(Logger& lg) {
+  Screen& s = lg.screen;
+  RestoreKeyingPort(lg);
+  WriteConfiguration(lg);
+  ShowFarewell(lg);
+  FillRect(s, 1, 21, kScreenCols, 21, color::kLightGrey, color::kBlack);
+  PutText(s, 31, 21, "Writing Summary file...", color::kLightGrey, color::kBlack);
+  const TotalScore& t = lg.model.score.total;
+  WriteTrailer(lg.platform, LogFileName(lg.station), t.points, t.multipliers);
+  WriteScoreBlock(lg);
+  Delay(lg.platform, 1000);
+  FillRect(s, 1, 1, kScreenCols, kScreenRows, color::kLightGrey, color::kBlack);
   EndProgram(lg.platform, 0);
 }
 

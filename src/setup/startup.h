@@ -2,10 +2,25 @@
 // ends through the platform's end.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "core/logger.h"
 
 namespace euhfc {
 
 [[noreturn]] void RunLogger(Logger& logger);
+
+// The steps of the start-up that are its own.
+void ShowBanner(Logger& lg);
+// The RecentList capacity for the largest free block: (bytes - 160000) div 56, at most 4000; -1 when
+// the block is smaller than the 160000 bytes the CallTable needs.
+int QsoCapacity(long long freeBytes);
+// The text of the memory check for a block and its capacity.
+std::vector<std::string> MemoryCheckLines(long long freeBytes, int capacity);
+// Shows the free memory and the QSO capacity and waits for a key; ends the program on too little
+// memory and on Alt+X or Alt+Q. Sets the RecentList capacity.
+void MemoryCheck(Logger& lg);
 
 }  // namespace euhfc

@@ -1,20 +1,62 @@
 // The station set-up and the files bound to it for the run.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace euhfc {
 
 enum class LoggingStyle : uint8_t { Operating, WriteLog };
 
-// Minimal fields added for the QSO entry until the set-up dialogs land; the set-up completes the
-// record (class, port choice, the files bound to the run).
+constexpr int kClassCount = 8;
+// Entry classes by classIndex 1..8 (index 0 unused).
+constexpr std::array<std::string_view, kClassCount + 1> kClassNames = {
+    "",         "SO-MIX-HP", "SO-MIX-LP", "SO-CW-HP", "SO-CW-LP",
+    "SO-SSB-HP", "SO-SSB-LP", "SWL",      "CHECK-LOG"};
+
+constexpr size_t kOwnCallLength = 12;
+
+// Own call, sent exchange, class and logging style. The CW port choice of the set-up is the
+// keyer's KeyingPort::choice (one value for the port screen, the keying and the configuration).
 struct StationSetup {
-  std::string ownCall;       // at most 12 characters
-  std::string sentExchange;  // two digits once set up
+  std::string ownCall;          // at most 12 characters
+  std::string previousOwnCall;  // the own call when the own-call dialog was last opened
+  std::string sentExchange;     // two digits once set up
+  int classIndex = 1;           // 1..8, kClassNames
   LoggingStyle loggingStyle = LoggingStyle::Operating;
-  std::string logBaseName;   // the own call with "/" as "-": the log is logBaseName + ".log"
+  std::string logBaseName;  // the own call with "/" as "-": logBaseName + ".log", ".bak", ".sum"
 };
+
+inline std::string_view ClassName(int classIndex) {
+  return (classIndex >= 1 && classIndex <= kClassCount) ? kClassNames[classIndex] : kClassNames[1];
+}
+
+// The own call with every "/" as "-", at most 12 characters.
+inline std::string LogBaseNameFor(std::string_view ownCall) {
+  std::string base(ownCall.substr(0, kOwnCallLength));
+  for (char& c : base) {
+    if (c == '/') c = '-';
+  }
+  return base;
+}
+// The text up to its first blank.
+inline std::string CutBeforeBlank(std::string_view text) { return std::string(text.substr(0, text.find(' '))); }
+// A sent exchange as the log and the entry line carry it: cut before its first blank, digits only;
+// empty becomes "00", one digit gets a leading "0".
+inline std::string NormalisedExchange(std::string_view text) {
+  std::string digits;
+  for (char c : CutBeforeBlank(text)) {
+    if (c >= '0' && c <= '9') digits += c;
+  }
+  if (digits.empty()) return "00";
+  if (digits.size() == 1) return "0" + digits;
+  return digits.substr(0, 2);
+}
+
+inline std::string LogFileName(const StationSetup& st) { return st.logBaseName + ".log"; }
+inline std::string BackupFileName(const StationSetup& st) { return st.logBaseName + ".bak"; }
+inline std::string SummaryFileName(const StationSetup& st) { return st.logBaseName + ".sum"; }
 
 }  // namespace euhfc

@@ -1,0 +1,98 @@
+#include "setup/config.h"
+
+#include <algorithm>
+
+#include "core/logger.h"
+#include "platform/files.h"
+
+namespace euhfc {
+namespace {
+
+std::string DigitsOf(std::string_view text) {
+  std::string digits;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') digits += c;
+  }
+  return digits;
+}
+
+// The digit at position i when it lies in lo..hi, else -1.
+int DigitInRange(std::string_view line, size_t i, int lo, int hi) {
+  if (i >= line.size() || line[i] < '0' || line[i] > '9') return -1;
+  int d = line[i] - '0';
+  return (d >= lo && d <= hi) ? d : -1;
+}
+
+void ApplyNumbersLine(ConfigValues& v, std::string_view line) {
+  if (int d = DigitInRange(line, 0, 1, kContestBands); d > 0) v.band = static_cast<Band>(d);
+  if (int d = DigitInRange(line, 1, 1, 2); d > 0) v.mode = static_cast<Mode>(d);
+  if (int d = DigitInRange(line, 2, 1, 8); d > 0) v.classIndex = d;
+  if (int d = DigitInRange(line, 3, 1, 7); d > 0) v.cwPortChoice = d;
+}
+
+int SpeedStepOf(std::string_view line) {
+  std::string digits = DigitsOf(line).substr(0, 2);
+  int value = digits.empty() ? 0 : std::stoi(digits);
+  return std::clamp(value, 1, kSpeedSteps);
+}
+
+}  // namespace
+
+void ApplyConfigLine(ConfigValues& v, int lineNumber, std::string_view line) {
+  line = line.substr(0, kConfigLineLimit);
+  switch (lineNumber) {
+    case 1: v.ownCall = std::string(line); break;
+    case 2: ApplyNumbersLine(v, line); break;
+    case 3: v.sentExchange = DigitsOf(line).substr(0, 2); break;
+    case 4: v.speedStep = SpeedStepOf(line); break;
+    default: break;
+  }
+}
+
+std::vector<std::string> ConfigLines(const ConfigValues& v) {
+  std::string numbers = std::to_string(BandNumber(v.band)) + std::to_string(ModeNumber(v.mode)) +
+                        std::to_string(v.classIndex) + std::to_string(v.cwPortChoice);
+  return {v.ownCall, numbers, v.sentExchange, std::to_string(v.speedStep)};
+}
+
+ConfigValues CurrentConfig(const Logger& lg) {
+  ConfigValues v;
+  v.ownCall = lg.station.ownCall;
+  // A QSO read back on an unknown band leaves Band::None; the file keeps a contest band.
+  v.band = IsContestBand(lg.model.band) ? lg.model.band : Band::B1_8;
+  v.mode = lg.model.mode;
+  v.classIndex = lg.station.classIndex;
+  v.cwPortChoice = lg.keyer.port.choice;
+  v.sentExchange = lg.station.sentExchange;
+  v.speedStep = lg.keyer.settings.speedStep;
+  return v;
+}
+
+void AdoptConfig(Logger& lg, const ConfigValues& v) {
+  lg.station.ownCall = v.ownCall;
+  lg.model.band = v.band;
+  lg.model.mode = v.mode;
+  lg.station.classIndex = v.classIndex;
+  lg.keyer.port.choice = static_cast<uint8_t>(v.cwPortChoice);
+  lg.station.sentExchange = v.sentExchange;
+  lg.keyer.settings.speedStep = static_cast<uint8_t>(v.speedStep);
+  lg.keyer.settings.unit = kSpeedTable[v.speedStep].unitMs;
+}
+
+void ReadConfiguration(Logger& lg) {
+  Platform& p = lg.platform;
+  const std::string path(kConfigFile);
+  // Left by a write that was cut off before its rename: the file itself is still the old one.
+  if (FileExists(TemporaryNameFor(path))) DeleteFile(p, TemporaryNameFor(path), Check::Off);
+  TextReader r;
+  if (!OpenForReading(p, r, path, Check::Off)) return;
+  ConfigValues v = CurrentConfig(lg);
+  std::string line;
+  for (int n = 1; ReadLine(p, r, line, kConfigLineLimit); ++n) ApplyConfigLine(v, n, line);
+  Close(p, r);
+  AdoptConfig(lg, v);
+}
+
+void WriteConfiguration(Logger& lg) { ReplaceFile(lg.platform, std::string(kConfigFile), ConfigLines(CurrentConfig(lg))); }
+
+}  // namespace euhfc

@@ -1,0 +1,44 @@
+// The configuration file "KORLA.ini": own call, band, mode, class, CW port, sent exchange and speed
+// step, read when the set-up starts and written at an orderly quit. Four lines; more are tolerated.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/band.h"
+
+namespace euhfc {
+
+struct Logger;
+
+constexpr std::string_view kConfigFile = "KORLA.ini";
+constexpr size_t kConfigLineLimit = 12;  // every line is read as at most its first 12 characters
+
+// The values the file carries, as the Logger holds them.
+struct ConfigValues {
+  std::string ownCall;
+  Band band = Band::B1_8;
+  Mode mode = Mode::Cw;
+  int classIndex = 1;    // 1..8
+  int cwPortChoice = 1;  // 1..7
+  std::string sentExchange;
+  int speedStep = 13;  // 1..22
+};
+
+// Applies line lineNumber (1-based) of the file: a value that is missing or out of range leaves the
+// old one; lines after the fourth change nothing.
+void ApplyConfigLine(ConfigValues& v, int lineNumber, std::string_view line);
+// The four lines as written.
+std::vector<std::string> ConfigLines(const ConfigValues& v);
+
+ConfigValues CurrentConfig(const Logger& lg);
+void AdoptConfig(Logger& lg, const ConfigValues& v);
+
+// Reads the file when it can be opened (a missing file leaves every value as it was); removes the
+// temporary file an interrupted write may have left.
+void ReadConfiguration(Logger& lg);
+// Replaces the file atomically with the current values.
+void WriteConfiguration(Logger& lg);
+
+}  // namespace euhfc

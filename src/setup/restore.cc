@@ -1,0 +1,246 @@
+#include "setup/restore.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "core/accounting.h"
+#include "core/fixed_text.h"
+#include "core/log_file.h"
+#include "core/logger.h"
+#include "screen/draw.h"
+#include "setup/field_editor.h"
+
+namespace euhfc {
+namespace {
+
+constexpr int kMessageLeft = 16, kMessageRight = 60, kMessageRow = 9;
+
+void SkipLeadingBlanks(std::string_view& s) {
+  size_t first = s.find_first_not_of(' ');
+  s = first == std::string_view::npos ? std::string_view{} : s.substr(first);
+}
+
+// Deletes the characters up to the first blank, then the blanks after it.
+void SkipWord(std::string_view& s) {
+  size_t blank = s.find(' ');
+  s = blank == std::string_view::npos ? std::string_view{} : s.substr(blank);
+  SkipLeadingBlanks(s);
+}
+
+std::string Head(std::string_view s, size_t n) { return std::string(s.substr(0, n)); }
+
+void ShowMessage(Logger& lg, std::string_view text) {
+  FillRect(lg.screen, kMessageLeft, kMessageRow, kMessageRight, kMessageRow, color::kLightGrey, color::kBlack);
+  PutText(lg.screen, kMessageLeft, kMessageRow, text, color::kLightGrey, color::kBlack);
+}
+
+void ShowCount(Logger& lg) {
+  FillRect(lg.screen, 30, kMessageRow, 34, kMessageRow, color::kLightGrey, color::kBlack);
+  PutNumber(lg.screen, 30, kMessageRow, static_cast<long>(lg.model.recentList.size()), 4, color::kLightGrey,
+            color::kBlack);
+}
+
+int InjectedFault(Platform& p, FileOp op, const std::string& path) {
+  return (p.fileFaults && p.fileFaults->before) ? p.fileFaults->before(op, path) : 0;
+}
+
+bool LinkFile(Platform& p, const std::string& from, const std::string& to) {
+  if (InjectedFault(p, FileOp::Rename, from) != 0) return false;
+  return ::link(from.c_str(), to.c_str()) == 0;
+}
+
+bool WriteAllBytes(Platform& p, int fd, const std::string& path, const char* data, ssize_t size) {
+  while (size > 0) {
+    if (InjectedFault(p, FileOp::Write, path) != 0) return false;
+    ssize_t n = ::write(fd, data, static_cast<size_t>(size));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= n;
+  }
+  return true;
+}
+
+bool CopyBytes(Platform& p, int in, int out, const std::string& from, const std::string& to) {
+  char buffer[1 << 16];
+  for (;;) {
+    if (InjectedFault(p, FileOp::Read, from) != 0) return false;
+    ssize_t n = ::read(in, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    if (!WriteAllBytes(p, out, to, buffer, n)) return false;
+  }
+  return InjectedFault(p, FileOp::Sync, to) == 0 && ::fsync(out) == 0;
+}
+
+// A byte copy for file systems without hard links, flushed to disk.
+bool CopyFileBytes(Platform& p, const std::string& from, const std::string& to) {
+  if (InjectedFault(p, FileOp::Open, from) != 0) return false;
+  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  int out = InjectedFault(p, FileOp::Open, to) != 0
+                ? -1
+                : ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  bool ok = out >= 0 && CopyBytes(p, in, out, from, to);
+  ::close(in);
+  if (out >= 0) ok = (::close(out) == 0) && ok;
+  return ok;
+}
+
+[[noreturn]] void AccessDenied(Logger& lg) {
+  ShowMessage(lg, " Old log file is access denied");
+  Delay(lg.platform, 3000);
+  FillRect(lg.screen, 1, 1, kScreenCols, kScreenRows, color::kLightGrey, color::kBlack);
+  EndProgram(lg.platform, 1, "Old log file is access denied");
+}
+
+// The temporary files an interrupted start or rewrite may have left; the log itself is complete.
+void RemoveLeftovers(Logger& lg, const std::string& log, const std::string& backup) {
+  for (const std::string& name : {TemporaryNameFor(log), TemporaryNameFor(backup)}) {
+    if (FileExists(name)) DeleteFile(lg.platform, name, Check::Off);
+  }
+}
+
+// The replay of the backup into the new log.
+void ReplayOldLog(Logger& lg, const std::string& backup, TextWriter& newLog) {
+  Platform& p = lg.platform;
+  ShowMessage(lg, " Reading log:      QSOs");
+  const std::string savedExchange = lg.station.sentExchange;
+  lg.station.sentExchange.clear();
+  lg.entry.callField.clear();
+  TextReader r;
+  OpenForReading(p, r, backup);
+  std::string line, lastTime;
+  while (ReadLine(p, r, line, kRestoreLineLimit)) {
+    if (IsQsoLine(line)) {
+      RestoreQso(lg, line, lastTime, newLog);
+      ShowCount(lg);
+    }
+    // Keys typed meanwhile are not meant for the first QSO; an extended key goes with its code.
+    if (KeyPressed(p) && ReadKey(p) == 0 && KeyPressed(p)) ReadKey(p);
+  }
+  Close(p, r);
+  if (!lg.entry.callField.empty()) {
+    // A call that fills the whole field has no blank after it: it is taken whole.
+    lg.entry.lastQso.call = CutBeforeBlank(lg.entry.callField);
+    lg.entry.lastQso.minute = lastTime.size() >= 5 ? lastTime.substr(3, 2) : lg.entry.lastQso.minute;
+  } else {
+    lg.entry.lastQso.call.clear();
+  }
+  lg.station.sentExchange =
+      lg.station.sentExchange.empty() ? savedExchange : NormalisedExchange(lg.station.sentExchange);
+}
+
+void AskLogNotFound(Logger& lg) {
+  ShowMessage(lg, " " + lg.station.ownCall + " log is not found. OK?");
+  for (;;) {
+    Key k = ReadSetupKey(lg);
+    if (k == key::kEnter || k == 'Y' || k == 'y') return;
+  }
+}
+
+int HourValue(std::string_view hour) {
+  if (hour.size() != 2 || hour[0] < '0' || hour[0] > '9' || hour[1] < '0' || hour[1] > '9') return 25;
+  return (hour[0] - '0') * 10 + (hour[1] - '0');
+}
+
+}  // namespace
+
+RestoredQso ParseRestoreLine(std::string_view s, std::string_view previousTime) {
+  RestoredQso q;
+  SkipLeadingBlanks(s);
+  if (!s.empty() && s[0] >= 'A' && s[0] <= 'S') q.date = Head(s, 11);
+  SkipWord(s);
+  q.bandText = Head(s, 3);
+  SkipWord(s);
+  q.mode = (!s.empty() && (s[0] == 'P' || s[0] == 'S')) ? Mode::Ssb : Mode::Cw;
+  SkipWord(s);
+  q.time = s.size() >= 5 ? Head(s, 5) : std::string(previousTime);
+  SkipWord(s);
+  if (s.size() < kCallFieldLength) return q;
+  q.call = Head(s, kCallFieldLength);
+  SkipWord(s);
+  SkipWord(s);
+  q.sentExchange = Head(s, 2);
+  SkipWord(s);
+  SkipWord(s);
+  q.number = Head(s, 2);
+  q.complete = true;
+  return q;
+}
+
+void RestoreQso(Logger& lg, std::string_view line, std::string& lastTime, TextWriter& newLog) {
+  ContestModel& m = lg.model;
+  RestoredQso q = ParseRestoreLine(line, lastTime);
+  m.band = BandFromText(q.bandText);
+  m.mode = q.mode;
+  lastTime = q.time;
+  if (!q.complete) return;
+  lg.entry.callField = q.call;
+  lg.entry.numberField = q.number;
+  lg.station.sentExchange = q.sentExchange;
+  // The hour check comes before the change count: a new hour starts the count again.
+  std::string hour = Head(q.time, 2);
+  if (hour != lg.entry.lastQso.hour) {
+    m.bandModeChanges = -1;
+    lg.entry.lastQso.hour = hour;
+  }
+  QsoFields fields{q.call, q.number, q.date, q.time, q.sentExchange};
+  AccountQso(lg.platform, m, fields, AccountStyle::Restore, LogTarget{"", &newLog});
+  m.dateText = Head(q.date, 6);
+}
+
+bool MakeBackup(Logger& lg, const std::string& log, const std::string& backup) {
+  Platform& p = lg.platform;
+  const std::string tmp = TemporaryNameFor(backup);
+  if (FileExists(tmp)) DeleteFile(p, tmp, Check::Off);
+  if (!LinkFile(p, log, tmp) && !CopyFileBytes(p, log, tmp)) {
+    DeleteFile(p, tmp, Check::Off);
+    return false;
+  }
+  if (!RenameFile(p, tmp, backup, Check::Off)) {
+    DeleteFile(p, tmp, Check::Off);
+    return false;
+  }
+  // Renaming one link of a file over another link of it leaves both names.
+  if (FileExists(tmp)) DeleteFile(p, tmp, Check::Off);
+  SyncFolderOf(p, backup, Check::Off);
+  return true;
+}
+
+void LogRestore(Logger& lg) {
+  Platform& p = lg.platform;
+  StationSetup& st = lg.station;
+  st.logBaseName = LogBaseNameFor(st.ownCall);
+  const std::string log = LogFileName(st), backup = BackupFileName(st);
+  RemoveLeftovers(lg, log, backup);
+  MakeWritable(p, backup, Check::Off);
+  MakeWritable(p, log, Check::Off);
+  const bool oldLog = FileExists(log);
+  if (oldLog) {
+    TextReader probe;
+    // A log that is there but cannot be read is not a missing log: it must not be written over.
+    if (!OpenForReading(p, probe, log, Check::Off)) AccessDenied(lg);
+    Close(p, probe);
+    if (!MakeBackup(lg, log, backup)) AccessDenied(lg);
+  }
+  TextWriter newLog;
+  WriteLogHeader(p, newLog, log, st.ownCall);
+  ResetAccounting(lg);
+  lg.model.recentList.clear();
+  if (oldLog) {
+    ReplayOldLog(lg, backup, newLog);
+    CommitReplace(p, newLog);
+  } else {
+    CommitReplace(p, newLog);
+    AskLogNotFound(lg);
+  }
+  ShowMessage(lg, "");
+  lg.clock.shownHour = HourValue(lg.entry.lastQso.hour);
+  lg.clock.hourText = lg.entry.lastQso.hour;
+}
+
+}  // namespace euhfc

@@ -1,0 +1,48 @@
+// The log restore at start: the old log of the own call becomes the backup, a new log is written with
+// its header and every old QSO line replayed through the accounting, so that dupes, multipliers,
+// score, the recent list, band, mode and sent exchange go on where the last run stopped.
+//
+// At every instant a complete log with every QSO so far stands under the log's name: the new log is
+// written under a temporary name and flushed, the backup is made by a hard link (or a copy) that
+// never takes the log's name away, and the new log is put in place by an atomic rename.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/band.h"
+
+namespace euhfc {
+
+struct Logger;
+
+constexpr size_t kRestoreLineLimit = 78;
+
+// The fields of one QSO line, taken apart word by word from the front.
+struct RestoredQso {
+  std::string date;      // 11 characters when the line starts with a month letter, else empty
+  std::string bandText;  // 3 characters
+  Mode mode = Mode::Cw;  // SSB when the mode word starts with "P" or "S"
+  std::string time;      // 5 characters, or the previous line's when fewer are left
+  std::string call;      // 12 characters
+  std::string sentExchange;
+  std::string number;
+  bool complete = false;  // enough left for call and exchange: the QSO is accounted
+};
+
+// previousTime is the time of the line before (kept when this one is too short for its own).
+RestoredQso ParseRestoreLine(std::string_view line, std::string_view previousTime);
+
+// Replays one QSO line into the model and writes its LogLine to the new log.
+struct TextWriter;
+void RestoreQso(Logger& lg, std::string_view line, std::string& lastTime, TextWriter& newLog);
+
+// The restore of the log of StationSetup::ownCall. May end the program (backup refused, Alt+X at
+// the not-found question).
+void LogRestore(Logger& lg);
+
+// Makes backup a copy of log without taking the log's name away: a hard link (a byte copy where the
+// file system has none) under a temporary name, renamed over the backup. False when it cannot.
+bool MakeBackup(Logger& lg, const std::string& log, const std::string& backup);
+
+}  // namespace euhfc

@@ -1,0 +1,334 @@
+#include "setup/setup_dialogs.h"
+
+#include <array>
+
+#include "core/logger.h"
+#include "keyer/keying.h"
+#include "screen/boxes.h"
+#include "screen/draw.h"
+#include "setup/config.h"
+#include "setup/field_editor.h"
+#include "setup/port_step.h"
+#include "setup/restore.h"
+#include "setup/summary.h"
+
+namespace euhfc {
+namespace {
+
+constexpr std::string_view kPreviousHint = "CTRL+ENTER for previous setup";
+constexpr int kHintLeft = 47, kRowRight = 78;
+
+constexpr FieldSpec kOwnCallField{32, 45, 8, 33, kOwnCallLength, Accepts::CallSign, true, false};
+constexpr FieldSpec kCountryField{32, 64, 10, 33, kCountryLength, Accepts::Country, true, false};
+constexpr FieldSpec kEmailField{18, 77, 12, 19, kEmailLength, Accepts::Email, false, true};
+constexpr int kAddressRow = 13;
+
+// The organiser's address in the "Logs to" box, from column 50 of row 17 on.
+constexpr std::array<std::string_view, 6> kOrganiserLines = {
+    "   RUZURODE ZIVUZUR EDOV,", "       Vrtna ulica 7,", "      SI-4000 Kranj,", "         SLOVENIA", "",
+    "E-mail:"};
+constexpr std::string_view kOrganiserEmail = "    <ehfc@contest.example>";
+
+constexpr std::array<std::string_view, 2> kStyleNames = {" OPERATING", " WRITELOG"};
+
+void Clear(Logger& lg, int left, int top, int right, int bottom) {
+  FillRect(lg.screen, left, top, right, bottom, color::kLightGrey, color::kBlack);
+}
+void White(Logger& lg, int col, int row, std::string_view text) {
+  PutText(lg.screen, col, row, text, color::kWhite, color::kBlack);
+}
+void ShowHint(Logger& lg, int row) { PutText(lg.screen, kHintLeft, row, kPreviousHint, color::kLightGrey, color::kBlack); }
+// The answer as it stays on screen once its dialog is left.
+void ShowAnswer(Logger& lg, int row, std::string_view answer) {
+  Clear(lg, 32, row, kRowRight, row);
+  White(lg, 32, row, " " + std::string(answer));
+}
+
+bool IsEnterKey(Key k) { return k == key::kEnter || k == key::kTab || k == key::kCtrlEnter; }
+// The previous set-up can be taken as it stands: offered, the call unchanged, the summary complete.
+bool PreviousApplies(const Logger& lg, const SetupSession& ss) {
+  return ss.previousOffered && lg.station.ownCall == lg.station.previousOwnCall && ss.previousComplete;
+}
+FieldEdit EditAtEnd(std::string text) {
+  int cursor = static_cast<int>(text.size()) + 1;
+  return FieldEdit{std::move(text), cursor};
+}
+
+// Step 8 ran from the table: the port screen sets up the keying port itself.
+void PortStep(Logger& lg, SetupSession& ss) {
+  ss.portScreenShown = true;
+  RunPortStep(lg, ss.step);
+}
+
+using Dialog = void (*)(Logger&, SetupSession&);
+constexpr std::array<Dialog, 9> kDialogs = {nullptr,       OwnCallDialog, SentExchangeDialog,
+                                            CountryDialog, ClassDialog,   EmailDialog,
+                                            AddressDialog, LoggingStyleDialog, PortStep};
+
+}  // namespace
+
+void DrawLogsToBox(Logger& lg) {
+  Screen& s = lg.screen;
+  Window(s, 1, 1, kScreenCols, kScreenRows);
+  TextBackground(s, color::kBlack);
+  DrawBox(s, 48, 16, 78, 24, color::kYellow);
+  PutText(s, 59, 16, " Logs to: ", color::kYellow, color::kBlack);
+  for (size_t i = 0; i < kOrganiserLines.size(); ++i) {
+    PutText(s, 50, 17 + static_cast<int>(i), kOrganiserLines[i], color::kLightGrey, color::kBlack);
+  }
+  White(lg, 50, 23, kOrganiserEmail);
+  Clear(lg, 16, 22, 42, 22);
+  PutText(s, 16, 22, " GOOD LUCK IN THE CONTEST!", color::kYellow, color::kBlack);
+}
+
+void OwnCallDialog(Logger& lg, SetupSession& ss) {
+  StationSetup& st = lg.station;
+  White(lg, 17, 8, "Own CallSign :");
+  st.previousOwnCall = st.ownCall;
+  if (ss.previousOffered) ShowHint(lg, 8);
+  FieldEdit e = EditAtEnd(st.ownCall);
+  while (ss.step == 1 || e.text.size() < 3) {
+    DrawField(lg, kOwnCallField, e);
+    Key k = ReadSetupKey(lg);
+    if (!ApplyEditKey(e, kOwnCallField, k)) {
+      bool offer = ss.previousOffered && e.text == st.previousOwnCall && e.text.size() >= 3;
+      if (k == key::kCtrlEnter && offer) {
+        st.logBaseName = LogBaseNameFor(e.text);
+        ReadPreviousSummary(lg, ss);
+        if (ss.previousComplete) ss.step = kStepFinished;
+      } else if (IsEnterKey(k) && e.text.size() >= 3) {
+        ss.step = 2;
+      }
+    }
+    st.ownCall = e.text;
+    if (st.ownCall != st.previousOwnCall) Clear(lg, kHintLeft, 8, kRowRight, 8);
+  }
+  ShowAnswer(lg, 8, st.ownCall);
+  if (st.ownCall != st.previousOwnCall) {
+    ss.previousOffered = false;
+    st.sentExchange = "00";
+  }
+  st.previousOwnCall = st.ownCall;
+}
+
+void SentExchangeDialog(Logger& lg, SetupSession& ss) {
+  StationSetup& st = lg.station;
+  st.sentExchange = CutBeforeBlank(st.sentExchange);
+  if (ss.previousOffered) ShowHint(lg, 9);
+  White(lg, 16, 9, "Sent exchange :");
+  FieldSpec spec{32, std::min(33 + static_cast<int>(st.ownCall.size()), kScreenCols), 9, 33, 2,
+                 Accepts::Digits, true, false};
+  FieldEdit e = EditAtEnd(st.sentExchange);
+  bool leaveNow = false;
+  while (!leaveNow && !(e.text.size() == 2 && ss.step != 2)) {
+    DrawField(lg, spec, e);
+    Key k = ReadSetupKey(lg);
+    if (!ApplyEditKey(e, spec, k)) {
+      if ((k == key::kEnter || k == key::kTab) && !e.text.empty()) {
+        ss.step = 3;
+      } else if (k == key::kCtrlEnter && !e.text.empty()) {
+        leaveNow = PreviousApplies(lg, ss);
+        ss.step = leaveNow ? kStepFinished : 3;
+      } else if (k == key::kShiftTab) {
+        ss.step = 1;
+      }
+    }
+    st.sentExchange = e.text;
+  }
+  st.sentExchange = NormalisedExchange(st.sentExchange);
+  ShowAnswer(lg, 9, st.sentExchange);
+  if (ss.step == 3 && ss.previousComplete) {
+    Clear(lg, 3, 10, kRowRight, 10);
+    White(lg, 3, 10, "Country for NATIONAL entry : " + ss.country);
+    ss.step = 4;
+  }
+}
+
+void CountryDialog(Logger& lg, SetupSession& ss) {
+  White(lg, 3, 10, "Country for NATIONAL entry :");
+  FieldEdit e;
+  while (ss.step == 3) {
+    DrawField(lg, kCountryField, e);
+    Key k = ReadSetupKey(lg);
+    if (ApplyEditKey(e, kCountryField, k)) continue;
+    if (IsEnterKey(k) && !e.text.empty()) ss.step = 4;
+    if (k == key::kShiftTab) ss.step = 2;
+  }
+  ss.country = e.text;
+  ShowAnswer(lg, 10, ss.country);
+}
+
+namespace {
+
+void DrawClassRow(Logger& lg, int index, bool selected) {
+  int text = selected ? color::kBlack : color::kLightGrey;
+  int back = selected ? color::kLightGrey : color::kBlack;
+  FillRect(lg.screen, 32, 10 + index, 42, 10 + index, text, back);
+  PutText(lg.screen, 32, 10 + index, " " + std::string(kClassNames[index]), text, back);
+}
+
+// The class a selection key moves to; 0 when the key is not one.
+int ClassAfterKey(int index, Key k) {
+  switch (k) {
+    case key::kUp: return index == 1 ? kClassCount : index - 1;
+    case key::kDown: return index == kClassCount ? 1 : index + 1;
+    case key::kHome:
+    case key::kPgUp: return 1;
+    case key::kEnd:
+    case key::kPgDn: return kClassCount;
+    default: return 0;
+  }
+}
+
+void ParkCursor(Logger& lg, int col, int row) {
+  Window(lg.screen, 1, 1, kScreenCols, kScreenRows);
+  TextColor(lg.screen, color::kBlack);
+  TextBackground(lg.screen, color::kBlack);
+  GotoXY(lg.screen, col, row);
+}
+
+}  // namespace
+
+void ClassDialog(Logger& lg, SetupSession& ss) {
+  StationSetup& st = lg.station;
+  const int entered = st.classIndex;
+  White(lg, 24, 11, "Class :");
+  if (ss.previousOffered) ShowHint(lg, 11);
+  Clear(lg, 32, 11, 42, 19);
+  for (int i = 1; i <= kClassCount; ++i) DrawClassRow(lg, i, i == st.classIndex);
+  while (ss.step == 4) {
+    ParkCursor(lg, 31, 11);
+    Key k = ReadSetupKey(lg);
+    if (int next = ClassAfterKey(st.classIndex, k); next > 0) {
+      DrawClassRow(lg, st.classIndex, false);
+      st.classIndex = next;
+      DrawClassRow(lg, st.classIndex, true);
+    } else if (k == key::kEnter || k == key::kTab) {
+      ss.step = ss.previousComplete ? 7 : 5;
+    } else if (k == key::kCtrlEnter) {
+      ss.step = PreviousApplies(lg, ss) ? 8 : 5;
+    } else if (k == key::kShiftTab) {
+      ss.step = 2;
+    }
+  }
+  if (st.classIndex != entered) ss.classChanged = true;
+  if (ss.previousOffered) Clear(lg, kHintLeft, 11, kRowRight, 11);
+  Clear(lg, 32, 11, 45, 18);
+  White(lg, 32, 11, " " + std::string(ClassName(st.classIndex)));
+  if (ss.classChanged && ss.previousComplete) ReplaceSavedClassLine(ss, ClassName(st.classIndex));
+}
+
+void EmailDialog(Logger& lg, SetupSession& ss) {
+  White(lg, 5, 12, "E-mail:");
+  FieldEdit e;
+  while (ss.step == 5) {
+    DrawField(lg, kEmailField, e);
+    Key k = ReadSetupKey(lg);
+    if (ApplyEditKey(e, kEmailField, k)) continue;
+    if (k == key::kEnter || k == key::kTab) ss.step = 6;
+    if (k == key::kShiftTab) ss.step = 4;
+  }
+  ss.email = e.text;
+  if (!ss.email.empty()) {
+    ss.emailGiven = true;
+  } else {
+    Clear(lg, 5, 12, 77, 12);
+  }
+}
+
+void AddressDialog(Logger& lg, SetupSession& ss) {
+  White(lg, 5, 13, "Address:");
+  std::array<FieldEdit, 3> lines;
+  std::array<FieldSpec, 3> specs;
+  for (int i = 0; i < 3; ++i) {
+    specs[i] = FieldSpec{18, 77, kAddressRow + i, 19, kAddressLength, Accepts::Address, false, true};
+    DrawField(lg, specs[i], lines[i]);
+  }
+  int at = 0;
+  while (ss.step == 6) {
+    DrawField(lg, specs[at], lines[at]);
+    Key k = ReadSetupKey(lg);
+    if (k == key::kUp || k == key::kDown) {
+      at = k == key::kUp ? std::max(0, at - 1) : std::min(2, at + 1);
+      lines[at].cursor = static_cast<int>(lines[at].text.size()) + 1;
+    } else if (IsEnterKey(k)) {
+      if (!lines[at].text.empty() && at < 2) {
+        ++at;
+        lines[at].cursor = static_cast<int>(lines[at].text.size()) + 1;
+      } else if (!lines[at].text.empty() || at > 0 || ss.emailGiven) {
+        ss.step = 7;
+      }
+    } else if (k == key::kShiftTab) {
+      ss.step = 5;
+    } else {
+      ApplyEditKey(lines[at], specs[at], k);
+    }
+  }
+  for (int i = 0; i < 3; ++i) ss.address[i] = lines[i].text;
+  Clear(lg, 5, 12, 77, 15);
+}
+
+namespace {
+
+void DrawStyles(Logger& lg, int selected) {
+  for (int i = 0; i < 2; ++i) {
+    int text = i == selected ? color::kBlack : color::kLightGrey;
+    int back = i == selected ? color::kLightGrey : color::kBlack;
+    FillRect(lg.screen, 32, 12 + i, 42, 12 + i, text, back);
+    PutText(lg.screen, 32, 12 + i, kStyleNames[i], text, back);
+  }
+  ParkCursor(lg, 31, 12);
+}
+
+bool SelectsOperating(Key k) {
+  return k == key::kUp || k == key::kHome || k == key::kPgUp || k == key::kCtrlHome || k == key::kCtrlPgUp;
+}
+bool SelectsWriteLog(Key k) {
+  return k == key::kDown || k == key::kEnd || k == key::kPgDn || k == key::kCtrlEnd || k == key::kCtrlPgDn;
+}
+
+}  // namespace
+
+void LoggingStyleDialog(Logger& lg, SetupSession& ss) {
+  White(lg, 11, 12, "Logging style : \x18\x19 :");
+  int selected = 0;
+  while (ss.step == 7) {
+    DrawStyles(lg, selected);
+    Key k = ReadSetupKey(lg);
+    if (SelectsOperating(k)) selected = 0;
+    if (SelectsWriteLog(k)) selected = 1;
+    if (IsEnterKey(k)) ss.step = 8;
+    if (k == key::kShiftTab) ss.step = 6;
+  }
+  Clear(lg, 11, 12, 42, 14);
+  if (selected == 1) {
+    lg.station.loggingStyle = LoggingStyle::WriteLog;
+    ss.step = kStepFinished;
+  }
+}
+
+void RunSetupSequence(Logger& lg, SetupSession& ss) {
+  DrawLogsToBox(lg);
+  ReadConfiguration(lg);
+  if (!lg.station.ownCall.empty() && !lg.station.sentExchange.empty()) ss.previousOffered = true;
+  ss.step = 1;
+  while (ss.step >= 1 && ss.step < kStepFinished) {
+    const int step = ss.step;
+    kDialogs[step](lg, ss);
+    if (step != 1) continue;
+    // The log is named after the call: restore it each time the call has been given.
+    LogRestore(lg);
+    if (!ss.previousComplete) ReadPreviousSummary(lg, ss);
+  }
+  WriteSummaryHeader(lg, ss);
+  if (lg.station.loggingStyle == LoggingStyle::Operating && !ss.portScreenShown) {
+    SelectKeyingPort(lg, lg.keyer.port.choice);
+  }
+}
+
+void RunStationSetup(Logger& lg) {
+  SetupSession session;
+  RunSetupSequence(lg, session);
+}
+
+}  // namespace euhfc
