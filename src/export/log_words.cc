@@ -21,7 +21,8 @@ void TrimLeadingBlanks(std::string_view& line) {
 
 void BlankOut(std::string& line, std::string_view from) {
   for (char& c : line)
-    if (from.find(c) != std::string_view::npos) c = ' ';
+    for (char f : from)  // a plain loop: a library search per character costs more than the line
+      if (c == f) c = ' ';
 }
 
 std::string_view UpToBlank(std::string_view text) { return text.substr(0, text.find(' ')); }
