@@ -54,9 +54,15 @@ void PollClock(Logger& lg) {
   if (now.hour != c.shownHour || c.redisplayHour) {
     if (now.hour == 0) ReadDate(lg);  // the date changes at midnight UTC
     if (now.hour != c.shownHour) {
+      // A new clock hour starts the count afresh. The first poll of a run (or after the log
+      // restore) is no new hour: the counter stays as the log left it, so that the first QSO of
+      // a fresh log shows no change.
+      const bool realHour = c.shownHour >= 0 && c.shownHour <= 23;
       c.shownHour = now.hour;
-      lg.model.bandModeChanges = 0;
-      ClearBandModeChanges(lg);
+      if (realHour) {
+        lg.model.bandModeChanges = 0;
+        ClearBandModeChanges(lg);
+      }
     }
     c.hourText = TwoDigits(now.hour);
     ShowTimePart(lg, kHourColumn, c.hourText);

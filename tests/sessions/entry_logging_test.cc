@@ -121,3 +121,34 @@ TEST(EntryLoggingSession, WriteLogModeTimeEntryIsReachedByBackspaceAndTab) {
 }
 
 }  // namespace euhfc::test
+
+namespace euhfc::test {
+
+TEST(EntryLoggingSession, QsosAcrossMidnightTakeTheNewDateAndCountChangesAfresh) {
+  TempFolder folder;
+  EntrySession s;
+  s.headless.start = DateTime{2026, 5, 9, 23, 59, 50, 0};
+  s.Run(R"("DL1ABC" TAB "11" ENTER ALT_B "OK1XY" TAB "22" ENTER)"
+        R"( WAIT 15000 "SP9AA" TAB "33" ENTER ALT_B "YU1AB" TAB "44" ENTER ALT_B "S51A" TAB "55" ENTER)");
+  const std::vector<std::string> lines = s.QsoLines();
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0].substr(0, 11) + " " + lines[0].substr(22, 5), "MAY.09.2026 23:59");
+  EXPECT_EQ(lines[1].substr(0, 11) + " " + lines[1].substr(22, 5), "MAY.09.2026 23:59");
+  EXPECT_EQ(lines[2].substr(0, 11) + " " + lines[2].substr(22, 5), "MAY.10.2026 00:00");
+  EXPECT_EQ(s.Text(4, 18, 12), "3.5 CW 00:00");  // the recent list carries the QSO time
+  // In the new hour the first QSO restarts the count, the second brings it to 0, the third (on
+  // another band) to 1.
+  EXPECT_EQ(s.logger->model.bandModeChanges, 1);
+  EXPECT_EQ(s.Text(28, 10, 22), "  1 Band/Mode change  ");
+  EXPECT_EQ(s.Fg(28, 10), 7);
+}
+
+TEST(EntryLoggingSession, TheFirstQsoOfAFreshLogShowsNoChange) {
+  TempFolder folder;
+  EntrySession s;
+  s.Run(R"("DL1ABC" TAB "11" ENTER)");
+  ASSERT_EQ(s.QsoLines().size(), 1u);
+  EXPECT_EQ(s.Text(28, 10, 22), std::string(22, ' '));
+}
+
+}  // namespace euhfc::test
