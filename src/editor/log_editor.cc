@@ -1,0 +1,305 @@
+#include "editor/log_editor.h"
+
+#include <array>
+#include <cctype>
+#include <string_view>
+#include <vector>
+
+#include "core/fixed_text.h"
+#include "core/logger.h"
+#include "editor/rewrite.h"
+#include "platform/keys.h"
+#include "screen/draw.h"
+#include "screen/operating_screen.h"
+
+namespace euhfc {
+
+namespace {
+
+constexpr int kFirstRow = 14;           // window row 0 on screen
+constexpr int kLastWindowRow = 6;       // the newest QSO's row when the window ends at it
+constexpr int kMaxEditText = 50;
+constexpr int kMaxCursor = 39;
+constexpr int kShownEditText = 39;
+constexpr int kMarkerColumn = 3;        // the editor's marker; the text starts one column right
+constexpr int kWordLimit = 12;
+
+struct EditorState {
+  int top = 0;     // list index (1-based) of the QSO on window row 0; below 1 with fewer than 7 QSOs
+  int row = 0;     // 0-6, the line under edit
+  int cursor = 1;  // 1-39, position in the edit text
+  std::string text;
+  bool lineChanged = false;
+  bool movedUp = false;
+  bool leave = false;
+  bool anySaved = false;
+  int setTop = 0, setRow = 0;  // where the line under edit was set up
+  std::vector<QsoRecord> beyond;  // QSOs of the log beyond the list, carried by the rewrite
+};
+
+int Count(const Logger& lg) { return static_cast<int>(lg.model.recentList.size()); }
+
+// --- Keys -----------------------------------------------------------------------------------------
+
+// Characters that go into the edit text, and the cursor positions where they may.
+struct InsertRule {
+  char first, last;
+  int lowest, highest;
+};
+constexpr auto kInsertRules = std::to_array<InsertRule>({
+    {' ', ' ', 1, 36}, {'/', '/', 1, 36}, {'0', '9', 1, 36}, {'?', '?', 1, 36},  // not beyond the number
+    {'A', 'Z', 1, 28},                                    // not into the sent and received numbers
+    {'.', '.', 2, 2},                                     // band texts such as "1.8"
+    {':', ':', 10, 10},                                   // the time
+});
+
+void Insert(EditorState& ed, char c) {
+  std::string& t = ed.text;
+  const size_t at = static_cast<size_t>(ed.cursor - 1);
+  if (at <= t.size()) {
+    t.insert(t.begin() + static_cast<long>(at), c);
+  } else {
+    t.push_back(c);
+  }
+  if (t.size() > kMaxEditText) t.resize(kMaxEditText);
+  ++ed.cursor;
+  ed.lineChanged = true;
+}
+
+void TypeCharacter(EditorState& ed, char c) {
+  for (const InsertRule& r : kInsertRules) {
+    if (c < r.first || c > r.last) continue;
+    if (ed.cursor >= r.lowest && ed.cursor <= r.highest) Insert(ed, c);
+    return;
+  }
+}
+
+void Backspace(Logger&, EditorState& ed) {
+  if (ed.text.size() <= 1 || ed.cursor <= 1) return;
+  --ed.cursor;
+  if (static_cast<size_t>(ed.cursor) <= ed.text.size()) ed.text.erase(static_cast<size_t>(ed.cursor - 1), 1);
+  ed.lineChanged = true;
+}
+
+void Delete(Logger&, EditorState& ed) {
+  if (static_cast<size_t>(ed.cursor) <= ed.text.size()) ed.text.erase(static_cast<size_t>(ed.cursor - 1), 1);
+  ed.lineChanged = true;
+}
+
+void EmptyLine(Logger& lg, EditorState& ed) {
+  ed.text.clear();
+  FillRect(lg.screen, 44, kFirstRow + ed.row, 50, kFirstRow + ed.row, color::kBlack, color::kLightGrey);
+  ed.lineChanged = true;
+}
+
+void Left(Logger&, EditorState& ed) { ed.cursor = ed.cursor > 1 ? ed.cursor - 1 : 1; }
+void Right(Logger&, EditorState& ed) { ed.cursor = ed.cursor < kMaxCursor ? ed.cursor + 1 : kMaxCursor; }
+void Home(Logger&, EditorState& ed) { ed.cursor = 1; }
+void End(Logger&, EditorState& ed) { ed.cursor = 38; }
+
+void Up(Logger&, EditorState& ed) {
+  if (ed.top + ed.row <= 1) return;
+  if (ed.row > 0) {
+    --ed.row;
+  } else {
+    --ed.top;
+  }
+  ed.movedUp = true;
+}
+
+void Down(Logger& lg, EditorState& ed) {
+  if (ed.row < kLastWindowRow) {
+    ++ed.row;
+  } else if (ed.top + kLastWindowRow < Count(lg)) {
+    ++ed.top;
+  }
+}
+
+void PageUp(Logger& lg, EditorState& ed) {
+  if (Count(lg) <= 6) return;
+  ed.top = ed.top - 6 > 1 ? ed.top - 6 : 1;
+}
+
+void PageDown(Logger& lg, EditorState& ed) {
+  ed.top = ed.top + 13 < Count(lg) ? ed.top + 6 : Count(lg) - 6;
+}
+
+void ToNewest(Logger& lg, EditorState& ed) {
+  if (Count(lg) >= 6) ed.top = Count(lg) - 6;
+  ed.row = kLastWindowRow;
+}
+
+// To the oldest QSO. With six QSOs the window cannot start at it (its last row would lie beyond the
+// newest QSO), so the cursor goes to the oldest QSO's row instead.
+void ToOldest(Logger& lg, EditorState& ed) {
+  if (Count(lg) >= 7) {
+    ed.top = 1;
+    ed.row = 0;
+  } else if (Count(lg) == 6) {
+    ed.row = 1 - ed.top;
+  }
+}
+
+void Leave(Logger&, EditorState& ed) { ed.leave = true; }
+
+struct EditorKey {
+  Key key;
+  void (*action)(Logger&, EditorState&);
+};
+constexpr auto kEditorKeys = std::to_array<EditorKey>({
+    {key::kBackspace, Backspace}, {key::kDel, Delete},         {key::kCtrlY, EmptyLine},
+    {Ext(21), EmptyLine},         {key::kLeft, Left},          {key::kRight, Right},
+    {key::kHome, Home},           {key::kEnd, End},            {key::kUp, Up},
+    {key::kDown, Down},           {key::kPgUp, PageUp},        {key::kPgDn, PageDown},
+    {key::kCtrlEnd, ToNewest},    {key::kCtrlPgDn, ToNewest},  {key::kCtrlHome, ToOldest},
+    {key::kCtrlPgUp, ToOldest},   {key::kEnter, Leave},        {key::kEsc, Leave},
+    {Ext(18), Leave},             {Ext(45), Leave},  // Alt+E, Alt+X
+});
+
+Key ReadEditorKey(Logger& lg) {
+  const uint8_t c = ReadKey(lg.platform);
+  if (c != 0) return std::toupper(c);
+  return Ext(ReadKey(lg.platform));
+}
+
+void HandleEditorKey(Logger& lg, EditorState& ed, Key k) {
+  for (const EditorKey& entry : kEditorKeys) {
+    if (entry.key != k) continue;
+    entry.action(lg, ed);
+    return;
+  }
+  if (!IsExtended(k) && k < 128) TypeCharacter(ed, static_cast<char>(k));
+}
+
+// --- Screen ---------------------------------------------------------------------------------------
+
+void DrawEditorWindow(Logger& lg, const EditorState& ed) {
+  Screen& s = lg.screen;
+  FillRect(s, 4, kFirstRow, 50, kFirstRow + kLastWindowRow, color::kBlack, color::kLightGrey);
+  for (int i = ed.top; i <= ed.top + kLastWindowRow; ++i) {
+    if (i < 1 || i > Count(lg)) continue;
+    PutText(s, 4, kFirstRow + (i - ed.top), RecentListLine(lg.model.recentList[static_cast<size_t>(i - 1)]),
+            color::kBlack, color::kLightGrey);
+  }
+}
+
+void DrawLineUnderEdit(Logger& lg, const EditorState& ed) {
+  Screen& s = lg.screen;
+  const int y = kFirstRow + ed.row;
+  FillRect(s, 4, y, 43, y, color::kBlack, color::kLightGrey);
+  PutText(s, 4, y, CutText(ed.text, kShownEditText), color::kBlack, color::kLightGrey);
+  GotoXY(s, kMarkerColumn + ed.cursor, y);
+}
+
+void SetUpLine(Logger& lg, EditorState& ed) {
+  ed.setTop = ed.top;
+  ed.setRow = ed.row;
+  ed.lineChanged = false;
+  ed.movedUp = false;
+  ed.text = EditTextOf(lg.model.recentList[static_cast<size_t>(ed.top + ed.row - 1)]);
+}
+
+// --- Saving ---------------------------------------------------------------------------------------
+
+// After the QSO at index is removed the list is one shorter. The window moves up one line, so that
+// it still ends at the newest QSO, and the line the operator moved to stays under the cursor: it
+// moved one place toward the start when it lay behind the removed QSO, and keeps its index when it
+// lay before it (Up, and also PgUp or Ctrl+Home).
+void AfterRemoval(EditorState& ed, int index) {
+  const bool movedBefore = ed.movedUp || ed.top + ed.row < index;
+  --ed.top;
+  if (!movedBefore) return;
+  if (ed.row < kLastWindowRow) {
+    ++ed.row;
+  } else {
+    ++ed.top;
+  }
+}
+
+// True when the QSO was removed (the window is drawn again).
+bool SaveLine(Logger& lg, EditorState& ed) {
+  std::vector<RecentEntry>& list = lg.model.recentList;
+  const int index = ed.setTop + ed.setRow;
+  const size_t at = static_cast<size_t>(index - 1);
+  const std::string saved = SavedEntry(list[at], ed.text);
+  ed.anySaved = true;
+  if (!saved.empty()) {
+    list[at] = saved;
+    return false;
+  }
+  list.erase(list.begin() + static_cast<long>(at));
+  AfterRemoval(ed, index);
+  return true;
+}
+
+void OpenEditor(Logger& lg, EditorState& ed) {
+  Screen& s = lg.screen;
+  FillRect(s, kMarkerColumn, kFirstRow, kMarkerColumn, kFirstRow + kLastWindowRow, color::kBlack,
+           color::kLightGrey);
+  TextColor(s, color::kBlack);
+  TextBackground(s, color::kLightGrey);
+  ed.top = Count(lg) - 6;
+  ed.row = kLastWindowRow;
+  ed.cursor = 37;
+}
+
+void CloseEditor(Logger& lg, EditorState& ed) {
+  Screen& s = lg.screen;
+  FillRect(s, kMarkerColumn, kFirstRow, kMarkerColumn, kFirstRow + kLastWindowRow, color::kBlack, color::kBlue);
+  TextBackground(s, color::kBlue);
+  if (ed.anySaved) RewriteLog(lg, ed.beyond);
+}
+
+}  // namespace
+
+std::string NextWord(std::string& text) {
+  size_t start = text.find_first_not_of(' ');
+  text.erase(0, start == text.npos ? text.size() : start);
+  const size_t blank = text.find(' ');
+  if (blank == text.npos) return {};
+  std::string word = text.substr(0, blank);
+  text.erase(0, blank);
+  return word.substr(0, kWordLimit);
+}
+
+std::string EditTextOf(const std::string& entry) {
+  const std::string e = FitText(entry, kRecentEntryLength);
+  return e.substr(6, 12) + "    " + e.substr(19, 22);
+}
+
+std::string SavedEntry(const std::string& entry, std::string editText) {
+  editText = FitText(editText + std::string(40, ' '), kMaxEditText);
+  QsoRecord q;
+  q.bandText = FitText(NextWord(editText), 3);
+  q.modeText = FitText(NextWord(editText), 2);
+  q.time = FitText(NextWord(editText), 5);
+  q.call = FitText(NextWord(editText), 12);
+  q.sent = FitText(NextWord(editText), 2);
+  q.received = FitText(NextWord(editText), 2);
+  if (q.received[0] >= '0' && q.received[0] <= '9' && q.received[1] == ' ') q.received = "0" + q.received.substr(0, 1);
+  if (CompareText(q.call, "1") < 0) return {};
+  q.date = FitText(entry, 6);
+  return EntryHead(q);
+}
+
+void RunLogEditor(Logger& lg) {
+  if (lg.model.recentList.empty()) return;
+  EditorState ed;
+  // The QSOs beyond the list are read before the list changes: the rewrite keeps them.
+  ed.beyond = ReadQsosBeyondList(lg, lg.model.recentList.size());
+  OpenEditor(lg, ed);
+  DrawEditorWindow(lg, ed);
+  SetUpLine(lg, ed);
+  for (;;) {
+    DrawLineUnderEdit(lg, ed);
+    HandleEditorKey(lg, ed, ReadEditorKey(lg));
+    if (ed.row == ed.setRow && ed.top == ed.setTop && !ed.leave) continue;
+    const bool removed = ed.lineChanged && SaveLine(lg, ed);
+    if (ed.leave) break;
+    if (removed || ed.top != ed.setTop) DrawEditorWindow(lg, ed);
+    SetUpLine(lg, ed);
+  }
+  CloseEditor(lg, ed);
+}
+
+}  // namespace euhfc

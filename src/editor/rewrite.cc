@@ -1,0 +1,213 @@
+#include "editor/rewrite.h"
+
+#include <algorithm>
+
+#include "core/fixed_text.h"
+#include "core/log_file.h"
+#include "core/logger.h"
+#include "screen/draw.h"
+#include "screen/operating_screen.h"
+
+namespace euhfc {
+
+namespace {
+
+constexpr int kKeptHead = 37;  // entry positions 1-37 stay as the operator left them
+constexpr int kNoHour = 73;    // the clock's last shown hour when no real hour is known
+
+// Words of a log line, as the log restore takes it apart.
+void DropLeadingBlanks(std::string_view& rest) {
+  while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+}
+void SkipWord(std::string_view& rest) {
+  size_t blank = rest.find(' ');
+  rest.remove_prefix(blank == rest.npos ? rest.size() : blank);
+  DropLeadingBlanks(rest);
+}
+
+Mode ModeFromText(std::string_view text) { return !text.empty() && text[0] == 'C' ? Mode::Cw : Mode::Ssb; }
+
+// The hour of a "13:47" time as a number, or -1.
+int HourOf(std::string_view time) {
+  if (time.size() < 2 || time[0] < '0' || time[0] > '9' || time[1] < '0' || time[1] > '9') return -1;
+  return (time[0] - '0') * 10 + (time[1] - '0');
+}
+
+// The LastQso call after a rewrite: the call field up to and including its first blank; empty when
+// the call fills all 12 characters.
+std::string LastCallOf(const std::string& call) {
+  size_t blank = call.find(' ');
+  return blank == call.npos ? std::string() : call.substr(0, blank + 1);
+}
+
+void ShowRewriteProgress(Screen& s) {
+  Window(s, 3, 14, 50, 20);
+  ClrScr(s);
+  Window(s, 1, 1, kScreenCols, kScreenRows);
+  TextColor(s, color::kWhite);
+  GotoXY(s, 17, 16);
+  WriteText(s, "Rewriting Log:      QSOs");
+  Window(s, 32, 16, 36, 17);  // the running count; the latest stands in row 16
+}
+
+void ShowRewriteCount(Screen& s, size_t count) {
+  WriteNumber(s, static_cast<long>(count), 4);
+  WriteLineEnd(s);
+}
+
+size_t ListCapacity(const ContestModel& m) {
+  return static_cast<size_t>(std::clamp(m.recentCapacity, 0, kMaxRecentEntries));
+}
+
+// The replayed QSO back into the list: a listed entry keeps its head, a carried QSO moves in while
+// the list has room.
+void StoreReplayed(ContestModel& m, size_t index, const QsoRecord& q, const ScoreFields& f) {
+  const std::string tail = "    " + FitText(f.point, 1) + "   " + FitText(f.multiplier, 2);
+  std::vector<RecentEntry>& list = m.recentList;
+  if (index < list.size()) {
+    list[index] = FitText(list[index], kKeptHead) + FitText(q.received, 2) + tail;
+  } else if (list.size() < ListCapacity(m)) {
+    list.push_back(EntryHead(q) + tail);
+  }
+}
+
+// Steps after the pass: LastQso call, the clock's markers, the band/mode change line.
+void FinishRewrite(Logger& lg, const QsoRecord* last) {
+  ClockState& c = lg.clock;
+  if (last != nullptr) {
+    lg.entry.lastQso.call = LastCallOf(FitText(last->call, kCallFieldLength));
+    c.shownMinute = 60;
+  }
+  const int hour = last != nullptr ? HourOf(last->time) : -1;
+  c.shownHour = hour < 0 ? kNoHour : hour;
+  // A counter of -1 (a new hour begun, nothing to count yet) is no figure to show.
+  if (lg.model.bandModeChanges >= 0) {
+    ShowBandModeChanges(lg);
+  } else {
+    ClearBandModeChanges(lg);
+  }
+}
+
+}  // namespace
+
+QsoRecord QsoRecordFromEntry(std::string_view entry) {
+  const std::string e = FitText(entry, kRecentEntryLength);
+  QsoRecord q;
+  q.date = e.substr(0, 6);
+  q.bandText = e.substr(6, 3);
+  q.band = BandFromText(q.bandText);
+  q.modeText = e.substr(10, 2);
+  q.mode = ModeFromText(q.modeText);
+  q.time = e.substr(13, 5);
+  q.call = e.substr(19, 12);
+  q.sent = e.substr(32, 2);
+  q.received = e.substr(37, 2);
+  return q;
+}
+
+std::string EntryHead(const QsoRecord& q) {
+  return FitText(q.date, 6) + FitText(q.bandText, 3) + ' ' + FitText(q.modeText, 2) + ' ' + FitText(q.time, 5) +
+         ' ' + FitText(q.call, 12) + ' ' + FitText(q.sent, 2) + "   " + FitText(q.received, 2);
+}
+
+bool QsoRecordFromLogLine(std::string_view line, QsoRecord& q, std::string& lastTime) {
+  std::string_view rest = line;
+  DropLeadingBlanks(rest);
+  const bool monthFirst = !rest.empty() && rest[0] >= 'A' && rest[0] <= 'S';
+  q.date = FitText(monthFirst ? rest.substr(0, 6) : std::string_view(), 6);
+  SkipWord(rest);
+  q.band = BandFromText(rest.substr(0, std::min<size_t>(3, rest.size())));
+  q.bandText = std::string(BandLabel(q.band));
+  SkipWord(rest);
+  q.mode = (!rest.empty() && (rest[0] == 'S' || rest[0] == 'P')) ? Mode::Ssb : Mode::Cw;
+  q.modeText = std::string(ModeLabel(q.mode));
+  SkipWord(rest);
+  if (rest.size() >= 5) lastTime = std::string(rest.substr(0, 5));
+  q.time = FitText(lastTime, 5);
+  SkipWord(rest);
+  if (rest.size() < 12) return false;
+  q.call = std::string(rest.substr(0, 12));
+  SkipWord(rest);
+  SkipWord(rest);
+  q.sent = FitText(rest.substr(0, std::min<size_t>(2, rest.size())), 2);
+  SkipWord(rest);
+  SkipWord(rest);
+  q.received = FitText(rest.substr(0, std::min<size_t>(2, rest.size())), 2);
+  return true;
+}
+
+std::vector<QsoRecord> ReadQsosBeyondList(Logger& lg, size_t listed) {
+  std::vector<QsoRecord> beyond;
+  const std::string path = LogFileName(lg.station);
+  if (!FileExists(path)) return beyond;
+  Platform& p = lg.platform;
+  TextReader r;
+  OpenForReading(p, r, path);
+  std::string line, lastTime;
+  size_t seen = 0;
+  while (ReadLine(p, r, line)) {
+    QsoRecord q;
+    if (!IsQsoLine(line) || !QsoRecordFromLogLine(line, q, lastTime)) continue;
+    if (seen++ >= listed) beyond.push_back(std::move(q));
+  }
+  Close(p, r);
+  return beyond;
+}
+
+ScoreFields ReplayQso(Logger& lg, const QsoRecord& q, TextWriter& w) {
+  ContestModel& m = lg.model;
+  m.band = q.band;
+  m.mode = q.mode;
+  m.dupeFlag = false;
+  CountQso(m);
+  // The hour check comes first here: the first QSO of an hour starts the count afresh.
+  const std::string hour = FitText(q.time, 2);
+  lg.clock.hourText = hour;
+  if (hour != lg.entry.lastQso.hour) {
+    m.bandModeChanges = -1;
+    lg.entry.lastQso.hour = hour;
+  }
+  CountBandModeChange(m);
+  // The CallTable keeps its limit of 5000 records, as logging and the restore do, so that the
+  // rewritten log scores its dupes as it will score at the next start.
+  const ScoreFields f = CheckAndScoreQso(m, q.call, q.received, kMaxCallRecords);
+  const QsoLine line{FitText(q.date, 6) + "." + FitText(m.yearText, 4), q.band, q.mode, q.time, q.call,
+                     q.sent, q.received, f.multiplier, f.point};
+  WriteLine(lg.platform, w, FormatLogLine(line));
+  return f;
+}
+
+void RewriteLog(Logger& lg, const std::vector<QsoRecord>& carried) {
+  Platform& p = lg.platform;
+  ContestModel& m = lg.model;
+  ShowRewriteProgress(lg.screen);
+
+  std::vector<QsoRecord> qsos;
+  qsos.reserve(m.recentList.size() + carried.size());
+  for (const RecentEntry& e : m.recentList) qsos.push_back(QsoRecordFromEntry(e));
+  qsos.insert(qsos.end(), carried.begin(), carried.end());
+
+  // The replay moves the accounting's band and mode and the hour text; the operator's band and mode
+  // and the hour of the QSO in entry (typed in WriteLog mode) stay.
+  const Band band = m.band;
+  const Mode mode = m.mode;
+  const std::string hourText = lg.clock.hourText;
+  TextWriter w;
+  WriteLogHeader(p, w, LogFileName(lg.station), lg.station.ownCall);
+  ResetAccounting(lg);
+  m.previousColumn = kNoColumn;
+  lg.entry.lastQso.hour = "25";
+  for (size_t i = 0; i < qsos.size(); ++i) {
+    StoreReplayed(m, i, qsos[i], ReplayQso(lg, qsos[i], w));
+    ShowRewriteCount(lg.screen, i + 1);
+  }
+  CommitReplace(p, w);
+  m.band = band;
+  m.mode = mode;
+  lg.clock.hourText = hourText;
+  FinishRewrite(lg, qsos.empty() ? nullptr : &qsos.back());
+}
+
+void RewriteLog(Logger& lg) { RewriteLog(lg, ReadQsosBeyondList(lg, lg.model.recentList.size())); }
+
+}  // namespace euhfc
