@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The real converters at 80 x 25 in tmux: the frame and prompt, a name typed in lower case with "/",
+# the output file beside the log, and the closing screens.
+source "$(dirname "$0")/../terminal/lib/smoke.bash"
+smoke_init "$1"
+
+log_line() {  # date band mode time call number
+  printf '%-11s  %-3s  %s  %s  %-12s %s85    %s%-2s     %-2s    1\r\n' "$1" "$2" "$3" "$4" "$5" \
+    "$([[ $3 == CW ]] && echo '599 ' || echo '59  ')" "$([[ $3 == CW ]] && echo '599 ' || echo '59  ')" "$6" "$6"
+}
+{
+  printf 'Contest : EUROPEAN HF CHAMPIONSHIP\r\nStation : OK1ABC/P\r\nLog for all the bands\r\n\r\n'
+  for i in 1 2 3; do log_line AUG.08.2026 14 CW "12:3$i" "DL${i}ABC" "7$i"; done
+  log_line AUG.08.2026 7 SB 13:00 G4ABC 05
+} >"$SMOKE_WORK/OK1ABC-P.log"
+
+for program in dat adif; do
+  bin="$SMOKE_BUILD/euhfc-export-$program"
+  [[ -x "$bin" ]] || fail "no $bin"
+  smoke_start "'$bin'"
+  smoke_wait_text "FileName:"
+  smoke_keys o k 1 a b c / p
+  smoke_wait_text "OK1ABC/P"
+  smoke_capture
+  title=$(smoke_text 33 10 16)
+  want=$([[ $program == dat ]] && echo " VARNEK to BELM " || echo " VARNEK to ADIF ")
+  [[ "$title" == "$want" ]] || fail "title reads '$title'"
+  [[ "$(smoke_text 28 12 18)" == "FileName: OK1ABC/P" ]] || fail "prompt reads '$(smoke_text 28 12 18)'"
+  [[ "$(smoke_fg 28 12)" == 15 ]] || fail "prompt colour $(smoke_fg 28 12), not white"
+  smoke_keys Enter
+  smoke_wait_text "Output file: 'OK1ABC-P.${program:0:3}'" 5
+  smoke_wait_text "EXIT:0" 5
+  smoke_stop
+done
+
+dat="$SMOKE_WORK/OK1ABC-P.dat"
+adi="$SMOKE_WORK/OK1ABC-P.adi"
+[[ -f "$dat" && -f "$adi" ]] || fail "outputs missing: $(ls "$SMOKE_WORK")"
+[[ $(grep -c 'Aug-26' "$dat") == 4 ]] || fail "DAT has not 4 QSO lines"
+grep -q '^ 40SSB 08-Aug-26 13:00  85   G4ABC          59   59    5 ' "$dat" || fail "G4ABC line wrong in DAT"
+[[ $(grep -c '<EOR>' "$adi") == 4 ]] || fail "ADIF has not 4 records"
+grep -q '<CALL:5>G4ABC <QSO_DATE:8>20260808 ' "$adi" || fail "G4ABC record wrong in ADIF"
+[[ ! -e "$dat.tmp" && ! -e "$adi.tmp" ]] || fail "a temporary file was left"
+echo "PASS"
