@@ -175,3 +175,61 @@ TEST(EntryCommandSession, HalfBaudStarTogglesTheStatusText) {
 }
 
 }  // namespace euhfc::test
+
+namespace euhfc::test {
+
+TEST(EntryCommandSession, EnterStyleInCwNeedsExchangeThenConfirmation) {
+  struct Case {
+    const char* script;
+    CqSearch cqSearch;
+    size_t logged;
+  };
+  const Case cases[] = {
+      {R"("DL1ABC" ENTER "11" ENTER)", CqSearch::Cq, 1},  // message 15, then 11 and logged
+      {R"("DL1ABC" TAB "11" ENTER)", CqSearch::Cq, 0},    // exchange only sent
+      {R"("DL1ABC" TAB "11" ENTER ENTER)", CqSearch::Cq, 1},
+      {R"("DL1ABC" INS "11" ENTER)", CqSearch::Cq, 1},  // Ins counted the exchange
+      {R"("DL1ABC" TAB "11" ENTER)", CqSearch::Search, 0},
+      {R"("DL1ABC" TAB "11" ENTER ENTER)", CqSearch::Search, 1},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    EntrySession s;
+    s.enterStyle = true;
+    s.cqSearch = c.cqSearch;
+    s.Run(c.script);
+    EXPECT_EQ(s.QsoLines().size(), c.logged) << c.script;
+  }
+  // In SSB one Enter logs a complete entry in either style.
+  TempFolder folder;
+  EntrySession s;
+  s.enterStyle = true;
+  s.mode = Mode::Ssb;
+  s.Run(R"("DL1ABC" TAB "11" ENTER)");
+  EXPECT_EQ(s.QsoLines().size(), 1u);
+}
+
+TEST(EntryCommandSession, EqualsSignLogsAsPendingCommandWithTheCallTest) {
+  struct Case {
+    const char* script;
+    Mode mode;
+    size_t logged;
+    const char* indicator;
+  };
+  const Case cases[] = {
+      {R"("DL1ABC" TAB "11" "=")", Mode::Cw, 1, "      "},
+      {R"("DLABC" TAB "11" "=")", Mode::Cw, 0, " CALL?"},
+      {R"("DL1ABC" TAB "11" "=")", Mode::Ssb, 0, "      "},  // no pending commands in SSB
+      {R"("DL1ABC" TAB "11" "=" ALT_M)", Mode::Ssb, 0, "      "},  // nor left over for CW
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    EntrySession s;
+    s.mode = c.mode;
+    s.Run(std::string(c.script) + " WAIT 100 HOME");
+    EXPECT_EQ(s.QsoLines().size(), c.logged) << c.script;
+    EXPECT_EQ(s.Text(48, 21, 6), c.indicator) << c.script;
+  }
+}
+
+}  // namespace euhfc::test
