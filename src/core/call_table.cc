@@ -78,6 +78,20 @@ int FindCallRecord(const CallTable& table, std::string_view key) {
   return where.found ? where.position : -1;
 }
 
+namespace {
+
+// The typed call (at most 10 characters) starts in column 1 to 7 of the record; it then ends by
+// column 16, inside the 25-character text.
+bool OccursInColumnsOneToSeven(const CallRecord& r, std::string_view typed) {
+  const char first = typed[0];
+  for (size_t start = 0; start < 7; ++start) {
+    if (r.text[start] == first && std::memcmp(r.text.data() + start, typed.data(), typed.size()) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 PartialCallMatches FindPartialCalls(const CallTable& table, std::string_view typedCall) {
   PartialCallMatches m;
   std::string_view typed = CutText(typedCall, kCallKeyLength);
@@ -85,8 +99,7 @@ PartialCallMatches FindPartialCalls(const CallTable& table, std::string_view typ
   if (typed.empty()) return m;
   const auto& recs = table.records;
   for (int i = 0; i < static_cast<int>(recs.size()); ++i) {
-    // The first occurrence must start in column 1 to 7, so only that much of the record is searched.
-    if (RecordText(recs[i]).substr(0, 6 + typed.size()).find(typed) == std::string_view::npos) continue;
+    if (!OccursInColumnsOneToSeven(recs[i], typed)) continue;
     if (m.listedCount < kMaxListedCalls) m.listed[m.listedCount++] = i;
     if (RecordCall(recs[i]) == key) {
       m.exactMatch = i;
