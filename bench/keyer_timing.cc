@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "keyer/messages.h"
 #include "keyer/morse.h"
 #include "platform/headless.h"
+#include "platform/keying_lines.h"
 #include "platform/machine.h"
 #include "platform/terminal.h"
 
@@ -91,6 +93,7 @@ std::vector<int64_t> ExpectedSpans(int step) {
     p->toneOff = [] {};
     p->nowUtc = [] { return SystemUtc(); };
   }
+  InstallPreciseDelay(*p);  // as the logger's key lines do
   std::vector<int64_t> spans = Spans(KeyMessage(*p, step, true));
   spans.insert(spans.begin(), ok);
   (void)!::write(fd, spans.data(), spans.size() * sizeof(int64_t));
@@ -150,7 +153,11 @@ void BM_KeyMessage(benchmark::State& state) {
       return;
     }
     terminal = measured[0];
-    for (size_t i = 0; i < expected.size(); ++i) errors.push_back(std::llabs(measured[i + 1] - expected[i]));
+    for (size_t i = 0; i < expected.size(); ++i) {
+      errors.push_back(std::llabs(measured[i + 1] - expected[i]));
+      if (std::getenv("EUHFC_BENCH_DUMP") && errors.back() > 200)
+        std::fprintf(stderr, "span %zu expected %lld measured %lld\n", i, (long long)expected[i], (long long)measured[i + 1]);
+    }
   }
   state.counters["spans"] = static_cast<double>(expected.size());
   state.counters["terminal"] = static_cast<double>(terminal);

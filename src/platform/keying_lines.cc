@@ -4,6 +4,7 @@
 #include <grp.h>
 #include <linux/ppdev.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -12,6 +13,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+
+#include "platform/machine.h"
 
 namespace euhfc {
 
@@ -188,7 +191,18 @@ void CloseKeyingLine(KeyingLines& lines) {
   lines.device.clear();
 }
 
+void InstallPreciseDelay(Platform& p) {
+  (void)::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+  auto coarse = p.delayUntil;
+  p.delayUntil = [coarse](int64_t deadline) {
+    if (coarse) coarse(deadline - kSpinMicros);
+    while (MonotonicMicros() < deadline) {
+    }
+  };
+}
+
 void InstallKeyingLines(Platform& p, KeyingLines& lines) {
+  InstallPreciseDelay(p);
   p.portRead = [&lines](uint16_t a) { return ReadKeyingRegister(lines, a); };
   p.portWrite = [&lines](uint16_t a, uint8_t v) { WriteKeyingRegister(lines, a, v); };
   p.resolvePort = [&lines](int choice, std::string* why) { return ResolveKeyingLine(lines, choice, why); };

@@ -68,7 +68,14 @@ void CloseKeyingLine(KeyingLines& lines);
 uint8_t ModemBitsToRegister(int tiocm);
 int RegisterToModemBits(int tiocm, uint8_t value);
 
-// Fills portRead, portWrite, resolvePort and portNote of the record; lines must outlive it.
+// Makes the record's delayUntil exact to a few microseconds, as the key line needs: it sleeps (and so
+// redraws the screen) until shortly before the deadline and spins the rest; the process's timer
+// slack is set to the least the kernel allows.
+constexpr int64_t kSpinMicros = 300;
+void InstallPreciseDelay(Platform& p);
+
+// Fills portRead, portWrite, resolvePort and portNote of the record and makes its delays precise;
+// lines must outlive it.
 void InstallKeyingLines(Platform& p, KeyingLines& lines);
 
 }  // namespace euhfc

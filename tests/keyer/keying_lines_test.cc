@@ -147,3 +147,23 @@ TEST(Sidetone, ToneCallsWithoutAGeneratorDoNothing) {
 
 }  // namespace
 }  // namespace euhfc::test
+
+namespace euhfc::test {
+namespace {
+
+TEST(PreciseDelay, SleepsShortOfTheDeadlineAndSpinsToIt) {
+  Platform p;
+  std::vector<int64_t> coarse;
+  p.delayUntil = [&coarse](int64_t d) { coarse.push_back(d); };
+  InstallPreciseDelay(p);
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  const int64_t deadline = ts.tv_sec * 1000000LL + ts.tv_nsec / 1000 + 2000;
+  p.delayUntil(deadline);
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  EXPECT_GE(ts.tv_sec * 1000000LL + ts.tv_nsec / 1000, deadline);
+  EXPECT_EQ(coarse, (std::vector<int64_t>{deadline - kSpinMicros}));
+}
+
+}  // namespace
+}  // namespace euhfc::test
