@@ -7,6 +7,7 @@
 
 #include "core/accounting.h"
 #include "core/known_stations.h"
+#include "core/logger.h"
 #include "core_test_util.h"
 
 namespace euhfc {
@@ -306,6 +307,20 @@ TEST(ResetAccounting, KeepsKnownStationsWithClearedFlags) {
   EXPECT_EQ(run.model.rateSlots[0], 3);
   // After the reset the same QSO scores again.
   EXPECT_EQ(run.Log({Band::B14, Mode::Cw, "DL1ABC", "28"}).score.point, "1");
+}
+
+TEST(ResetAccounting, WholeLoggerAlsoStartsANewClockHour) {
+  test::CoreFolder dir;
+  Logger logger(dir.platform);
+  logger.clock.shownHour = 13;
+  AddKnownStation(logger.model.callTable, "DL1ABC    27");
+  logger.model.band = Band::B14;
+  QsoFields f{"OK1AB", "05", LogDate(logger.model), "13:00", "27"};
+  AccountQso(dir.platform, logger.model, f, AccountStyle::Operating, LogTarget{kLog});
+  ResetAccounting(logger);
+  EXPECT_EQ(logger.clock.shownHour, 25);
+  EXPECT_EQ(logger.model.callTable.records.size(), 1u);
+  EXPECT_EQ(logger.model.score.total.cwQsos, 0u);
 }
 
 TEST(NewestRecentEntryFor, SameCallBandAndMode) {
