@@ -1,12 +1,19 @@
 # The two commands of the README: `make run` and `make test`.
 # Both first install the Debian packages that are missing, then build.
+# `make install` / `make uninstall` put the programs under PREFIX (default /usr/local), below DESTDIR.
 
 BUILD   ?= build
 DIR     ?= contest
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
-PACKAGES = g++ cmake make pkg-config libncurses-dev libgtest-dev libbenchmark-dev libcw-dev tmux
+PREFIX  ?= /usr/local
+BINDIR  ?= $(PREFIX)/bin
+# kbd: loadkeys checks the Linux console keymap in contrib/.
+PACKAGES = g++ cmake make pkg-config libncurses-dev libgtest-dev libbenchmark-dev libcw-dev tmux kbd
+PROGRAMS = euhfc-logger euhfc-export-dat euhfc-export-adif euhfc-export-cabrillo
+# The programs this tree has (a converter exists once its main does, as in CMakeLists.txt).
+BUILT    = $(filter $(PROGRAMS),euhfc-logger $(patsubst src/export_%_main.cc,euhfc-export-%,$(wildcard src/export_*_main.cc)))
 
-.PHONY: all deps build run test clean
+.PHONY: all deps build run test install uninstall clean
 
 all: build
 
@@ -17,9 +24,11 @@ deps:
 	done; \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing missing Debian packages:$$missing"; \
-	  if [ "$$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi; \
+	  if [ "$$(id -u)" -eq 0 ]; then sudo=""; \
+	  elif command -v sudo >/dev/null; then sudo="sudo"; \
+	  else echo "Not root and no sudo: install them first with apt-get install$$missing" >&2; exit 1; fi; \
 	  $$sudo apt-get update -qq && \
-	  DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y -qq --no-install-recommends $$missing; \
+	  $$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
 
 $(BUILD)/CMakeCache.txt: | deps
@@ -34,6 +43,19 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Builds and installs only the programs, not the tests.
+install: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target $(BUILT)
+	install -d "$(DESTDIR)$(BINDIR)"
+	@for p in $(BUILT); do \
+	  echo "install $(DESTDIR)$(BINDIR)/$$p"; install -m 0755 "$(BUILD)/$$p" "$(DESTDIR)$(BINDIR)/$$p" || exit 1; \
+	done
+
+uninstall:
+	@for p in $(PROGRAMS); do \
+	  if [ -e "$(DESTDIR)$(BINDIR)/$$p" ]; then echo "remove $(DESTDIR)$(BINDIR)/$$p"; rm -f "$(DESTDIR)$(BINDIR)/$$p"; fi; \
+	done
 
 clean:
 	rm -rf $(BUILD)
