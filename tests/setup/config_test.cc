@@ -1,0 +1,130 @@
+// "KORLA.ini": the reading rules of each line, the written layout, and the file round trip.
+#include <gtest/gtest.h>
+
+#include "core/logger.h"
+#include "platform/headless.h"
+#include "session.h"
+#include "setup/config.h"
+
+namespace euhfc::test {
+namespace {
+
+ConfigValues Defaults() { return ConfigValues{}; }
+
+}  // namespace
+
+TEST(ConfigFile, NumbersLineTakesEachValidDigitAndKeepsTheRest) {
+  struct Case {
+    const char* line;
+    Band band;
+    Mode mode;
+    int classIndex, port;
+  };
+  ConfigValues start;
+  start.band = Band::B14;
+  start.mode = Mode::Cw;
+  start.classIndex = 3;
+  start.cwPortChoice = 2;
+  const Case cases[] = {
+      {"1285", Band::B1_8, Mode::Ssb, 8, 5},
+      {"9X", Band::B14, Mode::Cw, 3, 2},  // a 9 and a letter change nothing
+      {"13", Band::B1_8, Mode::Cw, 3, 2},  // 3 is no mode: only the band is taken
+      {"", Band::B14, Mode::Cw, 3, 2},
+      {"7390", Band::B14, Mode::Cw, 3, 2},  // every digit out of its range
+      {"6218", Band::B28, Mode::Ssb, 1, 2},
+  };
+  for (const Case& c : cases) {
+    ConfigValues v = start;
+    ApplyConfigLine(v, 2, c.line);
+    EXPECT_EQ(v.band, c.band) << c.line;
+    EXPECT_EQ(v.mode, c.mode) << c.line;
+    EXPECT_EQ(v.classIndex, c.classIndex) << c.line;
+    EXPECT_EQ(v.cwPortChoice, c.port) << c.line;
+  }
+}
+
+TEST(ConfigFile, ExchangeAndSpeedLinesKeepTheirDigits) {
+  const std::pair<const char*, const char*> exchanges[] = {{"7 3", "73"}, {"5", "5"}, {"A1B2C3", "12"}, {"", ""}};
+  for (auto [line, expected] : exchanges) {
+    ConfigValues v = Defaults();
+    ApplyConfigLine(v, 3, line);
+    EXPECT_EQ(v.sentExchange, expected) << line;
+  }
+  const std::pair<const char*, int> speeds[] = {{"0", 1}, {"", 1}, {"99", 22}, {"13", 13}, {"x1y7", 17}, {"123", 12}};
+  for (auto [line, expected] : speeds) {
+    ConfigValues v = Defaults();
+    ApplyConfigLine(v, 4, line);
+    EXPECT_EQ(v.speedStep, expected) << line;
+  }
+}
+
+TEST(ConfigFile, CallLineIsCutToTwelveAndLaterLinesAreIgnored) {
+  ConfigValues v = Defaults();
+  ApplyConfigLine(v, 1, "OE/DL1ABC/P123456");
+  EXPECT_EQ(v.ownCall, "OE/DL1ABC/P1");
+  ConfigValues before = v;
+  ApplyConfigLine(v, 5, "2222");
+  ApplyConfigLine(v, 6, "99");
+  EXPECT_EQ(ConfigLines(v), ConfigLines(before));
+}
+
+TEST(ConfigFile, WrittenLinesAreDigitsBackToBack) {
+  ConfigValues v;
+  v.ownCall = "S57AW";
+  v.band = Band::B3_5;
+  v.mode = Mode::Cw;
+  v.classIndex = 7;  // SWL
+  v.cwPortChoice = 7;  // NONE
+  v.sentExchange = "85";
+  v.speedStep = 9;
+  EXPECT_EQ(ConfigLines(v), (std::vector<std::string>{"S57AW", "2177", "85", "9"}));
+}
+
+TEST(ConfigFile, RoundTripThroughTheLoggerAndMissingFileKeepsDefaults) {
+  TempFolder folder;
+  Headless h;
+  Platform p;
+  InstallHeadless(p, h);
+  {
+    Logger lg(p);
+    ReadConfiguration(lg);  // no file: nothing changes, no offer
+    EXPECT_EQ(lg.station.ownCall, "");
+    EXPECT_EQ(lg.keyer.settings.speedStep, 13);
+    lg.station.ownCall = "9A1AA";
+    lg.station.sentExchange = "42";
+    lg.station.classIndex = 4;
+    lg.model.band = Band::B21;
+    lg.model.mode = Mode::Ssb;
+    lg.keyer.port.choice = 6;
+    lg.keyer.settings.speedStep = 20;
+    WriteConfiguration(lg);
+  }
+  EXPECT_EQ(ReadFile("KORLA.ini"), "9A1AA\r\n5246\r\n42\r\n20\r\n");
+  EXPECT_FALSE(FileExists("KORLA.ini.tmp"));
+  WriteFile("KORLA.ini.tmp", "half writ");  // left by a write cut off before its rename
+  Logger lg(p);
+  ReadConfiguration(lg);
+  EXPECT_EQ(lg.station.ownCall, "9A1AA");
+  EXPECT_EQ(lg.model.band, Band::B21);
+  EXPECT_EQ(lg.model.mode, Mode::Ssb);
+  EXPECT_EQ(lg.station.classIndex, 4);
+  EXPECT_EQ(lg.keyer.port.choice, 6);
+  EXPECT_EQ(lg.station.sentExchange, "42");
+  EXPECT_EQ(lg.keyer.settings.speedStep, 20);
+  EXPECT_EQ(lg.keyer.settings.unit, kSpeedTable[20].unitMs);
+  EXPECT_FALSE(FileExists("KORLA.ini.tmp"));
+}
+
+TEST(ConfigFile, CallOnlyFileLoadsTheCallAndNoExchange) {
+  TempFolder folder;
+  WriteFile("KORLA.ini", "YU1AB\n");
+  Headless h;
+  Platform p;
+  InstallHeadless(p, h);
+  Logger lg(p);
+  ReadConfiguration(lg);
+  EXPECT_EQ(lg.station.ownCall, "YU1AB");
+  EXPECT_EQ(lg.station.sentExchange, "");
+}
+
+}  // namespace euhfc::test
