@@ -34,6 +34,10 @@ namespace {
 
 constexpr std::string_view kModifyOtherKeysOn = "\x1b[>4;1m";
 constexpr std::string_view kModifyOtherKeysReset = "\x1b[>4m";
+// xterm itself types accented letters for Alt+key unless told to send ESC first (metaSendsEscape, mode
+// 1036); its own setting is saved and put back at the end.
+constexpr std::string_view kMetaSendsEscapeOn = "\x1b[?1036s\x1b[?1036h";
+constexpr std::string_view kMetaSendsEscapeRestore = "\x1b[?1036r";
 constexpr const char* kTooSmall = "Please enlarge the terminal to 80 x 25.";
 
 // Terminals that take xterm's modifyOtherKeys request (or pass it on, as tmux and screen do); the Linux
@@ -50,6 +54,7 @@ struct TerminalState {
   bool haveShown = false;
   bool tooSmall = false;
   bool modifyOtherKeys = false;
+  bool metaSendsEscape = false;
   bool active = false;
   int signalFd = -1;
   int savedStderr = -1;    // the real standard error, for the report after the screen is gone
@@ -137,6 +142,7 @@ void Shutdown(TerminalState& t) {
   DisarmTerminalRestore();
   endwin();
   if (t.modifyOtherKeys) WriteAll(STDOUT_FILENO, kModifyOtherKeysReset);
+  if (t.metaSendsEscape) WriteAll(STDOUT_FILENO, kMetaSendsEscapeRestore);
   tcsetattr(STDIN_FILENO, TCSANOW, &t.original);
   if (t.savedStderr >= 0) {
     dup2(t.savedStderr, STDERR_FILENO);
@@ -290,6 +296,7 @@ int WatchResize() {
 std::string RestoreSequence(const TerminalState& t) {
   std::string reset;
   if (t.modifyOtherKeys) reset += kModifyOtherKeysReset;
+  if (t.metaSendsEscape) reset += kMetaSendsEscapeRestore;
   reset += TerminfoString("sgr0");
   reset += TerminfoString("cnorm");
   reset += TerminfoString("rmcup");
@@ -355,9 +362,11 @@ bool InstallTerminal(Platform& p, std::string* error) {
   t->caps.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   t->signalFd = WatchResize();
   t->modifyOtherKeys = XtermLike(term);
+  t->metaSendsEscape = std::string_view(term).starts_with("xterm");
   ArmTerminalRestore(t->original, RestoreSequence(*t), t->savedStderr);
   refresh();
   if (t->modifyOtherKeys) WriteAll(STDOUT_FILENO, kModifyOtherKeysOn);
+  if (t->metaSendsEscape) WriteAll(STDOUT_FILENO, kMetaSendsEscapeOn);
   FillRecord(p, t);
   FollowSize(*t, p.screen);
   return true;
