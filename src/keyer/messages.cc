@@ -148,4 +148,10 @@ void SendPendingMessage(Logger& lg, int k) {
   SendMessage(lg, " " + lg.keyer.messages.text[k], true);
 }
 
+void FunctionKeyMessage(Logger& lg, int k) {
+  if (!IsCwMode(lg) || k < 1 || k > 9) return;
+  if (k == 4) SetCqSearch(lg, CqSearch::Search);
+  SendStoredMessage(lg, k);
+}
+
 }  // namespace euhfc

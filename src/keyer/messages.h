@@ -1,5 +1,5 @@
 // The CW messages: the message file, the sender with its macros and in-message speed changes, the
-// sending keys, the Enter action of the ENTER style and the CQ / search-and-pounce state.
+// sending keys and the CQ / search-and-pounce state.
 #pragma once
 
 #include <string>
@@ -37,16 +37,17 @@ void SendStoredMessage(Logger& lg, int k);
 // A pending command's message: a blank (a word space) and message k, watch on.
 void SendPendingMessage(Logger& lg, int k);
 
+// The keyer's command keys (the caller gates them on CW): F1-F10, Alt+A, Alt+S, Alt+K, Alt+L, Alt+T,
+// Alt+0, Alt+C, F11, Up, Down, Alt+F9, Alt+F10 and Ctrl+Ins. Other scan codes are ignored.
+void KeyerCommandKey(Logger& lg, int scanCode);
+
 // The sending keys the command keys hand over.
 void FunctionKeyMessage(Logger& lg, int k);  // F1-F9 in CW; F4 first switches to Search
-void InsKey(Logger& lg);                     // Ins: message 15 or "@ " + message 8, then the number field
 void ToggleHalfBaud(Logger& lg);             // "*" in CW
 void ToggleEnterStyle(Logger& lg);           // Ctrl+Ins in operating mode and CW
 void ToggleCqSearch(Logger& lg);             // Alt+C, F11 in CW
 void DrawHalfBaudArea(Logger& lg, int color);  // row 21, columns 54-78
 
-// The Enter key by EntryState and sending style; also PendingCommand 20.
-void EnterAction(Logger& lg);
 void SetCqSearch(Logger& lg, CqSearch value);
 
 // The CW rows of the operating screen.

@@ -1,0 +1,242 @@
+// The setting prompts and the CW port screen, driven by key scripts.
+#include <gtest/gtest.h>
+
+#include "keyer/keyer_fixture.h"
+#include "keyer/port_screen.h"
+#include "keyer/settings_prompts.h"
+#include "platform/keying_lines.h"
+
+namespace euhfc::test {
+namespace {
+
+struct PromptCase {
+  const char* script;
+  int expected;
+};
+
+TEST(EditSpeed, DigitsCursorAndRounding) {
+  const PromptCase cases[] = {
+      {"BACKSPACE ENTER", 24},  // the cursor starts on the blank: nothing to delete
+      {"END BACKSPACE BACKSPACE ENTER", 24},  // empty text leaves the speed
+      {"\"3\" ENTER", 32},  // the digit goes in front, two characters kept
+      {"END BACKSPACE BACKSPACE \"7\" ENTER", 6},
+      {"END BACKSPACE BACKSPACE \"50\" ENTER", 48},
+      {"END BACKSPACE BACKSPACE \"25\" ENTER", 24},
+      {"END BACKSPACE BACKSPACE \"5\" ENTER", 6},
+      {"END BACKSPACE BACKSPACE \"99\" ENTER", 48},
+      {"\"3\" ESC", 32},
+      {"\"3\" ALT_S", 32},
+      {"RIGHT DEL ENTER", 6},          // "4" is below the slowest step
+      {"END LEFT DEL \"8\" ENTER", 28},  // "2" then 8 typed at the end
+      {"END \"6\" ENTER", 24},          // a third digit falls off the end
+      {"HOME \"1\" ENTER", 12},
+  };
+  for (const PromptCase& c : cases) {
+    SCOPED_TRACE(c.script);
+    KeyerRig rig(c.script);
+    EditSpeed(rig.lg());
+    const KeyerSettings& s = rig.lg().keyer.settings;
+    EXPECT_EQ(kSpeedTable[s.speedStep].label, std::to_string(c.expected));
+    EXPECT_EQ(s.unit, kSpeedTable[s.speedStep].unitMs);
+    EXPECT_EQ(TextAt(rig.lg().screen, 70, 22, 9), " " + std::to_string(c.expected) + " WpM" +
+                                                      std::string(c.expected < 10 ? 3 : 2, ' '));
+    EXPECT_EQ(TextColorAt(rig.lg().screen, 71, 22), 3);
+  }
+}
+
+TEST(EditSpeed, StepForTypedText) {
+  EXPECT_EQ(SpeedStepForText("24"), 13);
+  EXPECT_EQ(SpeedStepForText("23"), 14);
+  EXPECT_EQ(SpeedStepForText("6"), 22);
+  EXPECT_EQ(SpeedStepForText("0"), 22);
+  EXPECT_EQ(SpeedStepForText(""), 0);
+  EXPECT_EQ(SpeedStepForText("2 "), 0);
+}
+
+TEST(EditZeroCharacter, OnlyZeroOAndTAreTaken) {
+  struct Case {
+    const char* script;
+    char expected;
+  };
+  const Case cases[] = {
+      {"\"o\" ENTER", 'O'}, {"\"1\" ENTER", 'T'}, {"\"0\" ESC", '0'},
+      {"F1 \"o\" ENTER", 'O'},  // an extended key is not taken as the character of its scan code
+      {"\"0t\" ENTER", 'T'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    KeyerRig rig(c.script);
+    EditZeroCharacter(rig.lg());
+    EXPECT_EQ(rig.lg().keyer.settings.zeroCharacter, c.expected);
+    EXPECT_EQ(TextAt(rig.lg().screen, 54, 21, 24), std::string(24, ' '));
+  }
+}
+
+TEST(EditZeroCharacter, PromptText) {
+  KeyerRig rig("\"o\"");
+  try {
+    EditZeroCharacter(rig.lg());
+  } catch (const HeadlessEnd&) {
+  }
+  EXPECT_EQ(TextAt(rig.lg().screen, 54, 21, 23), " Send \"0\" as \"O\" (+Esc)");
+  EXPECT_EQ(BackColorAt(rig.lg().screen, 54, 21), 7);
+  EXPECT_EQ(TextColorAt(rig.lg().screen, 68, 21), 0);
+}
+
+TEST(EditPttDelay, TwoDigitsAtMost) {
+  const PromptCase cases[] = {
+      {"BACKSPACE BACKSPACE \"150\" ENTER", 15},
+      {"\"5\" ENTER", 20},  // two digits shown: a third is ignored
+      {"HOME DEL ENTER", 0},
+      {"BACKSPACE BACKSPACE ENTER", 20},
+      {"BACKSPACE \"9\" ALT_L", 29},
+      {"HOME \"1\" ESC", 20},
+      {"LEFT BACKSPACE \"3\" ENTER", 30},
+  };
+  for (const PromptCase& c : cases) {
+    SCOPED_TRACE(c.script);
+    KeyerRig rig(c.script);
+    EditPttDelay(rig.lg());
+    EXPECT_EQ(rig.lg().keyer.settings.pttDelayMs, c.expected);
+  }
+}
+
+TEST(EditAutoCqPause, OneDigitOfSeconds) {
+  const PromptCase cases[] = {
+      {"\"7\" \"4\" ENTER", 40}, {"DEL ENTER", 30}, {"\"0\" ENTER", 30},
+      {"\"9\" ESC", 90},          {"\"2\" ALT_A", 20}, {"DEL \"1\" ENTER", 10},
+  };
+  for (const PromptCase& c : cases) {
+    SCOPED_TRACE(c.script);
+    KeyerRig rig(c.script);
+    EditAutoCqPause(rig.lg());
+    EXPECT_EQ(rig.lg().keyer.settings.autoCqPause, c.expected);
+  }
+}
+
+TEST(SettingPrompts, Row21ShowsHalfBaudAgainAfterwards) {
+  KeyerRig rig("ENTER ENTER ENTER");
+  rig.lg().keyer.settings.halfBaud = true;
+  EditPttDelay(rig.lg());
+  EXPECT_EQ(TextAt(rig.lg().screen, 54, 21, 24), "Half-baud sending       ");
+  EXPECT_EQ(TextColorAt(rig.lg().screen, 54, 21), 7);
+  EditZeroCharacter(rig.lg());
+  EXPECT_EQ(TextColorAt(rig.lg().screen, 54, 21), 3);
+  EditAutoCqPause(rig.lg());
+  EXPECT_EQ(TextAt(rig.lg().screen, 54, 21, 25), "Half-baud sending        ");
+}
+
+TEST(SettingPrompts, PromptTexts) {
+  KeyerRig ptt("");
+  try {
+    EditPttDelay(ptt.lg());
+  } catch (const HeadlessEnd&) {
+  }
+  EXPECT_EQ(TextAt(ptt.lg().screen, 54, 21, 20), "   PTT delay = 20 Ms");
+  EXPECT_EQ(TextColorAt(ptt.lg().screen, 57, 21), 15);
+  KeyerRig pause("");
+  try {
+    EditAutoCqPause(pause.lg());
+  } catch (const HeadlessEnd&) {
+  }
+  EXPECT_EQ(TextAt(pause.lg().screen, 54, 21, 21), "AUTO-CQ pause = 3 Sec");
+}
+
+struct PortCase {
+  const char* script;
+  int from, choice, step;
+};
+
+TEST(CwPortScreen, ChoiceWrapsAndEveryExitResolvesThePort) {
+  const PortCase cases[] = {
+      {"UP ENTER", 1, 7, 9},      {"DOWN ENTER", 7, 1, 9},    {"DOWN DOWN TAB", 1, 3, 9},
+      {"END CTRL_ENTER", 2, 7, 9}, {"PGDN HOME ENTER", 4, 1, 9}, {"CTRL_PGDN PGUP ENTER", 4, 1, 9},
+      {"CTRL_END UP ENTER", 1, 6, 9}, {"CTRL_HOME DOWN SHIFT_TAB", 6, 2, 7}, {"\"x\" F1 ENTER", 5, 5, 9},
+  };
+  for (const PortCase& c : cases) {
+    SCOPED_TRACE(c.script);
+    KeyerRig rig(c.script);
+    int choice = c.from;
+    EXPECT_EQ(RunCwPortScreen(rig.lg(), choice), c.step);
+    EXPECT_EQ(choice, c.choice);
+    const KeyingPort& port = rig.lg().keyer.port;
+    EXPECT_EQ(port.choice, c.choice);
+    EXPECT_EQ(port.address, kPortRegister[c.choice]);
+    if (c.choice != 7) {
+      ASSERT_EQ(rig.headless.portWrites.size(), 1u);
+      EXPECT_EQ(rig.headless.portWrites[0].value, port.idlePattern);
+    }
+    const Screen& s = rig.lg().screen;
+    EXPECT_EQ(TextAt(s, 32, 12, 6), " " + std::string(kPortChoiceNames[c.choice]) + " ");
+    EXPECT_EQ(TextColorAt(s, 33, 12), 15);
+    EXPECT_EQ(TextAt(s, 32, 13, 6), "      ");
+    EXPECT_EQ(TextAt(s, 19, 12, 13), "CW port \x18\x19 : ");
+  }
+}
+
+TEST(CwPortScreen, HighlightAndSoundHint) {
+  KeyerRig rig("DOWN");
+  int choice = 1;
+  try {
+    RunCwPortScreen(rig.lg(), choice);
+  } catch (const HeadlessEnd&) {
+  }
+  const Screen& s = rig.lg().screen;
+  EXPECT_EQ(TextAt(s, 32, 13, 6), " COM2 ");
+  EXPECT_EQ(BackColorAt(s, 32, 13), 7);
+  EXPECT_EQ(TextColorAt(s, 33, 13), 0);
+  EXPECT_EQ(TextColorAt(s, 33, 12), 7);
+  EXPECT_EQ(TextAt(s, 32, 18, 6), " NONE ");
+  EXPECT_EQ(TextAt(s, 29, 20, 10), "  Ctrl+S =");
+  EXPECT_EQ(TextAt(s, 29, 21, 12), "Sound On/Off");
+  EXPECT_EQ(s.cursorCol, 31);
+  EXPECT_EQ(s.cursorRow, 12);
+
+  struct Case {
+    const char* script;
+    bool sidetone;
+  };
+  for (const Case& c : {Case{"CTRL_S ENTER", false}, Case{"CTRL_S CTRL_S ENTER", true}}) {
+    KeyerRig r(c.script);
+    int ch = 1;
+    RunCwPortScreen(r.lg(), ch);
+    EXPECT_EQ(r.lg().keyer.settings.sidetoneOn, c.sidetone);
+    EXPECT_EQ(TextAt(r.lg().screen, 29, 21, 12), c.sidetone ? "Sound On/Off" : std::string(12, ' '));
+  }
+}
+
+TEST(CwPortScreen, PermissionNoteForTheHighlightedPortAndTheReasonKept) {
+  KeyerRig rig("DOWN");
+  rig.platform.portNote = [](int choice) {
+    return choice == 2 ? std::string("No access to /dev/ttyS1: join group dialout") : std::string();
+  };
+  int choice = 1;
+  try {
+    RunCwPortScreen(rig.lg(), choice);
+  } catch (const HeadlessEnd&) {
+  }
+  EXPECT_EQ(TextAt(rig.lg().screen, 3, 23, 43), "No access to /dev/ttyS1: join group dialout");
+  EXPECT_EQ(TextColorAt(rig.lg().screen, 3, 23), 12);
+
+  KeyerRig first("DOWN UP ENTER");
+  first.platform.portNote = rig.platform.portNote;
+  choice = 1;
+  RunCwPortScreen(first.lg(), choice);
+  EXPECT_EQ(TextAt(first.lg().screen, 3, 23, 43), std::string(43, ' '));
+}
+
+TEST(CwPortScreen, AltXEndsTheProgram) {
+  KeyerRig rig("DOWN ALT_X");
+  int choice = 1;
+  try {
+    RunCwPortScreen(rig.lg(), choice);
+    FAIL() << "Alt+X did not end the program";
+  } catch (const HeadlessEnd& end) {
+    EXPECT_FALSE(end.scriptExhausted);
+  }
+  EXPECT_EQ(RowText(rig.lg().screen, 12), std::string(80, ' '));
+  EXPECT_TRUE(rig.headless.portWrites.empty());
+}
+
+}  // namespace
+}  // namespace euhfc::test
