@@ -4,11 +4,11 @@
 
 #include "core/logger.h"
 #include "keyer/keying.h"
+#include "keyer/port_screen.h"
 #include "screen/boxes.h"
 #include "screen/draw.h"
 #include "setup/config.h"
 #include "setup/field_editor.h"
-#include "setup/port_step.h"
 #include "setup/restore.h"
 #include "setup/summary.h"
 
@@ -54,10 +54,12 @@ FieldEdit EditAtEnd(std::string text) {
   return FieldEdit{std::move(text), cursor};
 }
 
-// Step 8 ran from the table: the port screen sets up the keying port itself.
+// Step 8: the keyer's port screen, which sets up the keying port itself when it is left.
 void PortStep(Logger& lg, SetupSession& ss) {
   ss.portScreenShown = true;
-  RunPortStep(lg, ss.step);
+  int choice = lg.keyer.port.choice;
+  ss.step = RunCwPortScreen(lg, choice);
+  lg.keyer.port.choice = static_cast<uint8_t>(choice);
 }
 
 using Dialog = void (*)(Logger&, SetupSession&);

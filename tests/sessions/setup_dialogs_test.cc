@@ -1,0 +1,193 @@
+// The set-up dialogs through the real start-up: a first run, a returning operator, the field rules
+// and the transitions between the dialogs.
+#include "setup_fixture.h"
+
+namespace euhfc::test {
+namespace {
+
+constexpr const char* kHint = "CTRL+ENTER for previous setup";
+
+// A fresh logger in the current folder; the screen is the one it waited on.
+std::unique_ptr<Session> RunOn(const std::string& script) {
+  auto s = std::make_unique<Session>();
+  s->Run(script);
+  return s;
+}
+
+// A run in a folder of its own (the first run leaves a log behind, which changes the next one),
+// with a "Texts.lst" unless noFiles.
+struct FreshRun : Session {
+  TempFolder folder;
+};
+std::unique_ptr<FreshRun> RunFresh(const std::string& script, bool noFiles = false) {
+  auto r = std::make_unique<FreshRun>();
+  if (!noFiles) WriteFile("Texts.lst", "F1: CQ\r\n");
+  r->Run(script);
+  return r;
+}
+
+// The operating screen has its title from column 3 (the set-up screen from column 28).
+bool IsOperatingScreen(const Session& s) { return s.Text(3, 1, 24) == "EUROPEAN HF CHAMPIONSHIP"; }
+
+}  // namespace
+
+TEST(SetupDialogs, FirstRunWithNoFilesAsksForEverythingInOrder) {
+  TempFolder folder;
+  // The memory check, the missing "Texts.lst" window, then the dialogs.
+  const std::string start = "ENTER ENTER ";
+  auto own = RunOn(start);
+  EXPECT_EQ(own->Text(17, 8, 14), "Own CallSign :");
+  EXPECT_EQ(own->Text(47, 8, 29), std::string(29, ' '));  // no offer without a configuration
+  EXPECT_EQ(own->screen().cursorCol, 33);
+
+  struct Stage {
+    const char* keys;  // added to the script so far
+    int col, row;
+    const char* shown;
+  };
+  const Stage stages[] = {
+      {"\"dl1abc\" ENTER", 16, 9, " DL1ABC log is not found. OK?"},
+      {"\"Y\"", 16, 9, "Sent exchange :"},
+      {"BACKSPACE BACKSPACE \"05\" ENTER", 3, 10, "Country for NATIONAL entry :"},
+      {"\"germany\" ENTER", 24, 11, "Class :"},
+      {"ENTER", 5, 12, "E-mail:"},
+      {"ENTER", 5, 13, "Address:"},
+      {"\"Main St 1\" ENTER ENTER", 11, 12, "Logging style : \x18\x19 :"},
+      {"ENTER", 19, 12, "CW port \x18\x19 :"},
+  };
+  std::string script = start;
+  for (const Stage& st : stages) {
+    script += std::string(st.keys) + " ";
+    auto s = RunFresh(script, true);
+    EXPECT_EQ(s->Text(st.col, st.row, static_cast<int>(std::string(st.shown).size())), st.shown) << st.keys;
+    EXPECT_EQ(s->Text(47, 9, 29), std::string(29, ' ')) << st.keys;
+  }
+  auto done = RunOn(script + "END ENTER WAIT 1");
+  EXPECT_TRUE(IsOperatingScreen(*done));
+  EXPECT_EQ(done->logger->keyer.port.choice, 7);  // END chose NONE
+  EXPECT_EQ(done->logger->station.sentExchange, "05");
+  const std::string sum = ReadFile("DL1ABC.sum");
+  EXPECT_NE(sum.find("Country team: GERMANY\r\nClass       : SO-MIX-HP\r\nE-mail      : \r\n"
+                     "Address     : Main St 1\r\n"),
+            std::string::npos)
+      << sum;
+  EXPECT_FALSE(FileExists("KORLA.ini"));  // written only by the quit
+}
+
+TEST(SetupDialogs, ReturningOperatorTakesThePreviousSetupWithCtrlEnter) {
+  TempFolder folder;
+  PreviousSetup prev;
+  prev.classIndex = 4;
+  prev.portChoice = 2;
+  prev.band = Band::B7;
+  prev.Write();
+  auto hint = RunOn("ENTER");
+  EXPECT_EQ(hint->Text(47, 8, 29), kHint);
+  EXPECT_EQ(TextColorAt(hint->screen(), 47, 8), 7);
+
+  auto s = RunOn(kToOperatingScreen);
+  EXPECT_TRUE(IsOperatingScreen(*s));
+  Logger& lg = *s->logger;
+  EXPECT_EQ(lg.station.classIndex, 4);
+  EXPECT_EQ(lg.keyer.port.choice, 2);
+  EXPECT_NE(lg.keyer.port.address, 0);  // set up from the stored choice without the port screen
+  EXPECT_EQ(lg.model.band, Band::B7);
+  EXPECT_EQ(lg.station.loggingStyle, LoggingStyle::Operating);
+  // The summary header is the previous one, unchanged.
+  EXPECT_EQ(ReadFile("DL1TST.sum").substr(0, 38), "Contest     : EUROPEAN HF CHAMPIONSHIP");
+  EXPECT_NE(ReadFile("DL1TST.sum").find("Class       : SO-MIX-HP"), std::string::npos);
+}
+
+TEST(SetupDialogs, ChangedCallResetsTheExchangeAndWithdrawsTheOffer) {
+  TempFolder folder;
+  PreviousSetup prev;
+  prev.exchange = "31";
+  prev.Write();
+  // CTRL+ENTER after the change acts as Enter; the new call has no log yet.
+  auto s = RunOn("ENTER BACKSPACE \"X\" CTRL_ENTER \"Y\"");
+  EXPECT_EQ(s->Text(16, 9, 15), "Sent exchange :");
+  EXPECT_EQ(s->Text(33, 9, 2), "00");
+  EXPECT_EQ(s->Text(47, 8, 29), std::string(29, ' '));
+  EXPECT_EQ(s->Text(47, 9, 29), std::string(29, ' '));
+  EXPECT_EQ(s->logger->station.ownCall, "DL1TSX");
+
+  // Unchanged call: the offer stays, and Enter goes on with the stored exchange.
+  auto same = RunOn("ENTER ENTER WAIT 1");
+  EXPECT_EQ(same->Text(33, 9, 2), "31");
+  EXPECT_EQ(same->Text(47, 9, 29), kHint);
+}
+
+TEST(SetupDialogs, TypingInsertsAtTheCursor) {
+  auto s = RunFresh("ENTER \"ab\" LEFT \"x\"");
+  EXPECT_EQ(s->Text(32, 8, 5), " AXB ");
+  EXPECT_EQ(s->screen().cursorCol, 35);  // still on the B
+}
+
+TEST(SetupDialogs, ExchangeWaitsForTheSecondDigitAfterEnter) {
+  const std::string toExchange = "ENTER \"DL1ABC\" ENTER \"Y\" BACKSPACE BACKSPACE ";
+  auto one = RunFresh(toExchange + "\"7\" ENTER");
+  EXPECT_EQ(one->Text(3, 10, 28), std::string(28, ' '));  // still in the exchange dialog
+  EXPECT_EQ(one->Text(33, 9, 1), "7");
+  auto two = RunFresh(toExchange + "\"7\" ENTER \"3\"");
+  EXPECT_EQ(two->Text(3, 10, 28), "Country for NATIONAL entry :");
+  EXPECT_EQ(two->Text(32, 9, 3), " 73");
+}
+
+TEST(SetupDialogs, ClassListWrapsAndAddressNeedsALineOrAnEmail) {
+  const std::string toClass = "ENTER \"DL1ABC\" ENTER \"Y\" \"05\" ENTER \"SLOVENIA\" ENTER ";
+  auto up = RunFresh(toClass + "UP");
+  EXPECT_EQ(up->Text(32, 18, 10), " CHECK-LOG");
+  EXPECT_EQ(BackColorAt(up->screen(), 33, 18), 7);
+  EXPECT_EQ(BackColorAt(up->screen(), 33, 11), 0);
+  auto down = RunFresh(toClass + "UP DOWN");
+  EXPECT_EQ(BackColorAt(down->screen(), 33, 11), 7);
+  EXPECT_EQ(BackColorAt(down->screen(), 33, 18), 0);
+
+  auto noEmail = RunFresh(toClass + "ENTER ENTER ENTER");
+  EXPECT_EQ(noEmail->Text(5, 13, 8), "Address:");  // an empty first line and no e-mail: refused
+  auto withEmail = RunFresh(toClass + "ENTER \"op@s5.example\" ENTER ENTER");
+  EXPECT_EQ(withEmail->Text(11, 12, 15), "Logging style :");
+}
+
+TEST(SetupDialogs, WriteLogSkipsThePortScreenAndSetsUpNoPort) {
+  TempFolder folder;
+  PreviousSetup prev;
+  prev.portChoice = 1;
+  prev.Write();
+  auto s = RunOn(kToWriteLogScreen);
+  Logger& lg = *s->logger;
+  EXPECT_EQ(lg.station.loggingStyle, LoggingStyle::WriteLog);
+  EXPECT_EQ(lg.keyer.port.address, 0);
+  EXPECT_TRUE(s->headless.portWrites.empty());
+  EXPECT_EQ(s->Text(33, 1, 15), "(WriteLog mode)");
+}
+
+TEST(SetupDialogs, ChangedClassRewritesTheStoredClassLine) {
+  TempFolder folder;
+  PreviousSetup prev;
+  prev.Write();
+  // Own call, exchange (the country is taken over), class 1 to 4, Enter: straight to the style.
+  auto s = RunOn("ENTER ENTER WAIT 1 ENTER DOWN DOWN DOWN ENTER ENTER ENTER WAIT 1");
+  EXPECT_TRUE(IsOperatingScreen(*s));
+  EXPECT_EQ(s->logger->station.classIndex, 4);
+  auto lines = *ReadAllLines(s->platform, "DL1TST.sum");
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(lines[3], "Class   : SO-CW-LP");
+  EXPECT_EQ(lines[2], "Country team: GERMANY");
+}
+
+TEST(SetupDialogs, AltXInADialogEndsAndWritesNoSetupFile) {
+  TempFolder folder;
+  PreviousSetup prev;
+  prev.Write();
+  const std::string sum = ReadFile("DL1TST.sum"), ini = ReadFile("KORLA.ini");
+  Session s;
+  HeadlessEnd end = s.Run("ENTER ENTER WAIT 1 ALT_X");
+  EXPECT_FALSE(end.scriptExhausted);
+  EXPECT_EQ(end.exitCode, 0);
+  EXPECT_EQ(ReadFile("DL1TST.sum"), sum);
+  EXPECT_EQ(ReadFile("KORLA.ini"), ini);
+  EXPECT_EQ(s.Row(8), std::string(80, ' '));
+}
+
+}  // namespace euhfc::test
