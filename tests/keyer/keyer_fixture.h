@@ -79,13 +79,16 @@ inline std::string DecodeLine(const Headless& h, double unitMs) {
     text += found;
     elements.clear();
   };
+  double up = 0;  // key-up time since the last key-down, across PTT and idle spans
   for (size_t i = 0; i + 1 < h.portWrites.size(); ++i) {
     const double ms = (h.portWrites[i + 1].micros - h.portWrites[i].micros) / 1000.0;
     if (h.portWrites[i].value == 0x03) {
+      if (up >= 2 * unitMs) endCharacter();
+      if (up >= 5 * unitMs && !text.empty()) text += ' ';
+      up = 0;
       elements += ms >= 2 * unitMs ? '3' : '1';
-    } else if (h.portWrites[i].value == 0x02 && !elements.empty() && ms >= 2 * unitMs) {
-      endCharacter();
-      if (ms >= 5 * unitMs) text += ' ';
+    } else {
+      up += ms;
     }
   }
   endCharacter();
