@@ -88,6 +88,7 @@ std::optional<std::vector<ScriptKey>> ParseKeyScript(std::string_view s, std::st
       size_t numEnd = i;
       while (numEnd < s.size() && std::isdigit(static_cast<unsigned char>(s[numEnd]))) ++numEnd;
       if (numEnd == i) return fail("WAIT needs milliseconds");
+      if (numEnd - i > 9) return fail("WAIT of more than 999999999 ms");
       delay += std::stoll(std::string(s.substr(i, numEnd - i))) * 1000;
       i = numEnd;
       continue;

@@ -50,6 +50,16 @@ std::optional<Key> KeyFromName(std::string_view name) {
     Key k = (name[4] >= '0' && name[4] <= '9') ? AltDigit(name[4]) : AltLetter(name[4]);
     if (k != 0) return k;
   }
+  // Any code by number: CHR<1-255> a character, EXT<1-255> an extended key's scan code.
+  if (name.size() >= 4 && name.size() <= 6 && (name.starts_with("CHR") || name.starts_with("EXT"))) {
+    int value = 0;
+    for (char c : name.substr(3)) {
+      if (c < '0' || c > '9') return std::nullopt;
+      value = value * 10 + (c - '0');
+    }
+    if (value < 1 || value > 255) return std::nullopt;
+    return name.starts_with("EXT") ? Ext(value) : value;
+  }
   return std::nullopt;
 }
 

@@ -41,7 +41,8 @@ struct KeyName {
 // The one table of key names, shared by the key scripts and the decoder's tests:
 // ENTER, TAB, ESC, BACKSPACE, SPACE, CTRL_ENTER, CTRL_S/T/W/Y, F1-F12, UP, DOWN, LEFT, RIGHT, HOME, END,
 // PGUP, PGDN, INS, DEL, SHIFT_TAB, CTRL_INS, ALT_INS, CTRL_F1, CTRL_F2, ALT_F1, ALT_F2, ALT_F9, ALT_F10,
-// CTRL_HOME, CTRL_END, CTRL_PGUP, CTRL_PGDN, ALT_A..ALT_Z, ALT_0..ALT_9.
+// CTRL_HOME, CTRL_END, CTRL_PGUP, CTRL_PGDN, ALT_A..ALT_Z, ALT_0..ALT_9; any other code as CHR<n>
+// (a character, 1-255) or EXT<n> (an extended key's scan code).
 std::optional<Key> KeyFromName(std::string_view name);
 std::string KeyToName(Key k);  // the table's name, or the character itself, or "EXT<n>"
 

@@ -19,8 +19,19 @@ TEST(KeyScript, ParsesTextNamesAndWaits) {
   EXPECT_EQ((*keys)[14].delayMicros, 0);
 }
 
+TEST(KeyScript, CodesByNumber) {
+  auto keys = ParseKeyScript(R"("a\" CHR34 EXT84 CHR132 CHR10)");
+  ASSERT_TRUE(keys.has_value());
+  std::vector<Key> codes;
+  for (const auto& k : *keys) codes.push_back(k.key);
+  EXPECT_EQ(codes, (std::vector<Key>{'a', '\\', '"', Ext(84), 132, key::kCtrlEnter}));
+  EXPECT_EQ(KeyToName(Ext(84)), "EXT84");
+  EXPECT_EQ(KeyFromName(KeyToName(200)), 200);
+}
+
 TEST(KeyScript, RefusesWhatItDoesNotKnow) {
-  const char* bad[] = {"F13", "\"open", "WAIT", "WAIT x", "ALT_", "enter"};
+  const char* bad[] = {"F13",   "\"open", "WAIT",  "WAIT x", "ALT_", "enter", "EXT0", "EXT256",
+                       "CHR1x", "WAIT 99999999999999999999"};
   for (const char* script : bad) {
     std::string error;
     EXPECT_FALSE(ParseKeyScript(script, &error).has_value()) << script;
