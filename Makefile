@@ -8,12 +8,13 @@ JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX  ?= /usr/local
 BINDIR  ?= $(PREFIX)/bin
 # kbd: loadkeys checks the Linux console keymap in contrib/.
-PACKAGES = g++ cmake make pkg-config libncurses-dev libgtest-dev libbenchmark-dev libcw-dev tmux kbd
+PACKAGES = g++ cmake make pkg-config libncurses-dev libgtest-dev libbenchmark-dev libcw-dev tmux kbd \
+           clang libclang-rt-14-dev
 PROGRAMS = euhfc-logger euhfc-export-dat euhfc-export-adif euhfc-export-cabrillo
 # The programs this tree has (a converter exists once its main does, as in CMakeLists.txt).
 BUILT    = $(filter $(PROGRAMS),euhfc-logger $(patsubst src/export_%_main.cc,euhfc-export-%,$(wildcard src/export_*_main.cc)))
 
-.PHONY: all deps build run test install uninstall clean
+.PHONY: all deps build run test install uninstall clean asan-test fuzz
 
 all: build
 
@@ -43,6 +44,7 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory asan-test
 
 # Builds and installs only the programs, not the tests.
 install: deps $(BUILD)/CMakeCache.txt
@@ -58,4 +60,29 @@ uninstall:
 	done
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+
+# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer (part of `make test`).
+# The smoke tests of the real binaries in tmux run in the ordinary build only.
+ASAN_BUILD ?= build-asan
+ASAN_SKIP  ?= ^terminal[.]
+
+$(ASAN_BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEUHFC_SANITIZE=ON
+
+asan-test: deps $(ASAN_BUILD)/CMakeCache.txt
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS) -E '$(ASAN_SKIP)'
+
+# Fuzzing: `make fuzz FUZZ_SECONDS=600` builds the targets under fuzz/ with clang's libFuzzer and the
+# sanitizers and runs each for that long, FUZZ_PARALLEL at a time, growing a working corpus in
+# $(FUZZ_BUILD)/corpus from the seeds in fuzz/corpus.
+FUZZ_BUILD    ?= build-fuzz
+FUZZ_SECONDS  ?= 60
+FUZZ_PARALLEL ?= $(JOBS)
+
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEUHFC_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_all
+	bash fuzz/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_PARALLEL)
