@@ -363,7 +363,7 @@ bool InstallTerminal(Platform& p, std::string* error) {
   t->signalFd = WatchResize();
   t->modifyOtherKeys = XtermLike(term);
   t->metaSendsEscape = std::string_view(term).starts_with("xterm");
-  ArmTerminalRestore(t->original, RestoreSequence(*t), t->savedStderr);
+  ArmTerminalRestore(t->original, RestoreSequence(*t), t->savedStderr, t->capturedStderr);
   refresh();
   if (t->modifyOtherKeys) WriteAll(STDOUT_FILENO, kModifyOtherKeysOn);
   if (t->metaSendsEscape) WriteAll(STDOUT_FILENO, kMetaSendsEscapeOn);

@@ -22,6 +22,7 @@ struct RestoreRecord {
   char reset[512]{};
   size_t resetLength = 0;
   int stderrFd = -1;
+  int capturedFd = -1;
 };
 RestoreRecord gRestore;
 
@@ -34,7 +35,7 @@ void WriteQuietly(int fd, const char* data, size_t size) {
   }
 }
 
-// Only async-signal-safe calls: write, tcsetattr, dup2.
+// Only async-signal-safe calls here and in the handler: write, read, lseek, tcsetattr, dup2.
 bool RestoreNow() {
   if (!gRestore.armed) return false;
   gRestore.armed = 0;
@@ -44,8 +45,21 @@ bool RestoreNow() {
   return true;
 }
 
+// Diagnostics written while the screen was up, at most 64 KiB of them.
+void ReplayCaptured() {
+  if (gRestore.capturedFd < 0 || lseek(gRestore.capturedFd, 0, SEEK_SET) != 0) return;
+  char buffer[1024];
+  ssize_t n;
+  size_t total = 0;
+  while (total < (1 << 16) && (n = ::read(gRestore.capturedFd, buffer, sizeof buffer)) > 0) {
+    WriteQuietly(STDERR_FILENO, buffer, static_cast<size_t>(n));
+    total += static_cast<size_t>(n);
+  }
+}
+
 void OnEndSignal(int sig) {
   if (RestoreNow()) {
+    ReplayCaptured();
     char note[64] = "euhfc-logger: ended by signal ";
     size_t len = std::strlen(note);
     char digits[8];
@@ -63,11 +77,12 @@ void OnExit() { RestoreNow(); }
 
 }  // namespace
 
-void ArmTerminalRestore(const termios& original, std::string_view resetSequence, int stderrFd) {
+void ArmTerminalRestore(const termios& original, std::string_view resetSequence, int stderrFd, int capturedFd) {
   gRestore.original = original;
   gRestore.resetLength = std::min(resetSequence.size(), sizeof gRestore.reset);
   std::memcpy(gRestore.reset, resetSequence.data(), gRestore.resetLength);
   gRestore.stderrFd = stderrFd;
+  gRestore.capturedFd = capturedFd;
   gRestore.armed = 1;
   if (!gRestore.atExitInstalled) {
     std::atexit(OnExit);

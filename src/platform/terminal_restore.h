@@ -9,9 +9,10 @@
 namespace euhfc {
 
 // Remembers the terminal's original modes and the bytes that undo the screen, installs the handlers.
-// On a signal the modes and the screen are restored, a one-line note goes to stderrFd (the real
-// standard error) and the signal then ends the process as it would have.
-void ArmTerminalRestore(const termios& original, std::string_view resetSequence, int stderrFd);
+// On a signal the modes and the screen are restored, what was captured from standard error while the
+// screen was up (capturedFd, -1 for none) and a one-line note go to stderrFd (the real standard error),
+// and the signal then ends the process as it would have.
+void ArmTerminalRestore(const termios& original, std::string_view resetSequence, int stderrFd, int capturedFd);
 void DisarmTerminalRestore();
 
 }  // namespace euhfc
