@@ -19,6 +19,7 @@ namespace {
 
 constexpr long long kCallTableReserve = 160000;
 constexpr int kRecentEntryBytes = 56;
+constexpr size_t kMemoryWindowWidth = 27;  // columns 27-53
 
 void ClearWholeScreen(Logger& lg) { FillRect(lg.screen, 1, 1, kScreenCols, kScreenRows, color::kLightGrey, color::kBlack); }
 
@@ -46,7 +47,11 @@ int QsoCapacity(long long freeBytes) {
 }
 
 std::vector<std::string> MemoryCheckLines(long long freeBytes, int capacity) {
-  return {"  " + std::to_string(freeBytes / 1000) + " kB of free memory",
+  // A machine of our day has more than the window can show in kB: it is told in MB then, so that
+  // the line does not wrap and push the check's first line out of the window.
+  std::string amount = "  " + std::to_string(freeBytes / 1000) + " kB of free memory";
+  if (amount.size() >= kMemoryWindowWidth) amount = "  " + std::to_string(freeBytes / 1000000) + " MB of free memory";
+  return {amount,
           " for more than " + std::to_string(capacity / 100 * 100) + " QSOs!", "           OK ?",
           "   Any key to continue       or \"Alt+X\" to EXIT..."};
 }
