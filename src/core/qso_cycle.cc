@@ -9,8 +9,8 @@
 #include "core/entry_line.h"
 #include "core/key_handlers.h"
 #include "core/logger.h"
+#include "keyer/messages.h"
 #include "platform/keys.h"
-#include "screen/draw.h"
 #include "screen/operating_screen.h"
 
 namespace euhfc {
@@ -70,14 +70,6 @@ void WaitForKey(Logger& lg) {
   }
 }
 
-void ToggleHalfBaud(Logger& lg) {
-  bool& on = lg.keyer.settings.halfBaud;
-  on = !on;
-  FillRect(lg.screen, 54, kEntryRow, 78, kEntryRow, color::kCyan, color::kBlack);
-  if (on) PutText(lg.screen, 54, kEntryRow, "Half-baud sending", color::kCyan, color::kBlack);
-  SelectActiveField(lg);
-}
-
 // "+", "-": the message in CW, then logging without the call test.
 void SendAndLog(Logger& lg, int message) {
   if (IsCwMode(lg)) Send(lg, message);
@@ -101,9 +93,7 @@ void DispatchCharacter(Logger& lg, uint8_t ch) {
     case key::kCtrlEnter: CtrlEnterAction(lg); break;
     case key::kEnter: EnterAction(lg); break;
     case '"': case '\'': KeyerSend(lg, "\""); break;
-    case '*':
-      if (IsCwMode(lg)) ToggleHalfBaud(lg);
-      break;
+    case '*': ToggleHalfBaud(lg); break;  // CW only
     case '+': SendAndLog(lg, 11); break;
     case '-': case '_': SendAndLog(lg, 12); break;
     case '\\': case '|':

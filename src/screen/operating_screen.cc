@@ -16,9 +16,15 @@ namespace {
 constexpr uint8_t kHalfBlock = 220, kFullBlock = 219;
 constexpr uint8_t kArrowLeft = 27, kArrowRight = 26, kLine = 196;
 
+// The boxes of the body: light grey lines on blue.
+void DrawBodyBox(Screen& s, int x1, int y1, int x2, int y2) {
+  TextBackground(s, color::kBlue);
+  DrawBox(s, x1, y1, x2, y2, color::kLightGrey);
+}
+
 void DrawScoreBox(Logger& lg) {
   Screen& s = lg.screen;
-  DrawBox(s, 1, 2, 27, 12, color::kLightGrey);
+  DrawBodyBox(s, 1, 2, 27, 12);
   PutText(s, 3, 2, lg.station.ownCall + ": ", color::kLightGrey, color::kBlue);
   PutText(s, 3, 3, "Band    QSOs   Pts Mult", color::kLightGrey, color::kBlue);
   PutText(s, 10, 4, "CW  SB", color::kLightGrey, color::kBlue);
@@ -28,12 +34,12 @@ void DrawScoreBox(Logger& lg) {
 }
 
 void DrawRateBox(Logger& lg) {
-  DrawBox(lg.screen, 28, 2, 49, 9, color::kLightGrey);
+  DrawBodyBox(lg.screen, 28, 2, 49, 9);
   PutText(lg.screen, 32, 2, "     QSOs/hour", color::kLightGrey, color::kBlue);
 }
 
 void DrawLogBox(Logger& lg) {
-  DrawBox(lg.screen, 1, 12, 52, 22, color::kLightGrey);
+  DrawBodyBox(lg.screen, 1, 12, 52, 22);
   PutText(lg.screen, 4, 13, "Mc  Md  UT      Station     Sent  Rec  Pts Mult", color::kLightGrey, color::kBlue);
 }
 
