@@ -117,8 +117,8 @@ TEST(MemoryCheck, CapacityFromTheLargestFreeBlock) {
   EXPECT_EQ(QsoCapacity(160000 + 4000 * 56), 4000);
   EXPECT_EQ(QsoCapacity(1LL << 40), 4000);
   EXPECT_EQ(MemoryCheckLines(640 * 1024, 4000)[0], "  655 kB of free memory");
-  EXPECT_EQ(MemoryCheckLines(99'999'999, 4000)[0], "  99999 kB of free memory");
-  EXPECT_EQ(MemoryCheckLines(999'999'999, 4000)[0], "  999 MB of free memory");  // a full row would wrap
+  EXPECT_EQ(MemoryCheckLines(999'999'999, 4000)[0], "  999999 kB of free memory");
+  EXPECT_EQ(MemoryCheckLines(9'999'999'999, 4000)[0], "  9999 MB of free memory");  // a full row would wrap
   EXPECT_EQ(MemoryCheckLines(16'000'000'000, 4000)[0], "  16000 MB of free memory");  // fits the window
 }
 
