@@ -1,7 +1,11 @@
 #include "export/converters.h"
 
+#include "core/log_file.h"
 #include "export/adif_writer.h"
+#include "export/cabrillo_writer.h"
 #include "export/dat_writer.h"
+#include "export/log_words.h"
+#include "platform/files.h"
 
 namespace euhfc {
 namespace {
@@ -14,6 +18,42 @@ std::string AdifHeaderOf(const ExportRun& run) { return AdifHeader(run.foundName
 std::string AdifRecordOf(std::string_view line, ExportRun&) { return ConvertAdifRecord(line); }
 std::string NoFooter(const ExportRun&) { return ""; }
 
+std::string UpperCase(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+// The header needs the whole log (station, claimed score) and the summary beside it (class, e-mail,
+// address): a first pass over the log, before the output is opened.
+void SurveyForCabrillo(Platform& p, const std::string& input, ExportRun& run) {
+  CabrilloHeaderFacts facts;
+  TextReader in;
+  OpenForReading(p, in, input);
+  std::string line;
+  std::optional<std::string> station;
+  while (ReadLine(p, in, line, kExportLineLimit)) {
+    if (!station) station = StationOfLogLine(line);
+    if (IsQsoLine(line)) AddLineScore(facts.score, line);
+  }
+  Close(p, in);
+  if (!station) run.notes.push_back("No station line in the log: call taken from its name");
+  facts.ownCall = station ? *station : UpperCase(run.baseName);
+  std::optional<std::string> summary = FindLogFile(".", LogSearch{run.baseName, {run.baseName + ".sum"}});
+  std::optional<std::vector<std::string>> lines;
+  if (summary) lines = ReadAllLines(p, *summary, kExportLineLimit);
+  if (lines) facts.summary = ReadSummaryFacts(*lines);
+  facts.category = CategoryFor(facts.summary);
+  if (!facts.category.note.empty()) run.notes.emplace_back(facts.category.note);
+  facts.createdBy = "euhfc-export-cabrillo " EUHFC_VERSION;
+  run.ownCall = facts.ownCall;
+  run.header = CabrilloHeader(facts);
+}
+
+std::string CabrilloHeaderOf(const ExportRun& run) { return run.header; }
+std::string CabrilloQsoOf(std::string_view line, ExportRun& run) { return ConvertCabrilloQso(line, run.ownCall); }
+std::string CabrilloFooterOf(const ExportRun&) { return CabrilloFooter(); }
+
 }  // namespace
 
 const ExportFormat kDatFormat = {
@@ -22,6 +62,8 @@ const ExportFormat kDatFormat = {
     .baseFallback = true,
     .blankLineEvery = 10,
     .closing = ClosingStyle::WaitForKey,
+    .keyWaitMs = 1200,
+    .showSkipped = false,
     .ownInputLine = "   is  already exist.",
     .header = DatHeaderOf,
     .convert = DatLineOf,
@@ -35,6 +77,8 @@ const ExportFormat kAdifFormat = {
     .baseFallback = false,
     .blankLineEvery = 0,
     .closing = ClosingStyle::Farewell,
+    .keyWaitMs = 0,
+    .showSkipped = false,
     .ownInputLine = "   is the log to convert.",
     .header = AdifHeaderOf,
     .convert = AdifRecordOf,
@@ -42,7 +86,23 @@ const ExportFormat kAdifFormat = {
     .survey = nullptr,
 };
 
+const ExportFormat kCabrilloFormat = {
+    .title = " VARNEK to CABRILLO ",
+    .extension = ".cbr",
+    .baseFallback = true,
+    .blankLineEvery = 0,
+    .closing = ClosingStyle::WaitForKey,
+    .keyWaitMs = 5000,
+    .showSkipped = true,
+    .ownInputLine = "   is the log to convert.",
+    .header = CabrilloHeaderOf,
+    .convert = CabrilloQsoOf,
+    .footer = CabrilloFooterOf,
+    .survey = SurveyForCabrillo,
+};
+
 void RunExportDat(Platform& p) { RunExport(p, kDatFormat); }
 void RunExportAdif(Platform& p) { RunExport(p, kAdifFormat); }
+void RunExportCabrillo(Platform& p) { RunExport(p, kCabrilloFormat); }
 
 }  // namespace euhfc

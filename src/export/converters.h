@@ -9,8 +9,10 @@ namespace euhfc {
 
 extern const ExportFormat kDatFormat;
 extern const ExportFormat kAdifFormat;
+extern const ExportFormat kCabrilloFormat;
 
 [[noreturn]] void RunExportDat(Platform& p);
 [[noreturn]] void RunExportAdif(Platform& p);
+[[noreturn]] void RunExportCabrillo(Platform& p);
 
 }  // namespace euhfc

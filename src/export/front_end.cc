@@ -259,16 +259,19 @@ void ShowOutcome(Screen& s, const ExportFormat& f, const ExportRun& run) {
   Window(s, 1, 1, kScreenCols, kScreenRows);
   TextColor(s, kLightGrey);
   TextBackground(s, kBlack);
-  for (size_t i = 0; i < run.notes.size(); ++i) {
-    GotoXY(s, 25, 18 + static_cast<int>(i));
-    WriteText(s, run.notes[i]);
+  std::vector<std::string> notes = run.notes;
+  if (f.showSkipped && run.skipped > 0)
+    notes.push_back(std::to_string(run.skipped) + " QSO lines not written: band, date or time unreadable");
+  for (size_t i = 0; i < notes.size(); ++i) {
+    GotoXY(s, 13, 18 + static_cast<int>(i));
+    WriteText(s, notes[i]);
   }
 }
 
 [[noreturn]] void EndConversion(Platform& p, const ExportFormat& f) {
   Screen& s = p.screen;
   if (f.closing == ClosingStyle::WaitForKey) {
-    ReadKeyIfWaiting(p, 1200);
+    ReadKeyIfWaiting(p, f.keyWaitMs);
     ClearWholeScreen(s);
     EndExport(p);
   }

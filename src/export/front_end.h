@@ -32,6 +32,8 @@ struct ExportFormat {
   bool baseFallback;           // a full name that finds nothing is tried again as base name.*
   int blankLineEvery;          // an empty output line after every n-th QSO line (0: none)
   ClosingStyle closing;
+  int keyWaitMs;               // WaitForKey: the longest wait before the screen is cleared
+  bool showSkipped;            // say how many QSO lines gave no record
   std::string_view ownInputLine;  // second line of the message shown when the output is the input
   std::string (*header)(const ExportRun& run);
   std::string (*convert)(std::string_view line, ExportRun& run);

@@ -1,0 +1,63 @@
+// The Cabrillo 3.0 export: the header tags an upload robot reads, one QSO line per QSO line of the log
+// in the template's fixed columns, and END-OF-LOG. Pure functions from the log's and the summary's text
+// to the text they write (lines end in CR LF, printable ASCII only).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace euhfc {
+
+// The words of a log line in the logger's order, split at blanks.
+struct LogWords {
+  std::string_view date, band, mode, time, call, sentReport, sentNumber, receivedReport, receivedNumber;
+  std::string_view multiplier, point;  // the last columns; empty when blank
+};
+LogWords SplitLogWords(std::string_view line);
+
+// The QSO line for a QSO line of the log, or nothing (an empty text) when its band, date, time or
+// mode cannot be read or a field is missing.
+std::string ConvertCabrilloQso(std::string_view line, std::string_view ownCall);
+
+// Points and multipliers from the log's point and multiplier columns.
+struct ClaimedScore {
+  uint32_t points = 0, multipliers = 0;
+};
+void AddLineScore(ClaimedScore& score, std::string_view line);
+
+// What the summary header beside the log says about the entry.
+struct SummaryFacts {
+  bool found = false;
+  std::string className;  // as written after "Class" (or "Category") and its colon
+  std::string email;
+  std::vector<std::string> address;
+};
+SummaryFacts ReadSummaryFacts(const std::vector<std::string>& lines);
+
+struct CabrilloCategory {
+  std::string_view op, mode, power;
+  std::string_view note;  // a line for the screen, or empty
+};
+// From the class of the summary; no summary (or a class the table does not know) gives a single-op
+// mixed high-power entry with a note.
+CabrilloCategory CategoryFor(const SummaryFacts& summary);
+
+struct CabrilloHeaderFacts {
+  std::string ownCall;
+  CabrilloCategory category;
+  ClaimedScore score;
+  SummaryFacts summary;
+  std::string createdBy;
+};
+std::string CabrilloHeader(const CabrilloHeaderFacts& facts);
+std::string CabrilloFooter();
+
+// The station of the log's header line "Station : CALL", or nothing for another line.
+std::optional<std::string> StationOfLogLine(std::string_view line);
+// Every byte outside printable ASCII becomes "?".
+std::string PrintableAscii(std::string_view text);
+
+}  // namespace euhfc

@@ -1,0 +1,162 @@
+// The Cabrillo converter on the headless platform: a log and summary written by the logger's own
+// functions, converted and compared byte for byte, and read back by an independent Cabrillo reader;
+// the notes on the screen; the protections of the frame.
+#include <cerrno>
+#include <fstream>
+
+#include "cabrillo_reader.h"
+#include "export_session.h"
+#include "golden_log.h"
+#include "setup/setup_session.h"
+#include "setup/summary.h"
+
+namespace euhfc::test {
+namespace {
+
+// The summary as the logger leaves it after an orderly quit: the dialogs' header and the ScoreBlock.
+void WriteGoldenSummary(const std::string& path, std::string_view className, std::string_view email = "") {
+  SetupSession session;
+  session.country = "Germany";
+  session.email = email;
+  session.address = {"Hans Muster", "Hauptstrasse 1", "D-12345 Berlin"};
+  std::string text;
+  for (const auto& line : SummaryHeaderLines("OK1ABC/P", session, className)) text += line + "\r\n";
+  for (const auto& line : ScoreBlockLines(ScoreTable{}, "AUG.08", "2026")) text += line + "\r\n";
+  WriteFile(path, text);
+}
+
+struct CabrilloRun {
+  TempFolder folder;
+  ExportSession s;
+  HeadlessEnd end{-1, "", false};
+  explicit CabrilloRun(std::string_view className, bool summary = true, std::string_view email = "dl1abc@example.org") {
+    InstallHeadless(s.platform, s.headless);
+    WriteGoldenLog(s.platform, "OK1ABC-P.log", "OK1ABC/P");
+    if (summary) WriteGoldenSummary("OK1ABC-P.sum", className, email);
+  }
+  void Run(const std::string& script = R"("ok1abc/p" ENTER)") { end = s.Run(RunExportCabrillo, script); }
+  std::string Note(int row) const { return TextAt(s.screens.back(), 13, row, 60); }
+};
+
+std::string WithVersion(std::string text) {
+  const std::string marker = "@VERSION@";
+  for (size_t at; (at = text.find(marker)) != std::string::npos;) text.replace(at, marker.size(), EUHFC_VERSION);
+  return text;
+}
+
+TEST(CabrilloGolden, LogAndSummaryWrittenByTheLogger) {
+  CabrilloRun run("SO-CW-LP");
+  run.Run();
+  std::string actual = ReadFile("OK1ABC-P.cbr");
+  std::string expected = WithVersion(ReadFile(std::string(EUHFC_FIXTURES) + "/export_golden.cbr"));
+  EXPECT_FALSE(expected.empty());
+  EXPECT_EQ(actual, expected);
+  if (actual != expected) std::ofstream("/tmp/export_golden.cbr.actual", std::ios::binary) << actual;
+}
+
+TEST(CabrilloGolden, AcceptedByAnIndependentReader) {
+  CabrilloRun run("SO-CW-LP");
+  run.Run();
+  CabrilloLog log = ReadCabrillo(ReadFile("OK1ABC-P.cbr"));
+  for (const auto& e : log.errors) ADD_FAILURE() << e;
+  EXPECT_EQ(log.Tag("CONTEST"), "EU-HF");
+  EXPECT_EQ(log.Tag("CALLSIGN"), "OK1ABC/P");
+  EXPECT_EQ(log.Tag("CATEGORY-OPERATOR"), "SINGLE-OP");
+  EXPECT_EQ(log.Tag("CATEGORY-BAND"), "ALL");
+  EXPECT_EQ(log.Tag("CATEGORY-MODE"), "CW");
+  EXPECT_EQ(log.Tag("CATEGORY-POWER"), "LOW");
+  EXPECT_EQ(log.Tag("EMAIL"), "dl1abc@example.org");
+  EXPECT_EQ(log.tags.count("ADDRESS"), 3u);
+  EXPECT_EQ(log.Tag("CREATED-BY"), "euhfc-export-cabrillo " EUHFC_VERSION);
+  // Every QSO of the log, in its order, with its band edge, mode and numbers.
+  ASSERT_EQ(log.qsos.size(), std::size(kGoldenQsos));
+  constexpr int kEdges[] = {1800, 3500, 7000, 14000, 21000, 28000};
+  for (size_t i = 0; i < log.qsos.size(); ++i) {
+    const GoldenQso& g = kGoldenQsos[i];
+    const CabrilloQsoRecord& q = log.qsos[i];
+    EXPECT_EQ(q.call, g.call) << i;
+    EXPECT_EQ(q.freq, kEdges[BandIndex(g.band)]) << i;
+    EXPECT_EQ(q.mode, g.mode == Mode::Cw ? "CW" : "PH") << i;
+    EXPECT_EQ(q.date, "2026-08-08") << i;
+    EXPECT_EQ(q.time, std::string(g.time).substr(0, 2) + std::string(g.time).substr(3)) << i;
+    EXPECT_EQ(q.sentExch, "85") << i;
+    EXPECT_EQ(q.exch, std::string(g.number).size() == 1 ? "0" + std::string(g.number) : g.number) << i;
+  }
+  // The claimed score is points times multipliers of the log's columns: the trailer says 9 and 5.
+  EXPECT_EQ(log.Tag("CLAIMED-SCORE"), "45");
+}
+
+TEST(CabrilloSession, SwlIsSentAsACheckLogAndSaidOnTheScreen) {
+  CabrilloRun run("SWL");
+  run.Run();
+  CabrilloLog log = ReadCabrillo(ReadFile("OK1ABC-P.cbr"));
+  EXPECT_TRUE(log.Valid());
+  EXPECT_EQ(log.Tag("CATEGORY-OPERATOR"), "CHECKLOG");
+  EXPECT_EQ(run.Note(18).substr(0, 39), "SWL is no entry class: sent as CHECKLOG");
+}
+
+TEST(CabrilloSession, CheckLogWithoutEmail) {
+  CabrilloRun run("CHECK-LOG", true, "");
+  run.Run();
+  CabrilloLog log = ReadCabrillo(ReadFile("OK1ABC-P.cbr"));
+  EXPECT_TRUE(log.Valid());
+  EXPECT_EQ(log.Tag("CATEGORY-OPERATOR"), "CHECKLOG");
+  EXPECT_EQ(log.tags.count("EMAIL"), 0u);
+  EXPECT_EQ(run.Note(18), std::string(60, ' '));
+}
+
+TEST(CabrilloSession, NoSummaryGivesSingleOpMixedHighWithANote) {
+  CabrilloRun run("", false);
+  run.Run();
+  CabrilloLog log = ReadCabrillo(ReadFile("OK1ABC-P.cbr"));
+  EXPECT_TRUE(log.Valid());
+  EXPECT_EQ(log.Tag("CATEGORY-OPERATOR"), "SINGLE-OP");
+  EXPECT_EQ(log.Tag("CATEGORY-MODE"), "MIXED");
+  EXPECT_EQ(log.Tag("CATEGORY-POWER"), "HIGH");
+  EXPECT_EQ(log.tags.count("ADDRESS"), 0u);
+  EXPECT_EQ(run.Note(18).substr(0, 37), "No summary file: SINGLE-OP MIXED HIGH");
+}
+
+TEST(CabrilloSession, SkippedLinesAreCountedOnTheScreen) {
+  CabrilloRun run("SO-MIX-HP");
+  std::string log = ReadFile("OK1ABC-P.log");
+  log += "XYZ.08.2026  14   CW  12:34  OK1XYZ       599 85    599 73           1\r\n";
+  log += "AUG.08.2026  50   CW  12:34  OK1XYZ       599 85    599 73           1\r\n";
+  WriteFile("OK1ABC-P.log", log);
+  run.Run(R"("OK1ABC/P" ENTER WAIT 10000 "X")");
+  EXPECT_EQ(ReadCabrillo(ReadFile("OK1ABC-P.cbr")).qsos.size(), std::size(kGoldenQsos));
+  EXPECT_EQ(run.Note(18).substr(0, 52), "2 QSO lines not written: band, date or time unreadab");
+  EXPECT_EQ(run.s.headless.nowMicros, 5'000'000);  // the notes stay 5 seconds without a key
+  EXPECT_FALSE(run.end.scriptExhausted);
+}
+
+TEST(CabrilloSession, ScreenTitleAndOutcome) {
+  CabrilloRun run("SO-MIX-HP");
+  run.Run();
+  const Screen& shown = run.s.screens.back();
+  EXPECT_EQ(TextAt(shown, 33, 10, 20), " VARNEK to CABRILLO ");
+  EXPECT_EQ(TextAt(shown, 28, 14, 27), "Output file: 'OK1ABC-P.cbr'");
+}
+
+TEST(CabrilloSession, OwnOutputIsNeverOverwritten) {
+  TempFolder folder;
+  WriteFile("DL1ABC.cbr", "START-OF-LOG: 3.0\r\n");
+  ExportSession s;
+  s.Run(RunExportCabrillo, R"("DL1ABC" ENTER)");
+  EXPECT_EQ(ReadFile("DL1ABC.cbr"), "START-OF-LOG: 3.0\r\n");
+  EXPECT_EQ(TextAt(s.screens.back(), 28, 12, 15), "File DL1ABC.CBR");
+}
+
+TEST(CabrilloSession, FailedWriteLeavesNoOutput) {
+  CabrilloRun run("SO-MIX-HP");
+  run.s.headless.faults.before = [](FileOp op, const std::string& path) {
+    return op == FileOp::Sync && path == "OK1ABC-P.cbr.tmp" ? EIO : 0;
+  };
+  run.Run();
+  EXPECT_EQ(run.end.exitCode, 2);
+  EXPECT_FALSE(FileExists("OK1ABC-P.cbr"));
+  EXPECT_FALSE(FileExists("OK1ABC-P.cbr.tmp"));
+}
+
+}  // namespace
+}  // namespace euhfc::test

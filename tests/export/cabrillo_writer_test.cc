@@ -1,0 +1,192 @@
+// The Cabrillo writer from tables: QSO lines, the claimed score, the summary facts and categories, the
+// header tags.
+#include "export/cabrillo_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/log_file.h"
+
+namespace euhfc {
+namespace {
+
+std::string Logged(Band band, Mode mode, std::string_view call, std::string_view number,
+                   std::string_view date = "AUG.08.2026", std::string_view time = "12:34") {
+  QsoLine q;
+  q.date = date;
+  q.band = band;
+  q.mode = mode;
+  q.time = time;
+  q.call = call;
+  q.sentExchange = "85";
+  q.number = number;
+  q.multiplier = number;
+  q.point = "1";
+  return FormatLogLine(q);
+}
+
+struct QsoCase {
+  const char* name;
+  std::string line;
+  std::string expected;  // without the line end; empty: not written
+};
+
+TEST(ConvertCabrilloQso, Lines) {
+  const QsoCase cases[] = {
+      {"CW on 14 MHz", Logged(Band::B14, Mode::Cw, "OK1XYZ", "73"),
+       "QSO: 14000 CW 2026-08-08 1234 DL1ABC        599 85     OK1XYZ        599 73"},
+      {"SSB is PH", Logged(Band::B7, Mode::Ssb, "G4ABC", "05", "DEC.31.2026", "23:59"),
+       "QSO:  7000 PH 2026-12-31 2359 DL1ABC        59  85     G4ABC         59  05"},
+      {"12-character call", Logged(Band::B1_8, Mode::Cw, "UA9ABCDEFGHI", "44", "JAN.01.2027", "00:00"),
+       "QSO:  1800 CW 2027-01-01 0000 DL1ABC        599 85     UA9ABCDEFGHI  599 44"},
+      {"? in the received number", Logged(Band::B3_5, Mode::Ssb, "HA8QQ", "?1"),
+       "QSO:  3500 PH 2026-08-08 1234 DL1ABC        59  85     HA8QQ         59  ?1"},
+      {"21 MHz", Logged(Band::B21, Mode::Cw, "EA3XX", "12"),
+       "QSO: 21000 CW 2026-08-08 1234 DL1ABC        599 85     EA3XX         599 12"},
+      {"28 MHz", Logged(Band::B28, Mode::Cw, "F5AAA", "12"),
+       "QSO: 28000 CW 2026-08-08 1234 DL1ABC        599 85     F5AAA         599 12"},
+      {"one-digit hour", "AUG.08.2026  14   CW  9:05   OK1XYZ       599 85    599 73     73    1",
+       "QSO: 14000 CW 2026-08-08 0905 DL1ABC        599 85     OK1XYZ        599 73"},
+      {"tabs are blanks", "AUG.08.2026\t14\tCW\t12:34\tOK1XYZ\t599\t85\t599\t73\t1",
+       "QSO: 14000 CW 2026-08-08 1234 DL1ABC        599 85     OK1XYZ        599 73"},
+      {"unknown band", Logged(Band::None, Mode::Cw, "OK1XYZ", "73"), ""},
+      {"band 50", "AUG.08.2026  50   CW  12:34  OK1XYZ       599 85    599 73     73    1", ""},
+      {"unknown month", Logged(Band::B14, Mode::Cw, "OK1XYZ", "73", "XYZ.08.2026"), ""},
+      {"date of digits", "08.08.2026   14   CW  12:34  OK1XYZ       599 85    599 73     73    1", ""},
+      {"day not a number", Logged(Band::B14, Mode::Cw, "OK1XYZ", "73", "AUG.0X.2026"), ""},
+      {"time without a colon", Logged(Band::B14, Mode::Cw, "OK1XYZ", "73", "AUG.08.2026", "12.34"), ""},
+      {"unknown mode", "AUG.08.2026  14   FM  12:34  OK1XYZ       599 85    599 73     73    1", ""},
+      {"no received number", "AUG.08.2026  14   CW  12:34  OK1XYZ       599 85    599", ""},
+  };
+  for (const auto& c : cases) {
+    std::string expected = c.expected.empty() ? "" : c.expected + "\r\n";
+    EXPECT_EQ(ConvertCabrilloQso(c.line, "DL1ABC"), expected) << c.name;
+  }
+}
+
+TEST(ConvertCabrilloQso, TemplateColumns) {
+  std::string out = ConvertCabrilloQso(Logged(Band::B14, Mode::Cw, "OK1XYZ", "73"), "OK1ABC/P");
+  // Columns of the QSO template: freq 6-10, mode 12-13, date 15-24, time 26-29, sent call 31-43,
+  // sent report 45-47, sent exchange 49-54, call 56-68, report 70-72, exchange 74-79.
+  EXPECT_EQ(out.substr(5, 5), "14000");
+  EXPECT_EQ(out.substr(11, 2), "CW");
+  EXPECT_EQ(out.substr(14, 10), "2026-08-08");
+  EXPECT_EQ(out.substr(25, 4), "1234");
+  EXPECT_EQ(out.substr(30, 13), "OK1ABC/P     ");
+  EXPECT_EQ(out.substr(44, 3), "599");
+  EXPECT_EQ(out.substr(48, 6), "85    ");
+  EXPECT_EQ(out.substr(55, 13), "OK1XYZ       ");
+  EXPECT_EQ(out.substr(69, 3), "599");
+  EXPECT_EQ(out.substr(73), "73\r\n");
+}
+
+TEST(ClaimedScore, FromThePointAndMultiplierColumns) {
+  QsoLine q;
+  q.date = "AUG.08.2026";
+  q.time = "12:34";
+  q.call = "OK1XYZ";
+  q.sentExchange = "85";
+  q.number = "73";
+  ClaimedScore score;
+  const std::pair<const char*, const char*> columns[] = {{"73", "1"}, {"", "1"}, {"", "-"}, {"", "1"}, {"12", "1"}};
+  for (auto [mult, point] : columns) {
+    q.multiplier = mult;
+    q.point = point;
+    AddLineScore(score, FormatLogLine(q));
+  }
+  EXPECT_EQ(score.points, 4u);
+  EXPECT_EQ(score.multipliers, 2u);
+}
+
+TEST(SummaryFacts, FromTheHeadersTheLoggerWrites) {
+  const std::vector<std::string> dialog = {"Contest     : EUROPEAN HF CHAMPIONSHIP",
+                                           "Station     : DL1ABC",
+                                           "Country team: Germany",
+                                           "Class       : SO-CW-LP",
+                                           "E-mail      : dl1abc@example.org",
+                                           "Address     : Hans Muster",
+                                           "              Hauptstrasse 1",
+                                           "              ",
+                                           "",
+                                           "                SCORE TABLE",
+                                           "---------------------------------",
+                                           "Class  : not read past the dashes"};
+  SummaryFacts f = ReadSummaryFacts(dialog);
+  EXPECT_TRUE(f.found);
+  EXPECT_EQ(f.className, "SO-CW-LP");
+  EXPECT_EQ(f.email, "dl1abc@example.org");
+  EXPECT_EQ(f.address, (std::vector<std::string>{"Hans Muster", "Hauptstrasse 1"}));
+
+  // A class changed over a taken-over header, and the fallback header of a quit without a summary.
+  SummaryFacts changed = ReadSummaryFacts({"Station     : DL1ABC", "Class   : SO-SSB-HP", "E-mail      : "});
+  EXPECT_EQ(changed.className, "SO-SSB-HP");
+  EXPECT_EQ(changed.email, "");
+  SummaryFacts fallback = ReadSummaryFacts({"Contest       : EUROPEAN HF CHAMPIONSHIP", "Station       : DL1ABC",
+                                            "National entry: ", "Category      : CHECK-LOG", "E-mail        : ",
+                                            "Address       : ", "", "", "", "        SCORE TABLE"});
+  EXPECT_EQ(fallback.className, "CHECK-LOG");
+  EXPECT_TRUE(fallback.address.empty());
+  EXPECT_TRUE(fallback.email.empty());
+}
+
+TEST(CabrilloCategory, ByClass) {
+  struct Case {
+    const char* className;
+    const char* op;
+    const char* mode;
+    const char* power;
+    bool note;
+  };
+  const Case cases[] = {
+      {"SO-MIX-HP", "SINGLE-OP", "MIXED", "HIGH", false}, {"SO-MIX-LP", "SINGLE-OP", "MIXED", "LOW", false},
+      {"SO-CW-HP", "SINGLE-OP", "CW", "HIGH", false},     {"SO-CW-LP", "SINGLE-OP", "CW", "LOW", false},
+      {"SO-SSB-HP", "SINGLE-OP", "SSB", "HIGH", false},   {"SO-SSB-LP", "SINGLE-OP", "SSB", "LOW", false},
+      {"SWL", "CHECKLOG", "MIXED", "HIGH", true},         {"CHECK-LOG", "CHECKLOG", "MIXED", "HIGH", false},
+      {"MULTI", "SINGLE-OP", "MIXED", "HIGH", true},
+  };
+  for (const auto& c : cases) {
+    SummaryFacts f;
+    f.found = true;
+    f.className = c.className;
+    CabrilloCategory got = CategoryFor(f);
+    EXPECT_EQ(got.op, c.op) << c.className;
+    EXPECT_EQ(got.mode, c.mode) << c.className;
+    EXPECT_EQ(got.power, c.power) << c.className;
+    EXPECT_EQ(!got.note.empty(), c.note) << c.className;
+  }
+  CabrilloCategory none = CategoryFor(SummaryFacts{});
+  EXPECT_EQ(none.op, "SINGLE-OP");
+  EXPECT_EQ(none.mode, "MIXED");
+  EXPECT_EQ(none.power, "HIGH");
+  EXPECT_FALSE(none.note.empty());
+}
+
+TEST(CabrilloHeader, TagsInOrderEmptyOnesLeftOut) {
+  CabrilloHeaderFacts f;
+  f.ownCall = "DL1ABC";
+  f.category = CategoryFor(SummaryFacts{});
+  f.score = {150, 40};
+  f.createdBy = "euhfc-export-cabrillo 9.9";
+  EXPECT_EQ(CabrilloHeader(f),
+            "START-OF-LOG: 3.0\r\nCONTEST: EU-HF\r\nCALLSIGN: DL1ABC\r\nCATEGORY-OPERATOR: SINGLE-OP\r\n"
+            "CATEGORY-BAND: ALL\r\nCATEGORY-MODE: MIXED\r\nCATEGORY-POWER: HIGH\r\nCLAIMED-SCORE: 6000\r\n"
+            "CREATED-BY: euhfc-export-cabrillo 9.9\r\n");
+  f.summary.email = "dl1abc@example.org";
+  f.summary.address = {"Hans M\x81ller", "Hauptstrasse 1"};
+  std::string h = CabrilloHeader(f);
+  EXPECT_NE(h.find("CLAIMED-SCORE: 6000\r\nEMAIL: dl1abc@example.org\r\nADDRESS: Hans M?ller\r\n"
+                   "ADDRESS: Hauptstrasse 1\r\nCREATED-BY: "),
+            std::string::npos)
+      << h;
+  EXPECT_EQ(CabrilloFooter(), "END-OF-LOG:\r\n");
+}
+
+TEST(StationOfLogLine, HeaderLineTwo) {
+  EXPECT_EQ(StationOfLogLine("Station : OK1ABC/P"), "OK1ABC/P");
+  EXPECT_EQ(StationOfLogLine("Station : "), std::nullopt);
+  EXPECT_EQ(StationOfLogLine("Contest : EUROPEAN HF CHAMPIONSHIP"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace euhfc
