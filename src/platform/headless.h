@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,5 +71,51 @@ struct Headless {
 // Builds the platform record over a headless state; the state must outlive the record.
 void InstallHeadless(Platform& p, Headless& h);
 DateTime AddMicros(const DateTime& start, int64_t micros);
+
+// ---- Fault injection for the file layer ----
+// A plan fails the k-th file operation of a run with an error (that one only, or it and every one
+// after), or cuts the power just before the k-th operation. Operations are counted from 1 in the
+// order the file layer asks about them (open, read, write, flush, close, rename, delete, attributes).
+
+enum class FaultRepeat { Once, FromThenOn };
+
+struct FileOpRecord {
+  FileOp op;
+  std::string path;
+  int error;  // what the plan failed it with; 0 when it ran
+};
+
+// What a power loss would leave of one folder: the names as of the folder's last flush, and each
+// file's bytes as of its last fsync/fdatasync (by inode, so that a rename keeps them).
+struct DurableFolder {
+  std::string folder;  // absolute
+  std::map<std::string, uint64_t> names;
+  std::map<uint64_t, std::string> data;
+};
+
+struct FaultInjection {
+  int failAt = 0;  // 0: no operation fails
+  int error = 5;   // EIO
+  FaultRepeat repeat = FaultRepeat::Once;
+  int powerLossAt = 0;  // 0: the power stays on
+  std::vector<FileOpRecord> operations;  // every operation asked about so far
+  DurableFolder durable;
+};
+
+// Thrown instead of the powerLossAt-th operation; like HeadlessEnd never seen by the shipped program.
+struct PowerLoss {
+  int operation;
+};
+
+// Counts and fails the file operations of h's platform by f's plan and keeps the durable state of
+// folder (the run's working folder), starting from what is in it now. f must outlive the run.
+void ArmFaults(Headless& h, FaultInjection& f, const std::string& folder);
+
+// How the data written but not flushed fares: dropped whole, or torn (an append keeps half of its
+// unflushed bytes, a file rewritten in place keeps the first half of its new bytes).
+enum class PowerLossStyle { Drop, Tear };
+// Puts f's folder in the state the power loss left: names the folder never flushed are gone (renames
+// undone, new files removed), every file holds its flushed bytes as style says.
+void ApplyPowerLoss(const FaultInjection& f, PowerLossStyle style);
 
 }  // namespace euhfc
