@@ -156,6 +156,9 @@ int ReadTimeKey(Logger& lg) {
 void TimeEntry(Logger& lg) {
   ClockState& c = lg.clock;
   EntryState& e = lg.entry;
+  // In operating mode the clock's hour is the one to correct: the last QSO's hour (07 in a fresh
+  // log) and the roll-over belong to typing a paper log and would move the QSO into another hour.
+  if (!IsWriteLogMode(lg)) c.newQso = false;
   if (c.newQso) c.hourText = e.lastQso.hour;
   PutText(lg.screen, kHourColumn, kEntryRow, c.hourText, color::kBlue, color::kLightGrey);
   TimeField hour{&c.hourText, kHourColumn, kHourColumn + 2, 0};

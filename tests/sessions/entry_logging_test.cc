@@ -152,3 +152,43 @@ TEST(EntryLoggingSession, TheFirstQsoOfAFreshLogShowsNoChange) {
 }
 
 }  // namespace euhfc::test
+
+namespace euhfc::test {
+
+TEST(EntryLoggingSession, CtrlTTimeStandsInOperatingModeUntilTheClockMoves) {
+  TempFolder folder;
+  EntrySession s;
+  s.headless.start = DateTime{2026, 5, 9, 12, 0, 5, 0};
+  // The time entry starts in the minute field after the clock's "00": replaced by 30.
+  s.Run(R"("DL1ABC" CTRL_T BACKSPACE BACKSPACE "30" TAB "11" ENTER)"
+        R"( WAIT 60000 "OK1XY" TAB "22" ENTER)");
+  const std::vector<std::string> lines = s.QsoLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].substr(22, 5), "12:30");
+  EXPECT_EQ(lines[1].substr(22, 5), "12:01");  // the next minute of the clock replaced it
+}
+
+TEST(EntryLoggingSession, HelpFromTheTimeEntryClosesWithoutRedrawingThePanel) {
+  TempFolder folder;
+  EntrySession s;
+  s.writeLog = true;
+  s.Run("ALT_H");
+  EXPECT_TRUE(s.logger->display.helpShown);
+  EXPECT_EQ(s.Text(54, 2, 26), " Alt+A   Set AUTO-CQ delay");
+
+  TempFolder again;
+  EntrySession c;
+  c.writeLog = true;
+  c.Run("ALT_H PGDN ALT_H");
+  EXPECT_FALSE(c.logger->display.helpShown);
+  EXPECT_EQ(c.Text(68, 1, 12), "Alt+H = HELP");
+  EXPECT_EQ(c.Text(54, 2, 20), " Alt+Y   Delete  las");  // the page stays until the next refresh
+
+  TempFolder refreshed;
+  EntrySession r;
+  r.writeLog = true;
+  r.Run(R"(ALT_H ALT_H "15" "DL")");
+  EXPECT_EQ(r.Text(54, 2, 27), std::string(27, ' '));
+}
+
+}  // namespace euhfc::test
