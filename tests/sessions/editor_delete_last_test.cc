@@ -1,0 +1,77 @@
+// Alt+Y from the entry line, and the editor and Alt+Y on a log longer than the QSO capacity.
+#include <string>
+#include <vector>
+
+#include "entry_harness.h"
+
+namespace euhfc::test {
+namespace {
+
+constexpr const char* kThree = R"("DL1AAA" TAB "27" ENTER "OK1BBB" TAB "31" ENTER "SP1CCC" TAB "27" ENTER )";
+
+TEST(DeleteLastSession, AltYTakesBackTheNewestQsoAndTheEntryLineStays) {
+  TempFolder folder;
+  EntrySession s;
+  s.Run(std::string(kThree) + R"("HA8Q" ALT_Y "Q")");
+  const std::vector<std::string> lines = s.QsoLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].substr(29, 6), "OK1BBB");
+  EXPECT_EQ(s.Text(4, 20, 46), "1.8 CW 12:00    OK1BBB       05   31    1   31");
+  EXPECT_EQ(s.Text(4, 19, 46), "1.8 CW 12:00    DL1AAA       05   27    1   27");
+  EXPECT_EQ(s.Text(4, 18, 46), std::string(46, ' '));
+  EXPECT_EQ(s.Bg(4, 20), 1);
+  EXPECT_EQ(s.Text(7, 5, 20), "    2   0    2   2  ") << "the 1.8 MHz row";
+  EXPECT_EQ(s.Text(42, 11, 7), "      4");
+  EXPECT_EQ(s.Text(20, 21, 6), "HA8QQ ") << "typing goes on where it was";
+  EXPECT_EQ(s.logger->entry.lastQso.call, "OK1BBB ");
+}
+
+TEST(DeleteLastSession, AltYTwiceAndOnAnEmptyList) {
+  TempFolder folder;
+  EntrySession s;
+  s.Run(std::string(kThree) + "ALT_Y ALT_Y ALT_Y ALT_Y");
+  EXPECT_TRUE(s.QsoLines().empty());
+  EXPECT_TRUE(s.logger->model.recentList.empty());
+  for (int row = 14; row <= 20; ++row) EXPECT_EQ(s.Text(4, row, 47), std::string(47, ' ')) << row;
+  EXPECT_EQ(s.Text(7, 11, 20), "    0   0    0   0  ");
+}
+
+TEST(DeleteLastSession, ProgressLineShowsWhileTheLogIsRewritten) {
+  TempFolder folder;
+  EntrySession s;
+  // The progress line is replaced by the list at once; look at the screen from inside the rewrite,
+  // at the moment the new log is renamed over the old one.
+  std::string progress;
+  s.headless.faults.before = [&](FileOp op, const std::string& path) {
+    if (op == FileOp::Rename && path == TemporaryNameFor(kTestLog) && s.logger &&
+        !s.logger->model.recentList.empty()) {
+      progress = TextAt(s.platform.screen, 17, 16, 24);
+    }
+    return 0;
+  };
+  s.Run(std::string(kThree) + "ALT_Y");
+  EXPECT_EQ(progress, "Rewriting Log:    2 QSOs");
+}
+
+// A capacity of five: QSOs 6-8 are in the log file only. Edits and Alt+Y keep every other QSO.
+TEST(DeleteLastSession, LogLongerThanTheCapacityKeepsEveryOtherQso) {
+  std::string eight;
+  for (int i = 1; i <= 8; ++i) eight += "\"OK1A" + std::string(1, static_cast<char>('A' + i)) + "\" TAB \"1" +
+                                        std::to_string(i) + "\" ENTER ";
+  TempFolder folder;
+  EntrySession s;
+  s.adjust = [](Logger& lg) { lg.model.recentCapacity = 5; };
+  // Remove QSO 4 in the editor, then Alt+Y twice.
+  s.Run(eight + "ALT_E UP CTRL_Y ENTER ALT_Y ALT_Y");
+  const std::vector<std::string> lines = s.QsoLines();
+  std::vector<std::string> calls;
+  for (const std::string& line : lines) calls.push_back(line.substr(29, 5));
+  EXPECT_EQ(calls, (std::vector<std::string>{"OK1AB", "OK1AC", "OK1AD", "OK1AF", "OK1AG"}));
+  EXPECT_EQ(s.logger->model.recentList.size(), 5u);
+  EXPECT_EQ(s.logger->model.score.total.cwQsos, 5u);
+  EXPECT_EQ(s.Text(20, 20, 5), "OK1AG") << "the list now reaches the newest QSO";
+  EXPECT_EQ(s.logger->entry.lastQso.call, "OK1AG ");
+}
+
+}  // namespace
+}  // namespace euhfc::test

@@ -1,0 +1,111 @@
+// Scrolling the log editor through the whole RecentList: PgUp, PgDn, Ctrl+Home, Ctrl+End and the
+// arrows on lists of 6, 7 and 30 QSOs. The window's last row never lies beyond the newest QSO.
+#include <string>
+#include <vector>
+
+#include "entry_harness.h"
+
+namespace euhfc::test {
+namespace {
+
+std::string CallOf(int i) {  // 1-based, distinct, each with a digit and letters
+  return std::string("OK1") + static_cast<char>('A' + (i - 1) / 26) + static_cast<char>('A' + (i - 1) % 26);
+}
+
+std::string LogQsos(int n) {
+  std::string keys;
+  for (int i = 1; i <= n; ++i) keys += "\"" + CallOf(i) + "\" TAB \"11\" ENTER ";
+  return keys;
+}
+
+struct ScrollCase {
+  const char* keys;
+  int top;        // list index shown on row 14
+  int cursorRow;  // screen row of the cursor
+};
+
+void RunScrollCases(int count, const std::vector<ScrollCase>& cases) {
+  for (const ScrollCase& c : cases) {
+    TempFolder folder;
+    EntrySession s;
+    s.Run(LogQsos(count) + "ALT_E " + c.keys);
+    ASSERT_TRUE(s.end.scriptExhausted) << c.keys;
+    for (int row = 14; row <= 20; ++row) {
+      const int index = c.top + (row - 14);
+      const std::string expected = index >= 1 && index <= count ? CallOf(index) : "     ";
+      EXPECT_EQ(s.Text(20, row, 5), expected) << count << " QSOs, " << c.keys << ", row " << row;
+    }
+    EXPECT_EQ(s.platform.screen.cursorRow, c.cursorRow) << count << " QSOs, " << c.keys;
+    if (count >= 7) {
+      EXPECT_NE(s.Text(20, 20, 5), "     ") << "the last row holds a QSO";
+    }
+  }
+}
+
+TEST(EditorScrollSession, ThirtyQsos) {
+  RunScrollCases(30, {
+                         {"", 24, 20},
+                         {"PGUP", 18, 20},
+                         {"PGUP PGUP PGUP PGUP", 1, 20},
+                         {"PGUP PGUP PGUP PGUP PGUP PGUP", 1, 20},
+                         {"PGDN", 24, 20},
+                         {"CTRL_HOME", 1, 14},
+                         {"CTRL_PGUP", 1, 14},
+                         {"CTRL_HOME PGDN", 7, 14},
+                         {"CTRL_HOME PGDN PGDN PGDN", 19, 14},
+                         {"CTRL_HOME PGDN PGDN PGDN PGDN", 24, 14},
+                         {"CTRL_HOME PGDN PGDN PGDN PGDN PGDN PGDN", 24, 14},
+                         {"CTRL_HOME CTRL_END", 24, 20},
+                         {"CTRL_HOME UP", 1, 14},
+                         {"CTRL_HOME DOWN DOWN DOWN DOWN DOWN DOWN DOWN", 2, 20},
+                         {"UP UP UP UP UP UP UP", 23, 14},
+                         {"UP UP UP CTRL_PGDN", 24, 20},
+                         {"DOWN", 24, 20},
+                     });
+}
+
+TEST(EditorScrollSession, SevenQsos) {
+  RunScrollCases(7, {
+                        {"", 1, 20},
+                        {"PGUP", 1, 20},
+                        {"PGDN", 1, 20},
+                        {"CTRL_HOME", 1, 14},
+                        {"CTRL_HOME CTRL_END", 1, 20},
+                        {"UP UP UP UP UP UP UP", 1, 14},
+                        {"CTRL_HOME DOWN DOWN DOWN DOWN DOWN DOWN DOWN", 1, 20},
+                    });
+}
+
+// Six QSOs leave row 14 empty; Ctrl+Home goes to the oldest QSO on row 15 and the window stays.
+TEST(EditorScrollSession, SixQsos) {
+  RunScrollCases(6, {
+                        {"", 0, 20},
+                        {"PGUP", 0, 20},
+                        {"PGDN", 0, 20},
+                        {"CTRL_HOME", 0, 15},
+                        {"CTRL_PGUP CTRL_PGDN", 0, 20},
+                        {"UP UP UP UP UP UP UP", 0, 15},
+                    });
+}
+
+// Fewer than six: Ctrl+Home does nothing.
+TEST(EditorScrollSession, FourQsos) {
+  RunScrollCases(4, {{"CTRL_HOME", -2, 20}, {"UP CTRL_HOME", -2, 19}, {"UP UP UP UP", -2, 17}});
+}
+
+// Editing a line scrolled far from the end, then removing one there.
+TEST(EditorScrollSession, EditAndRemovalFarUpTheList) {
+  TempFolder folder;
+  EntrySession s;
+  s.Run(LogQsos(30) + R"(ALT_E CTRL_HOME DOWN BACKSPACE BACKSPACE "42" DOWN CTRL_Y DOWN ENTER)");
+  const std::vector<std::string> lines = s.QsoLines();
+  ASSERT_EQ(lines.size(), 29u);
+  EXPECT_EQ(lines[1].substr(29, 5), CallOf(2));
+  EXPECT_EQ(lines[1].substr(56, 9), "42     42");
+  EXPECT_EQ(lines[2].substr(29, 5), CallOf(4)) << "QSO 3 removed";
+  EXPECT_EQ(lines[28].substr(29, 5), CallOf(30));
+  EXPECT_EQ(s.logger->model.recentList.size(), 29u);
+}
+
+}  // namespace
+}  // namespace euhfc::test
