@@ -3,6 +3,8 @@
 #include <string>
 
 #include "core/logger.h"
+#include "platform/keying_lines.h"
+#include "platform/sidetone.h"
 #include "platform/terminal.h"
 #include "setup/startup.h"
 
@@ -13,6 +15,12 @@ int main() {
     std::fprintf(stderr, "euhfc-logger: %s\n", error.c_str());
     return 1;
   }
+  // The key lines on the serial and parallel devices, and the sidetone, in place of the PC's ports
+  // and speaker.
+  static euhfc::KeyingLines keyLines;
+  static euhfc::Sidetone sidetone;
+  euhfc::InstallKeyingLines(platform, keyLines);
+  euhfc::InstallSidetone(platform, sidetone);
   static euhfc::Logger logger(platform);
   euhfc::RunLogger(logger);
 }
