@@ -20,7 +20,7 @@ void Expect(bool ok, std::string_view what) {
 
 namespace {
 
-constexpr std::array<FuzzTarget, 11> kTargets = {{
+constexpr std::array<FuzzTarget, 12> kTargets = {{
     {"key_decoder", FuzzKeyDecoder},
     {"text_reader", FuzzTextReader},
     {"known_stations", FuzzKnownStations},
@@ -29,6 +29,7 @@ constexpr std::array<FuzzTarget, 11> kTargets = {{
     {"restart", FuzzRestart},
     {"dat_line", FuzzDatLine},
     {"adif_line", FuzzAdifLine},
+    {"cabrillo_line", FuzzCabrilloLine},
     {"messages", FuzzMessages},
     {"config", FuzzConfig},
     {"summary_header", FuzzSummaryHeader},

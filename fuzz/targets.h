@@ -50,6 +50,7 @@ void FuzzRestore(std::span<const uint8_t> data);       // a whole old log replay
 void FuzzRestart(std::span<const uint8_t> data);       // a restored log restored again is unchanged
 void FuzzDatLine(std::span<const uint8_t> data);       // the DAT converter's line writer
 void FuzzAdifLine(std::span<const uint8_t> data);      // the ADIF converter's record writer
+void FuzzCabrilloLine(std::span<const uint8_t> data);  // the Cabrillo converter's QSO line and header
 void FuzzMessages(std::span<const uint8_t> data);      // "Texts.lst" and the message macros
 void FuzzConfig(std::span<const uint8_t> data);        // "KORLA.ini"
 void FuzzSummaryHeader(std::span<const uint8_t> data);  // the previous summary's header

@@ -7,6 +7,7 @@
 #include "core/log_file.h"
 #include "core/logger.h"
 #include "export/adif_writer.h"
+#include "export/cabrillo_writer.h"
 #include "export/dat_writer.h"
 #include "export/log_words.h"
 #include "fuzz_support.h"
@@ -84,6 +85,19 @@ std::string ParseAdifRecord(std::string_view rec) {
   return call;
 }
 
+// Printable ASCII with CR LF line ends, as Cabrillo robots read it.
+bool IsCabrilloText(std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    auto c = static_cast<unsigned char>(text[i]);
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      ++i;
+      continue;
+    }
+    if (c < 0x20 || c > 0x7E) return false;
+  }
+  return text.empty() || text.ends_with("\r\n");
+}
+
 }  // namespace
 
 // The QSO-line test and the restore's word-by-word parse of one line: fields within their widths,
@@ -156,6 +170,27 @@ void FuzzAdifLine(std::span<const uint8_t> data) {
     std::string call = ParseAdifRecord(out);
     Expect(!call.empty() && call.size() <= 12, "an ADIF record without its call");
   }
+}
+
+// The Cabrillo writer: each QSO line nothing or one "QSO:" line, and the header made of the same
+// bytes taken as a summary, all in printable ASCII.
+void FuzzCabrilloLine(std::span<const uint8_t> data) {
+  std::vector<std::string> lines = InputLines(data, 255);
+  const std::string ownCall = lines.empty() ? std::string() : lines[0].substr(0, 12);
+  CabrilloHeaderFacts facts;
+  facts.ownCall = ownCall;
+  for (const std::string& line : lines) {
+    std::string out = ConvertCabrilloQso(line, ownCall);
+    AddLineScore(facts.score, line);
+    if (out.empty()) continue;
+    Expect(out.starts_with("QSO:") && out.find('\n') == out.size() - 1, "a Cabrillo QSO that is not one line");
+    Expect(IsCabrilloText(out), "a Cabrillo QSO line outside printable ASCII");
+  }
+  facts.summary = ReadSummaryFacts(lines);
+  facts.category = CategoryFor(facts.summary);
+  facts.createdBy = "euhfc";
+  Expect(IsCabrilloText(CabrilloHeader(facts)), "a Cabrillo header outside printable ASCII");
+  Expect(IsCabrilloText(CabrilloFooter()), "the Cabrillo footer outside printable ASCII");
 }
 
 }  // namespace euhfc::fuzz
