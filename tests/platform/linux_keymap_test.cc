@@ -4,7 +4,7 @@
 
 #include <fstream>
 #include <map>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,17 +42,30 @@ std::string Unescape(const std::string& text) {
   return out;
 }
 
+// Reads "modifier keycode N = Fnn" and "string Fnn = \"...\"" lines; comments and blanks are skipped.
 Keymap ReadKeymap() {
   std::ifstream in(kKeymap);
   EXPECT_TRUE(in.good()) << kKeymap;
   Keymap map;
-  const std::regex keycode(R"re(^\s*(\w+)\s+keycode\s+(\d+)\s*=\s*(F\d+)\s*$)re");
-  const std::regex string(R"re(^\s*string\s+(F\d+)\s*=\s*"((?:[^"\\]|\\.)*)"\s*$)re");
   std::string line;
-  std::smatch m;
   while (std::getline(in, line)) {
-    if (std::regex_match(line, m, keycode)) map.keysymOf[m[1].str() + " " + m[2].str()] = m[3];
-    else if (std::regex_match(line, m, string)) map.stringOf[m[1]] = Unescape(m[2]);
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    std::string first, second, third, fourth;
+    words >> first >> second >> third;
+    if (first == "string" && third == "=") {
+      size_t open = line.find('"'), close = line.rfind('"');
+      EXPECT_LT(open, close) << line;
+      if (open < close) map.stringOf[second] = Unescape(line.substr(open + 1, close - open - 1));
+    } else if (second == "keycode") {
+      words >> fourth;
+      EXPECT_EQ(fourth, "=") << line;
+      std::string keysym;
+      words >> keysym;
+      map.keysymOf[first + " " + third] = keysym;
+    } else {
+      ADD_FAILURE() << "unexpected line: " << line;
+    }
   }
   return map;
 }
