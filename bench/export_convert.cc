@@ -1,4 +1,4 @@
-// The converters on a log of 1,000,000 QSO lines, file to file, beside `cat` of the same file as the
+// The three converters on a log of 1,000,000 QSO lines, file to file, beside `cat` of the same file as the
 // floor; and each writer alone on lines held in memory.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -11,6 +11,7 @@
 
 #include "core/log_file.h"
 #include "export/adif_writer.h"
+#include "export/cabrillo_writer.h"
 #include "export/converters.h"
 #include "export/dat_writer.h"
 #include "platform/headless.h"
@@ -79,6 +80,8 @@ void RunProgram(benchmark::State& state, void (*program)(Platform&)) {
 }
 void BM_ExportDat(benchmark::State& state) { RunProgram(state, RunExportDat); }
 void BM_ExportAdif(benchmark::State& state) { RunProgram(state, RunExportAdif); }
+// Two passes: the survey for the header (station, claimed score), then the QSO lines.
+void BM_ExportCabrillo(benchmark::State& state) { RunProgram(state, RunExportCabrillo); }
 
 const std::vector<std::string>& MemoryLines() {
   static const std::vector<std::string> lines = [] {
@@ -106,8 +109,17 @@ void BM_ConvertAdifRecord(benchmark::State& state) {
 BENCHMARK(BM_Cat)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ExportDat)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ExportAdif)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+void BM_ConvertCabrilloQso(benchmark::State& state) {
+  const auto& lines = MemoryLines();
+  size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(ConvertCabrilloQso(lines[i++ % lines.size()], "DL1ABC"));
+  state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_ExportCabrillo)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ConvertDatLine);
 BENCHMARK(BM_ConvertAdifRecord);
+BENCHMARK(BM_ConvertCabrilloQso);
 
 }  // namespace
 }  // namespace euhfc

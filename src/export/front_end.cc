@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 
 #include "core/log_file.h"
@@ -220,7 +219,7 @@ void ShowProgressLine(Screen& s) {
 // The reading loop: every QSO line to the writer, the count on the screen, keys thrown away.
 void ConvertLines(Platform& p, const ExportFormat& f, TextReader& in, TextWriter& out, ExportRun& run) {
   std::string line;
-  int64_t lastPoll = INT64_MIN;
+  int64_t lastPoll = p.monotonicMicros() - kKeyPollMicros;  // the first line looks at the keys
   while (ReadLine(p, in, line, kExportLineLimit)) {
     if (!IsQsoLine(line)) continue;
     ++run.qsoCount;
@@ -261,7 +260,8 @@ void ShowOutcome(Screen& s, const ExportFormat& f, const ExportRun& run) {
   TextBackground(s, kBlack);
   std::vector<std::string> notes = run.notes;
   if (f.showSkipped && run.skipped > 0)
-    notes.push_back(std::to_string(run.skipped) + " QSO lines not written: band, date or time unreadable");
+    notes.push_back(std::to_string(run.skipped) + (run.skipped == 1 ? " QSO line" : " QSO lines") +
+                    " not written: band, date or time unreadable");
   for (size_t i = 0; i < notes.size(); ++i) {
     GotoXY(s, 13, 18 + static_cast<int>(i));
     WriteText(s, notes[i]);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real converters at 80 x 25 in tmux: the frame and prompt, a name typed in lower case with "/",
-# the output file beside the log, and the closing screens.
+# the output file beside the log, and the closing screens; the Cabrillo converter's note for a
+# listener's class.
 source "$(dirname "$0")/../terminal/lib/smoke.bash"
 smoke_init "$1"
 
@@ -14,7 +15,10 @@ log_line() {  # date band mode time call number
   log_line AUG.08.2026 7 SB 13:00 G4ABC 05
 } >"$SMOKE_WORK/OK1ABC-P.log"
 
-for program in dat adif; do
+printf 'Contest     : EUROPEAN HF CHAMPIONSHIP\r\nStation     : OK1ABC/P\r\nCountry team: Czechia\r\nClass       : SWL\r\nE-mail      : ok1abc@example.org\r\n' \
+  >"$SMOKE_WORK/OK1ABC-P.sum"
+
+for program in dat adif cabrillo; do
   bin="$SMOKE_BUILD/euhfc-export-$program"
   [[ -x "$bin" ]] || fail "no $bin"
   smoke_start "'$bin'"
@@ -23,13 +27,20 @@ for program in dat adif; do
   smoke_wait_text "OK1ABC/P"
   smoke_capture
   title=$(smoke_text 33 10 16)
-  want=$([[ $program == dat ]] && echo " VARNEK to BELM " || echo " VARNEK to ADIF ")
+  case $program in
+    dat) want=" VARNEK to BELM " ;;
+    adif) want=" VARNEK to ADIF " ;;
+    cabrillo) want=" VARNEK to CABRILLO " title=$(smoke_text 33 10 20) ;;
+  esac
   [[ "$title" == "$want" ]] || fail "title reads '$title'"
   [[ "$(smoke_text 28 12 18)" == "FileName: OK1ABC/P" ]] || fail "prompt reads '$(smoke_text 28 12 18)'"
   [[ "$(smoke_fg 28 12)" == 15 ]] || fail "prompt colour $(smoke_fg 28 12), not white"
   smoke_keys Enter
-  smoke_wait_text "Output file: 'OK1ABC-P.${program:0:3}'" 5
-  smoke_wait_text "EXIT:0" 5
+  ext=${program:0:3}
+  [[ $program == cabrillo ]] && ext=cbr
+  smoke_wait_text "Output file: 'OK1ABC-P.$ext'" 5
+  [[ $program == cabrillo ]] && smoke_wait_text "SWL is no entry class: sent as CHECKLOG" 2
+  smoke_wait_text "EXIT:0" 8
   smoke_stop
 done
 
@@ -40,5 +51,11 @@ adi="$SMOKE_WORK/OK1ABC-P.adi"
 grep -q '^ 40SSB 08-Aug-26 13:00  85   G4ABC          59   59    5 ' "$dat" || fail "G4ABC line wrong in DAT"
 [[ $(grep -c '<EOR>' "$adi") == 4 ]] || fail "ADIF has not 4 records"
 grep -q '<CALL:5>G4ABC <QSO_DATE:8>20260808 ' "$adi" || fail "G4ABC record wrong in ADIF"
-[[ ! -e "$dat.tmp" && ! -e "$adi.tmp" ]] || fail "a temporary file was left"
+cbr="$SMOKE_WORK/OK1ABC-P.cbr"
+[[ $(grep -c '^QSO: ' "$cbr") == 4 ]] || fail "Cabrillo has not 4 QSO lines"
+grep -q $'^QSO:  7000 PH 2026-08-08 1300 OK1ABC/P      59  85     G4ABC         59  05\r$' "$cbr" ||
+  fail "G4ABC line wrong in Cabrillo"
+grep -q $'^CATEGORY-OPERATOR: CHECKLOG\r$' "$cbr" || fail "SWL not sent as CHECKLOG"
+grep -q $'^CLAIMED-SCORE: 16\r$' "$cbr" || fail "claimed score is not 4 x 4"
+[[ ! -e "$dat.tmp" && ! -e "$adi.tmp" && ! -e "$cbr.tmp" ]] || fail "a temporary file was left"
 echo "PASS"
