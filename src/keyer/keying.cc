@@ -30,6 +30,7 @@ uint16_t ResolvePort(Logger& lg, int choice) {
 
 void SelectKeyingPort(Logger& lg, int choice) {
   KeyingPort& port = lg.keyer.port;
+  RestoreKeyingPort(lg);  // a port left for another one gets its value back too
   port.choice = static_cast<uint8_t>(std::clamp(choice, 1, kPortChoices));
   port.address = ResolvePort(lg, port.choice);
   port.savedValue = port.address != 0 ? lg.platform.portRead(port.address) : 0;
@@ -46,7 +47,14 @@ void SelectKeyingPort(Logger& lg, int choice) {
   WriteRegister(lg, port.idlePattern);
 }
 
-void RestoreKeyingPort(Logger& lg) { WriteRegister(lg, lg.keyer.port.savedValue); }
+// A serial line never goes back keyed: Linux raises DTR and RTS when it opens the device, so the
+// value read then says nothing about the operator's set-up, and writing it back would key the
+// transmitter until the program has ended.
+void RestoreKeyingPort(Logger& lg) {
+  const KeyingPort& port = lg.keyer.port;
+  const uint8_t keyAndPtt = IsParallelChoice(port.choice) ? 0x00 : 0x03;
+  WriteRegister(lg, static_cast<uint8_t>(port.savedValue & ~keyAndPtt));
+}
 
 void WriteKeyingRegister(Logger& lg, uint8_t value) { WriteRegister(lg, value); }
 

@@ -136,8 +136,24 @@ TEST(SelectKeyingPort, ParallelPatternsCarryTheUpperBitsOfTheRegister) {
     RestoreKeyingPort(rig.lg());
     std::vector<uint8_t> values;
     for (const PortWrite& w : rig.headless.portWrites) values.push_back(w.value);
-    EXPECT_EQ(values, (std::vector<uint8_t>{c.idle, c.ptt, c.key, c.ptt, c.idle, c.read}));
+    // A serial line goes back without key and PTT; a parallel port gets its register back.
+    const uint8_t restored = c.choice <= 4 ? (c.read & ~0x03) : c.read;
+    EXPECT_EQ(values, (std::vector<uint8_t>{c.idle, c.ptt, c.key, c.ptt, c.idle, restored}));
   }
+}
+
+TEST(SelectKeyingPort, LeavingAPortForAnotherPutsItsValueBack) {
+  KeyerRig rig;
+  rig.headless.portRegisters[0x37A] = 0xE4;
+  rig.headless.portRegisters[0x3FC] = 0x0B;
+  SelectKeyingPort(rig.lg(), 5);
+  SelectKeyingPort(rig.lg(), 1);
+  SelectKeyingPort(rig.lg(), 7);
+  std::vector<std::pair<uint16_t, uint8_t>> writes;
+  for (const PortWrite& w : rig.headless.portWrites) writes.push_back({w.address, w.value});
+  EXPECT_EQ(writes, (std::vector<std::pair<uint16_t, uint8_t>>{
+                        {0x37A, 0xE8}, {0x37A, 0xE4}, {0x3FC, 0x00}, {0x3FC, 0x08}}));
+  EXPECT_EQ(rig.lg().keyer.port.savedValue, 0);
 }
 
 TEST(Transmission, PttDelayBeforeTheFirstElementAndNoTail) {
