@@ -22,8 +22,9 @@ TEST(KeyerMessagesSession, MissingTextsFileWindowThenAltXEnds) {
 TEST(KeyerMessagesSession, MissingTextsFileAnyKeyGoesOnAndNothingIsSentButPlusLogs) {
   KeyerSession s;
   s.Start(std::string("ENTER SPACE CTRL_ENTER WAIT 1 ") +
-          "F1 F2 F3 F4 F5 F6 F7 F8 F9 \"DL1ABC\" INS \"-\" \"\\\" \"15\" \"+\"");
+          "F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 WAIT 500 \"DL1ABC\" INS \"-\" \"\\\" \"15\" \"+\"");
   EXPECT_EQ(s.logger->keyer.port.address, 0x3FC);
+  // F10's auto-CQ has nothing to send; the "D" typed in its pause stops it and starts the call.
   EXPECT_EQ(s.KeyDownCount(), 0u);
   for (const PortWrite& w : s.headless.portWrites) EXPECT_EQ(w.value, 0x00);  // PTT never raised
   ASSERT_EQ(s.Qsos().size(), 1u);
