@@ -1,5 +1,6 @@
 #include "export/adif_writer.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/band.h"
@@ -29,8 +30,13 @@ const AdifMode& AdifModeOf(std::string_view line) {
   return kUnknownMode;
 }
 
-// Year, month and day as eight digits from "AUG.08.2000". A month that none of the prefixes names
-// leaves the date out rather than writing an impossible month.
+bool AllDigits(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Year, month and day as eight digits from "AUG.08.2000". A date word that does not give eight digits
+// (no month the prefixes name, a day or year out of place) leaves the date out: an impossible date
+// would spoil the record for every program that reads it.
 std::string AdifDate(std::string_view line) {
   if (line.empty() || !IsCapitalLetter(line[0])) return "";
   std::string_view word = First(line, 11);
@@ -40,7 +46,18 @@ std::string AdifDate(std::string_view line) {
   date += static_cast<char>('0' + month / 10);
   date += static_cast<char>('0' + month % 10);
   date += word.substr(std::min<size_t>(4, word.size()), 2);
-  return date;
+  return date.size() == 8 && AllDigits(date) ? date : "";
+}
+
+// Hours and minutes from the time word; "9:05" (a shifted line) is read as 09:05, as the DAT export
+// does. A time that does not give four digits is left out.
+std::string AdifTime(std::string_view line) {
+  std::string t(First(line, 5));
+  size_t colon = t.find(':');
+  if (colon < 2) t = (std::string(2 - colon, '0') + t).substr(0, 5);
+  if (t.size() < 5 || t[2] != ':') return "";
+  std::string hhmm = t.substr(0, 2) + t.substr(3, 2);
+  return AllDigits(hhmm) ? hhmm : "";
 }
 
 std::string JoinAdifRecord(const AdifRecord& r) {
@@ -101,7 +118,7 @@ std::string ConvertAdifRecord(std::string_view logLine) {
   r.mode = mode.mode;
   r.report = mode.report;
   SkipWord(line);
-  if (line.size() >= 5) r.timeOn = std::string(line.substr(0, 2)) + std::string(line.substr(3, 2));
+  if (line.size() >= 5) r.timeOn = AdifTime(line);
   SkipWord(line);
   if (line.size() < 12) return "";
   r.call = UpToBlank(First(line, 12));

@@ -49,6 +49,15 @@ TEST(ConvertAdifRecord, Records) {
        std::string("<CALL:6>DL1ABC <QSO_DATE:8>20000808 <TIME_ON:4>1234 <TIME_OFF:4>1234 \r\n"
                    "<FREQ:3>3.5 <BAND:3>80M <MODE:2>CW <RST_SENT:3>599 <RST_RCVD:3>599 \r\n"
                    "<NR_SENT:2>85 <NR_RCVD:1>7 ") + kQsl},
+      {"time 9:05 of a shifted line, a day out of place",
+       "AUG.8.2000  14   CW  9:05  DL1ABC       599 85    599 73     73    1",
+       std::string("<CALL:6>DL1ABC <TIME_ON:4>0905 <TIME_OFF:4>0905 \r\n"
+                   "<FREQ:2>14 <BAND:3>20M <MODE:2>CW <RST_SENT:3>599 <RST_RCVD:3>599 \r\n"
+                   "<NR_SENT:2>85 <NR_RCVD:2>73 ") + kQsl},
+      {"time without a colon is left out", "AUG.08.2000  14   CW  1234  DL1ABC       599 85    599 73     73    1",
+       std::string("<CALL:6>DL1ABC <QSO_DATE:8>20000808 \r\n"
+                   "<FREQ:2>14 <BAND:3>20M <MODE:2>CW <RST_SENT:3>599 <RST_RCVD:3>599 \r\n"
+                   "<NR_SENT:2>85 <NR_RCVD:2>73 ") + kQsl},
       {"too short for the call", "AUG.08.2000                                  14  CW  12:34 DL1ABC", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(ConvertAdifRecord(c.line), c.expected) << c.name;
