@@ -69,6 +69,9 @@ void RollOverHour(Logger& lg) {
   ClockState& c = lg.clock;
   const LastQso& last = lg.entry.lastQso;
   if (!c.newQso || c.hourText != last.hour || !(c.minuteText < last.minute)) return;
+  if (c.hourText.size() != 2 || !std::isdigit(static_cast<unsigned char>(c.hourText[0])) ||
+      !std::isdigit(static_cast<unsigned char>(c.hourText[1])))
+    return;
   const int hour = (std::stoi(c.hourText) + 1) % 24;
   c.hourText = hour < 10 ? "0" + std::to_string(hour) : std::to_string(hour);
   PutText(lg.screen, kHourColumn, kEntryRow, c.hourText, color::kBlue, color::kLightGrey);
@@ -173,6 +176,12 @@ void TimeEntry(Logger& lg) {
     if (k == 0) continue;
     step = inMinute ? MinuteKey(lg, f, k) : HourKey(lg, f, k);
     DrawTimeField(lg, f);
+    if (step == TimeStep::Done) {
+      // A time is complete only with its hour: a single digit gets its "0", an hour emptied
+      // meanwhile has to be typed.
+      PadTwo(c.hourText);
+      if (c.hourText.empty()) step = TimeStep::ToHour;
+    }
     if (step == TimeStep::ToHour && inMinute) {
       inMinute = false;
       hour.cursor = static_cast<int>(c.hourText.size()) + 1;

@@ -214,7 +214,8 @@ void PrepareQso(Logger& lg, CycleResult previous) {
     lg.clock.newQso = true;
   }
   RefreshCallDisplay(lg);
-  if (IsWriteLogMode(lg) && lg.clock.minuteText.size() < 2) TimeEntry(lg);
+  // An hour left empty by a command key that ended the cycle is asked for as well.
+  if (IsWriteLogMode(lg) && (lg.clock.minuteText.size() < 2 || lg.clock.hourText.size() < 2)) TimeEntry(lg);
 }
 
 void LogQso(Logger& lg) {

@@ -192,3 +192,28 @@ TEST(EntryLoggingSession, HelpFromTheTimeEntryClosesWithoutRedrawingThePanel) {
 }
 
 }  // namespace euhfc::test
+
+namespace euhfc::test {
+
+TEST(EntryLoggingSession, WriteLogTimeIsCompleteOnlyWithItsHour) {
+  TempFolder folder;
+  EntrySession s;
+  s.writeLog = true;
+  // The hour is emptied and the band changed: the minute alone does not finish the time entry.
+  s.Run(R"(BACKSPACE ESC ALT_B "05" "14" ENTER "DL1ABC" TAB "11" ENTER)"
+        R"( "03" "OK1XY" TAB "22" ENTER)");
+  const std::vector<std::string> lines = s.QsoLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].substr(13, 3) + lines[0].substr(22, 5), "3.514:05");
+  EXPECT_EQ(lines[1].substr(22, 5), "15:03");  // and the roll-over works from the typed hour
+
+  // Hours 24-29 and a first digit above 2 cannot be typed.
+  TempFolder hours;
+  EntrySession h;
+  h.writeLog = true;
+  h.Run(R"(BACKSPACE ESC "3" "2" "4" "3" "10")");
+  EXPECT_EQ(h.logger->clock.hourText, "23");
+  EXPECT_EQ(h.logger->clock.minuteText, "10");
+}
+
+}  // namespace euhfc::test
