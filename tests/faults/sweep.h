@@ -99,9 +99,11 @@ struct SweepTally {
   int reported = 0;       // ended through the I/O check (or another message naming the failure)
   int powerLosses = 0;
   int qsosLost = 0;
-  void Print(const std::string& what) const {
-    std::printf("[ sweep    ] %s: %d cases, %d finished, %d ended with a report, %d power losses, %d QSOs lost\n",
-                what.c_str(), cases, finished, reported, powerLosses, qsosLost);
+  void Print(const std::string& what, bool countsQsos = true) const {
+    std::printf("[ sweep    ] %s: %d cases, %d finished, %d ended with a report, %d power losses", what.c_str(),
+                cases, finished, reported, powerLosses);
+    if (countsQsos) std::printf(", %d QSOs lost", qsosLost);
+    std::printf("\n");
   }
 };
 
