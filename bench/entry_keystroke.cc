@@ -38,20 +38,24 @@ struct Bench {
   Platform platform;
   std::unique_ptr<Logger> logger;
 
-  Bench() {
+  // start: the call typed before the measured keystrokes; next: the character they add and remove.
+  explicit Bench(const std::string& start = "DL1A", char next = 'B') : next(next) {
     InstallHeadless(platform, headless);
     logger = std::make_unique<Logger>(platform);
     logger->station.ownCall = "DL1TST";
     logger->station.sentExchange = "05";
     FillCallTable(logger->model.callTable);
     DrawOperatingScreen(*logger);
-    for (char c : std::string("DL1A")) ApplyKeyHandler(*logger, static_cast<uint8_t>(c));
+    for (char c : start) ApplyKeyHandler(*logger, static_cast<uint8_t>(c));
     RefreshCallDisplay(*logger);
   }
 
+  char next;
+  Bench(const Bench&) = delete;  // the platform's operations refer to this headless state
+
   // One keystroke: a call character, or (every other time) Backspace, then the call display.
   void Keystroke(bool insert) {
-    ApplyKeyHandler(*logger, insert ? 'B' : 8);
+    ApplyKeyHandler(*logger, insert ? static_cast<uint8_t>(next) : 8);
     if (logger->entry.callChanged) RefreshCallDisplay(*logger);
     logger->entry.callChanged = false;
   }
@@ -86,6 +90,8 @@ void BM_CallCharacterLogicOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_CallCharacterLogicOnly);
 
+// state.range(0): 0 types B after DL1A (the list stays much the same), 1 types L after D (the list of
+// 38 calls appears and goes again: the most cells to redraw).
 void BM_CallCharacterWithRedraw(benchmark::State& state) {
   std::setlocale(LC_ALL, "C.UTF-8");
   // ncurses writes to the descriptor of its output: a temporary file counts the bytes.
@@ -103,7 +109,8 @@ void BM_CallCharacterWithRedraw(benchmark::State& state) {
     caps.colors = ColorModeFor(COLORS, COLOR_PAIRS);
     for (const ColorPair& c : ColorPairsFor(caps.colors)) init_pair(c.pair, c.fg, c.bg);
   }
-  Bench b;
+  const bool listChanges = state.range(0) == 1;
+  Bench b(listChanges ? "D" : "DL1A", listChanges ? 'L' : 'B');
   Screen shown = b.platform.screen;
   for (const DrawCell& c : RenderFrame(nullptr, shown, caps).cells) PaintCell(c);
   refresh();
@@ -127,7 +134,7 @@ void BM_CallCharacterWithRedraw(benchmark::State& state) {
   std::fclose(out);
   std::fclose(in);
 }
-BENCHMARK(BM_CallCharacterWithRedraw);
+BENCHMARK(BM_CallCharacterWithRedraw)->Arg(0)->Arg(1);
 
 }  // namespace
 }  // namespace euhfc
