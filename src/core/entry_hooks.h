@@ -1,6 +1,5 @@
-// What the QSO entry hands to the keyer, the log editor and the quit dialog, in one place. Until
-// those subsystems provide their operations, the calls act as the logger does without "Texts.lst"
-// (nothing is sent) and without the editor (nothing is edited).
+// What the QSO entry hands to the keyer and the log editor, in one place, so that the entry code
+// reads as the entry rules do and the other subsystems are reached through one door.
 #pragma once
 
 #include <string_view>
