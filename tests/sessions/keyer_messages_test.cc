@@ -99,6 +99,28 @@ TEST(KeyerMessagesSession, EnterOnTheCallAloneMovesToTheNumberOnlyFromThreeChara
   EXPECT_EQ(s.logger->entry.activeField, Field::Call);
 }
 
+TEST(KeyerMessagesSession, InsKeysTheExchangeOrWorkedBeforeForADupe) {
+  struct Case {
+    const char* name;
+    const char* keys;
+    const char* keyed;
+    Field field;
+  };
+  const Case cases[] = {
+      {"a new call", "\"OK1XYZ\" INS", "OK1XYZ 5NN T9", Field::Number},
+      {"a short call stays in the call field", "\"OK\" INS", "OK 5NN T9", Field::Call},
+      {"a dupe", "\"OK1XYZ\" TAB \"15\" ENTER \"OK1XYZ\" INS", "OK1XYZ QSO B4", Field::Number},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeyerSession s;
+    s.texts = kTexts;
+    s.Start(std::string(kToOperatingScreen) + c.keys);
+    EXPECT_EQ(s.Keyed(), c.keyed);
+    EXPECT_EQ(s.logger->entry.activeField, c.field);
+  }
+}
+
 TEST(KeyerMessagesSession, DovaStyleLogsAtOnceWithoutKeying) {
   KeyerSession s;
   s.texts = kTexts;
