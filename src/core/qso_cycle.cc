@@ -226,7 +226,7 @@ void LogQso(Logger& lg) {
   QsoFields qso{e.callField, e.numberField, LogDate(lg.model), QsoTime(lg), lg.station.sentExchange};
   const AccountStyle style = IsWriteLogMode(lg) ? AccountStyle::WriteLog : AccountStyle::Operating;
   const AccountedQso done =
-      AccountQso(lg.platform, lg.model, qso, style, LogTarget{lg.station.logBaseName + ".log", nullptr});
+      AccountQso(lg.platform, lg.model, qso, style, LogTarget{LogFileName(lg.station), nullptr});
   if (done.showChanges) ShowBandModeChanges(lg);
   if (lg.clock.hourText != e.lastQso.hour) {
     lg.model.bandModeChanges = -1;
