@@ -59,6 +59,18 @@ std::string GroupOf(const std::string& device) {
   return "";
 }
 
+// The device is the terminal the logger itself runs on (standard input, output or error): its
+// modem lines are not a key line.
+bool IsOwnTerminal(const std::string& device) {
+  struct stat dev{};
+  if (::stat(device.c_str(), &dev) != 0 || !S_ISCHR(dev.st_mode)) return false;
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    struct stat st{};
+    if (::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == dev.st_rdev) return true;
+  }
+  return false;
+}
+
 // Opens and checks a serial line: a terminal device whose modem lines can be read.
 int OpenSerial(const std::string& device, int* error) {
   int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -133,6 +145,10 @@ uint16_t ResolveKeyingLine(KeyingLines& lines, int choice, std::string* why) {
   std::string device = DeviceForChoice(lines, choice);
   if (device.empty()) return 0;
   LineKind kind = KindOfChoice(choice);
+  if (IsOwnTerminal(device)) {
+    if (why) *why = device + " is the logger's own terminal";
+    return 0;
+  }
   int error = 0;
   int fd = kind == LineKind::Parallel ? OpenParallel(device, &error) : OpenSerial(device, &error);
   if (fd < 0) {

@@ -1,6 +1,7 @@
 // The Linux key lines without any real device: a device-name file in a temporary folder naming
 // devices that do not exist or are not serial lines.
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -87,6 +88,28 @@ TEST(KeyLines, MissingOrUnsuitableDevicesResolveToNoPort) {
     p.portWrite(kPortRegister[c.choice], 0x03);  // nothing open: nothing happens
     EXPECT_EQ(p.portRead(kPortRegister[c.choice]), 0);
   }
+}
+
+// A key line named on the terminal the logger runs on is refused before it is opened.
+TEST(KeyLines, TheLoggersOwnTerminalIsNotAKeyLine) {
+  int master = -1, slave = -1;
+  char name[256] = {};
+  ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
+  Folder folder;
+  folder.Write(std::string(kKeyLinesFileName), std::string("COM3 = ") + name + "\n");
+  const int savedIn = ::dup(STDIN_FILENO);
+  ::dup2(slave, STDIN_FILENO);
+  KeyingLines lines;
+  lines.folder = folder.path;
+  std::string why;
+  const uint16_t address = ResolveKeyingLine(lines, 3, &why);
+  ::dup2(savedIn, STDIN_FILENO);
+  ::close(savedIn);
+  ::close(slave);
+  ::close(master);
+  EXPECT_EQ(address, 0);
+  EXPECT_EQ(why, std::string(name) + " is the logger's own terminal");
+  EXPECT_EQ(lines.fd, -1);
 }
 
 TEST(KeyLines, PermissionFailuresSayWhichGroupToJoin) {
