@@ -38,7 +38,9 @@ $(BUILD)/CMakeCache.txt: | deps
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Builds only the logger, so that it starts without waiting for the tests to compile.
+run: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target euhfc-logger
 	@mkdir -p "$(DIR)"
 	cd "$(DIR)" && "$(abspath $(BUILD))/euhfc-logger"
 
