@@ -1,9 +1,11 @@
 #include "core/entry_hooks.h"
 
+#include "core/entry_line.h"
 #include "core/logger.h"
 #include "editor/delete_last.h"
 #include "editor/log_editor.h"
 #include "keyer/messages.h"
+#include "screen/draw.h"
 
 namespace euhfc {
 
@@ -16,7 +18,14 @@ std::string_view KeyerMessage(const Logger& lg, int k) {
 
 void KeyerSetCqSearch(Logger& lg, CqSearch value) { SetCqSearch(lg, value); }
 
-void KeyerSetMode(Logger& lg, int m) { SetMode(lg, m); }
+void KeyerSetMode(Logger& lg, int m) {
+  SetMode(lg, m);
+  // Nothing is keyed in WriteLog mode: the function-key bar stays empty there.
+  if (IsWriteLogMode(lg)) {
+    FillRect(lg.screen, 1, 23, kScreenCols, kScreenRows, color::kLightGrey, color::kBlack);
+    SelectActiveField(lg);
+  }
+}
 
 void KeyerCommand(Logger& lg, int scanCode) { KeyerCommandKey(lg, scanCode); }
 

@@ -88,12 +88,15 @@ TEST(OperatingScreen, BoxesAreLightGreyLinesOnBlue) {
   }
 }
 
-TEST(OperatingScreen, WriteLogModeHasNoRateBox) {
-  ScreenFixture f(Mode::Ssb, LoggingStyle::WriteLog);
-  EXPECT_EQ(f.Text(33, 1, 15), "(WriteLog mode)");
-  EXPECT_EQ(f.Fg(33, 1), 3);
-  EXPECT_EQ(f.Text(28, 2, 22), std::string(22, ' '));
-  EXPECT_EQ(f.Text(28, 9, 22), std::string(22, ' '));
+TEST(OperatingScreen, WriteLogModeHasNoRateBoxAndNoFunctionKeyBar) {
+  for (Mode mode : {Mode::Ssb, Mode::Cw}) {
+    ScreenFixture f(mode, LoggingStyle::WriteLog);
+    EXPECT_EQ(f.Text(33, 1, 15), "(WriteLog mode)");
+    EXPECT_EQ(f.Fg(33, 1), 3);
+    EXPECT_EQ(f.Text(28, 2, 22), std::string(22, ' '));
+    EXPECT_EQ(f.Text(28, 9, 22), std::string(22, ' '));
+    for (int row = 23; row <= 25; ++row) EXPECT_EQ(f.Text(1, row, 80), std::string(80, ' ')) << row;
+  }
 }
 
 TEST(OperatingScreen, ScoreTableHighlightsTheCurrentBandAndShowsTheScore) {

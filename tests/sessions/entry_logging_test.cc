@@ -217,3 +217,18 @@ TEST(EntryLoggingSession, WriteLogTimeIsCompleteOnlyWithItsHour) {
 }
 
 }  // namespace euhfc::test
+
+namespace euhfc::test {
+
+TEST(EntryLoggingSession, WriteLogPlusLogsWithoutSending) {
+  TempFolder folder;
+  EntrySession s;
+  s.writeLog = true;
+  s.knownStations = {};
+  s.Run(R"("15" "DL1ABC" TAB "11" "+" "16" "OK1XY" TAB "22" "-")");
+  ASSERT_EQ(s.QsoLines().size(), 2u);
+  EXPECT_EQ(s.QsoLines()[1].substr(22, 5), "07:16");  // the hour offered in a fresh log
+  EXPECT_TRUE(s.headless.portWrites.empty());
+}
+
+}  // namespace euhfc::test
