@@ -1,4 +1,13 @@
 // The terminal back end: ncursesw output of the screen, decoded terminal input, poll() waits.
+//
+// InstallTerminal sets the locale from the environment, checks that standard input and output are a
+// terminal whose TERM can place the cursor, and takes the terminal over: raw input without flow control
+// or CR-to-NL mapping, the screen drawn from the Screen record whenever the program waits or reads a
+// key (only the cells that changed), a message instead while the terminal is smaller than 80 x 25,
+// modifyOtherKeys asked of xterm-compatible terminals, and standard error kept off the screen (what is
+// written there comes out after the end). The record's endProgram gives the terminal back, prints the
+// report on standard error and exits; SIGTERM, SIGHUP, SIGINT and SIGQUIT give it back too.
+// Tone and keying port are silent here: their own back ends fill those operations.
 #pragma once
 
 #include <string>
@@ -8,7 +17,7 @@
 namespace euhfc {
 
 // Sets up the terminal and fills the platform record; false with a one-line reason when the
-// terminal cannot be used (no terminal, an unusable TERM).
+// terminal cannot be used (no terminal, an unusable TERM). Call it once, before anything is drawn.
 bool InstallTerminal(Platform& p, std::string* error);
 
 }  // namespace euhfc
