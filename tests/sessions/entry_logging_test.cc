@@ -224,10 +224,11 @@ TEST(EntryLoggingSession, WriteLogPlusLogsWithoutSending) {
   TempFolder folder;
   EntrySession s;
   s.writeLog = true;
-  s.knownStations = {};
   s.Run(R"("15" "DL1ABC" TAB "11" "+" "16" "OK1XY" TAB "22" "-")");
   ASSERT_EQ(s.QsoLines().size(), 2u);
-  EXPECT_EQ(s.QsoLines()[1].substr(22, 5), "07:16");  // the hour offered in a fresh log
+  // A fresh log offers hour 07 with last minute 73: the first minute typed rolls it over to 08.
+  EXPECT_EQ(s.QsoLines()[0].substr(22, 5), "08:15");
+  EXPECT_EQ(s.QsoLines()[1].substr(22, 5), "08:16");
   EXPECT_TRUE(s.headless.portWrites.empty());
 }
 
