@@ -60,21 +60,36 @@ std::string AdifTime(std::string_view line) {
   return AllDigits(hhmm) ? hhmm : "";
 }
 
+// Appended in place: a record is written for every QSO line of a log.
+void AppendField(std::string& out, std::string_view tag, std::string_view value) {
+  if (value.empty()) return;
+  out += tag;
+  if (value.size() < 10) {
+    out += static_cast<char>('0' + value.size());
+  } else {
+    out += std::to_string(value.size());
+  }
+  out += '>';
+  out += value;
+  out += ' ';
+}
+
 std::string JoinAdifRecord(const AdifRecord& r) {
   std::string out;
-  out += AdifField("<CALL:", r.call);
-  out += AdifField("<QSO_DATE:", r.date);
-  out += AdifField("<TIME_ON:", r.timeOn);
-  out += AdifField("<TIME_OFF:", r.timeOn);
+  out.reserve(256);
+  AppendField(out, "<CALL:", r.call);
+  AppendField(out, "<QSO_DATE:", r.date);
+  AppendField(out, "<TIME_ON:", r.timeOn);
+  AppendField(out, "<TIME_OFF:", r.timeOn);
   out += "\r\n";
-  out += AdifField("<FREQ:", r.freq);
-  out += AdifField("<BAND:", r.band);
-  out += AdifField("<MODE:", r.mode);
-  out += AdifField("<RST_SENT:", r.report);
-  out += AdifField("<RST_RCVD:", r.report);
+  AppendField(out, "<FREQ:", r.freq);
+  AppendField(out, "<BAND:", r.band);
+  AppendField(out, "<MODE:", r.mode);
+  AppendField(out, "<RST_SENT:", r.report);
+  AppendField(out, "<RST_RCVD:", r.report);
   out += "\r\n";
-  out += AdifField("<NR_SENT:", r.sent);
-  out += AdifField("<NR_RCVD:", r.received);
+  AppendField(out, "<NR_SENT:", r.sent);
+  AppendField(out, "<NR_RCVD:", r.received);
   out += " <QSL_SENT:1>N <QSL_RCVD:1>N \r\n";
   out += "<EOR>\r\n";
   return out;
@@ -93,12 +108,8 @@ std::string AdifHeader(std::string_view foundName) {
 }
 
 std::string AdifField(std::string_view tag, std::string_view value) {
-  if (value.empty()) return "";
-  std::string f(tag);
-  f += std::to_string(value.size());
-  f += '>';
-  f += value;
-  f += ' ';
+  std::string f;
+  AppendField(f, tag, value);
   return f;
 }
 

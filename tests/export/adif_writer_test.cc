@@ -82,6 +82,8 @@ TEST(AdifFile, HeaderAndFields) {
             "ADIF Export from VARNEK format.\r\n   VARNEK software (c) 2026\r\n\r\nSourse: DL1ABC.log\r\n<EOH>\r\n");
   EXPECT_EQ(AdifField("<CALL:", ""), "");
   EXPECT_EQ(AdifField("<NR_RCVD:", "0012"), "<NR_RCVD:4>0012 ");
+  EXPECT_EQ(AdifField("<MODE:", "UNKNOWN_MODE"), "<MODE:12>UNKNOWN_MODE ");
+  EXPECT_EQ(AdifField("<X:", std::string(100, 'A')), "<X:100>" + std::string(100, 'A') + " ");
 }
 
 }  // namespace
