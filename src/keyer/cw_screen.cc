@@ -128,11 +128,14 @@ void SetMode(Logger& lg, int m) {
   DrawModeLabel(lg);
   ClearArea(lg.screen, 1, 23, kScreenCols, 25, kBlack);
   if (IsCwMode(lg)) {
-    DrawFunctionKeyBar(lg);
-    DrawStyleBox(lg);
+    // Nothing is keyed in WriteLog mode: the bar, the style box and the sender stay empty there.
+    if (IsOperatingMode(lg)) {
+      DrawFunctionKeyBar(lg);
+      DrawStyleBox(lg);
+    }
     SetCqSearch(lg, CqSearch::Search);
     ClearArea(lg.screen, 53, 21, kScreenCols, 22, kBlack);
-    DrawSenderLabel(lg, false);
+    if (IsOperatingMode(lg)) DrawSenderLabel(lg, false);
   } else {
     lg.keyer.settings.halfBaud = false;
     ClearArea(lg.screen, 53, 21, kScreenCols, 22, kBlue);

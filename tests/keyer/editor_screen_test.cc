@@ -179,6 +179,17 @@ TEST(CwRows, EnterStyleBoxShowsCqOrSearch) {
   EXPECT_EQ(rig.lg().entry.cqSearch, CqSearch::Cq);
 }
 
+TEST(CwRows, WriteLogModeLeavesTheKeyerRowsEmpty) {
+  KeyerRig rig;
+  rig.lg().station.loggingStyle = LoggingStyle::WriteLog;
+  SetMode(rig.lg(), 1);
+  const Screen& s = rig.lg().screen;
+  for (int row = 23; row <= 25; ++row) EXPECT_EQ(TextAt(s, 1, row, 80), std::string(80, ' ')) << row;
+  EXPECT_EQ(TextAt(s, 53, 22, 28), std::string(28, ' '));
+  EXPECT_EQ(BackColorAt(s, 60, 22), 0);
+  EXPECT_EQ(TextAt(s, 8, 21, 2), "CW");
+}
+
 TEST(CwRows, SsbSwitchesHalfBaudOffAndBluesTheArea) {
   KeyerRig rig;
   rig.lg().keyer.settings.halfBaud = true;
