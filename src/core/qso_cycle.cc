@@ -85,9 +85,7 @@ void DispatchCharacter(Logger& lg, uint8_t ch) {
   }
   switch (ch) {
     case 0: HandleCommandKey(lg, ReadKey(lg.platform)); break;
-    case key::kCtrlT:
-      TimeEntry(lg);
-      break;
+    case key::kCtrlT: TimeEntry(lg); break;  // both logging styles
     case key::kCtrlW: e.cycleResult = CycleResult::Clear; break;
     case key::kEsc: ClearActiveField(lg); break;
     case key::kCtrlEnter: CtrlEnterAction(lg); break;
