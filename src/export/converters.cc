@@ -34,7 +34,8 @@ void SurveyForCabrillo(Platform& p, const std::string& input, ExportRun& run) {
   std::optional<std::string> station;
   while (ReadLine(p, in, line, kExportLineLimit)) {
     if (!station) station = StationOfLogLine(line);
-    if (IsQsoLine(line)) AddLineScore(facts.score, line);
+    // Only the QSOs that go into the file count for the claimed score.
+    if (IsQsoLine(line) && !ConvertCabrilloQso(line, "").empty()) AddLineScore(facts.score, line);
   }
   Close(p, in);
   if (!station) run.notes.push_back("No station line in the log: call taken from its name");

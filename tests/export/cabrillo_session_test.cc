@@ -124,7 +124,9 @@ TEST(CabrilloSession, SkippedLinesAreCountedOnTheScreen) {
   log += "AUG.08.2026  50   CW  12:34  OK1XYZ       599 85    599 73           1\r\n";
   WriteFile("OK1ABC-P.log", log);
   run.Run(R"("OK1ABC/P" ENTER WAIT 10000 "X")");
-  EXPECT_EQ(ReadCabrillo(ReadFile("OK1ABC-P.cbr")).qsos.size(), std::size(kGoldenQsos));
+  CabrilloLog written = ReadCabrillo(ReadFile("OK1ABC-P.cbr"));
+  EXPECT_EQ(written.qsos.size(), std::size(kGoldenQsos));
+  EXPECT_EQ(written.Tag("CLAIMED-SCORE"), "45");  // the points of the lines left out do not count
   EXPECT_EQ(run.Note(18).substr(0, 52), "2 QSO lines not written: band, date or time unreadab");
   EXPECT_EQ(run.s.headless.nowMicros, 5'000'000);  // the notes stay 5 seconds without a key
   EXPECT_FALSE(run.end.scriptExhausted);
