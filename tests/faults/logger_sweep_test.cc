@@ -40,9 +40,22 @@ PreviousSetup OldRun() {
   return prev;
 }
 
-std::string TheRun() {
-  return std::string(kToOperatingScreen) + R"("DL1ABC" TAB "27" ENTER "OK1XYZ" TAB "05" ENTER ALT_Q "y")";
-}
+// The calls of the QSOs the run logs, in order.
+const std::vector<std::string> kNewCalls = {"DL1ABC", "OK1XYZ"};
+
+// One course of the run: its keys after the operating screen is up, and whether it takes the last
+// QSO back (Alt+Y rewrites the log without it).
+struct Scenario {
+  const char* name;
+  const char* keys;
+  bool deletesLast;
+  std::string Script() const { return std::string(kToOperatingScreen) + keys; }
+};
+constexpr Scenario kScenarios[] = {
+    {"restore, 2 QSOs, quit", R"("DL1ABC" TAB "27" ENTER "OK1XYZ" TAB "05" ENTER ALT_Q "y")", false},
+    {"restore, 2 QSOs, Alt+Y rewrite, quit", R"("DL1ABC" TAB "27" ENTER "OK1XYZ" TAB "05" ENTER ALT_Y ALT_Q "y")",
+     true},
+};
 
 // A file's lines, split at CR LF; a last line without it counts too.
 std::vector<std::string> Lines(const std::string& text) {
@@ -65,9 +78,10 @@ std::vector<std::string> QsoLinesOf(const std::string& text) {
 struct CleanRun {
   int operations = 0;
   std::string log, sum, ini, oldSum, oldIni, setupSum;
+  std::vector<std::string> qsoLines;  // every QSO line the log held at some time
 };
 
-CleanRun RunClean() {
+CleanRun RunClean(const Scenario& scenario) {
   CleanRun c;
   TempFolder folder;
   OldRun().Write();
@@ -81,13 +95,23 @@ CleanRun RunClean() {
     if (op == FileOp::Open && path == kLog && c.setupSum.empty()) c.setupSum = ReadFile(kSum);
     return inner(op, path);
   };
-  HeadlessEnd end = s.Run(TheRun());
+  // The QSO lines as the appends write them, before any rewrite.
+  s.headless.faults.before = [&c, inner = s.headless.faults.before](FileOp op, const std::string& path) {
+    if (op == FileOp::Close && path == kLog)
+      for (const std::string& l : QsoLinesOf(ReadFile(kLog)))
+        if (std::find(c.qsoLines.begin(), c.qsoLines.end(), l) == c.qsoLines.end()) c.qsoLines.push_back(l);
+    return inner(op, path);
+  };
+  HeadlessEnd end = s.Run(scenario.Script());
   EXPECT_EQ(end.exitCode, 0) << end.report;
   EXPECT_FALSE(end.scriptExhausted) << "the clean run did not reach its quit";
   c.operations = static_cast<int>(f.operations.size());
   if (std::getenv("EUHFC_SWEEP_LIST"))
     for (const FileOpRecord& r : f.operations) std::printf("  %s %s\n", FileOpName(r.op), r.path.c_str());
   c.log = ReadFile(kLog);
+  for (const std::string& l : QsoLinesOf(c.log))
+    if (std::find(c.qsoLines.begin(), c.qsoLines.end(), l) == c.qsoLines.end()) c.qsoLines.push_back(l);
+  for (int n = 0; n < kOldQsos; ++n) c.qsoLines.push_back(OldQso(n));
   c.sum = ReadFile(kSum);
   c.ini = ReadFile(kIni);
   return c;
@@ -105,11 +129,12 @@ bool HitsOptionalInput(const FaultInjection& f, int k) {
   return r.path == kSum && k - 1 < firstAppend - f.operations.begin();
 }
 
-// QSO appends whose flush completed before the quit began (the quit writes the configuration first).
+// QSO appends whose flush completed before the quit began (the quit writes the configuration first)
+// and before a rewrite.
 int FlushedAppends(const FaultInjection& f) {
   int n = 0;
   for (const FileOpRecord& r : f.operations) {
-    if (r.path.starts_with(kIni)) break;
+    if (r.path.starts_with(kIni) || (n > 0 && r.path == TemporaryNameFor(kLog))) break;
     if (r.op == FileOp::Sync && r.path == kLog && r.error == 0) ++n;
   }
   return std::min(n, kNewQsos);
@@ -122,8 +147,7 @@ void ExpectWholeLog(const std::string& log, const CleanRun& clean, bool torn, co
   std::vector<std::string> header = LogHeaderLines("DL1TST");
   ASSERT_GE(lines.size(), header.size()) << what << ": the log lost its header";
   EXPECT_TRUE(std::equal(header.begin(), header.end(), lines.begin())) << what;
-  std::vector<std::string> known = QsoLinesOf(clean.log);
-  for (int n = 0; n < kOldQsos; ++n) known.push_back(OldQso(n));
+  const std::vector<std::string>& known = clean.qsoLines;
   size_t i = header.size();
   while (i < lines.size() && IsQsoLine(lines[i])) {
     EXPECT_NE(std::find(known.begin(), known.end(), lines[i]), known.end()) << what << ": a changed QSO line\n"
@@ -153,10 +177,21 @@ void ExpectWholeFiles(const CleanRun& clean, bool torn, const std::string& what)
   EXPECT_TRUE(whole || cutAppend) << what << ": the summary is neither old nor new\n" << sum;
 }
 
-TEST(LoggerFaultSweep, EveryOperationFailedOrCutKeepsTheLogWholeAndLosesNoFlushedQso) {
-  const CleanRun clean = RunClean();
+std::string_view UpToBlankOf(std::string_view text) { return text.substr(0, text.find(' ')); }
+
+// The calls of the log's QSO lines.
+std::vector<std::string> CallsIn(const std::string& log) {
+  std::vector<std::string> calls;
+  for (const std::string& l : QsoLinesOf(log)) calls.push_back(std::string(UpToBlankOf(l.substr(29, 12))));
+  return calls;
+}
+
+void SweepScenario(const Scenario& scenario) {
+  SCOPED_TRACE(scenario.name);
+  const CleanRun clean = RunClean(scenario);
   ASSERT_GT(clean.operations, 20);
-  ASSERT_EQ(QsoLinesOf(clean.log).size(), static_cast<size_t>(kOldQsos + kNewQsos));
+  const size_t kept = kOldQsos + kNewQsos - (scenario.deletesLast ? 1 : 0);
+  ASSERT_EQ(QsoLinesOf(clean.log).size(), kept);
   SweepTally tally;
   for (FaultKind kind : kAllFaultKinds) {
     for (int k = 1; k <= clean.operations; ++k) {
@@ -170,7 +205,7 @@ TEST(LoggerFaultSweep, EveryOperationFailedOrCutKeepsTheLogWholeAndLosesNoFlushe
         PlanFault(f, kind, k);
         ArmFaults(s.headless, f, folder.path());
         try {
-          run.end = s.Run(TheRun());
+          run.end = s.Run(scenario.Script());
           run.ended = true;
         } catch (const PowerLoss&) {
           run.powerLost = true;
@@ -198,19 +233,29 @@ TEST(LoggerFaultSweep, EveryOperationFailedOrCutKeepsTheLogWholeAndLosesNoFlushe
         EXPECT_FALSE(run.end.report.empty()) << what;
       }
       ExpectWholeFiles(clean, kind == FaultKind::PowerTear, what);
-      // The next start, on a healthy disk, restores every QSO whose append was flushed.
-      const int expected = kOldQsos + FlushedAppends(f);
+      // The next start, on a healthy disk, restores every QSO whose append was flushed (the one an
+      // Alt+Y took back may be there or not, as the rewrite got on).
+      std::vector<std::string> required = {"G4AAA", "F5BBB", "I2CCC"};
+      const int flushed = FlushedAppends(f);
+      for (int n = 0; n < flushed; ++n)
+        if (!(scenario.deletesLast && n == kNewQsos - 1)) required.push_back(kNewCalls[n]);
       Session next;
       HeadlessEnd end = next.Run(std::string(kToOperatingScreen) + "ALT_Q \"y\"");
       EXPECT_EQ(end.exitCode, 0) << what << ": the next start failed: " << end.report;
-      const int found = static_cast<int>(QsoLinesOf(ReadFile(kLog)).size());
-      EXPECT_GE(found, expected) << what;
-      EXPECT_LE(found, kOldQsos + kNewQsos) << what;
-      tally.qsosLost += std::max(0, expected - found);
+      const std::vector<std::string> found = CallsIn(ReadFile(kLog));
+      for (const std::string& call : required) {
+        if (std::find(found.begin(), found.end(), call) != found.end()) continue;
+        ADD_FAILURE() << what << ": " << call << " lost";
+        ++tally.qsosLost;
+      }
+      EXPECT_LE(found.size(), static_cast<size_t>(kOldQsos + kNewQsos)) << what;
     }
   }
-  tally.Print("logger (restore, 2 QSOs, quit)");
-  EXPECT_EQ(tally.qsosLost, 0);
+  tally.Print(std::string("logger (") + scenario.name + ")");
+}
+
+TEST(LoggerFaultSweep, EveryOperationFailedOrCutKeepsTheLogWholeAndLosesNoFlushedQso) {
+  for (const Scenario& scenario : kScenarios) SweepScenario(scenario);
 }
 
 }  // namespace
