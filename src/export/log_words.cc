@@ -20,9 +20,10 @@ void TrimLeadingBlanks(std::string_view& line) {
 }
 
 void BlankOut(std::string& line, std::string_view from) {
+  std::array<bool, 256> blanked{};  // one look-up per character: this runs on every QSO line
+  for (char f : from) blanked[static_cast<unsigned char>(f)] = true;
   for (char& c : line)
-    for (char f : from)  // a plain loop: a library search per character costs more than the line
-      if (c == f) c = ' ';
+    if (blanked[static_cast<unsigned char>(c)]) c = ' ';
 }
 
 std::string_view UpToBlank(std::string_view text) { return text.substr(0, text.find(' ')); }
