@@ -20,7 +20,7 @@ void Expect(bool ok, std::string_view what) {
 
 namespace {
 
-constexpr std::array<FuzzTarget, 12> kTargets = {{
+constexpr std::array<FuzzTarget, 14> kTargets = {{
     {"key_decoder", FuzzKeyDecoder},
     {"text_reader", FuzzTextReader},
     {"known_stations", FuzzKnownStations},
@@ -30,6 +30,8 @@ constexpr std::array<FuzzTarget, 12> kTargets = {{
     {"dat_line", FuzzDatLine},
     {"adif_line", FuzzAdifLine},
     {"cabrillo_line", FuzzCabrilloLine},
+    {"editor_line", FuzzEditorLine},
+    {"rewrite_carry", FuzzRewriteCarry},
     {"messages", FuzzMessages},
     {"config", FuzzConfig},
     {"summary_header", FuzzSummaryHeader},

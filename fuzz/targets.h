@@ -51,6 +51,8 @@ void FuzzRestart(std::span<const uint8_t> data);       // a restored log restore
 void FuzzDatLine(std::span<const uint8_t> data);       // the DAT converter's line writer
 void FuzzAdifLine(std::span<const uint8_t> data);      // the ADIF converter's record writer
 void FuzzCabrilloLine(std::span<const uint8_t> data);  // the Cabrillo converter's QSO line and header
+void FuzzEditorLine(std::span<const uint8_t> data);    // a line typed in the log editor
+void FuzzRewriteCarry(std::span<const uint8_t> data);  // log lines a rewrite carries over
 void FuzzMessages(std::span<const uint8_t> data);      // "Texts.lst" and the message macros
 void FuzzConfig(std::span<const uint8_t> data);        // "KORLA.ini"
 void FuzzSummaryHeader(std::span<const uint8_t> data);  // the previous summary's header
