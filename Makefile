@@ -7,9 +7,9 @@ DIR     ?= contest
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX  ?= /usr/local
 BINDIR  ?= $(PREFIX)/bin
-# kbd: loadkeys checks the Linux console keymap in contrib/.
+# kbd: loadkeys checks the Linux console keymap in contrib/. strace: the crash test's kills.
 PACKAGES = g++ cmake make pkg-config libncurses-dev libgtest-dev libbenchmark-dev libcw-dev tmux kbd \
-           clang libclang-rt-14-dev
+           clang libclang-rt-14-dev strace
 PROGRAMS = euhfc-logger euhfc-export-dat euhfc-export-adif euhfc-export-cabrillo
 # The programs this tree has (a converter exists once its main does, as in CMakeLists.txt).
 BUILT    = $(filter $(PROGRAMS),euhfc-logger $(patsubst src/export_%_main.cc,euhfc-export-%,$(wildcard src/export_*_main.cc)))
