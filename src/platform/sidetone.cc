@@ -7,6 +7,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 namespace euhfc {
 
 namespace {
@@ -51,6 +53,15 @@ bool OnLinuxConsole(std::string* device) {
   return true;
 }
 
+// A sound card, a sound server or an OSS device is there to try: without any, libcw would only
+// walk through the sound libraries' configuration to find nothing.
+bool SoundSystemPresent() {
+  if (::access("/dev/snd", F_OK) == 0 || ::access("/dev/dsp", F_OK) == 0) return true;
+  if (std::getenv("PULSE_SERVER")) return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  return runtime && ::access((std::string(runtime) + "/pulse/native").c_str(), F_OK) == 0;
+}
+
 bool TryGenerator(int system, const char* device) {
   if (cw_generator_new(system, device) != CW_SUCCESS) return false;
   if (cw_generator_start() == CW_SUCCESS) return true;
@@ -63,17 +74,16 @@ bool TryGenerator(int system, const char* device) {
 bool StartSidetone(Sidetone& tone) {
   if (tone.ready) return true;
   QuietStderr quiet;
-  SilenceAlsa();
   std::string console;
+  tone.system.clear();
   if (OnLinuxConsole(&console) && cw_is_console_possible(console.c_str()) &&
       TryGenerator(CW_AUDIO_CONSOLE, console.c_str())) {
     tone.system = "console";
-  } else if (TryGenerator(CW_AUDIO_SOUNDCARD, nullptr)) {
-    tone.system = "sound card";
-  } else {
-    tone.system.clear();
-    return false;
+  } else if (SoundSystemPresent()) {
+    SilenceAlsa();
+    if (TryGenerator(CW_AUDIO_SOUNDCARD, nullptr)) tone.system = "sound card";
   }
+  if (tone.system.empty()) return false;
   tone.ready = true;
   cw_set_volume(CW_VOLUME_INITIAL);
   return true;
