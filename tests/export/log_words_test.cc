@@ -1,0 +1,102 @@
+// The reading helpers both converters share, and every writer on lines of random text: bad input
+// never crashes a converter and never gives a half record.
+#include "export/log_words.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "export/adif_writer.h"
+#include "export/cabrillo_writer.h"
+#include "export/dat_writer.h"
+#include "export/front_end.h"
+
+namespace euhfc {
+namespace {
+
+TEST(MonthFromDate, PrefixesInOrder) {
+  const std::pair<const char*, int> cases[] = {
+      {"JAN.01.2026", 1}, {"FEB.01.2026", 2}, {"MAR.01.2026", 3}, {"APR.01.2026", 4},  {"MAY.01.2026", 5},
+      {"JUN.01.2026", 6}, {"JUL.01.2026", 7}, {"AUG.01.2026", 8}, {"SEP.01.2026", 9},  {"OCT.01.2026", 10},
+      {"NOV.01.2026", 11}, {"DEC.01.2026", 12}, {"JA", 1},        {"FX", 2},           {"MAX", 0},
+      {"JUX", 0},          {"AX", 0},           {"S", 9},         {"jan.01.2026", 0},  {"", 0},
+  };
+  for (auto [word, month] : cases) EXPECT_EQ(MonthFromDate(word), month) << word;
+}
+
+TEST(SkipWord, ToTheNextWord) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"AUG.08.2026  14   CW", "14   CW"}, {"14 CW", "CW"}, {"CW", ""}, {"CW   ", ""}, {"", ""}, {" X", "X"},
+  };
+  for (auto [line, rest] : cases) {
+    std::string_view v = line;
+    SkipWord(v);
+    EXPECT_EQ(v, rest) << line;
+  }
+}
+
+TEST(PlanLogSearch, NamesAndPatterns) {
+  struct Case {
+    const char* typed;
+    bool fallback;
+    const char* base;
+    std::vector<std::string> patterns;
+  };
+  const Case cases[] = {
+      {"DL1ABC", false, "DL1ABC", {"DL1ABC.*"}},
+      {"OK1ABC/P", false, "OK1ABC-P", {"OK1ABC-P.*"}},
+      {"DL/OK1ABC/PX", false, "DL-OK1ABC-PX", {"DL-OK1ABC-PX.*"}},
+      {"DL1ABC.LOG", false, "DL1ABC", {"DL1ABC.LOG"}},
+      {"DL1ABC.LOG", true, "DL1ABC", {"DL1ABC.LOG", "DL1ABC.*"}},
+      {"DL1ABCDE.LOG", true, "DL1ABCDE", {"DL1ABCDE.LO", "DL1ABCDE.*"}},
+      {"A.B.C", false, "A", {"A.B.C"}},
+      {".LOG", true, "", {}},
+      {"..", true, "", {}},
+  };
+  for (const auto& c : cases) {
+    LogSearch s = PlanLogSearch(c.typed, c.fallback);
+    EXPECT_EQ(s.baseName, c.base) << c.typed;
+    EXPECT_EQ(s.patterns, c.patterns) << c.typed;
+  }
+}
+
+size_t Count(const std::string& text, std::string_view what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// Lines made of the characters a log holds and a few it should not, with words at random places.
+TEST(Writers, RandomLinesGiveWholeRecordsOrNone) {
+  std::mt19937 rng(20260808);
+  const std::string alphabet = "AUGDECJ0123456789 .:?/*>\t-SCORE\x01\xff";
+  std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1), length(0, 90);
+  int datRecords = 0;
+  for (int i = 0; i < 20000; ++i) {
+    std::string line;
+    for (size_t n = length(rng); n > 0; --n) line += alphabet[pick(rng)];
+    if (i % 3 == 0 && line.size() > 30) line.replace(0, 30, "AUG.08.2026  14   CW  12:34  ");
+    std::string dat = ConvertDatLine(line, i);
+    if (!dat.empty()) {
+      ++datRecords;
+      EXPECT_EQ(Count(dat, "\r\n"), 1u) << line;
+      EXPECT_TRUE(dat.ends_with("\r\n")) << line;
+    }
+    std::string adif = ConvertAdifRecord(line);
+    if (!adif.empty()) {
+      EXPECT_EQ(Count(adif, "\r\n"), 4u) << line;
+      EXPECT_TRUE(adif.ends_with("<EOR>\r\n")) << line;
+    }
+    std::string cbr = ConvertCabrilloQso(line, "DL1ABC");
+    if (!cbr.empty()) {
+      EXPECT_TRUE(cbr.starts_with("QSO: 14000 CW 2026-08-08 1234 DL1ABC")) << line;
+      EXPECT_EQ(Count(cbr, "\r\n"), 1u) << line;
+      for (char c : cbr.substr(0, cbr.size() - 2)) EXPECT_TRUE(c >= 0x20 && c <= 0x7e) << line;
+    }
+  }
+  EXPECT_GT(datRecords, 1000);  // the lines did reach the writers' whole path
+}
+
+}  // namespace
+}  // namespace euhfc
