@@ -1,12 +1,14 @@
-// The terminal back end's pure halves: the renderer's diff of two screens (a full repaint, one changed
-// row as when a QSO line is typed, no change as on most key waits) and the key decoder on a stream of
-// typed text, cursor and function keys.
+// The terminal back end: the renderer's diff of two screens (a full repaint, one changed row as when a
+// QSO line is typed, no change as on most key waits), the key decoder on a stream of typed text, cursor
+// and function keys, and how late the real delay wakes after its absolute deadline (CW timing).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/key_decoder.h"
+#include "platform/machine.h"
 #include "platform/renderer.h"
 
 namespace euhfc {
@@ -61,6 +63,24 @@ void BM_DecodeKeys(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(stream.size()));
 }
 BENCHMARK(BM_DecodeKeys);
+
+// One element at 48 WpM is 25 ms; the counters are the wake-up lateness in microseconds.
+void BM_DelayLateness(benchmark::State& state) {
+  const int64_t step = state.range(0);
+  int64_t worst = 0, total = 0, count = 0;
+  int64_t deadline = MonotonicMicros();
+  for (auto _ : state) {
+    deadline += step;
+    SleepUntil(deadline);
+    int64_t late = MonotonicMicros() - deadline;
+    worst = std::max(worst, late);
+    total += late;
+    ++count;
+  }
+  state.counters["late_mean_us"] = count ? static_cast<double>(total) / static_cast<double>(count) : 0;
+  state.counters["late_max_us"] = static_cast<double>(worst);
+}
+BENCHMARK(BM_DelayLateness)->Arg(1000)->Arg(25000)->Iterations(200)->UseRealTime();
 
 }  // namespace
 }  // namespace euhfc

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cwchar>
+#include <string>
+
 #include "platform/key_decoder.h"
 
 namespace euhfc {
@@ -85,6 +89,17 @@ TEST(Renderer, NonUtf8FallbackIsAlwaysPrintableAscii) {
     EXPECT_GE(g.code, 0x20u) << ch;
     EXPECT_LT(g.code, 0x7Fu) << ch;
   }
+}
+
+TEST(Renderer, EveryUnicodeGlyphTakesOneColumn) {
+  // A glyph of another width would shift the rest of its row on the terminal.
+  std::string old = std::setlocale(LC_CTYPE, nullptr);
+  if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) GTEST_SKIP() << "no C.UTF-8 locale here";
+  for (int ch = 0; ch < 256; ++ch) {
+    char32_t cp = UnicodeForCp437(static_cast<uint8_t>(ch));
+    EXPECT_EQ(wcwidth(static_cast<wchar_t>(cp)), 1) << "byte " << ch << " U+" << std::hex << cp;
+  }
+  std::setlocale(LC_CTYPE, old.c_str());
 }
 
 TEST(Renderer, UpperHalfOfTheTableIsOneToOne) {
