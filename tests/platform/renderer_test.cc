@@ -97,7 +97,7 @@ TEST(Renderer, EveryUnicodeGlyphTakesOneColumn) {
   if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) GTEST_SKIP() << "no C.UTF-8 locale here";
   for (int ch = 0; ch < 256; ++ch) {
     char32_t cp = UnicodeForCp437(static_cast<uint8_t>(ch));
-    EXPECT_EQ(wcwidth(static_cast<wchar_t>(cp)), 1) << "byte " << ch << " U+" << std::hex << cp;
+    EXPECT_EQ(wcwidth(static_cast<wchar_t>(cp)), 1) << "byte " << ch << " U+" << std::hex << static_cast<unsigned>(cp);
   }
   std::setlocale(LC_CTYPE, old.c_str());
 }
