@@ -1,0 +1,44 @@
+// The restore through the real start-up: the model goes on where the last run stopped, and keys typed
+// while the old log is replayed are lost.
+#include "setup_fixture.h"
+
+namespace euhfc::test {
+namespace {
+
+std::vector<std::string> ThreeQsos() {
+  auto line = [](Band band, Mode mode, const char* time, const char* call, const char* sent, const char* rcvd) {
+    return FormatLogLine(QsoLine{"AUG.08.2026", band, mode, time, call, sent, rcvd, "  ", "-"});
+  };
+  return {line(Band::B14, Mode::Cw, "13:40", "DL1ABC", "05", "27"), line(Band::B14, Mode::Cw, "13:41", "OE3XYZ", "05", "31"),
+          line(Band::B21, Mode::Ssb, "13:47", "HA8QQ", "85", "27")};
+}
+
+}  // namespace
+
+TEST(RestoreSession, ScoreBandModeAndExchangeGoOnAndTypeAheadIsLost) {
+  TempFolder folder;
+  PreviousSetup prev;
+  prev.band = Band::B3_5;  // the log's last QSO overrides the configuration
+  prev.qsoLines = ThreeQsos();
+  prev.Write();
+  Session s;
+  s.headless.start = DateTime{2026, 8, 8, 13, 50, 0, 0};
+  // No WAIT after CTRL_ENTER: "DL" is waiting while the log is replayed and is dropped.
+  s.Run("ENTER CTRL_ENTER \"DL\" WAIT 1");
+  EXPECT_EQ(s.Text(20, 21, 13), std::string(13, ' '));
+  EXPECT_EQ(s.Text(28, 11, 21), " Total score:       9");  // 27 counts on 14 and on 21 MHz
+  EXPECT_EQ(s.Text(3, 21, 7), " 21  SB");
+  EXPECT_EQ(s.Text(33, 21, 2), "85");
+  EXPECT_EQ(s.Text(20, 20, 5), "HA8QQ");
+  Logger& lg = *s.logger;
+  EXPECT_EQ(lg.entry.lastQso.call, "HA8QQ");
+  EXPECT_EQ(lg.entry.lastQso.minute, "47");
+  EXPECT_EQ(lg.model.dateText, "AUG.08");  // read again from the system date after the replay
+  // The configuration is written at quit with the restored band and mode.
+  Session q;
+  q.headless.start = DateTime{2026, 8, 8, 13, 52, 0, 0};
+  q.Run(std::string(kToOperatingScreen) + "ALT_Q \"y\"");
+  EXPECT_EQ(ReadFile("KORLA.ini").substr(0, 12), "DL1TST\r\n5217");
+}
+
+}  // namespace euhfc::test
