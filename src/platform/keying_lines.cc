@@ -52,6 +52,8 @@ std::vector<std::string> ReadKeyLinesFile(const std::string& folder) {
 
 LineKind KindOfChoice(int choice) { return IsParallelChoice(choice) ? LineKind::Parallel : LineKind::Serial; }
 
+uint16_t RegisterOfChoice(int choice) { return choice == kPortChoices ? kNamedNoneRegister : kPortRegister[choice]; }
+
 std::string GroupOf(const std::string& device) {
   struct stat st{};
   if (::stat(device.c_str(), &st) != 0) return "";
@@ -141,10 +143,15 @@ std::string KeyingLineNote(const KeyingLines& lines, int choice) {
 }
 
 uint16_t ResolveKeyingLine(KeyingLines& lines, int choice, std::string* why) {
-  CloseKeyingLine(lines);
   std::string device = DeviceForChoice(lines, choice);
-  if (device.empty()) return 0;
   LineKind kind = KindOfChoice(choice);
+  // The device in use stays open: opening a serial device again would raise DTR and RTS again.
+  if (lines.fd >= 0 && !device.empty() && device == lines.device && kind == lines.kind) {
+    lines.address = RegisterOfChoice(choice);
+    return lines.address;
+  }
+  CloseKeyingLine(lines);
+  if (device.empty()) return 0;
   if (IsOwnTerminal(device)) {
     if (why) *why = device + " is the logger's own terminal";
     return 0;
@@ -157,7 +164,7 @@ uint16_t ResolveKeyingLine(KeyingLines& lines, int choice, std::string* why) {
   }
   lines.fd = fd;
   lines.kind = kind;
-  lines.address = kPortRegister[choice];
+  lines.address = RegisterOfChoice(choice);
   lines.device = device;
   return lines.address;
 }

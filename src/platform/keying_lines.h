@@ -32,6 +32,8 @@ constexpr std::array<uint16_t, kPortChoices + 1> kPortRegister = {0,     0x3FC, 
 constexpr std::array<std::string_view, kPortChoices + 1> kPortChoiceNames = {
     "", "COM1", "COM2", "COM3", "COM4", "LPT1", "LPT2", "NONE"};
 constexpr bool IsParallelChoice(int choice) { return choice == 5 || choice == 6; }
+// NONE has no register; a device named for it in Keylines.ini is keyed as a serial line here.
+constexpr uint16_t kNamedNoneRegister = 0x1FC;
 
 enum class LineKind : uint8_t { None, Serial, Parallel };
 
