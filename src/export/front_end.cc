@@ -248,7 +248,15 @@ void WriteOutput(Platform& p, const ExportFormat& f, TextReader& in, ExportRun& 
   CommitReplace(p, out);
 }
 
-void ShowOutcome(Screen& s, const ExportFormat& f, const ExportRun& run) {
+std::vector<std::string> OutcomeNotes(const ExportFormat& f, const ExportRun& run) {
+  std::vector<std::string> notes = run.notes;
+  if (f.showSkipped && run.skipped > 0)
+    notes.push_back(std::to_string(run.skipped) + (run.skipped == 1 ? " QSO line" : " QSO lines") +
+                    " not written: band, date or time unreadable");
+  return notes;
+}
+
+void ShowOutcome(Screen& s, const ExportFormat& f, const ExportRun& run, const std::vector<std::string>& notes) {
   Window(s, 27, 11, 54, 15);
   TextColor(s, kWhite);
   TextBackground(s, kBlue);
@@ -258,22 +266,21 @@ void ShowOutcome(Screen& s, const ExportFormat& f, const ExportRun& run) {
   Window(s, 1, 1, kScreenCols, kScreenRows);
   TextColor(s, kLightGrey);
   TextBackground(s, kBlack);
-  std::vector<std::string> notes = run.notes;
-  if (f.showSkipped && run.skipped > 0)
-    notes.push_back(std::to_string(run.skipped) + (run.skipped == 1 ? " QSO line" : " QSO lines") +
-                    " not written: band, date or time unreadable");
   for (size_t i = 0; i < notes.size(); ++i) {
     GotoXY(s, 13, 18 + static_cast<int>(i));
     WriteText(s, notes[i]);
   }
 }
 
-[[noreturn]] void EndConversion(Platform& p, const ExportFormat& f) {
+// The notes also go to the terminal after the screen is gone, where they stay to be read.
+[[noreturn]] void EndConversion(Platform& p, const ExportFormat& f, const std::vector<std::string>& notes) {
   Screen& s = p.screen;
   if (f.closing == ClosingStyle::WaitForKey) {
     ReadKeyIfWaiting(p, f.keyWaitMs);
     ClearWholeScreen(s);
-    EndExport(p);
+    std::string report;
+    for (const std::string& note : notes) report += (report.empty() ? "" : "\n") + note;
+    EndProgram(p, 0, report);
   }
   Delay(p, 1000);
   ClearWholeScreen(s);
@@ -338,8 +345,9 @@ void RunExport(Platform& p, const ExportFormat& f) {
   ShowProgressLine(p.screen);
   WriteOutput(p, f, in, run);
   Close(p, in);
-  ShowOutcome(p.screen, f, run);
-  EndConversion(p, f);
+  std::vector<std::string> notes = OutcomeNotes(f, run);
+  ShowOutcome(p.screen, f, run, notes);
+  EndConversion(p, f, notes);
 }
 
 }  // namespace euhfc

@@ -88,11 +88,13 @@ TEST(CabrilloGolden, AcceptedByAnIndependentReader) {
 
 TEST(CabrilloSession, SwlIsSentAsACheckLogAndSaidOnTheScreen) {
   CabrilloRun run("SWL");
-  run.Run();
+  run.Run(R"("OK1ABC/P" ENTER WAIT 1000 "X")");
   CabrilloLog log = ReadCabrillo(ReadFile("OK1ABC-P.cbr"));
   EXPECT_TRUE(log.Valid());
   EXPECT_EQ(log.Tag("CATEGORY-OPERATOR"), "CHECKLOG");
   EXPECT_EQ(run.Note(18).substr(0, 39), "SWL is no entry class: sent as CHECKLOG");
+  EXPECT_EQ(run.end.exitCode, 0);
+  EXPECT_EQ(run.end.report, "SWL is no entry class: sent as CHECKLOG");  // left on the terminal
 }
 
 TEST(CabrilloSession, CheckLogWithoutEmail) {
@@ -128,6 +130,7 @@ TEST(CabrilloSession, SkippedLinesAreCountedOnTheScreen) {
   EXPECT_EQ(written.qsos.size(), std::size(kGoldenQsos));
   EXPECT_EQ(written.Tag("CLAIMED-SCORE"), "45");  // the points of the lines left out do not count
   EXPECT_EQ(run.Note(18).substr(0, 52), "2 QSO lines not written: band, date or time unreadab");
+  EXPECT_EQ(run.end.report, "2 QSO lines not written: band, date or time unreadable");
   EXPECT_EQ(run.s.headless.nowMicros, 5'000'000);  // the notes stay 5 seconds without a key
   EXPECT_FALSE(run.end.scriptExhausted);
 }

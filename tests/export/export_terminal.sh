@@ -41,6 +41,10 @@ for program in dat adif cabrillo; do
   smoke_wait_text "Output file: 'OK1ABC-P.$ext'" 5
   [[ $program == cabrillo ]] && smoke_wait_text "SWL is no entry class: sent as CHECKLOG" 2
   smoke_wait_text "EXIT:0" 8
+  if [[ $program == cabrillo ]]; then  # the note stays on the terminal after the screen is gone
+    tmux -L "$SMOKE_SOCKET" capture-pane -p | grep -B1 'EXIT:0' | grep -q 'SWL is no entry class' ||
+      fail "the note is not left on the terminal"
+  fi
   smoke_stop
 done
 
