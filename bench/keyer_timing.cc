@@ -2,7 +2,8 @@
 // recording port, with the keyboard watched and the screen changed at every unit and redrawn by the
 // terminal back end (on a pseudo-terminal of its own). Every key-down and key-up span is compared
 // with the same message keyed in virtual time on the headless platform; the counters are the error
-// per span in microseconds.
+// per span in microseconds. The child asks for real-time scheduling as the logger does
+// (EUHFC_BENCH_NO_REALTIME=1 measures without it); the counter "realtime" says whether it got it.
 #include <benchmark/benchmark.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -94,16 +95,17 @@ std::vector<int64_t> ExpectedSpans(int step) {
     p->nowUtc = [] { return SystemUtc(); };
   }
   InstallPreciseDelay(*p);  // as the logger's key lines do
+  const int64_t realTime = !std::getenv("EUHFC_BENCH_NO_REALTIME") && RequestRealTimeScheduling() ? 1 : 0;
   std::vector<int64_t> spans = Spans(KeyMessage(*p, step, true));
-  spans.insert(spans.begin(), ok);
+  spans.insert(spans.begin(), {ok, realTime});
   (void)!::write(fd, spans.data(), spans.size() * sizeof(int64_t));
   ::close(fd);
   if (ok) EndProgram(*p, 0);
   std::_Exit(0);
 }
 
-// Runs the child on a pseudo-terminal of 80 x 25 and reads back its spans (first value: whether the
-// terminal back end ran).
+// Runs the child on a pseudo-terminal of 80 x 25 and reads back its spans (first values: whether the
+// terminal back end ran, whether real-time scheduling was granted).
 std::vector<int64_t> MeasuredSpans(int step) {
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) return {};
@@ -143,24 +145,26 @@ void BM_KeyMessage(benchmark::State& state) {
   const int step = static_cast<int>(state.range(0));
   const std::vector<int64_t> expected = ExpectedSpans(step);
   std::vector<int64_t> errors;
-  int64_t terminal = 0;
+  int64_t terminal = 0, realTime = 0;
   for (auto _ : state) {
     int64_t start = MonotonicMicros();
     std::vector<int64_t> measured = MeasuredSpans(step);
     state.SetIterationTime(static_cast<double>(MonotonicMicros() - start) / 1e6);
-    if (measured.size() != expected.size() + 1) {
+    if (measured.size() != expected.size() + 2) {
       state.SkipWithError("the keyed message differs from the virtual-time run");
       return;
     }
     terminal = measured[0];
+    realTime = measured[1];
     for (size_t i = 0; i < expected.size(); ++i) {
-      errors.push_back(std::llabs(measured[i + 1] - expected[i]));
+      errors.push_back(std::llabs(measured[i + 2] - expected[i]));
       if (std::getenv("EUHFC_BENCH_DUMP") && errors.back() > 200)
-        std::fprintf(stderr, "span %zu expected %lld measured %lld\n", i, (long long)expected[i], (long long)measured[i + 1]);
+        std::fprintf(stderr, "span %zu expected %lld measured %lld\n", i, (long long)expected[i], (long long)measured[i + 2]);
     }
   }
   state.counters["spans"] = static_cast<double>(expected.size());
   state.counters["terminal"] = static_cast<double>(terminal);
+  state.counters["realtime"] = static_cast<double>(realTime);
   state.counters["median_us"] = static_cast<double>(Percentile(errors, 0.5));
   state.counters["p99_us"] = static_cast<double>(Percentile(errors, 0.99));
   state.counters["max_us"] = static_cast<double>(Percentile(errors, 1.0));

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <linux/ppdev.h>
+#include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -224,8 +225,15 @@ void InstallPreciseDelay(Platform& p) {
   };
 }
 
+bool RequestRealTimeScheduling() {
+  sched_param param{};
+  param.sched_priority = sched_get_priority_min(SCHED_FIFO);
+  return sched_setscheduler(0, SCHED_FIFO, &param) == 0;
+}
+
 void InstallKeyingLines(Platform& p, KeyingLines& lines) {
   InstallPreciseDelay(p);
+  lines.realTime = RequestRealTimeScheduling();
   p.portRead = [&lines](uint16_t a) { return ReadKeyingRegister(lines, a); };
   p.portWrite = [&lines](uint16_t a, uint8_t v) { WriteKeyingRegister(lines, a, v); };
   p.resolvePort = [&lines](int choice, std::string* why) { return ResolveKeyingLine(lines, choice, why); };

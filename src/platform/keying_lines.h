@@ -43,6 +43,7 @@ struct KeyingLines {
   LineKind kind = LineKind::None;
   uint16_t address = 0;  // the register address handed out for the open device
   std::string device;
+  bool realTime = false;  // the real-time scheduling class was granted
 };
 
 // The device names of Keylines.ini lines, by choice (empty: the default). Unknown names are skipped.
@@ -76,8 +77,13 @@ int RegisterToModemBits(int tiocm, uint8_t value);
 constexpr int64_t kSpinMicros = 300;
 void InstallPreciseDelay(Platform& p);
 
-// Fills portRead, portWrite, resolvePort and portNote of the record and makes its delays precise;
-// lines must outlive it.
+// Asks for the real-time scheduling class at its lowest priority, where the system grants it (root,
+// or a user with an rtprio limit such as the audio group), so that other programs do not delay an
+// element by milliseconds; true when granted. The logger mostly sleeps, so it takes little from them.
+bool RequestRealTimeScheduling();
+
+// Fills portRead, portWrite, resolvePort and portNote of the record, makes its delays precise and
+// asks for real-time scheduling; lines must outlive it.
 void InstallKeyingLines(Platform& p, KeyingLines& lines);
 
 }  // namespace euhfc
