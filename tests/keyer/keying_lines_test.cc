@@ -64,10 +64,8 @@ TEST(KeyLines, MissingOrUnsuitableDevicesResolveToNoPort) {
   folder.Write("not-a-tty", "plain file\n");
   folder.Write(std::string(kKeyLinesFileName), "COM1 = " + folder.path + "/no-such-device\nCOM2 = " + folder.path +
                                                    "/not-a-tty\nLPT1 = " + folder.path + "/not-a-tty\n");
-  KeyingLines lines;
+  KeyingLines lines;  // used directly: installing it would also change this process's scheduling
   lines.folder = folder.path;
-  Platform p;
-  InstallKeyingLines(p, lines);
   struct Case {
     int choice;
     std::string reasonStart;
@@ -81,12 +79,12 @@ TEST(KeyLines, MissingOrUnsuitableDevicesResolveToNoPort) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.choice);
     std::string why;
-    EXPECT_EQ(p.resolvePort(c.choice, &why), 0);
+    EXPECT_EQ(ResolveKeyingLine(lines, c.choice, &why), 0);
     EXPECT_EQ(why.substr(0, c.reasonStart.size()), c.reasonStart);
     EXPECT_EQ(lines.fd, -1);
-    EXPECT_EQ(p.portNote(c.choice), "");  // no permission problem to report
-    p.portWrite(kPortRegister[c.choice], 0x03);  // nothing open: nothing happens
-    EXPECT_EQ(p.portRead(kPortRegister[c.choice]), 0);
+    EXPECT_EQ(KeyingLineNote(lines, c.choice), "");  // no permission problem to report
+    WriteKeyingRegister(lines, kPortRegister[c.choice], 0x03);  // nothing open: nothing happens
+    EXPECT_EQ(ReadKeyingRegister(lines, kPortRegister[c.choice]), 0);
   }
 }
 
