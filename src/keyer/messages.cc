@@ -101,7 +101,10 @@ std::string ExpandMessage(std::string_view text, std::string_view ownCall, std::
 
 void SendMessage(Logger& lg, std::string_view original, bool watch) {
   const std::string unexpanded(original.substr(0, kSendTextLength));
-  if (!IsCwMode(lg) || unexpanded.empty() || !IsOperatingMode(lg)) return;
+  // A text of blanks only (an empty message behind the word space of a pending command) would key
+  // the PTT for nothing.
+  const bool nothingToSend = unexpanded.find_first_not_of(' ') == std::string::npos;
+  if (!IsCwMode(lg) || nothingToSend || !IsOperatingMode(lg)) return;
   StartTransmission(lg);
   if (Contains(unexpanded, "TEST")) {
     SetCqSearch(lg, CqSearch::Cq);

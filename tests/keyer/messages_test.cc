@@ -145,6 +145,7 @@ TEST(SendMessage, KeysOnlyInOperatingCwAndWithText) {
       {"SSB", Mode::Ssb, LoggingStyle::Operating, "TEST"},
       {"WriteLog", Mode::Cw, LoggingStyle::WriteLog, "TEST"},
       {"empty text", Mode::Cw, LoggingStyle::Operating, ""},
+      {"blanks only", Mode::Cw, LoggingStyle::Operating, "   "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

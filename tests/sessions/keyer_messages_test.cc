@@ -69,6 +69,16 @@ TEST(KeyerMessagesSession, F2WhileF1IsKeyedFollowsWithAWordSpaceAndOnlyTheLastPe
   EXPECT_EQ(last.Keyed(), "CQ TEST DL1TST TU");
 }
 
+TEST(KeyerMessagesSession, AnEmptyMessageQueuedDuringAnotherRaisesNoPtt) {
+  KeyerSession s;
+  s.texts = kTexts;
+  s.Start(std::string(kToOperatingScreen) + "F1 WAIT 300 F4");  // F4's line has no colon
+  EXPECT_EQ(s.Keyed(), "CQ TEST DL1TST");
+  size_t transmissions = 0;
+  for (const PortWrite& w : s.headless.portWrites) transmissions += w.value == 0x00;
+  EXPECT_EQ(transmissions, 2u);  // the idle of the port set-up and the end of F1's message
+}
+
 TEST(KeyerMessagesSession, EscStopsTheMessageAfterTheCharacterInHand) {
   KeyerSession s;
   s.texts = kTexts;
