@@ -145,10 +145,8 @@ void SendStoredMessage(Logger& lg, int k) {
   if (k >= 1 && k <= kMessageCount) SendMessage(lg, lg.keyer.messages.text[k], true);
 }
 
-// An empty message stays empty: its leading word space alone would key the PTT for nothing.
 void SendPendingMessage(Logger& lg, int k) {
-  if (k < 1 || k > kMessageCount || lg.keyer.messages.text[k].empty()) return;
-  SendMessage(lg, " " + lg.keyer.messages.text[k], true);
+  if (k >= 1 && k <= kMessageCount) SendMessage(lg, " " + lg.keyer.messages.text[k], true);
 }
 
 void FunctionKeyMessage(Logger& lg, int k) {
