@@ -286,3 +286,39 @@ TEST(SendMessage, PendingMessageStartsWithAWordSpaceAndEmptyOnesKeyNothing) {
 
 }  // namespace
 }  // namespace euhfc::test
+
+namespace euhfc::test {
+namespace {
+
+// Whatever bytes a message file holds, every message stays within 20 characters.
+TEST(MessageFile, AnyBytesGiveBoundedMessages) {
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0xFF; };
+  for (int run = 0; run < 200; ++run) {
+    std::vector<std::string> lines(static_cast<size_t>(next() % 20));
+    for (std::string& line : lines) {
+      line.resize(next() % 300);
+      for (char& c : line) c = static_cast<char>(next() % 4 == 0 ? ':' : next());
+    }
+    CwMessages m;
+    MessagesFromLines(m, lines);
+    for (const std::string& t : m.text) EXPECT_LE(t.size(), kMessageLength);
+    EXPECT_EQ(m.text[14], "?");
+    EXPECT_EQ(m.text[15], (m.text[5] + " " + m.text[2]).substr(0, kMessageLength));
+  }
+}
+
+// Inserted calls never grow the text beyond 255 characters, however many "@" it holds.
+TEST(SendMessage, ManyLastQsoInsertionsStayBounded) {
+  SendRig rig;
+  rig.lg().entry.lastQso.call = "OK1XYZ/P";
+  rig.lg().keyer.settings.speedStep = 1;
+  rig.lg().keyer.settings.unit = 0;  // no time needed to see the text
+  SendMessage(rig.lg(), std::string(250, '@'), true);
+  // Room for five characters after the first "@": O K 1 X Y, 3 + 3 + 5 + 4 + 4 elements.
+  EXPECT_EQ(KeyDowns(rig.headless).size(), 19u);
+  EXPECT_EQ(rig.headless.portWrites.back().value, 0x00);
+}
+
+}  // namespace
+}  // namespace euhfc::test
