@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <system_error>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -37,19 +38,27 @@ std::string BenchQsoLine(int n) {
   return FormatLogLine(q);
 }
 
-// A folder with BIG.log: the header, 1,000,000 QSO lines and the trailer; made once per run.
-const std::string& BenchFolder() {
-  static const std::string folder = [] {
+// A folder with BIG.log: the header, 1,000,000 QSO lines and the trailer; made once per run and
+// removed with everything in it when the run ends.
+struct BenchFiles {
+  std::string path;
+  BenchFiles() {
     char tmpl[] = "/tmp/euhfc-bench-XXXXXX";
-    std::string path = ::mkdtemp(tmpl);
+    path = ::mkdtemp(tmpl);
     std::ofstream out(path + "/BIG.log", std::ios::binary);
     for (const auto& line : LogHeaderLines("DL1ABC")) out << line << "\r\n";
     for (int n = 0; n < kBenchQsos; ++n) out << BenchQsoLine(n) << "\r\n";
     for (const auto& line : TrailerLines(1, 1)) out << line << "\r\n";
-    std::atexit([] { std::filesystem::remove_all(BenchFolder()); });
-    return path;
-  }();
-  return folder;
+  }
+  ~BenchFiles() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+
+const std::string& BenchFolder() {
+  static const BenchFiles files;
+  return files.path;
 }
 
 void BM_Cat(benchmark::State& state) {
