@@ -50,6 +50,7 @@ struct TerminalState {
   TerminalCaps caps;
   KeyDecoder decoder;
   std::deque<uint8_t> ready;  // PC key bytes decoded and not yet read
+  const Screen* screen = nullptr;  // the platform's screen, drawn once more at the end
   Screen shown;               // what the terminal shows now
   bool haveShown = false;
   bool tooSmall = false;
@@ -136,8 +137,11 @@ void FollowSize(TerminalState& t, const Screen& s) {
 
 // ---- Ending ----
 
-void Shutdown(TerminalState& t) {
+// Gives the terminal back. The last screen is drawn first (a terminal without an alternate screen
+// keeps it: the cleared screen of a normal end, or what was shown when an error ended the program).
+void Shutdown(TerminalState& t, bool drawLast) {
   if (!t.active) return;
+  if (drawLast && t.screen != nullptr) Show(t, *t.screen);
   t.active = false;
   DisarmTerminalRestore();
   endwin();
@@ -159,8 +163,8 @@ void Shutdown(TerminalState& t) {
   }
 }
 
-[[noreturn]] void EndNow(TerminalState& t, int exitCode, const std::string& report) {
-  Shutdown(t);
+[[noreturn]] void EndNow(TerminalState& t, int exitCode, const std::string& report, bool drawLast = true) {
+  Shutdown(t, drawLast);
   if (!report.empty()) {
     std::string line = report + "\n";
     WriteAll(STDERR_FILENO, line);
@@ -186,7 +190,10 @@ void ReadInput(TerminalState& t) {
   uint8_t buffer[256];
   ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
-  if (n <= 0) EndNow(t, 1, n == 0 ? "the terminal was closed" : std::string("terminal input failed: ") + std::strerror(errno));
+  if (n <= 0) {
+    EndNow(t, 1, n == 0 ? "the terminal was closed" : std::string("terminal input failed: ") + std::strerror(errno),
+           false);
+  }
   int64_t now = MonotonicMicros();
   std::vector<Key> keys;
   for (ssize_t i = 0; i < n; ++i) FeedByte(t.decoder, buffer[i], now, keys);
@@ -219,7 +226,7 @@ bool WaitForInput(TerminalState& t, const Screen& s, int64_t deadline) {
     }
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {t.signalFd, POLLIN, 0}};
     int n = ppoll(fds, t.signalFd >= 0 ? 2 : 1, wake >= 0 ? &ts : nullptr, nullptr);
-    if (n < 0 && errno != EINTR) EndNow(t, 1, std::string("terminal input failed: ") + std::strerror(errno));
+    if (n < 0 && errno != EINTR) EndNow(t, 1, std::string("terminal input failed: ") + std::strerror(errno), false);
     if (n > 0 && (fds[1].revents & POLLIN)) ReadSignals(t, s);
     if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) ReadInput(t);
     if (!t.ready.empty()) return true;
@@ -305,6 +312,7 @@ std::string RestoreSequence(const TerminalState& t) {
 
 void FillRecord(Platform& p, const std::shared_ptr<TerminalState>& t) {
   Platform* pp = &p;
+  t->screen = &p.screen;
   p.keyPressed = [t, pp] {
     Show(*t, pp->screen);
     return WaitForInput(*t, pp->screen, MonotonicMicros());

@@ -36,4 +36,15 @@ for way in alt-x TERM HUP INT; do
   echo "$way: restored (status $status)"
   smoke_stop
 done
+
+# A terminal without an alternate screen (vt100) keeps the last screen: the one the logger cleared
+# before Alt+X ended it, not a stale frame.
+smoke_start "env TERM=vt100 '$logger'"
+smoke_wait_text "EUROPEAN HF CHAMPIONSHIP"
+smoke_keys M-x
+smoke_wait_text "EXIT:0" 5
+if tmux -L "$SMOKE_SOCKET" capture-pane -p | grep -qF "CHAMPIONSHIP"; then
+  fail "vt100: the banner is still on the terminal after the end"
+fi
+echo "vt100: the cleared last screen stays"
 echo "PASS"
