@@ -43,7 +43,7 @@ smoke_start "env TERM=vt100 '$logger'"
 smoke_wait_text "EUROPEAN HF CHAMPIONSHIP"
 smoke_keys M-x
 smoke_wait_text "EXIT:0" 5
-if tmux -L "$SMOKE_SOCKET" capture-pane -p | grep -qF "CHAMPIONSHIP"; then
+if tmux -L "$SMOKE_SOCKET" capture-pane -p | grep -qE 'CHAMPIONSHIP|Alt\+X|║'; then
   fail "vt100: the banner is still on the terminal after the end"
 fi
 echo "vt100: the cleared last screen stays"
