@@ -41,4 +41,13 @@ for term in dumb euhfc-no-such-terminal ""; do
   grep -q 'TERM' "$SMOKE_WORK/err.$name" || fail "TERM=$name: the message does not name TERM"
   smoke_stop
 done
+# The keyboard is a terminal but the screen is a file.
+smoke_start "'$logger' >out.file 2>err.file; echo \$? >status.file"
+for ((i = 0; i < 100; i++)); do
+  [[ -s "$SMOKE_WORK/status.file" ]] && break
+  sleep 0.05
+done
+check_refusal "output to a file" "$(cat "$SMOKE_WORK/status.file")" "$SMOKE_WORK/err.file"
+grep -q 'output' "$SMOKE_WORK/err.file" || fail "output to a file: the message does not say so"
+[[ ! -s "$SMOKE_WORK/out.file" ]] || fail "output to a file: screen bytes went to the file"
 echo "PASS"
