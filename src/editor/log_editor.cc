@@ -1,5 +1,6 @@
 #include "editor/log_editor.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <string_view>
@@ -30,7 +31,6 @@ struct EditorState {
   int cursor = 1;  // 1-39, position in the edit text
   std::string text;
   bool lineChanged = false;
-  bool movedUp = false;
   bool leave = false;
   bool anySaved = false;
   int setTop = 0, setRow = 0;  // where the line under edit was set up
@@ -104,7 +104,6 @@ void Up(Logger&, EditorState& ed) {
   } else {
     --ed.top;
   }
-  ed.movedUp = true;
 }
 
 void Down(Logger& lg, EditorState& ed) {
@@ -195,7 +194,6 @@ void SetUpLine(Logger& lg, EditorState& ed) {
   ed.setTop = ed.top;
   ed.setRow = ed.row;
   ed.lineChanged = false;
-  ed.movedUp = false;
   ed.text = EditTextOf(lg.model.recentList[static_cast<size_t>(ed.top + ed.row - 1)]);
 }
 
@@ -203,16 +201,24 @@ void SetUpLine(Logger& lg, EditorState& ed) {
 
 // After the QSO at index is removed the list is one shorter. The window moves up one line, so that
 // it still ends at the newest QSO, and the line the operator moved to stays under the cursor: it
-// moved one place toward the start when it lay behind the removed QSO, and keeps its index when it
-// lay before it (Up, and also PgUp or Ctrl+Home).
-void AfterRemoval(EditorState& ed, int index) {
-  const bool movedBefore = ed.movedUp || ed.top + ed.row < index;
+// moved one place toward the start when it lay behind the removed QSO, keeps its index when it lay
+// before it (Up, and also PgUp or Ctrl+Home), and when the cursor came back to the removed QSO's
+// place, the QSO that took that place is under it.
+void AfterRemoval(EditorState& ed, int index, int count) {
+  const int moved = ed.top + ed.row;
+  const int target = moved > index ? moved - 1 : std::min(moved, count);
   --ed.top;
-  if (!movedBefore) return;
-  if (ed.row < kLastWindowRow) {
-    ++ed.row;
-  } else {
-    ++ed.top;
+  ed.row = target - ed.top;
+  if (ed.row > kLastWindowRow) {
+    ed.top = target - kLastWindowRow;
+    ed.row = kLastWindowRow;
+  } else if (ed.row < 0) {
+    ed.top = target;
+    ed.row = 0;
+  }
+  if (ed.top > count - 6) {
+    ed.top = count - 6;
+    ed.row = target - ed.top;
   }
 }
 
@@ -228,7 +234,7 @@ bool SaveLine(Logger& lg, EditorState& ed) {
     return false;
   }
   list.erase(list.begin() + static_cast<long>(at));
-  AfterRemoval(ed, index);
+  AfterRemoval(ed, index, static_cast<int>(list.size()));
   return true;
 }
 
@@ -278,7 +284,13 @@ std::string SavedEntry(const std::string& entry, std::string editText) {
   q.received = FitText(NextWord(editText), 2);
   if (q.received[0] >= '0' && q.received[0] <= '9' && q.received[1] == ' ') q.received = "0" + q.received.substr(0, 1);
   if (CompareText(q.call, "1") < 0) return {};
-  q.date = FitText(entry, 6);
+  // The QSO's log line must stay a QSO line for every reader (a ":" in it, no "SCORE"): the restore
+  // and the converters drop any other line, and the QSO would be lost at the next start. A time
+  // without its ":" or a call with "SCORE" in it is not taken; the QSO keeps its old one.
+  const QsoRecord old = QsoRecordFromEntry(entry);
+  if (q.time.find(':') == std::string::npos) q.time = old.time;
+  if (q.call.find("SCORE") != std::string::npos) q.call = old.call;
+  q.date = old.date;
   return EntryHead(q);
 }
 
@@ -295,7 +307,7 @@ void RunLogEditor(Logger& lg) {
     HandleEditorKey(lg, ed, ReadEditorKey(lg));
     if (ed.row == ed.setRow && ed.top == ed.setTop && !ed.leave) continue;
     const bool removed = ed.lineChanged && SaveLine(lg, ed);
-    if (ed.leave) break;
+    if (ed.leave || lg.model.recentList.empty()) break;
     if (removed || ed.top != ed.setTop) DrawEditorWindow(lg, ed);
     SetUpLine(lg, ed);
   }

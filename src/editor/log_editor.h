@@ -24,7 +24,9 @@ std::string EditTextOf(const std::string& entry);
 
 // A saved edit text parsed word by word into the RecentEntry it becomes (39 characters, points and
 // multiplier left for the rewrite), keeping the date of the entry. Empty when the call sorts before
-// "1" (empty, or beginning with ".", "/" or "0"): the QSO is to be removed.
+// "1" (empty, or beginning with ".", "/" or "0"): the QSO is to be removed. A typed time without ":"
+// or a call containing "SCORE" would make the log line unreadable as a QSO line; the entry's old
+// time or call stays then.
 std::string SavedEntry(const std::string& entry, std::string editText);
 
 }  // namespace euhfc

@@ -47,7 +47,7 @@ TEST(LogEditorText, SavedLineIsParsedWordByWord) {
       // Unchanged: the entry's first 39 characters.
       {"14  CW 13:47    DL1ABC       27   05  ", "AUG.0814  CW 13:47 DL1ABC       27   05"},
       // Words anywhere on the line, each cut or padded to its width.
-      {"21 SB 1348 OK1XYZ 27 31", "AUG.0821  SB 1348  OK1XYZ       27   31"},
+      {"21 SB 13:48 OK1XYZ 27 31", "AUG.0821  SB 13:48 OK1XYZ       27   31"},
       {"1.8 CW 13:47 DL1ABC 27 7", "AUG.081.8 CW 13:47 DL1ABC       27   07"},  // one digit gets a "0"
       {"1.8 CW 13:47 DL1ABC 27 ?", "AUG.081.8 CW 13:47 DL1ABC       27   ? "},  // "?" does not
       {"160 CWX 13:47:00 OE1234567890AB 275 055", "AUG.08160 CW 13:47 OE1234567890 27   05"},
@@ -58,6 +58,12 @@ TEST(LogEditorText, SavedLineIsParsedWordByWord) {
       {"14  CW 13:47    /P           27   05", ""},
       {"14  CW 13:47    0ABC         27   05", ""},
       {"14  CW 13:47    .            27   05", ""},
+      // A time without ":" or a call with "SCORE" would make the log line one that every reader drops.
+      {"14  CW 1347     DL1ABC       27   05", "AUG.0814  CW 13:47 DL1ABC       27   05"},
+      // No time at all: the words behind shift into the empty place (and the call into the time).
+      {"14  CW          DL1ABC       27   05", "AUG.0814  CW 13:47 27           05     "},
+      {"21  CW 13:4     DL1ABC       27   05", "AUG.0821  CW 13:4  DL1ABC       27   05"},
+      {"14  CW 13:48    DL1SCORE     27   05", "AUG.0814  CW 13:48 DL1ABC       27   05"},
   };
   for (const Case& c : cases) EXPECT_EQ(SavedEntry(kEntry, c.edit), c.saved) << c.edit;
 }

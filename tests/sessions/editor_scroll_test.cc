@@ -93,6 +93,19 @@ TEST(EditorScrollSession, FourQsos) {
   RunScrollCases(4, {{"CTRL_HOME", -2, 20}, {"UP CTRL_HOME", -2, 19}, {"UP UP UP UP", -2, 17}});
 }
 
+// Removals followed by a jump: the cursor lands on a QSO, never on a place before the oldest or
+// beyond the newest, also when it comes back to the place of the QSO just removed.
+TEST(EditorScrollSession, RemovalThenJumpLandsOnAQso) {
+  TempFolder folder;
+  EntrySession s;
+  // Remove QSO 13 and jump to the oldest; remove the oldest and jump to it again.
+  s.Run(LogQsos(13) + "ALT_E CTRL_Y CTRL_HOME CTRL_Y CTRL_HOME");
+  ASSERT_EQ(s.logger->model.recentList.size(), 11u);
+  EXPECT_EQ(s.Text(20, 14, 5), "     ");
+  for (int row = 15; row <= 20; ++row) EXPECT_EQ(s.Text(20, row, 5), CallOf(row - 13)) << row;
+  EXPECT_EQ(s.platform.screen.cursorRow, 15) << "on QSO 2, now the oldest";
+}
+
 // Editing a line scrolled far from the end, then removing one there.
 TEST(EditorScrollSession, EditAndRemovalFarUpTheList) {
   TempFolder folder;
