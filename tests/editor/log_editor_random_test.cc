@@ -31,7 +31,7 @@ std::string RandomScript(std::mt19937& rng, int length) {
 TEST(LogEditorRandom, ListAndLogAgreeAfterAnyKeys) {
   std::mt19937 rng(20260808);
   for (int count : {1, 2, 5, 6, 7, 8, 13, 14, 30}) {
-    for (int round = 0; round < 12; ++round) {
+    for (int round = 0; round < 30; ++round) {
       EditorBench b;
       std::vector<QsoSpec> qsos;
       for (int i = 0; i < count; ++i)
@@ -54,6 +54,30 @@ TEST(LogEditorRandom, ListAndLogAgreeAfterAnyKeys) {
         EXPECT_EQ(lines[i].substr(69, 1), list[i].substr(43, 1)) << script;
       }
     }
+  }
+}
+
+// With a capacity of five, QSOs 6-12 are in the log file only: whatever the editor does to the
+// list, they stay in the log, in order, after the list's QSOs.
+TEST(LogEditorRandom, QsosBeyondTheListSurviveAnyKeys) {
+  std::mt19937 rng(4000);
+  for (int round = 0; round < 60; ++round) {
+    EditorBench b;
+    b.model().recentCapacity = 5;
+    std::vector<QsoSpec> qsos;
+    for (int i = 0; i < 12; ++i) qsos.push_back({Band::B14, Mode::Cw, "OK1" + std::string(1, static_cast<char>('A' + i)) + "X", "27"});
+    b.LogMany(qsos);
+    const std::vector<std::string> before = b.QsoLines();
+    const std::string script = RandomScript(rng, 40);
+    b.headless.script = *ParseKeyScript(script);
+    RunLogEditor(b.lg());
+    const std::vector<std::string> lines = b.QsoLines();
+    const std::vector<RecentEntry>& list = b.model().recentList;
+    ASSERT_GE(lines.size(), 7u) << script;
+    for (size_t i = 0; i < 7; ++i)
+      EXPECT_EQ(lines[lines.size() - 7 + i].substr(29, 12), before[5 + i].substr(29, 12)) << script;
+    ASSERT_EQ(list.size(), 5u) << script << ": the list is filled up from the QSOs beyond it";
+    for (size_t i = 0; i < list.size(); ++i) EXPECT_EQ(lines[i].substr(29, 12), list[i].substr(19, 12)) << script;
   }
 }
 
