@@ -162,6 +162,23 @@ TEST(SetupDialogs, WriteLogSkipsThePortScreenAndSetsUpNoPort) {
   EXPECT_EQ(s->Text(33, 1, 15), "(WriteLog mode)");
 }
 
+TEST(SetupDialogs, WriteLogDatePromptSetsTheDateOfTheLoggedQsos) {
+  TempFolder folder;
+  PreviousSetup prev;
+  prev.mode = Mode::Ssb;
+  prev.Write();
+  // The prompt starts on the system date, MAY.09.2026; the day becomes a single 7, which gets its 0.
+  auto s = RunOn("ENTER ENTER WAIT 1 ENTER ENTER DOWN ENTER HOME RIGHT RIGHT RIGHT RIGHT DEL DEL \"7\" ENTER");
+  Logger& lg = *s->logger;
+  EXPECT_EQ(lg.model.dateText, "MAY.07");
+  EXPECT_EQ(lg.model.yearText, "2026");
+  EXPECT_EQ(s->Text(57, 21, 21), std::string(21, ' '));  // the prompt is gone
+  EXPECT_EQ(BackColorAt(s->screen(), 60, 21), 1);          // the SSB colour of that line
+  auto waiting = RunOn("ENTER ENTER WAIT 1 ENTER ENTER DOWN ENTER");
+  EXPECT_EQ(waiting->Text(57, 21, 19), " Date : MAY.09.2026");
+  EXPECT_EQ(BackColorAt(waiting->screen(), 57, 21), 4);
+}
+
 TEST(SetupDialogs, ChangedClassRewritesTheStoredClassLine) {
   TempFolder folder;
   PreviousSetup prev;
