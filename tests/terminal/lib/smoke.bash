@@ -23,8 +23,18 @@ fail() {
   exit 1
 }
 
+# Kills this test's server and removes its socket file, which tmux leaves behind.
+smoke_kill_server() {
+  [[ -n "${SMOKE_SOCKET:-}" ]] || return 0
+  local path
+  path=$(tmux -L "$SMOKE_SOCKET" display-message -p '#{socket_path}' 2>/dev/null || true)
+  tmux -L "$SMOKE_SOCKET" kill-server 2>/dev/null || true
+  if [[ -z "$path" ]]; then path="${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$SMOKE_SOCKET"; fi
+  if [[ -S "$path" ]]; then rm -f "$path"; fi
+}
+
 smoke_cleanup() {
-  if [[ -n "${SMOKE_SOCKET:-}" ]]; then tmux -L "$SMOKE_SOCKET" kill-server 2>/dev/null || true; fi
+  smoke_kill_server
   if [[ -n "${SMOKE_WORK:-}" && -d "$SMOKE_WORK" ]]; then rm -rf "$SMOKE_WORK"; fi
 }
 
@@ -49,7 +59,7 @@ smoke_start() {
 
 # A server just killed may still hold its socket name for a moment: the next one gets a new name.
 smoke_stop() {
-  tmux -L "$SMOKE_SOCKET" kill-server 2>/dev/null || true
+  smoke_kill_server
   SMOKE_RUNS=$((${SMOKE_RUNS:-0} + 1))
   SMOKE_SOCKET="euhfc-smoke-$$-$RANDOM-$SMOKE_RUNS"
 }
