@@ -55,11 +55,12 @@ void PollClock(Logger& lg) {
     if (now.hour == 0) ReadDate(lg);  // the date changes at midnight UTC
     if (now.hour != c.shownHour) {
       // A new clock hour starts the count afresh. The first poll of a run (or after the log
-      // restore) is no new hour: the counter stays as the log left it, so that the first QSO of
-      // a fresh log shows no change.
+      // restore) is no new hour: the counter stays as the log left it. Before the first QSO of
+      // the log there is nothing to count against: a fresh log, whose restore leaves the hour
+      // 07 shown, must not have its first QSO shown as a change either.
       const bool realHour = c.shownHour >= 0 && c.shownHour <= 23;
       c.shownHour = now.hour;
-      if (realHour) {
+      if (realHour && lg.model.previousColumn != kNoColumn) {
         lg.model.bandModeChanges = 0;
         ClearBandModeChanges(lg);
       }

@@ -43,6 +43,7 @@ TEST(ClockPoll, MidnightRereadsTheDateAndResetsTheBandModeChanges) {
   EXPECT_EQ(f.Text(11, 21, 8), "23:59:58");
   Logger& lg = *f.logger;
   lg.model.bandModeChanges = 12;
+  lg.model.previousColumn = BandModeColumn(Band::B14, Mode::Cw);  // the QSOs that counted them
   ShowBandModeChanges(lg);
   EXPECT_EQ(f.Text(28, 10, 21), " 12 Band/Mode changes");
   EXPECT_EQ(f.Bg(28, 10), 4);  // ten or more: white on red

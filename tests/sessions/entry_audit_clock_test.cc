@@ -1,0 +1,46 @@
+// The clock and the time entry against what the operator sees: the change counter of a fresh log
+// behind the real start-up, the time line after Ctrl+T in operating mode.
+#include "entry_harness.h"
+#include "setup_fixture.h"
+
+namespace euhfc::test {
+
+TEST(EntryAuditClock, FirstQsoOfAFreshLogBehindTheStartUpShowsNoChange) {
+  // The restore of a log without QSOs leaves hour 07 as the last shown hour; the first clock poll
+  // (hour 12) must not make the first QSO a change.
+  TempFolder folder;
+  PreviousSetup previous;
+  previous.Write();
+  Session s;
+  s.Run(std::string(kToOperatingScreen) + R"("DL1ABC" TAB "11" ENTER ALT_B "OK1XY" TAB "22" ENTER)"
+                                          R"( ALT_B "SP9AA" TAB "33" ENTER)");
+  const std::string log = ReadFile("DL1TST.log");
+  EXPECT_NE(log.find("SP9AA"), std::string::npos);
+  // The first QSO leaves the counter at 0, the second on 3.5 MHz too (the hour's second QSO), the
+  // third on 7 MHz is the first change.
+  EXPECT_EQ(s.logger->model.bandModeChanges, 1);
+  EXPECT_EQ(s.Text(28, 10, 22), "  1 Band/Mode change  ");
+
+  TempFolder once;
+  previous.Write();
+  Session f;
+  f.Run(std::string(kToOperatingScreen) + R"("DL1ABC" TAB "11" ENTER)");
+  EXPECT_EQ(f.Text(4, 20, 12), "1.8 CW 12:00");
+  EXPECT_EQ(f.Text(28, 10, 22), std::string(22, ' '));
+}
+
+TEST(EntryAuditClock, CtrlTInOperatingModeKeepsBothColonsOfTheTime) {
+  TempFolder folder;
+  EntrySession s;
+  s.headless.start = DateTime{2026, 5, 9, 12, 0, 5, 0};
+  s.Run(R"(CTRL_T BACKSPACE BACKSPACE "30" WAIT 3000 HOME)");
+  EXPECT_EQ(s.Text(11, 21, 8), "12:30:08");
+  // The hour field edited as well: both separators stand again.
+  TempFolder hour;
+  EntrySession h;
+  h.headless.start = DateTime{2026, 5, 9, 12, 0, 5, 0};
+  h.Run(R"(CTRL_T BACKSPACE BACKSPACE BACKSPACE BACKSPACE BACKSPACE "13" "45" WAIT 2000 HOME)");
+  EXPECT_EQ(h.Text(11, 21, 8), "13:45:07");
+}
+
+}  // namespace euhfc::test
