@@ -1,9 +1,10 @@
 // Real-time keying accuracy: a CQ message of more than 100 elements keyed at 48 and at 24 WpM into a
-// recording port, with the keyboard watched and the screen changed at every unit and redrawn by the
-// terminal back end (on a pseudo-terminal of its own). Every key-down and key-up span is compared
+// recording port, with the keyboard watched, the screen changed after every key poll and redrawn by
+// the terminal back end (on a pseudo-terminal of its own) at every wait. Every key-down and key-up span is compared
 // with the same message keyed in virtual time on the headless platform; the counters are the error
 // per span in microseconds. The child asks for real-time scheduling as the logger does
 // (EUHFC_BENCH_NO_REALTIME=1 measures without it); the counter "realtime" says whether it got it.
+// EUHFC_BENCH_DUMP=1 lists the spans more than 200 microseconds off.
 #include <benchmark/benchmark.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -52,11 +53,14 @@ std::vector<Edge> KeyMessage(Platform& p, int step, bool changeScreen) {
   if (changeScreen) {
     auto keyPressed = p.keyPressed;
     int counter = 0;
+    // After every key poll the screen changes, as a watched key's handler changes it; the terminal
+    // draws it at the next wait.
     p.keyPressed = [&p, keyPressed, counter]() mutable {
+      const bool waiting = keyPressed();
       Window(p.screen, 1, 1, kScreenCols, kScreenRows);
       GotoXY(p.screen, 1 + counter % 70, 2 + counter % 20);
       WriteNumber(p.screen, counter++, 8);
-      return keyPressed();
+      return waiting;
     };
   }
   Logger lg(p);
