@@ -1,15 +1,18 @@
 # The two commands of the README: `make run` and `make test`.
 # Both first install the Debian packages that are missing, then build.
-# `make install` / `make uninstall` put the programs under PREFIX (default /usr/local), below DESTDIR.
+# `make install` / `make uninstall` put the programs and their man pages under PREFIX (default /usr/local),
+# below DESTDIR.
 
 BUILD   ?= build
 DIR     ?= contest
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX  ?= /usr/local
 BINDIR  ?= $(PREFIX)/bin
+MANDIR  ?= $(PREFIX)/share/man
 # kbd: loadkeys checks the Linux console keymap in contrib/. strace: the crash test's kills.
+# man-db, groff-base: the install test renders the man pages.
 PACKAGES = g++ cmake make pkg-config libncurses-dev libgtest-dev libbenchmark-dev libcw-dev tmux kbd \
-           clang libclang-rt-14-dev strace
+           clang libclang-rt-14-dev strace man-db groff-base
 PROGRAMS = euhfc-logger euhfc-export-dat euhfc-export-adif euhfc-export-cabrillo
 # The programs this tree has (a converter exists once its main does, as in CMakeLists.txt).
 BUILT    = $(filter $(PROGRAMS),euhfc-logger $(patsubst src/export_%_main.cc,euhfc-export-%,$(wildcard src/export_*_main.cc)))
@@ -55,10 +58,16 @@ install: deps $(BUILD)/CMakeCache.txt
 	@for p in $(BUILT); do \
 	  echo "install $(DESTDIR)$(BINDIR)/$$p"; install -m 0755 "$(BUILD)/$$p" "$(DESTDIR)$(BINDIR)/$$p" || exit 1; \
 	done
+	install -d "$(DESTDIR)$(MANDIR)/man1"
+	@for p in $(BUILT); do \
+	  echo "install $(DESTDIR)$(MANDIR)/man1/$$p.1"; install -m 0644 "man/$$p.1" "$(DESTDIR)$(MANDIR)/man1/$$p.1" || exit 1; \
+	done
 
 uninstall:
 	@for p in $(PROGRAMS); do \
 	  if [ -e "$(DESTDIR)$(BINDIR)/$$p" ]; then echo "remove $(DESTDIR)$(BINDIR)/$$p"; rm -f "$(DESTDIR)$(BINDIR)/$$p"; fi; \
+	  m="$(DESTDIR)$(MANDIR)/man1/$$p.1"; \
+	  if [ -e "$$m" ]; then echo "remove $$m"; rm -f "$$m"; fi; \
 	done
 
 clean:
