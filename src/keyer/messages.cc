@@ -99,6 +99,43 @@ std::string ExpandMessage(std::string_view text, std::string_view ownCall, std::
   return out;
 }
 
+namespace {
+
+// "TEST" in the unexpanded text is a CQ, "DE" a call in search and pounce.
+void SetQsoStateFromText(Logger& lg, std::string_view text) {
+  if (Contains(text, "TEST")) {
+    SetCqSearch(lg, CqSearch::Cq);
+    lg.entry.qsoSendCount = 0;
+  } else if (Contains(text, "DE")) {
+    SetCqSearch(lg, CqSearch::Search);
+    lg.entry.qsoSendCount = 1;
+  }
+}
+
+// One character of the expanded text; "@" may insert the last QSO's call after itself.
+void SendTextCharacter(Logger& lg, std::string& text, size_t i, SendTiming& timing, bool watch) {
+  const char c = text[i];
+  if (c == ' ') {
+    SpaceRule(lg, timing);
+  } else if (c == '@') {
+    timing.currentUnit = timing.baseUnit;
+    if (lg.entry.callField.empty())
+      InsertAfter(text, i, lg.entry.lastQso.call);
+    else
+      KeyCallField(lg, timing, watch);
+  } else if (c == '$' || c == '#') {
+    timing.currentUnit = timing.baseUnit;
+  } else if (c == '+') {
+    PlusRule(timing);
+  } else if (c == '-') {
+    MinusRule(lg.keyer.settings, timing);
+  } else if (IsKeyedCharacter(c)) {
+    KeyCharacter(lg, static_cast<uint8_t>(c), timing, watch);
+  }
+}
+
+}  // namespace
+
 void SendMessage(Logger& lg, std::string_view original, bool watch) {
   const std::string unexpanded(original.substr(0, kSendTextLength));
   // A text of blanks only (an empty message behind the word space of a pending command) would key
@@ -106,38 +143,13 @@ void SendMessage(Logger& lg, std::string_view original, bool watch) {
   const bool nothingToSend = unexpanded.find_first_not_of(' ') == std::string::npos;
   if (!IsCwMode(lg) || nothingToSend || !IsOperatingMode(lg)) return;
   StartTransmission(lg);
-  if (Contains(unexpanded, "TEST")) {
-    SetCqSearch(lg, CqSearch::Cq);
-    lg.entry.qsoSendCount = 0;
-  } else if (Contains(unexpanded, "DE")) {
-    SetCqSearch(lg, CqSearch::Search);
-    lg.entry.qsoSendCount = 1;
-  }
+  SetQsoStateFromText(lg, unexpanded);
   PendingCommandOf(lg) = 0;
   std::string text = ExpandMessage(unexpanded, lg.station.ownCall, lg.station.sentExchange,
                                    lg.keyer.settings.zeroCharacter);
   SendTiming timing = StartTiming(lg.keyer.settings);
   StopFlagOf(lg) = false;
-  for (size_t i = 0; i < text.size() && !StopFlagOf(lg); ++i) {
-    const char c = text[i];
-    if (c == ' ') {
-      SpaceRule(lg, timing);
-    } else if (c == '@') {
-      timing.currentUnit = timing.baseUnit;
-      if (lg.entry.callField.empty())
-        InsertAfter(text, i, lg.entry.lastQso.call);
-      else
-        KeyCallField(lg, timing, watch);
-    } else if (c == '$' || c == '#') {
-      timing.currentUnit = timing.baseUnit;
-    } else if (c == '+') {
-      PlusRule(timing);
-    } else if (c == '-') {
-      MinusRule(lg.keyer.settings, timing);
-    } else if (IsKeyedCharacter(c)) {
-      KeyCharacter(lg, static_cast<uint8_t>(c), timing, watch);
-    }
-  }
+  for (size_t i = 0; i < text.size() && !StopFlagOf(lg); ++i) SendTextCharacter(lg, text, i, timing, watch);
   EndTransmission(lg);
 }
 
