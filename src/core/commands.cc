@@ -53,10 +53,9 @@ void Ins(Logger& lg, int) { SendAndMoveToNumber(lg); }
 void Del(Logger& lg, int) { DeleteAtCursor(lg); }
 void F12(Logger& lg, int) { LogWithoutSending(lg); }
 void AltIns(Logger& lg, int) { EditSentExchange(lg); }
-void Time(Logger& lg, int) {
-  TimeEntry(lg);
-  if (lg.entry.cycleResult == CycleResult::None) ToCallField(lg, true);
-}
+// As Ctrl+T: the time entry returns to the field the key came from, so that a number half typed
+// goes on in the number field.
+void Time(Logger& lg, int) { TimeEntry(lg); }
 void MoveCursor(Logger& lg, int scan) {
   int& cursor = lg.entry.cursor;
   switch (scan) {
