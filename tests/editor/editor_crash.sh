@@ -172,8 +172,10 @@ done
 sweep_manage=$KILLS
 
 # 2. The writes, every second one (the new log goes out in few large writes; the screen in many).
+#    The screen's clock writes every second, so the census runs ahead of a quick run: the sweep
+#    starts some writes earlier.
 count_before_editing write
-sweep write "$COUNT" 2
+sweep write $((COUNT > 30 ? COUNT - 30 : 0)) 2
 sweep_write=$((KILLS - sweep_manage))
 
 # 3. Plain kills at random moments while the rewrites of three Alt+Y presses follow each other.
