@@ -73,8 +73,16 @@ TEST(LogRestore, ThreeQsosAndATrailerGiveHeaderAndRecomputedLines) {
   const std::string old = OldLog("S57AW", kThree, true);
   WriteFile("S57AW.log", old);
   Restore r("S57AW");
+  // The message line as the new log is flushed, right after the replay.
+  std::string shown;
+  r.headless.faults.before = [&](FileOp op, const std::string& path) {
+    if (op == FileOp::Sync && path == "S57AW.log.tmp") shown = TextAt(r.platform.screen, 16, 9, 23);
+    return 0;
+  };
   r.Run();
   ASSERT_FALSE(r.ended) << r.end.report;
+  EXPECT_EQ(shown, " Reading log:    3 QSOs");
+  EXPECT_EQ(TextAt(r.platform.screen, 16, 9, 45), std::string(45, ' '));  // cleared at the end
   std::vector<std::string> expected = LogHeaderLines("S57AW");
   expected.push_back(Line("AUG.08.2026", Band::B14, Mode::Cw, "13:40", "DL1ABC", "05", "27", "27", "1"));
   expected.push_back(Line("AUG.08.2026", Band::B14, Mode::Cw, "13:41", "OE3XYZ", "05", "31", "31", "1"));
