@@ -160,6 +160,20 @@ Key ReadCommandKey(Logger& lg) {
   return Ext(ReadKey(lg.platform));
 }
 
+// Alt+W while CW is keyed empties the entry line at once instead of ending the cycle: the message
+// under way must not log the QSO it was meant to clear, and the next call typed meanwhile stays.
+void ClearEntryWhileSending(Logger& lg) {
+  EntryState& e = lg.entry;
+  e.callField.clear();
+  e.numberField.clear();
+  e.activeField = Field::Call;
+  e.cursor = 1;
+  DrawNumberField(lg);
+  DrawCallField(lg);
+  e.callChanged = true;
+  SelectActiveField(lg);
+}
+
 }  // namespace
 
 void HandleCommandKey(Logger& lg, int scanCode) {
@@ -172,7 +186,7 @@ void HandleCommandKey(Logger& lg, int scanCode) {
 
 void EditEntryLineKey(Logger& lg, int scanCode) {
   switch (scanCode) {
-    case 17: ClearQso(lg, scanCode); break;
+    case 17: ClearEntryWhileSending(lg); break;
     case 71: case 75: case 77: case 79: MoveCursor(lg, scanCode); break;
     case 83: DeleteAtCursor(lg); break;
     default: break;
