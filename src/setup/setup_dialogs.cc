@@ -37,6 +37,11 @@ void Clear(Logger& lg, int left, int top, int right, int bottom) {
 void White(Logger& lg, int col, int row, std::string_view text) {
   PutText(lg.screen, col, row, text, color::kWhite, color::kBlack);
 }
+// A prompt in its own window, cleared first (a dialog gone back to finds the later ones' texts there).
+void Prompt(Logger& lg, int left, int row, int right, std::string_view text) {
+  Clear(lg, left, row, right, row);
+  White(lg, left, row, text);
+}
 void ShowHint(Logger& lg, int row) { PutText(lg.screen, kHintLeft, row, kPreviousHint, color::kLightGrey, color::kBlack); }
 // The answer as it stays on screen once its dialog is left.
 void ShowAnswer(Logger& lg, int row, std::string_view answer) {
@@ -117,7 +122,7 @@ void SentExchangeDialog(Logger& lg, SetupSession& ss) {
   StationSetup& st = lg.station;
   st.sentExchange = CutBeforeBlank(st.sentExchange);
   if (ss.previousOffered) ShowHint(lg, 9);
-  White(lg, 16, 9, "Sent exchange :");
+  Prompt(lg, 16, 9, 31, "Sent exchange :");
   FieldSpec spec{32, std::min(33 + static_cast<int>(st.ownCall.size()), kScreenCols), 9, 33, 2,
                  Accepts::Digits, true, false};
   FieldEdit e = EditAtEnd(st.sentExchange);
@@ -147,7 +152,7 @@ void SentExchangeDialog(Logger& lg, SetupSession& ss) {
 }
 
 void CountryDialog(Logger& lg, SetupSession& ss) {
-  White(lg, 3, 10, "Country for NATIONAL entry :");
+  Prompt(lg, 3, 10, 31, "Country for NATIONAL entry :");
   FieldEdit e;
   while (ss.step == 3) {
     DrawField(lg, kCountryField, e);
@@ -221,7 +226,7 @@ void ClassDialog(Logger& lg, SetupSession& ss) {
 }
 
 void EmailDialog(Logger& lg, SetupSession& ss) {
-  White(lg, 5, 12, "E-mail:");
+  Prompt(lg, 5, 12, kRowRight, "E-mail:");
   FieldEdit e;
   while (ss.step == 5) {
     DrawField(lg, kEmailField, e);
@@ -239,7 +244,7 @@ void EmailDialog(Logger& lg, SetupSession& ss) {
 }
 
 void AddressDialog(Logger& lg, SetupSession& ss) {
-  White(lg, 5, 13, "Address:");
+  Prompt(lg, 5, 13, kRowRight, "Address:");
   std::array<FieldEdit, 3> lines;
   std::array<FieldSpec, 3> specs;
   for (int i = 0; i < 3; ++i) {
@@ -292,7 +297,7 @@ bool SelectsWriteLog(Key k) {
 }  // namespace
 
 void LoggingStyleDialog(Logger& lg, SetupSession& ss) {
-  White(lg, 11, 12, "Logging style : \x18\x19 :");
+  Prompt(lg, 11, 12, 31, "Logging style : \x18\x19 :");
   int selected = 0;
   while (ss.step == 7) {
     DrawStyles(lg, selected);

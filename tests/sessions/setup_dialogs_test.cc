@@ -179,6 +179,25 @@ TEST(SetupDialogs, WriteLogDatePromptSetsTheDateOfTheLoggedQsos) {
   EXPECT_EQ(BackColorAt(waiting->screen(), 57, 21), 4);
 }
 
+TEST(SetupDialogs, GoingBackRunsTheRestoreAgainAndTheDialogsOnceMore) {
+  TempFolder folder;
+  PreviousSetup prev;
+  prev.qsoLines = {FormatLogLine(QsoLine{"AUG.08.2026", Band::B7, Mode::Cw, "09:15", "OK1XY", "05", "44", "44", "1"})};
+  prev.Write();
+  // Exchange back to the own call (a second restore), on to the class, back to the exchange, the
+  // class again, the style, the port screen, back to the style and WRITELOG.
+  auto s = RunOn("ENTER ENTER WAIT 1 SHIFT_TAB ENTER WAIT 1 ENTER SHIFT_TAB ENTER ENTER ENTER SHIFT_TAB DOWN ENTER");
+  Logger& lg = *s->logger;
+  EXPECT_EQ(lg.station.loggingStyle, LoggingStyle::WriteLog);
+  EXPECT_EQ(lg.model.score.total.points, 1u);  // replayed twice, counted once
+  EXPECT_EQ(lg.model.recentList.size(), 1u);
+  auto lines = *ReadAllLines(s->platform, "DL1TST.log");
+  ASSERT_EQ(lines.size(), 9u);
+  EXPECT_EQ(lines[8], prev.qsoLines[0]);
+  EXPECT_EQ(*ReadAllLines(s->platform, "DL1TST.bak"), lines);  // the backup of the second restore
+  EXPECT_EQ(s->Text(57, 21, 7), " Date :");
+}
+
 TEST(SetupDialogs, ChangedClassRewritesTheStoredClassLine) {
   TempFolder folder;
   PreviousSetup prev;
