@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "core/commands.h"
 #include "core/entry_line.h"
+#include "core/fixed_text.h"
 #include "core/logger.h"
 #include "platform/keys.h"
 #include "screen/draw.h"
@@ -122,6 +123,24 @@ TimeStep HourKey(Logger&, TimeField& f, int k) {
   return TimeStep::Stay;
 }
 
+std::string TwoDigitText(int value) {
+  return std::string(1, static_cast<char>('0' + value / 10)) + static_cast<char>('0' + value % 10);
+}
+
+// Operating mode: a time left incomplete by a command key that ended the cycle would log the QSO
+// at hour 00 or a cut minute until the clock moved on; the clock's own hour and minute stand instead.
+void KeepClockTime(Logger& lg) {
+  ClockState& c = lg.clock;
+  if (c.hourText.size() < 2) {
+    if (c.shownHour >= 0 && c.shownHour <= 23) c.hourText = TwoDigitText(c.shownHour);
+    c.redisplayHour = true;
+  }
+  if (c.minuteText.size() < 2 && c.shownMinute >= 0 && c.shownMinute <= 59)
+    c.minuteText = TwoDigitText(c.shownMinute);
+  PutText(lg.screen, kHourColumn, kEntryRow, FitText(c.hourText, 2), color::kBlue, color::kLightGrey);
+  PutText(lg.screen, kMinuteColumn, kEntryRow, FitText(c.minuteText, 2), color::kBlue, color::kLightGrey);
+}
+
 void ToggleHelpFromTimeEntry(Logger& lg) {
   if (lg.display.helpShown)
     CloseHelp(lg, false);
@@ -194,6 +213,7 @@ void TimeEntry(Logger& lg) {
   if (!inMinute) c.newQso = false;
   if (c.hourText != e.lastQso.hour) ClearBandModeChanges(lg);
   c.newQso = false;
+  if (!IsWriteLogMode(lg)) KeepClockTime(lg);
   // The fields were cleared over the separators after them (columns 13 and 16).
   PutText(lg.screen, kHourColumn + 2, kEntryRow, ":", color::kBlue, color::kLightGrey);
   if (!IsWriteLogMode(lg)) PutText(lg.screen, kMinuteColumn + 2, kEntryRow, ":", color::kBlue, color::kLightGrey);

@@ -44,3 +44,32 @@ TEST(EntryAuditClock, CtrlTInOperatingModeKeepsBothColonsOfTheTime) {
 }
 
 }  // namespace euhfc::test
+
+namespace euhfc::test {
+
+TEST(EntryAuditClock, CtrlTLeftIncompleteByABandKeyFallsBackToTheClock) {
+  struct Case {
+    const char* keys;  // Ctrl+T, then the time left incomplete by Alt+B
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"CTRL_T BACKSPACE BACKSPACE ALT_B", "12:07"},      // minute emptied
+      {"CTRL_T BACKSPACE BACKSPACE \"4\" ALT_B", "12:07"},  // one digit of the minute
+      {"CTRL_T TAB ESC ALT_B", "12:07"},                  // hour emptied
+      {"CTRL_T TAB BACKSPACE ALT_B", "12:07"},            // one digit of the hour
+      // A complete time stands.
+      {"CTRL_T TAB ESC \"1\" \"3\" BACKSPACE BACKSPACE \"30\" ALT_B", "13:30"},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    EntrySession s;
+    s.headless.start = DateTime{2026, 5, 9, 12, 7, 5, 0};
+    s.Run(std::string(c.keys) + R"( "DL1ABC" TAB "11" ENTER)");
+    const std::vector<std::string> lines = s.QsoLines();
+    ASSERT_EQ(lines.size(), 1u) << c.keys;
+    EXPECT_EQ(lines[0].substr(22, 5), c.logged) << c.keys;
+    EXPECT_EQ(s.Text(11, 21, 5), c.logged) << c.keys;
+  }
+}
+
+}  // namespace euhfc::test
