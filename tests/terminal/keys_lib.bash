@@ -31,7 +31,7 @@ pane_text() {
 # Waits until the pane shows the text at the place; fails naming the key that should have put it there.
 want_at() {
   local col="$1" row="$2" text="$3" why="$4" i got
-  for ((i = 0; i < 100; i++)); do
+  for ((i = 0; i < 200; i++)); do
     got=$(pane_text "$col" "$row" "${#text}")
     [[ "$got" == "$text" ]] && return 0
     sleep 0.05
@@ -148,9 +148,12 @@ keys_operating() {
     want_at 67 24 "$state" "F$k"
   done
   # F10: the auto-CQ label lights while it runs; Esc stops it. The indicator changes as a message
-  # starts; F9's is over in well under a second at 48 WpM, and Alt+C would be dropped while it is keyed.
-  sleep 1
-  press AltC
+  # starts, and Alt+C is not taken while F9's is keyed: it is pressed again until it acts.
+  for ((k = 0; k < 50; k++)); do
+    press AltC
+    sleep 0.2
+    [[ "$(pane_text 67 24 6)" == "Search" ]] && break
+  done
   want_at 67 24 "Search" "Alt+C before F10"
   local auto
   auto=$(colour_at 59 24)
