@@ -209,6 +209,8 @@ void CloseKeyingLine(KeyingLines& lines) {
     if (lines.kind == LineKind::Parallel) (void)::ioctl(lines.fd, PPRELEASE);
     ::close(lines.fd);
   }
+  if (lines.realTime) ReleaseRealTimeScheduling();
+  lines.realTime = false;
   lines.fd = -1;
   lines.kind = LineKind::None;
   lines.address = 0;
@@ -228,14 +230,38 @@ void InstallPreciseDelay(Platform& p) {
 bool RequestRealTimeScheduling() {
   sched_param param{};
   param.sched_priority = sched_get_priority_min(SCHED_FIFO);
-  return sched_setscheduler(0, SCHED_FIFO, &param) == 0;
+  return sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &param) == 0;
+}
+
+void ReleaseRealTimeScheduling() {
+  sched_param param{};
+  (void)sched_setscheduler(0, SCHED_OTHER, &param);
+}
+
+bool TransmitterKeyed(LineKind kind, uint8_t value) {
+  if (kind == LineKind::Parallel) return (value & 0x01) != 0;
+  return kind == LineKind::Serial && (value & 0x03) != 0;
+}
+
+void FollowTransmitter(KeyingLines& lines, uint16_t address, uint8_t value) {
+  if (address == 0 || address != lines.address) return;
+  const bool keyed = TransmitterKeyed(lines.kind, value);
+  if (keyed && !lines.realTime && !lines.realTimeRefused) {
+    lines.realTime = RequestRealTimeScheduling();
+    lines.realTimeRefused = !lines.realTime;
+  } else if (!keyed && lines.realTime) {
+    ReleaseRealTimeScheduling();
+    lines.realTime = false;
+  }
 }
 
 void InstallKeyingLines(Platform& p, KeyingLines& lines) {
   InstallPreciseDelay(p);
-  lines.realTime = RequestRealTimeScheduling();
   p.portRead = [&lines](uint16_t a) { return ReadKeyingRegister(lines, a); };
-  p.portWrite = [&lines](uint16_t a, uint8_t v) { WriteKeyingRegister(lines, a, v); };
+  p.portWrite = [&lines](uint16_t a, uint8_t v) {
+    WriteKeyingRegister(lines, a, v);
+    FollowTransmitter(lines, a, v);
+  };
   p.resolvePort = [&lines](int choice, std::string* why) { return ResolveKeyingLine(lines, choice, why); };
   p.portNote = [&lines](int choice) { return KeyingLineNote(lines, choice); };
 }

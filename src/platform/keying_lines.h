@@ -43,7 +43,8 @@ struct KeyingLines {
   LineKind kind = LineKind::None;
   uint16_t address = 0;  // the register address handed out for the open device
   std::string device;
-  bool realTime = false;  // the real-time scheduling class was granted
+  bool realTime = false;         // the real-time scheduling class is held (while the transmitter is keyed)
+  bool realTimeRefused = false;  // the system refused it once: not asked again
 };
 
 // The device names of Keylines.ini lines, by choice (empty: the default). Unknown names are skipped.
@@ -77,13 +78,22 @@ int RegisterToModemBits(int tiocm, uint8_t value);
 constexpr int64_t kSpinMicros = 300;
 void InstallPreciseDelay(Platform& p);
 
-// Asks for the real-time scheduling class at its lowest priority, where the system grants it (root,
-// or a user with an rtprio limit such as the audio group), so that other programs do not delay an
-// element by milliseconds; true when granted. The logger mostly sleeps, so it takes little from them.
+// Asks for the real-time scheduling class at its lowest priority for the calling thread, where the
+// system grants it (root, or a user with an rtprio limit such as the audio group), so that other
+// programs do not delay an element by milliseconds; true when granted. Children do not inherit it.
 bool RequestRealTimeScheduling();
+void ReleaseRealTimeScheduling();
 
-// Fills portRead, portWrite, resolvePort and portNote of the record, makes its delays precise and
-// asks for real-time scheduling; lines must outlive it.
+// The register value keys the transmitter: PTT or key on (RTS or DTR of a serial line, strobe of a
+// parallel port; the idle patterns and the restored values have neither).
+bool TransmitterKeyed(LineKind kind, uint8_t value);
+// After a write to the open line: real-time scheduling is held exactly while the transmitter is
+// keyed, so that the long work of the logger (a restore, a rewrite, the sound thread started at
+// start-up) never runs in the real-time class.
+void FollowTransmitter(KeyingLines& lines, uint16_t address, uint8_t value);
+
+// Fills portRead, portWrite, resolvePort and portNote of the record and makes its delays precise;
+// lines must outlive it.
 void InstallKeyingLines(Platform& p, KeyingLines& lines);
 
 }  // namespace euhfc

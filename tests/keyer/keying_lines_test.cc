@@ -2,6 +2,7 @@
 // devices that do not exist or are not serial lines.
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sched.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -184,6 +185,55 @@ TEST(PreciseDelay, SleepsShortOfTheDeadlineAndSpinsToIt) {
   clock_gettime(CLOCK_MONOTONIC, &ts);
   EXPECT_GE(ts.tv_sec * 1000000LL + ts.tv_nsec / 1000, deadline);
   EXPECT_EQ(coarse, (std::vector<int64_t>{deadline - kSpinMicros}));
+}
+
+}  // namespace
+}  // namespace euhfc::test
+
+namespace euhfc::test {
+namespace {
+
+// Real-time scheduling follows the transmitter: taken when a write keys PTT or the key, given back
+// when the line goes idle or is restored, so that nothing else of the logger runs in that class.
+// The line is set up by hand (no device is opened); the writes themselves then do nothing.
+TEST(KeyLines, RealTimeSchedulingOnlyWhileTheTransmitterIsKeyed) {
+  Platform p;
+  KeyingLines lines;
+  InstallKeyingLines(p, lines);
+  ASSERT_EQ(sched_getscheduler(0), SCHED_OTHER) << "installing the lines changes nothing yet";
+  const bool granted = RequestRealTimeScheduling();
+  ReleaseRealTimeScheduling();
+  struct Case {
+    LineKind kind;
+    uint16_t address;
+    uint8_t value;
+    bool keyed;
+  };
+  const Case cases[] = {
+      {LineKind::Serial, 0x3FC, 0x02, true},     // PTT
+      {LineKind::Serial, 0x3FC, 0x03, true},     // key
+      {LineKind::Serial, 0x3FC, 0x00, false},    // idle
+      {LineKind::Serial, 0x3FC, 0x03, true},
+      {LineKind::Serial, 0x2FC, 0x00, true},     // not the open line: no change
+      {LineKind::Serial, 0x3FC, 0x00, false},
+      {LineKind::Parallel, 0x37A, 0xED, true},   // PTT of a register read as 0xE4
+      {LineKind::Parallel, 0x37A, 0xE5, true},   // key
+      {LineKind::Parallel, 0x37A, 0xE8, false},  // idle
+      {LineKind::Parallel, 0x37A, 0xED, true},
+      {LineKind::Parallel, 0x37A, 0xE4, false},  // the saved value put back at quit
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << int(c.value) << " at " << c.address);
+    lines.kind = c.kind;
+    lines.address = c.kind == LineKind::Serial ? 0x3FC : 0x37A;
+    p.portWrite(c.address, c.value);
+    EXPECT_EQ(lines.realTime, granted && c.keyed);
+    EXPECT_EQ(sched_getscheduler(0) & ~SCHED_RESET_ON_FORK, granted && c.keyed ? SCHED_FIFO : SCHED_OTHER);
+  }
+  p.portWrite(0x37A, 0xED);
+  CloseKeyingLine(lines);  // a line closed while keyed gives the class back too
+  EXPECT_FALSE(lines.realTime);
+  EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER);
 }
 
 }  // namespace
