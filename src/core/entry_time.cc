@@ -211,9 +211,9 @@ void TimeEntry(Logger& lg) {
     }
   }
   if (!inMinute) c.newQso = false;
+  if (!IsWriteLogMode(lg)) KeepClockTime(lg);
   if (c.hourText != e.lastQso.hour) ClearBandModeChanges(lg);
   c.newQso = false;
-  if (!IsWriteLogMode(lg)) KeepClockTime(lg);
   // The fields were cleared over the separators after them (columns 13 and 16).
   PutText(lg.screen, kHourColumn + 2, kEntryRow, ":", color::kBlue, color::kLightGrey);
   if (!IsWriteLogMode(lg)) PutText(lg.screen, kMinuteColumn + 2, kEntryRow, ":", color::kBlue, color::kLightGrey);
