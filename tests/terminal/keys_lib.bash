@@ -3,7 +3,7 @@
 # logger sees) and define send_key <name>, which puts the bytes of that key on the pane's input, then
 # source this file and call keys_run.
 #
-# Key names: Enter Tab Esc BackTab CtrlEnter Up Down Left Right Home End Ins Del PgUp PgDn F1..F12
+# Key names: Enter Tab Esc Backspace BackTab CtrlEnter Up Down Left Right Home End Ins Del PgUp PgDn F1..F12
 # AltF1 AltF2 AltF9 AltF10 CtrlF1 CtrlF2 CtrlIns AltIns Alt<letter or digit>; anything else is typed
 # as it stands.
 source "$(dirname "${BASH_SOURCE[0]}")/lib/smoke.bash"
@@ -176,6 +176,10 @@ keys_operating() {
   press Alt0
   want_at 54 21 ' Send "0" as "T"' "Alt+0"
   press O Enter
+  want_at 54 21 "                " "Enter after Alt+0"
+  press Alt0
+  want_at 54 21 ' Send "0" as "O"' "Alt+0 after O"
+  press T Enter
   want_at 54 21 "                " "Enter after Alt+0"
   press AltS End Backspace Backspace 4 0 Enter
   want_at 71 22 "40 WpM" "Alt+S 40"
