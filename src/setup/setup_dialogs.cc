@@ -25,7 +25,7 @@ constexpr int kAddressRow = 13;
 
 // The organiser's address in the "Logs to" box, from column 50 of row 17 on.
 constexpr std::array<std::string_view, 6> kOrganiserLines = {
-    "   RUZURODE ZIVUZUR EDOV,", "       Vrtna ulica 7,", "      SI-4000 Kranj,", "         SLOVENIA", "",
+    "   RUZURODE ZIVUZUR EDOV,", "       Postni predal 1,", "      SI-0000 Ljubno,", "         SLOVENIA", "",
     "E-mail:"};
 constexpr std::string_view kOrganiserEmail = "    <ehfc@contest.example>";
 
