@@ -17,7 +17,7 @@ namespace {
 
 std::string QsoLineFor(int i) {
   static constexpr Band kBands[] = {Band::B1_8, Band::B3_5, Band::B7, Band::B14, Band::B21, Band::B28};
-  char call[16], time[8], number[4];
+  char call[32], time[16], number[16];
   std::snprintf(call, sizeof call, "DL%dA%c%c", i % 10, 'A' + (i / 10) % 26, 'A' + (i / 260) % 26);
   std::snprintf(time, sizeof time, "%02d:%02d", 10 + i / 600, (i / 10) % 60);
   std::snprintf(number, sizeof number, "%02d", i % 100);
