@@ -1,5 +1,6 @@
 #include "editor/delete_last.h"
 
+#include "core/entry_line.h"
 #include "core/logger.h"
 #include "editor/rewrite.h"
 #include "screen/draw.h"
@@ -21,6 +22,11 @@ void DeleteLastQso(Logger& lg) {
   RewriteLog(lg, beyond);
   DrawScoreTable(lg);
   DrawRecentList(lg);
+  // The replay leaves the DUPE flag of the last QSO it replayed; the call in entry is looked up
+  // again in the rebuilt CallTable, so that its DUPE indicator, its partial matches and the message
+  // Enter sends fit the log as it is now.
+  m.dupeFlag = false;
+  RefreshCallDisplay(lg);
   TextBackground(lg.screen, color::kLightGrey);
   TextColor(lg.screen, color::kBlue);
 }

@@ -73,5 +73,30 @@ TEST(DeleteLastSession, LogLongerThanTheCapacityKeepsEveryOtherQso) {
   EXPECT_EQ(s.logger->entry.lastQso.call, "OK1AG ");
 }
 
+// The rebuilt CallTable decides whether the call in entry is a dupe: after Alt+Y the DUPE flag and
+// indicator are those of that call, not of the last QSO the rewrite replayed.
+TEST(DeleteLastSession, CallInEntryIsCheckedAgainstTheRebuiltLog) {
+  struct Case {
+    const char* name;
+    const char* keys;
+    bool dupe;
+  };
+  const Case cases[] = {
+      {"the new newest QSO was a dupe; the call in entry is new",
+       R"("DL1AAA" TAB "27" ENTER "DL1AAA" TAB "27" ENTER "SP1CCC" TAB "27" ENTER "HA8QQ" ALT_Y)", false},
+      {"the removed QSO was the one that made the call in entry a dupe",
+       R"("DL1AAA" TAB "27" ENTER "OK1BBB" TAB "31" ENTER "OK1BBB" ALT_Y)", false},
+      {"the call in entry is still a dupe of an older QSO",
+       R"("OK1BBB" TAB "31" ENTER "DL1AAA" TAB "27" ENTER "OK1BBB" ALT_Y)", true},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    EntrySession s;
+    s.Run(c.keys);
+    EXPECT_EQ(s.logger->model.dupeFlag, c.dupe) << c.name;
+    EXPECT_EQ(s.Text(44, 21, 6), c.dupe ? " DUPE " : "      ") << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace euhfc::test
