@@ -76,6 +76,9 @@ void FinishRewrite(Logger& lg, const QsoRecord* last) {
   ClockState& c = lg.clock;
   if (last != nullptr) {
     lg.entry.lastQso.call = LastCallOf(FitText(last->call, kCallFieldLength));
+    // The minute goes with the call and the hour: the time entry of WriteLog mode offers it and rolls
+    // the hour over against it, and a removed QSO's minute would move the next QSO into another hour.
+    lg.entry.lastQso.minute = FitText(last->time, 5).substr(3, 2);
     c.shownMinute = 60;
   }
   const int hour = last != nullptr ? HourOf(last->time) : -1;

@@ -98,5 +98,31 @@ TEST(DeleteLastSession, CallInEntryIsCheckedAgainstTheRebuiltLog) {
   }
 }
 
+// WriteLog mode: the next QSO's time starts from the last QSO of the log. After the newest QSO is
+// taken back, that is the QSO now the newest: a typed minute rolls the hour over only when it lies
+// before that QSO's minute, and an empty minute takes that QSO's minute.
+TEST(DeleteLastSession, WriteLogTimeFollowsTheNewNewestQso) {
+  struct Case {
+    const char* name;
+    const char* keys;  // after QSOs at 10:05 and 10:50
+    const char* time;  // of the next QSO
+  };
+  const Case cases[] = {
+      {"Alt+Y, then minute 20", R"("55" ALT_Y ALT_W "20")", "10:20"},
+      {"the editor removes the newest, then an empty minute", "ALT_E CTRL_Y ENTER ENTER", "10:05"},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    EntrySession s;
+    s.writeLog = true;
+    s.Run(std::string(R"(BACKSPACE ESC "10" "05" "DL1ABC" TAB "11" ENTER "50" "OK1XY" TAB "12" ENTER )") + c.keys +
+          R"( "SP9AA" TAB "13" ENTER)");
+    const std::vector<std::string> lines = s.QsoLines();
+    ASSERT_EQ(lines.size(), 2u) << c.name;
+    EXPECT_EQ(lines[0].substr(22, 5), "10:05") << c.name;
+    EXPECT_EQ(lines[1].substr(22, 5), c.time) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace euhfc::test
