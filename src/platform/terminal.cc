@@ -228,6 +228,8 @@ bool WaitForInput(TerminalState& t, const Screen& s, int64_t deadline) {
     int n = ppoll(fds, t.signalFd >= 0 ? 2 : 1, wake >= 0 ? &ts : nullptr, nullptr);
     if (n < 0 && errno != EINTR) EndNow(t, 1, std::string("terminal input failed: ") + std::strerror(errno), false);
     if (n > 0 && (fds[1].revents & POLLIN)) ReadSignals(t, s);
+    // A closed descriptor would answer every poll at once: end instead of spinning.
+    if (n > 0 && (fds[0].revents & POLLNVAL)) EndNow(t, 1, "the terminal was closed", false);
     if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) ReadInput(t);
     if (!t.ready.empty()) return true;
     if (deadline >= 0 && MonotonicMicros() >= deadline) {
