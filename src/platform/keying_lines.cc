@@ -1,5 +1,7 @@
 #include "platform/keying_lines.h"
 
+#include "platform/terminal_restore.h"
+
 #include <fcntl.h>
 #include <grp.h>
 #include <linux/ppdev.h>
@@ -193,6 +195,8 @@ uint8_t ReadKeyingRegister(KeyingLines& lines, uint16_t address) {
 
 void WriteKeyingRegister(KeyingLines& lines, uint16_t address, uint8_t value) {
   if (lines.fd < 0 || address == 0 || address != lines.address) return;
+  // The last idle value is what an end by signal or crash writes back (terminal_restore).
+  if (!TransmitterKeyed(lines.kind, value)) ArmKeyLineRelease(lines.fd, lines.kind == LineKind::Parallel, value);
   if (lines.kind == LineKind::Parallel) {
     unsigned char ctrl = value;
     (void)::ioctl(lines.fd, PPWCONTROL, &ctrl);
@@ -205,6 +209,7 @@ void WriteKeyingRegister(KeyingLines& lines, uint16_t address, uint8_t value) {
 }
 
 void CloseKeyingLine(KeyingLines& lines) {
+  DisarmKeyLineRelease();
   if (lines.fd >= 0) {
     if (lines.kind == LineKind::Parallel) (void)::ioctl(lines.fd, PPRELEASE);
     ::close(lines.fd);

@@ -1,5 +1,8 @@
 #include "platform/terminal_restore.h"
 
+#include <linux/ppdev.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,7 +14,7 @@ namespace euhfc {
 
 namespace {
 
-constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGABRT};
 
 // A signal handler is handed no record to work on, so this is the one piece of process-wide state:
 // written before the handlers go in, read by them (and at exit), cleared by the normal end.
@@ -23,6 +26,9 @@ struct RestoreRecord {
   size_t resetLength = 0;
   int stderrFd = -1;
   int capturedFd = -1;
+  volatile sig_atomic_t keyFd = -1;
+  volatile sig_atomic_t keyParallel = 0;
+  volatile sig_atomic_t keyIdle = 0;
 };
 RestoreRecord gRestore;
 
@@ -57,7 +63,21 @@ void ReplayCaptured() {
   }
 }
 
+// Unkeys the transmitter: one ioctl on the open key line.
+void ReleaseKeyLine() {
+  int fd = gRestore.keyFd;
+  if (fd < 0) return;
+  if (gRestore.keyParallel) {
+    unsigned char ctrl = static_cast<unsigned char>(gRestore.keyIdle);
+    (void)::ioctl(fd, PPWCONTROL, &ctrl);
+  } else {
+    int bits = TIOCM_DTR | TIOCM_RTS;
+    (void)::ioctl(fd, TIOCMBIC, &bits);
+  }
+}
+
 void OnEndSignal(int sig) {
+  ReleaseKeyLine();
   if (RestoreNow()) {
     ReplayCaptured();
     char note[64] = "euhfc-logger: ended by signal ";
@@ -95,6 +115,15 @@ void ArmTerminalRestore(const termios& original, std::string_view resetSequence,
   sa.sa_flags = SA_RESETHAND;
   for (int sig : kEndSignals) sigaction(sig, &sa, nullptr);
 }
+
+void ArmKeyLineRelease(int fd, bool parallel, unsigned char idleControl) {
+  gRestore.keyFd = -1;
+  gRestore.keyParallel = parallel ? 1 : 0;
+  gRestore.keyIdle = idleControl;
+  gRestore.keyFd = fd;
+}
+
+void DisarmKeyLineRelease() { gRestore.keyFd = -1; }
 
 void DisarmTerminalRestore() {
   gRestore.armed = 0;

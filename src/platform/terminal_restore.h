@@ -1,5 +1,5 @@
-// The terminal put back on the ways out that bypass the normal end: SIGTERM, SIGHUP, SIGINT, SIGQUIT
-// and a stray exit(). The normal end (the platform's endProgram) disarms it first.
+// The terminal put back on the ways out that bypass the normal end: SIGTERM, SIGHUP, SIGINT, SIGQUIT,
+// a crash (SIGSEGV, SIGBUS, SIGFPE, SIGABRT) and a stray exit(). The normal end (the platform's endProgram) disarms it first.
 #pragma once
 
 #include <termios.h>
@@ -14,5 +14,10 @@ namespace euhfc {
 // and the signal then ends the process as it would have.
 void ArmTerminalRestore(const termios& original, std::string_view resetSequence, int stderrFd, int capturedFd);
 void DisarmTerminalRestore();
+
+// The key line in use, so that an end by signal or crash never leaves the transmitter keyed: the
+// handler writes the line's last idle value back (parallel) or drops DTR and RTS (serial).
+void ArmKeyLineRelease(int fd, bool parallel, unsigned char idleControl);
+void DisarmKeyLineRelease();
 
 }  // namespace euhfc
