@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/entry_line.h"
 #include "core/fixed_text.h"
 #include "core/log_file.h"
 #include "core/logger.h"
@@ -72,8 +73,15 @@ void StoreReplayed(ContestModel& m, size_t index, const QsoRecord& q, const Scor
 }
 
 // Steps after the pass: LastQso call, the clock's markers, the band/mode change line.
-void FinishRewrite(Logger& lg, const QsoRecord* last) {
+void FinishRewrite(Logger& lg, const QsoRecord* last, const std::string& hourBefore) {
   ClockState& c = lg.clock;
+  // A log left without QSOs in WriteLog mode: the hour mark "25" would be offered by the time entry
+  // and logged with the next QSO. The time entry offers the hour it offered before; the next QSO
+  // starts the band/mode change count afresh, as the mark would have made it.
+  if (last == nullptr && IsWriteLogMode(lg)) {
+    lg.entry.lastQso.hour = hourBefore;
+    lg.model.bandModeChanges = -1;
+  }
   if (last != nullptr) {
     lg.entry.lastQso.call = LastCallOf(FitText(last->call, kCallFieldLength));
     // The minute goes with the call and the hour: the time entry of WriteLog mode offers it and rolls
@@ -195,6 +203,7 @@ void RewriteLog(Logger& lg, const std::vector<QsoRecord>& carried) {
   const Band band = m.band;
   const Mode mode = m.mode;
   const std::string hourText = lg.clock.hourText;
+  const std::string lastHour = lg.entry.lastQso.hour;
   TextWriter w;
   WriteLogHeader(p, w, LogFileName(lg.station), lg.station.ownCall);
   ResetAccounting(lg);
@@ -208,7 +217,7 @@ void RewriteLog(Logger& lg, const std::vector<QsoRecord>& carried) {
   m.band = band;
   m.mode = mode;
   lg.clock.hourText = hourText;
-  FinishRewrite(lg, qsos.empty() ? nullptr : &qsos.back());
+  FinishRewrite(lg, qsos.empty() ? nullptr : &qsos.back(), lastHour);
 }
 
 void RewriteLog(Logger& lg) { RewriteLog(lg, ReadQsosBeyondList(lg, lg.model.recentList.size())); }
