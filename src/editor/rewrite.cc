@@ -76,10 +76,12 @@ void StoreReplayed(ContestModel& m, size_t index, const QsoRecord& q, const Scor
 void FinishRewrite(Logger& lg, const QsoRecord* last, const std::string& hourBefore) {
   ClockState& c = lg.clock;
   // A log left without QSOs in WriteLog mode: the hour mark "25" would be offered by the time entry
-  // and logged with the next QSO. The time entry offers the hour it offered before; the next QSO
-  // starts the band/mode change count afresh, as the mark would have made it.
+  // and logged with the next QSO. The time entry offers the hour it offered before, with no minute
+  // of a removed QSO to roll it over; the next QSO starts the band/mode change count afresh, as the
+  // mark would have made it.
   if (last == nullptr && IsWriteLogMode(lg)) {
     lg.entry.lastQso.hour = hourBefore;
+    lg.entry.lastQso.minute = "00";
     lg.model.bandModeChanges = -1;
   }
   if (last != nullptr) {

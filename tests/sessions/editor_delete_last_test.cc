@@ -112,7 +112,7 @@ TEST(DeleteLastSession, WriteLogTimeFollowsTheNewNewestQso) {
       {"the editor removes the newest, then an empty minute", "ALT_E CTRL_Y ENTER ENTER", "10:05"},
   };
   // Without any QSO left the hour the time entry offers is that of the removed QSO, not the mark the
-  // rewrite uses for "no hour yet" (a QSO at 25:20 was logged).
+  // rewrite uses for "no hour yet" (a QSO at 25:20 was logged), and no minute rolls it over.
   const Case emptied[] = {
       {"Alt+Y on the only QSO", R"("55" ALT_Y ALT_W "20")", "10:20"},
       {"the editor removes the only QSO", R"(ALT_E CTRL_Y ENTER "55" ALT_W "20")", "10:20"},
@@ -121,7 +121,7 @@ TEST(DeleteLastSession, WriteLogTimeFollowsTheNewNewestQso) {
     TempFolder folder;
     EntrySession s;
     s.writeLog = true;
-    s.Run(std::string(R"(BACKSPACE ESC "10" "05" "DL1ABC" TAB "11" ENTER )") + c.keys + R"( "SP9AA" TAB "13" ENTER)");
+    s.Run(std::string(R"(BACKSPACE ESC "10" "50" "DL1ABC" TAB "11" ENTER )") + c.keys + R"( "SP9AA" TAB "13" ENTER)");
     const std::vector<std::string> lines = s.QsoLines();
     ASSERT_EQ(lines.size(), 1u) << c.name;
     EXPECT_EQ(lines[0].substr(22, 5), c.time) << c.name;
