@@ -16,6 +16,7 @@ namespace euhfc {
 namespace {
 
 constexpr int kMessageLeft = 16, kMessageRight = 60, kMessageRow = 9;
+constexpr size_t kDateColumns = 11;  // columns 1-11 of a LogLine
 
 void SkipLeadingBlanks(std::string_view& s) {
   size_t first = s.find_first_not_of(' ');
@@ -151,9 +152,12 @@ int HourValue(std::string_view hour) {
 
 RestoredQso ParseRestoreLine(std::string_view s, std::string_view previousTime) {
   RestoredQso q;
+  // A line we wrote with an empty date has blanks in the date columns: its first word is the band.
+  const bool blankDate = s.size() > kDateColumns && s.substr(0, kDateColumns).find_first_not_of(' ') ==
+                                                        std::string_view::npos;
   SkipLeadingBlanks(s);
   if (!s.empty() && s[0] >= 'A' && s[0] <= 'S') q.date = Head(s, 11);
-  SkipWord(s);
+  if (!q.date.empty() || !blankDate) SkipWord(s);
   q.bandText = Head(s, 3);
   SkipWord(s);
   q.mode = (!s.empty() && (s[0] == 'P' || s[0] == 'S')) ? Mode::Ssb : Mode::Cw;

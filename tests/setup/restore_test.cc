@@ -150,6 +150,30 @@ TEST(LogRestore, OddLinesAreReadByTheirWords) {
   EXPECT_EQ(s.bands[BandIndex(Band::B7)].cwQsos, 3u);
 }
 
+TEST(LogRestore, LineRewrittenWithAnEmptyDateReadsBackTheSameAtTheNextStart) {
+  TempFolder folder;
+  // A month the date prompt let through ("TUG") or a date with its month deleted: the first start
+  // writes the line with a blank date, and every later start must read that line as it stands.
+  std::string typo = Line("TUG.08.2026", Band::B14, Mode::Ssb, "13:40", "DL1ABC", "05", "27");
+  std::string noMonth = Line(".08.20.26..", Band::B21, Mode::Cw, "13:41", "OE3XYZ", "05", "31");
+  WriteFile("S57AW.log", OldLog("S57AW", {typo, noMonth}, false));
+  Restore first("S57AW");
+  first.Run();
+  const std::string once = ReadFile("S57AW.log");
+  auto lines = *ReadAllLines(first.platform, "S57AW.log");
+  ASSERT_EQ(lines.size(), 8u + 2u);
+  EXPECT_EQ(lines[8], Line("", Band::B14, Mode::Ssb, "13:40", "DL1ABC", "05", "27", "27", "1"));
+  EXPECT_EQ(lines[9], Line("", Band::B21, Mode::Cw, "13:41", "OE3XYZ", "05", "31", "31", "1"));
+  for (int start = 2; start <= 3; ++start) {
+    Restore next("S57AW");
+    next.Run();
+    EXPECT_EQ(ReadFile("S57AW.log"), once) << "start " << start;
+    EXPECT_EQ(next.lg().model.score.total.points, 2u) << "start " << start;
+    EXPECT_EQ(next.lg().model.band, Band::B21);
+    EXPECT_EQ(next.lg().entry.lastQso.call, "OE3XYZ");
+  }
+}
+
 TEST(LogRestore, MoreQsosThanTheCapacityAreAllRewrittenAndCounted) {
   TempFolder folder;
   std::vector<std::string> qsos;
