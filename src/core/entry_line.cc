@@ -199,9 +199,19 @@ bool IsCallPlausible(Logger& lg) {
     if (c >= 'A' && c <= 'Z') letter = true;
   }
   if (digit && letter) return true;
+  ShowCallQuery(lg);
+  return false;
+}
+
+void ShowCallQuery(Logger& lg) {
   FillRect(lg.screen, 48, kEntryRow, kIndicatorRight, kEntryRow, color::kYellow, color::kBrown);
   PutText(lg.screen, 48, kEntryRow, " CALL?", color::kYellow, color::kBrown);
   SelectActiveField(lg);
+}
+
+bool CallCanBeStored(Logger& lg) {
+  if (lg.entry.callField.find("SCORE") == std::string::npos) return true;
+  ShowCallQuery(lg);
   return false;
 }
 

@@ -54,6 +54,10 @@ void DeleteAtCursor(Logger& lg);
 // A call with at least one digit or "?" and one letter. Otherwise false; a non-empty call also
 // shows " CALL?" in the indicator area.
 bool IsCallPlausible(Logger& lg);
+// Every reader of the log takes a line holding "SCORE" for the trailer, so a QSO with such a call
+// would vanish at the next start: it is refused with " CALL?" whatever key logs it.
+bool CallCanBeStored(Logger& lg);
+void ShowCallQuery(Logger& lg);
 // Clears the indicator area of row 21 (" DUPE ", " CALL?").
 void ClearIndicator(Logger& lg);
 // The partial-call list, the ExpectedNumber and the DUPE lines of the call in hand.

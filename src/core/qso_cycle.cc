@@ -235,7 +235,11 @@ void LogQso(Logger& lg) {
 void QsoCycle(Logger& lg) {
   EntryState& e = lg.entry;
   PrepareQso(lg, e.cycleResult);
-  while (e.cycleResult == CycleResult::None) HandleKey(lg);
+  for (;;) {
+    while (e.cycleResult == CycleResult::None) HandleKey(lg);
+    if (e.cycleResult != CycleResult::Log || CallCanBeStored(lg)) break;
+    e.cycleResult = CycleResult::None;  // the QSO stays on the entry line
+  }
   if (e.editRequest && !lg.model.recentList.empty()) {
     lg.clock.redisplayHour = true;
     EditorRunLogEditor(lg);

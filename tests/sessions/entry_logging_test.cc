@@ -233,3 +233,25 @@ TEST(EntryLoggingSession, WriteLogPlusLogsWithoutSending) {
 }
 
 }  // namespace euhfc::test
+
+namespace euhfc::test {
+
+// A log line holding "SCORE" is the trailer to every reader: such a call would be lost at the next
+// start, so no key logs it.
+TEST(EntryLoggingSession, CallHoldingScoreIsNeverLogged) {
+  for (const char* script : {R"("SCORE27" TAB "11" ENTER)", R"("DL1SCORE" TAB "11" "+")",
+                             R"("SCORE27" TAB "11" CTRL_ENTER)"}) {
+    TempFolder folder;
+    EntrySession s;
+    s.Run(script);
+    EXPECT_TRUE(s.QsoLines().empty()) << script;
+    EXPECT_EQ(s.Text(48, 21, 6), " CALL?") << script;
+    EXPECT_EQ(s.Text(20, 21, 4), std::string(script).substr(1, 4)) << script;  // still on the line
+  }
+  TempFolder folder;
+  EntrySession s;
+  s.Run(R"("SCORE27" LEFT LEFT BACKSPACE TAB "11" ENTER)");  // SCOR27 is an ordinary call
+  ASSERT_EQ(s.QsoLines().size(), 1u);
+}
+
+}  // namespace euhfc::test
