@@ -74,15 +74,17 @@ clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer (part of `make test`).
-# The smoke tests of the real binaries in tmux run in the ordinary build only.
+# The smoke tests of the real binaries in tmux, the install test and the long crash test (minutes
+# under the sanitizers) run in the ordinary build only.
 ASAN_BUILD ?= build-asan
-ASAN_SKIP  ?= ^terminal[.]
+ASAN_SKIP  ?= ^(terminal[.]|install[.]|editor[.]editor_crash$$)
 
 $(ASAN_BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEUHFC_SANITIZE=ON
 
 asan-test: deps $(ASAN_BUILD)/CMakeCache.txt
-	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cmake -S . -B $(ASAN_BUILD) >/dev/null
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target euhfc_check
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) -E '$(ASAN_SKIP)'
 
