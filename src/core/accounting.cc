@@ -32,8 +32,8 @@ void NormaliseFields(QsoFields& qso, AccountStyle style) {
   if (style != AccountStyle::Restore && qso.number.size() == 1) qso.number = "0" + qso.number;
 }
 
-void CountRate(ContestModel& model, std::string_view time) {
-  int minute = MinuteOf(time);
+void CountRate(ContestModel& model, std::string_view time, int rateSlot) {
+  int minute = rateSlot >= 1 && rateSlot <= kRateSlots ? rateSlot - 1 : MinuteOf(time);
   if (minute < 0) return;
   uint8_t& slot = model.rateSlots[minute % kRateSlots];
   if (slot < 255) ++slot;
@@ -118,7 +118,7 @@ AccountedQso AccountQso(Platform& p, ContestModel& model, QsoFields& qso, Accoun
   NormaliseFields(qso, style);
   model.dupeFlag = false;
   CountQso(model);
-  if (style == AccountStyle::Operating) CountRate(model, qso.time);
+  if (style == AccountStyle::Operating) CountRate(model, qso.time, qso.rateSlot);
   result.showChanges = CountBandModeChange(model) && style != AccountStyle::Restore;
   result.score = CheckAndScoreQso(model, qso.call, qso.number);
   QsoLine line{qso.date,         model.band,  model.mode, qso.time, qso.call, qso.sentExchange,

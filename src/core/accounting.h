@@ -21,6 +21,9 @@ struct QsoFields {
   std::string date;          // 11 characters "AUG.08.2026"; LogDate(model) when logging live
   std::string time;          // "13:47": the clock's (or the typed) hour and minute
   std::string sentExchange;  // 2 characters, the station set-up's
+  // Operating: the RateSlot (1-10) of the clock's current minute; 0 takes the minute of time.
+  // A time typed with Ctrl+T still counts in the minute the QSO was made.
+  int rateSlot = 0;
 };
 
 // How a QSO reaches the accounting.

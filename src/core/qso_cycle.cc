@@ -221,7 +221,8 @@ void LogQso(Logger& lg) {
   if (!IsWriteLogMode(lg)) PollClock(lg);  // the time of the moment of logging
   e.lastQso.call = e.callField;
   e.lastQso.minute = lg.clock.minuteText;
-  QsoFields qso{e.callField, e.numberField, LogDate(lg.model), QsoTime(lg), lg.station.sentExchange};
+  QsoFields qso{e.callField, e.numberField, LogDate(lg.model), QsoTime(lg), lg.station.sentExchange,
+                lg.clock.slot};
   const AccountStyle style = IsWriteLogMode(lg) ? AccountStyle::WriteLog : AccountStyle::Operating;
   const AccountedQso done =
       AccountQso(lg.platform, lg.model, qso, style, LogTarget{LogFileName(lg.station), nullptr});

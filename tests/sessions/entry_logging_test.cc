@@ -159,13 +159,17 @@ TEST(EntryLoggingSession, CtrlTTimeStandsInOperatingModeUntilTheClockMoves) {
   TempFolder folder;
   EntrySession s;
   s.headless.start = DateTime{2026, 5, 9, 12, 0, 5, 0};
-  // The time entry starts in the minute field after the clock's "00": replaced by 30.
-  s.Run(R"("DL1ABC" CTRL_T BACKSPACE BACKSPACE "30" TAB "11" ENTER)"
+  // The time entry starts in the minute field after the clock's "00": replaced by 37.
+  s.Run(R"("DL1ABC" CTRL_T BACKSPACE BACKSPACE "37" TAB "11" ENTER)"
         R"( WAIT 60000 "OK1XY" TAB "22" ENTER)");
   const std::vector<std::string> lines = s.QsoLines();
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0].substr(22, 5), "12:30");
+  EXPECT_EQ(lines[0].substr(22, 5), "12:37");
   EXPECT_EQ(lines[1].substr(22, 5), "12:01");  // the next minute of the clock replaced it
+  // The rate counts each QSO in the minute it was made, not in the typed one.
+  EXPECT_EQ(s.logger->model.rateSlots[0], 1);
+  EXPECT_EQ(s.logger->model.rateSlots[1], 1);
+  EXPECT_EQ(s.logger->model.rateSlots[7], 0);
 }
 
 TEST(EntryLoggingSession, HelpFromTheTimeEntryClosesWithoutRedrawingThePanel) {
