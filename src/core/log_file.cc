@@ -101,4 +101,11 @@ bool IsQsoLine(std::string_view line) {
   return line.size() >= 56 && line.find(':') != line.npos && line.find("SCORE") == line.npos;
 }
 
+bool HasDateWord(std::string_view line) {
+  constexpr size_t kDateColumns = 11;
+  size_t first = line.find_first_not_of(' ');
+  if (first == line.npos || first < kDateColumns) return true;
+  return line[first] >= 'A' && line[first] <= 'S';
+}
+
 }  // namespace euhfc

@@ -53,4 +53,9 @@ void WriteTrailer(Platform& p, const std::string& path, uint32_t points, uint32_
 // A QSO line for the readers: at least 56 characters, containing ":" and not "SCORE".
 bool IsQsoLine(std::string_view line);
 
+// Whether the first word of a log line is its date. A line written with an empty date has blanks in
+// columns 1-11 and begins with the band; a dated line moved right past those columns still begins
+// with its month letter.
+bool HasDateWord(std::string_view line);
+
 }  // namespace euhfc

@@ -125,10 +125,11 @@ std::string EntryHead(const QsoRecord& q) {
 
 bool QsoRecordFromLogLine(std::string_view line, QsoRecord& q, std::string& lastTime) {
   std::string_view rest = line;
+  const bool dated = HasDateWord(line);  // a line written with an empty date begins with its band
   DropLeadingBlanks(rest);
-  const bool monthFirst = !rest.empty() && rest[0] >= 'A' && rest[0] <= 'S';
+  const bool monthFirst = dated && !rest.empty() && rest[0] >= 'A' && rest[0] <= 'S';
   q.date = FitText(monthFirst ? rest.substr(0, 6) : std::string_view(), 6);
-  SkipWord(rest);
+  if (dated) SkipWord(rest);
   q.band = BandFromText(rest.substr(0, std::min<size_t>(3, rest.size())));
   q.bandText = std::string(BandLabel(q.band));
   SkipWord(rest);

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/band.h"
+#include "core/log_file.h"
 #include "export/log_words.h"
 
 namespace euhfc {
@@ -117,10 +118,13 @@ std::string ConvertAdifRecord(std::string_view logLine) {
   std::string text(First(logLine, kExportLineLimit));
   BlankOut(text, "\t*");
   std::string_view line = text;
+  const bool dated = HasDateWord(line);
   TrimLeadingBlanks(line);
   AdifRecord r;
-  r.date = AdifDate(line);
-  SkipWord(line);
+  if (dated) {
+    r.date = AdifDate(line);
+    SkipWord(line);
+  }
   int band = BandNumber(BandFromText(line));
   r.freq = kAdifFreqs[band - 1];
   r.band = kAdifBands[band - 1];

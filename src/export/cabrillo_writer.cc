@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/band.h"
+#include "core/log_file.h"
 #include "export/log_words.h"
 
 namespace euhfc {
@@ -90,7 +91,7 @@ std::string Tag(std::string_view tag, std::string_view value) {
 
 LogWords SplitLogWords(std::string_view line) {
   std::array<std::string_view, 11> words{};
-  size_t count = 0;
+  size_t count = HasDateWord(line) ? 0 : 1;  // a blank date leaves the date word empty
   TrimLeadingBlanks(line);
   while (!line.empty() && count < words.size()) {
     words[count++] = UpToBlank(line);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/band.h"
+#include "core/log_file.h"
 #include "export/log_words.h"
 
 namespace euhfc {
@@ -170,10 +171,11 @@ std::string ConvertDatLine(std::string_view logLine, int qsoCount) {
   std::string text(First(logLine, kExportLineLimit));
   BlankOut(text, "\t*>");
   std::string_view line = text;
+  const bool dated = HasDateWord(line);
   TrimLeadingBlanks(line);
   DatRecord r;
-  r.date = DatDate(line);
-  SkipWord(line);
+  r.date = DatDate(dated ? line : std::string_view());
+  if (dated) SkipWord(line);
   r.band = kDatBands[BandNumber(BandFromText(line)) - 1];
   SkipWord(line);
   const DatMode& mode = DatModeOf(line);

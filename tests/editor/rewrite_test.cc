@@ -326,5 +326,32 @@ TEST(QsoRecord, LogLinesReadBackAsTheRestoreReadsThem) {
   EXPECT_FALSE(QsoRecordFromLogLine("AUG.08.2026  7    CW  13:48  DL1", q, lastTime));
 }
 
+// The restore writes a line whose date it could not read with blanks in the date columns; its first
+// word is the band. A dated line moved right past those columns still has its date first.
+TEST(QsoRecord, ABlankDateLogLineKeepsItsOtherFields) {
+  std::string lastTime = "12:00";
+  QsoRecord q;
+  ASSERT_TRUE(QsoRecordFromLogLine("             21   SB  13:49  OK1ABC       59  31    59  05     05    1", q,
+                                   lastTime));
+  EXPECT_EQ(q.date, std::string(6, ' '));
+  EXPECT_EQ(q.band, Band::B21);
+  EXPECT_EQ(q.bandText, "21 ");
+  EXPECT_EQ(q.mode, Mode::Ssb);
+  EXPECT_EQ(q.time, "13:49");
+  EXPECT_EQ(lastTime, "13:49");
+  EXPECT_EQ(q.call, "OK1ABC      ");
+  EXPECT_EQ(q.sent, "31");
+  EXPECT_EQ(q.received, "05");
+  ASSERT_TRUE(QsoRecordFromLogLine("            AUG.08.2026  7    CW  13:50  DL1ABC       599 27    599 44", q,
+                                   lastTime));
+  EXPECT_EQ(q.date, "AUG.08");
+  EXPECT_EQ(q.band, Band::B7);
+  EXPECT_EQ(q.mode, Mode::Cw);
+  EXPECT_EQ(q.time, "13:50");
+  EXPECT_EQ(q.call, "DL1ABC      ");
+  EXPECT_EQ(q.sent, "27");
+  EXPECT_EQ(q.received, "44");
+}
+
 }  // namespace
 }  // namespace euhfc

@@ -58,6 +58,20 @@ TEST(ConvertAdifRecord, Records) {
        std::string("<CALL:6>DL1ABC <QSO_DATE:8>20000808 \r\n"
                    "<FREQ:2>14 <BAND:3>20M <MODE:2>CW <RST_SENT:3>599 <RST_RCVD:3>599 \r\n"
                    "<NR_SENT:2>85 <NR_RCVD:2>73 ") + kQsl},
+      {"a blank date is left out, the band read as the band",
+       "             14   CW  12:34  DL1ABC       599 85    599 73     73    1",
+       std::string("<CALL:6>DL1ABC <TIME_ON:4>1234 <TIME_OFF:4>1234 \r\n"
+                   "<FREQ:2>14 <BAND:3>20M <MODE:2>CW <RST_SENT:3>599 <RST_RCVD:3>599 \r\n"
+                   "<NR_SENT:2>85 <NR_RCVD:2>73 ") + kQsl},
+      {"a blank date, SSB on 1.8", "             1.8  SB  23:59  OK1ABC       59  85    59  05           -",
+       std::string("<CALL:6>OK1ABC <TIME_ON:4>2359 <TIME_OFF:4>2359 \r\n"
+                   "<FREQ:3>1.8 <BAND:4>160M <MODE:3>SSB <RST_SENT:2>59 <RST_RCVD:2>59 \r\n"
+                   "<NR_SENT:2>85 <NR_RCVD:2>05 ") + kQsl},
+      {"a date word after eleven blanks is still the date",
+       "            AUG.08.2000  14   CW  12:34  DL1ABC       599 85    599 73",
+       std::string("<CALL:6>DL1ABC <QSO_DATE:8>20000808 <TIME_ON:4>1234 <TIME_OFF:4>1234 \r\n"
+                   "<FREQ:2>14 <BAND:3>20M <MODE:2>CW <RST_SENT:3>599 <RST_RCVD:3>599 \r\n"
+                   "<NR_SENT:2>85 <NR_RCVD:2>73 ") + kQsl},
       {"too short for the call", "AUG.08.2000                                  14  CW  12:34 DL1ABC", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(ConvertAdifRecord(c.line), c.expected) << c.name;

@@ -124,13 +124,14 @@ TEST(CabrilloSession, SkippedLinesAreCountedOnTheScreen) {
   std::string log = ReadFile("OK1ABC-P.log");
   log += "XYZ.08.2026  14   CW  12:34  OK1XYZ       599 85    599 73           1\r\n";
   log += "AUG.08.2026  50   CW  12:34  OK1XYZ       599 85    599 73           1\r\n";
+  log += "             14   CW  12:35  OK1XYZ       599 85    599 73           1\r\n";  // blank date
   WriteFile("OK1ABC-P.log", log);
   run.Run(R"("OK1ABC/P" ENTER WAIT 10000 "X")");
   CabrilloLog written = ReadCabrillo(ReadFile("OK1ABC-P.cbr"));
   EXPECT_EQ(written.qsos.size(), std::size(kGoldenQsos));
   EXPECT_EQ(written.Tag("CLAIMED-SCORE"), "45");  // the points of the lines left out do not count
-  EXPECT_EQ(run.Note(18).substr(0, 52), "2 QSO lines not written: band, date or time unreadab");
-  EXPECT_EQ(run.end.report, "2 QSO lines not written: band, date or time unreadable");
+  EXPECT_EQ(run.Note(18).substr(0, 52), "3 QSO lines not written: band, date or time unreadab");
+  EXPECT_EQ(run.end.report, "3 QSO lines not written: band, date or time unreadable");
   EXPECT_EQ(run.s.headless.nowMicros, 5'000'000);  // the notes stay 5 seconds without a key
   EXPECT_FALSE(run.end.scriptExhausted);
 }

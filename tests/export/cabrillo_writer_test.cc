@@ -58,10 +58,37 @@ TEST(ConvertCabrilloQso, Lines) {
       {"time without a colon", Logged(Band::B14, Mode::Cw, "OK1XYZ", "73", "AUG.08.2026", "12.34"), ""},
       {"unknown mode", "AUG.08.2026  14   FM  12:34  OK1XYZ       599 85    599 73     73    1", ""},
       {"no received number", "AUG.08.2026  14   CW  12:34  OK1XYZ       599 85    599", ""},
+      {"a blank date", Logged(Band::B14, Mode::Cw, "OK1XYZ", "73", ""), ""},
+      {"a date word after eleven blanks is still the date",
+       "            AUG.08.2026  14   CW  12:34  OK1XYZ       599 85    599 73",
+       "QSO: 14000 CW 2026-08-08 1234 DL1ABC        599 85     OK1XYZ        599 73"},
   };
   for (const auto& c : cases) {
     std::string expected = c.expected.empty() ? "" : c.expected + "\r\n";
     EXPECT_EQ(ConvertCabrilloQso(c.line, "DL1ABC"), expected) << c.name;
+  }
+}
+
+// A line the restore wrote with an empty date: no date word, and every other word in its place (such
+// a line is not converted, but must not be read as a date "14", band "CW" and so on).
+TEST(SplitLogWords, ABlankDateLeavesOnlyTheDateEmpty) {
+  const std::pair<std::string, std::string_view> lines[] = {
+      {Logged(Band::B14, Mode::Cw, "OK1XYZ", "73", ""), "73"},
+      {std::string(11, ' ') + "  14   CW  12:34  OK1XYZ       599 85    599 73           1", ""},
+  };
+  for (const auto& [line, multiplier] : lines) {
+    LogWords w = SplitLogWords(line);
+    EXPECT_EQ(w.date, "") << line;
+    EXPECT_EQ(w.band, "14") << line;
+    EXPECT_EQ(w.mode, "CW") << line;
+    EXPECT_EQ(w.time, "12:34") << line;
+    EXPECT_EQ(w.call, "OK1XYZ") << line;
+    EXPECT_EQ(w.sentReport, "599") << line;
+    EXPECT_EQ(w.sentNumber, "85") << line;
+    EXPECT_EQ(w.receivedReport, "599") << line;
+    EXPECT_EQ(w.receivedNumber, "73") << line;
+    EXPECT_EQ(w.multiplier, multiplier) << line;
+    EXPECT_EQ(w.point, "1") << line;
   }
 }
 

@@ -106,6 +106,13 @@ TEST(ConvertDatLine, Columns) {
       {"sent exchange of two words", "AUG.08.2000  14   CW  12:34  DL1ABC       599 85 A  599 73     73    1", 1, 24,
        std::string(" 85A") + "  " + "DL1ABC         " + "599 " + " " + "599 " + " 73 "},
       {"leading blanks are dropped", "   " + cw, 1, 1, " 20CW  08-Aug-00"},
+      // A line the restore wrote with an empty date: its first word is the band.
+      {"a blank date", std::string(11, ' ') + cw.substr(11), 1, 1,
+       " 20CW    -   -   12:34  85   DL1ABC         599  599  73            73       1"},
+      {"a blank date, SSB on 1.8", std::string(11, ' ') + Logged("1.8", Mode::Ssb, "OK1ABC", "05").substr(11), 1,
+       1, "160SSB   -   -   12:34  85   OK1ABC         59   59    5"},
+      {"a date word after eleven blanks is still the date", std::string(12, ' ') + cw, 1, 1,
+       " 20CW  08-Aug-00 12:34  85   DL1ABC"},
       {"a line cut to 78 characters", cw + std::string(20, ' ') + "2", 1, 69, "73       1"},
   };
   for (const auto& c : cases) {
