@@ -74,7 +74,9 @@ Key ReadPcKey(Platform& p) {
   return c;
 }
 
-[[noreturn]] void EndExport(Platform& p) { EndProgram(p, 0); }
+// 0 for a conversion done or left with Alt+X; 1 when nothing could be converted, so that a script
+// that runs a converter sees the failure.
+[[noreturn]] void EndExport(Platform& p, int exitCode = 0) { EndProgram(p, exitCode); }
 
 bool IsNameCharacter(Key k) {
   return (k >= '0' && k <= '9') || k == '.' || k == '/' || (k >= 'A' && k <= 'Z');
@@ -125,7 +127,7 @@ std::string ReadFileName(Platform& p) {
   WriteText(s, std::string_view(baseName).substr(0, 27 - kWords.size()));
   WriteText(s, kWords);
   Delay(p, 2000);
-  EndExport(p);
+  EndExport(p, 1);
 }
 
 [[noreturn]] void EndInputNotOpened(Platform& p, const std::string& baseName) {
@@ -133,7 +135,7 @@ std::string ReadFileName(Platform& p) {
   WriteText(p.screen, baseName + " log is not found");
   WriteLineEnd(p.screen);
   Delay(p, 2000);
-  EndExport(p);
+  EndExport(p, 1);
 }
 
 void ReadKeyIfWaiting(Platform& p, int ms) {
@@ -163,7 +165,7 @@ std::string Upper(std::string_view text) {
   WriteText(s, "      or delete it");
   ReadKeyIfWaiting(p, 3000);
   ClearWholeScreen(s);
-  EndExport(p);
+  EndExport(p, 1);
 }
 
 bool IsSameFile(const struct stat& input, const std::string& path) {

@@ -172,7 +172,7 @@ TEST(ExportSession, TwelveCharacterNameWithExtension) {
     WriteFile("DL1ABCDE.log", LogWith(2));
     ExportSession s;
     HeadlessEnd end = s.Run(RunExportAdif, R"("DL1ABCDE.LOG" ENTER)");
-    EXPECT_EQ(end.exitCode, 0);
+    EXPECT_EQ(end.exitCode, 1);  // nothing converted: a failure for a script
     EXPECT_FALSE(end.scriptExhausted);
     EXPECT_EQ(TextAt(s.platform.screen, 28, 14, 27), "DL1ABCDE log is not found  ");
     EXPECT_EQ(s.headless.nowMicros, 2'000'000);
@@ -234,7 +234,7 @@ TEST(ExportSession, OnlyPlainFilesInTheFolder) {
     WriteFile(".log", LogWith(1));
     ExportSession s;
     HeadlessEnd end = s.Run(RunExportDat, std::string("\"") + c.typed + "\" ENTER");
-    EXPECT_EQ(end.exitCode, 0) << c.name;
+    EXPECT_EQ(end.exitCode, 1) << c.name;
     EXPECT_NE(TextAt(s.platform.screen, 28, 14, 27).find("log is not found"), std::string::npos) << c.name;
     EXPECT_EQ(FolderFiles(), (std::vector<std::string>{".log", "FOLDER.log", "LINKED.log"})) << c.name;
     std::filesystem::remove("../euhfc-outside.log");
@@ -249,7 +249,7 @@ TEST(ExportSession, InputThatCannotBeOpened) {
     return op == FileOp::Open && path == "DL1ABC.log" ? EACCES : 0;
   };
   HeadlessEnd end = s.Run(RunExportAdif, R"("DL1ABC" ENTER)");
-  EXPECT_EQ(end.exitCode, 0);
+  EXPECT_EQ(end.exitCode, 1);
   EXPECT_EQ(s.Row(1).substr(0, 23), "DL1ABC log is not found");
   EXPECT_EQ(s.headless.nowMicros, 2'000'000);
   EXPECT_EQ(FolderFiles(), std::vector<std::string>{"DL1ABC.log"});
@@ -275,7 +275,7 @@ TEST(ExportSession, OwnOutputIsNeverOverwritten) {
     WriteFile(c.input, content);
     ExportSession s;
     HeadlessEnd end = s.Run(c.program, std::string("\"") + c.typed + "\" ENTER WAIT 10000 \"Q\"");
-    EXPECT_EQ(end.exitCode, 0) << c.name;
+    EXPECT_EQ(end.exitCode, 1) << c.name;
     EXPECT_FALSE(end.scriptExhausted) << c.name;
     EXPECT_EQ(ReadFile(c.input), content) << c.name;
     EXPECT_EQ(FolderFiles(), std::vector<std::string>{c.input}) << c.name;

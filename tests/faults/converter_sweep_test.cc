@@ -130,13 +130,16 @@ TEST(ConverterFaultSweep, EveryOperationFailedOrCutLeavesTheLogAndAWholeExport) 
           EXPECT_TRUE(!present || now == expected || summaryUnread || (oldExport && now == kOldExport))
               << what << ": the export is cut short or mixed (" << now.size() << " of " << expected.size()
               << " bytes)";
-          if (oldExport && !present) ++oldRemoved;
+          if (oldExport && !present) {
+            ++oldRemoved;
+            if (std::getenv("EUHFC_SWEEP_LIST")) std::printf("  older export removed: %s\n", what.c_str());
+          }
           if (run.ended) {
             if (ShowedSuccess(s)) {
               ++tally.finished;
               EXPECT_TRUE(now == expected || summaryUnread)
                   << what << ": \"Output file:\" shown without the whole export on disk";
-            } else if (run.end.exitCode != 0) {
+            } else if (run.end.exitCode == 2) {  // 1: the input could not be opened ("not found")
               ++tally.reported;
               EXPECT_NE(run.end.report.find(std::strerror(f.error)), std::string::npos) << what << ": "
                                                                                          << run.end.report;
