@@ -115,15 +115,20 @@ void ReplayOldLog(Logger& lg, const std::string& backup, TextWriter& newLog) {
   TextReader r;
   OpenForReading(p, r, backup);
   std::string line, lastTime;
+  // A QSO on a band text no band answers to ("?") is replayed as it stands, but the operator goes on
+  // on the last real band: on "?" every new QSO would be logged on no band and count nowhere.
+  Band operatingBand = lg.model.band;
   while (ReadLine(p, r, line, kRestoreLineLimit)) {
     if (IsQsoLine(line)) {
       RestoreQso(lg, line, lastTime, newLog);
+      if (IsContestBand(lg.model.band)) operatingBand = lg.model.band;
       ShowCount(lg);
     }
     // Keys typed meanwhile are not meant for the first QSO; an extended key goes with its code.
     if (KeyPressed(p) && ReadKey(p) == 0 && KeyPressed(p)) ReadKey(p);
   }
   Close(p, r);
+  lg.model.band = operatingBand;
   if (!lg.entry.callField.empty()) {
     // A call that fills the whole field has no blank after it: it is taken whole.
     lg.entry.lastQso.call = CutBeforeBlank(lg.entry.callField);

@@ -150,6 +150,32 @@ TEST(LogRestore, OddLinesAreReadByTheirWords) {
   EXPECT_EQ(s.bands[BandIndex(Band::B7)].cwQsos, 3u);
 }
 
+TEST(LogRestore, LastQsoOnAnUnknownBandLeavesTheOperatorOnARealBand) {
+  // A band text the log editor let through ("?  ") on the newest QSO: the operating screen must not
+  // come up on a band that does not exist, or every new QSO would be logged as "?" and count nowhere.
+  std::string noBand = Line("AUG.08.2026", Band::B7, Mode::Ssb, "10:09", "SP1AB", "11", "55");
+  noBand.replace(13, 3, "?  ");
+  struct Case {
+    std::vector<std::string> qsos;
+    Band configured, expected;
+  };
+  const Case cases[] = {
+      {{Line("AUG.08.2026", Band::B21, Mode::Cw, "10:05", "DL1ABC", "11", "22"), noBand}, Band::B3_5, Band::B21},
+      {{noBand}, Band::B3_5, Band::B3_5},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    WriteFile("DL1TST.log", OldLog("DL1TST", c.qsos, false));
+    Restore r("DL1TST");
+    r.lg().model.band = c.configured;
+    r.Run();
+    EXPECT_EQ(r.lg().model.band, c.expected) << c.qsos.size();
+    EXPECT_EQ(r.lg().model.mode, Mode::Ssb);
+    auto lines = *ReadAllLines(r.platform, "DL1TST.log");
+    EXPECT_EQ(lines.back().substr(13, 3), "?  ");  // the QSO itself is kept as it was
+  }
+}
+
 TEST(LogRestore, LineRewrittenWithAnEmptyDateReadsBackTheSameAtTheNextStart) {
   TempFolder folder;
   // A month the date prompt let through ("TUG") or a date with its month deleted: the first start
