@@ -333,6 +333,9 @@ void FillRecord(Platform& p, const std::shared_ptr<TerminalState>& t) {
   p.nowUtc = [] { return SystemUtc(); };
   p.monotonicMicros = [] { return MonotonicMicros(); };
   p.delayUntil = [t, pp](int64_t deadline) {
+    // The keyboard sender keys a typed text without reading keys: a resize meanwhile is followed
+    // here, or the screen would stay shifted and cut until the whole text was keyed.
+    if (t->signalFd >= 0) ReadSignals(*t, pp->screen);
     Show(*t, pp->screen);
     SleepUntil(deadline);
   };
