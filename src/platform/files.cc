@@ -246,8 +246,13 @@ void AppendLinesDurable(Platform& p, const std::string& path, const std::vector<
     data.append(line);
     data.append("\r\n");
   }
+  struct stat st {};
+  const off_t before = ::fstat(fd, &st) == 0 ? st.st_size : -1;
   if (!WriteAll(p, fd, path, data.data(), data.size())) {
     int e = errno;
+    // A full disk cuts the write short: take the part of a line back, so that the next start does
+    // not read it as a QSO.
+    if (before >= 0 && ::ftruncate(fd, before) == 0) ::fdatasync(fd);
     ::close(fd);
     IoFailure(p, FileOp::Write, path, e);
   }

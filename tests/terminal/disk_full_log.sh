@@ -140,5 +140,7 @@ disk_full_case() {
   echo "disk full, write cut after $cut bytes: $restored QSOs restored ($old old, $logged logged before)"
 }
 
-# The cut part of the failed QSO is too short for a QSO line.
+# The cut part of the failed QSO is too short for a QSO line (49 bytes), or long enough for one but
+# with its received number cut in two (57 bytes).
 disk_full_case 51 49
+disk_full_case 506 57
