@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/screen.h"
+#include "screen/draw.h"
 
 namespace euhfc {
 
@@ -19,11 +20,7 @@ inline void ClearArea(Screen& s, int left, int top, int right, int bottom, int b
 
 // Writes text at an absolute place in the given colours; the window is the whole screen afterwards.
 inline void WriteAt(Screen& s, int col, int row, std::string_view text, int color, int background) {
-  Window(s, 1, 1, kScreenCols, kScreenRows);
-  TextColor(s, color);
-  TextBackground(s, background);
-  GotoXY(s, col, row);
-  WriteText(s, text);
+  PutText(s, col, row, text, color, background);
 }
 
 // The normal drawing state: blue text on light grey.
