@@ -155,7 +155,40 @@ int HourValue(std::string_view hour) {
 
 }  // namespace
 
+namespace {
+
+// A line in the LogLine layout the logger writes (every restore, append and rewrite does): the
+// separating blanks, a band and a mode label where they stand, and a call.
+bool InLogLineLayout(std::string_view s) {
+  if (s.size() < static_cast<size_t>(kLogLineLength)) return false;
+  for (size_t at : {11, 12, 16, 17, 20, 21, 27, 28, 41})
+    if (s[at] != ' ') return false;
+  std::string_view band = s.substr(13, 3), mode = s.substr(18, 2);
+  bool bandLabel = false;
+  for (std::string_view label : kBandLabels) bandLabel = bandLabel || band == label;
+  return bandLabel && (mode == "CW" || mode == "SB") && s[29] != ' ';
+}
+
+// Such a line is read by its columns, so that the next start reads back exactly what this one wrote,
+// also where the call field holds a blank (a hand-edited line whose words were closer than the
+// columns): read word by word, its exchange and number would move by a word at every start.
+RestoredQso ParseLogLineColumns(std::string_view s) {
+  RestoredQso q;
+  if (s[0] >= 'A' && s[0] <= 'S') q.date = Head(s, 11);
+  q.bandText = Head(s.substr(13), 3);
+  q.mode = s[18] == 'S' ? Mode::Ssb : Mode::Cw;
+  q.time = Head(s.substr(22), 5);
+  q.call = Head(s.substr(29), kCallFieldLength);
+  q.sentExchange = Head(s.substr(46), 2);
+  q.number = Head(s.substr(56), 2);
+  q.complete = true;
+  return q;
+}
+
+}  // namespace
+
 RestoredQso ParseRestoreLine(std::string_view s, std::string_view previousTime) {
+  if (InLogLineLayout(s)) return ParseLogLineColumns(s);
   RestoredQso q;
   // A line we wrote with an empty date has blanks in the date columns: its first word is the band.
   const bool blankDate = s.size() > kDateColumns && s.substr(0, kDateColumns).find_first_not_of(' ') ==
