@@ -25,33 +25,33 @@ bool IsAccepted(Accepts accepts, Key k) {
 // Room for one more character: the exchange takes a digit while it has fewer than 2, an address
 // line every character (one typed into a full line is lost), the others while the cursor is inside
 // the maximum length.
-bool HasRoom(const FieldEdit& e, const FieldSpec& spec) {
-  switch (spec.accepts) {
-    case Accepts::Digits: return e.text.size() < spec.maxLength;
+bool HasRoom(const FieldEdit& e, const FieldLayout& layout) {
+  switch (layout.accepts) {
+    case Accepts::Digits: return e.text.size() < layout.maxLength;
     case Accepts::Address: return true;
-    default: return static_cast<size_t>(e.cursor) <= spec.maxLength;
+    default: return static_cast<size_t>(e.cursor) <= layout.maxLength;
   }
 }
 
-void Insert(FieldEdit& e, const FieldSpec& spec, char c) {
+void Insert(FieldEdit& e, const FieldLayout& layout, char c) {
   e.text.insert(static_cast<size_t>(e.cursor - 1), 1, c);
-  if (e.text.size() > spec.maxLength) e.text.resize(spec.maxLength);
+  if (e.text.size() > layout.maxLength) e.text.resize(layout.maxLength);
   e.cursor = std::min(e.cursor + 1, static_cast<int>(e.text.size()) + 1);
 }
 
 }  // namespace
 
-Key FieldKey(const FieldSpec& spec, Key k) {
-  if (spec.upperCase && k >= 'a' && k <= 'z') return k - 'a' + 'A';
+Key FieldKey(const FieldLayout& layout, Key k) {
+  if (layout.upperCase && k >= 'a' && k <= 'z') return k - 'a' + 'A';
   return k;
 }
 
-bool ApplyEditKey(FieldEdit& e, const FieldSpec& spec, Key k) {
+bool ApplyEditKey(FieldEdit& e, const FieldLayout& layout, Key k) {
   const int end = static_cast<int>(e.text.size()) + 1;
   e.cursor = std::clamp(e.cursor, 1, end);
-  k = FieldKey(spec, k);
-  if (!IsExtended(k) && k != key::kEsc && k != key::kBackspace && IsAccepted(spec.accepts, k)) {
-    if (HasRoom(e, spec)) Insert(e, spec, static_cast<char>(k));
+  k = FieldKey(layout, k);
+  if (!IsExtended(k) && k != key::kEsc && k != key::kBackspace && IsAccepted(layout.accepts, k)) {
+    if (HasRoom(e, layout)) Insert(e, layout, static_cast<char>(k));
     return true;
   }
   switch (k) {
@@ -73,18 +73,18 @@ bool ApplyEditKey(FieldEdit& e, const FieldSpec& spec, Key k) {
   }
 }
 
-void DrawField(Logger& lg, const FieldSpec& spec, const FieldEdit& edit) {
+void DrawField(Logger& lg, const FieldLayout& layout, const FieldEdit& edit) {
   Screen& s = lg.screen;
-  int text = spec.greyField ? color::kBlack : color::kWhite;
-  int back = spec.greyField ? color::kLightGrey : color::kBlack;
-  FillRect(s, spec.left, spec.row, spec.right, spec.row, text, back);
+  int text = layout.greyField ? color::kBlack : color::kWhite;
+  int back = layout.greyField ? color::kLightGrey : color::kBlack;
+  FillRect(s, layout.left, layout.row, layout.right, layout.row, text, back);
   // Written cell by cell so that a full line never wraps or scrolls the window.
-  for (size_t i = 0; i < edit.text.size() && spec.textColumn + static_cast<int>(i) <= kScreenCols; ++i) {
-    Cell& c = CellAt(s, spec.textColumn + static_cast<int>(i), spec.row);
+  for (size_t i = 0; i < edit.text.size() && layout.textColumn + static_cast<int>(i) <= kScreenCols; ++i) {
+    Cell& c = CellAt(s, layout.textColumn + static_cast<int>(i), layout.row);
     c.ch = static_cast<uint8_t>(edit.text[i]);
     c.attr = static_cast<uint8_t>(back << 4 | text);
   }
-  GotoXY(s, std::min(spec.textColumn + edit.cursor - 1, kScreenCols), spec.row);
+  GotoXY(s, std::min(layout.textColumn + edit.cursor - 1, kScreenCols), layout.row);
 }
 
 Key ReadSetupKey(Logger& lg) {

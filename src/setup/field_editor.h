@@ -19,7 +19,7 @@ enum class Accepts : uint8_t {
   Address,   // codes 32..254
 };
 
-struct FieldSpec {
+struct FieldLayout {
   int left = 1, right = 1, row = 1;  // the field window
   int textColumn = 1;                // where the text starts (one right of left with the leading blank)
   size_t maxLength = 12;
@@ -34,13 +34,13 @@ struct FieldEdit {
 };
 
 // Upper-cases an ASCII letter when the field does.
-Key FieldKey(const FieldSpec& spec, Key k);
+Key FieldKey(const FieldLayout& layout, Key k);
 // Applies one editing key; false when the key is not one of the editor's (an ending key, or one to
 // ignore). Accepted characters are taken only where the field has room for them.
-bool ApplyEditKey(FieldEdit& edit, const FieldSpec& spec, Key k);
+bool ApplyEditKey(FieldEdit& edit, const FieldLayout& layout, Key k);
 
 // Clears the field window in its colours, writes the text and places the cursor.
-void DrawField(Logger& lg, const FieldSpec& spec, const FieldEdit& edit);
+void DrawField(Logger& lg, const FieldLayout& layout, const FieldEdit& edit);
 
 // One key of a set-up dialog: a character, or an extended key as Ext(scan). Alt+X ends the program
 // at once, with the screen cleared and nothing more written.

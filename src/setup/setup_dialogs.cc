@@ -18,9 +18,9 @@ namespace {
 constexpr std::string_view kPreviousHint = "CTRL+ENTER for previous setup";
 constexpr int kHintLeft = 47, kRowRight = 78;
 
-constexpr FieldSpec kOwnCallField{32, 45, 8, 33, kOwnCallLength, Accepts::CallSign, true, false};
-constexpr FieldSpec kCountryField{32, 64, 10, 33, kCountryLength, Accepts::Country, true, false};
-constexpr FieldSpec kEmailField{18, 77, 12, 19, kEmailLength, Accepts::Email, false, true};
+constexpr FieldLayout kOwnCallField{32, 45, 8, 33, kOwnCallLength, Accepts::CallSign, true, false};
+constexpr FieldLayout kCountryField{32, 64, 10, 33, kCountryLength, Accepts::Country, true, false};
+constexpr FieldLayout kEmailField{18, 77, 12, 19, kEmailLength, Accepts::Email, false, true};
 constexpr int kAddressRow = 13;
 
 // The organiser's address in the "Logs to" box, from column 50 of row 17 on.
@@ -123,14 +123,14 @@ void SentExchangeDialog(Logger& lg, SetupSession& ss) {
   st.sentExchange = CutBeforeBlank(st.sentExchange);
   if (ss.previousOffered) ShowHint(lg, 9);
   Prompt(lg, 16, 9, 31, "Sent exchange :");
-  FieldSpec spec{32, std::min(33 + static_cast<int>(st.ownCall.size()), kScreenCols), 9, 33, 2,
+  FieldLayout layout{32, std::min(33 + static_cast<int>(st.ownCall.size()), kScreenCols), 9, 33, 2,
                  Accepts::Digits, true, false};
   FieldEdit e = EditAtEnd(st.sentExchange);
   bool leaveNow = false;
   while (!leaveNow && !(e.text.size() == 2 && ss.step != 2)) {
-    DrawField(lg, spec, e);
+    DrawField(lg, layout, e);
     Key k = ReadSetupKey(lg);
-    if (!ApplyEditKey(e, spec, k)) {
+    if (!ApplyEditKey(e, layout, k)) {
       if ((k == key::kEnter || k == key::kTab) && !e.text.empty()) {
         ss.step = 3;
       } else if (k == key::kCtrlEnter && !e.text.empty()) {
@@ -246,9 +246,9 @@ void EmailDialog(Logger& lg, SetupSession& ss) {
 void AddressDialog(Logger& lg, SetupSession& ss) {
   Prompt(lg, 5, 13, kRowRight, "Address:");
   std::array<FieldEdit, 3> lines;
-  std::array<FieldSpec, 3> specs;
+  std::array<FieldLayout, 3> specs;
   for (int i = 0; i < 3; ++i) {
-    specs[i] = FieldSpec{18, 77, kAddressRow + i, 19, kAddressLength, Accepts::Address, false, true};
+    specs[i] = FieldLayout{18, 77, kAddressRow + i, 19, kAddressLength, Accepts::Address, false, true};
     DrawField(lg, specs[i], lines[i]);
   }
   int at = 0;

@@ -13,13 +13,13 @@ namespace euhfc {
 namespace {
 
 using test::EditorBench;
-using test::QsoSpec;
+using test::PlannedQso;
 
 constexpr int kCapacity = 5;
 
 // Eight QSOs with a capacity of five: QSOs 6-8 are beyond the list. QSO 7 is a dupe of QSO 2,
 // QSO 8 brings 31 on 14 MHz again (no multiplier: QSO 3 has it).
-const std::vector<QsoSpec> kEight = {
+const std::vector<PlannedQso> kEight = {
     {Band::B14, Mode::Cw, "DL1AAA", "27", "12:01"}, {Band::B14, Mode::Cw, "OK1BBB", "28", "12:02"},
     {Band::B14, Mode::Cw, "SP1CCC", "31", "12:03"}, {Band::B21, Mode::Cw, "HA1DDD", "27", "12:04"},
     {Band::B21, Mode::Cw, "OE1EEE", "29", "12:05"}, {Band::B7, Mode::Ssb, "DL2FFF", "30", "12:06"},

@@ -13,9 +13,9 @@ namespace euhfc {
 namespace {
 
 using test::EditorBench;
-using test::QsoSpec;
+using test::PlannedQso;
 
-const std::vector<QsoSpec> kThree = {{Band::B14, Mode::Cw, "DL1AAA", "27", "12:01"},
+const std::vector<PlannedQso> kThree = {{Band::B14, Mode::Cw, "DL1AAA", "27", "12:01"},
                                      {Band::B14, Mode::Cw, "OK1BBB", "31", "12:02"},
                                      {Band::B21, Mode::Ssb, "SP1CCC", "05", "12:03"}};
 

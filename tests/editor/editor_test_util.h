@@ -42,7 +42,7 @@ inline std::vector<std::string> FileLines(const std::string& name) {
   return lines;
 }
 
-struct QsoSpec {
+struct PlannedQso {
   Band band;
   Mode mode;
   std::string call;
@@ -86,7 +86,7 @@ class EditorBench {
 
   // Logs one QSO as the QSO cycle does: on the given band and mode, appended durably to the log,
   // then the hour check. The operator's band and mode are set back afterwards.
-  AccountedQso Log(const QsoSpec& q) {
+  AccountedQso Log(const PlannedQso& q) {
     ContestModel& m = model();
     const Band band = m.band;
     const Mode mode = m.mode;
@@ -104,18 +104,18 @@ class EditorBench {
     m.mode = mode;
     return done;
   }
-  void LogAll(const std::vector<QsoSpec>& qsos) {
-    for (const QsoSpec& q : qsos) Log(q);
+  void LogAll(const std::vector<PlannedQso>& qsos) {
+    for (const PlannedQso& q : qsos) Log(q);
   }
   // Many QSOs at once: the same accounting, the lines written through one buffered file instead of
   // one durable append each.
-  void LogMany(const std::vector<QsoSpec>& qsos) {
+  void LogMany(const std::vector<PlannedQso>& qsos) {
     const std::vector<std::string> old = LogLines();
     TextWriter w;
     CreateForWriting(platform, w, kEditorLog);
     for (const std::string& line : old) WriteLine(platform, w, line);
     ContestModel& m = model();
-    for (const QsoSpec& q : qsos) {
+    for (const PlannedQso& q : qsos) {
       m.band = q.band;
       m.mode = q.mode;
       QsoFields f{q.call, q.number, LogDate(m), q.time, lg().station.sentExchange};

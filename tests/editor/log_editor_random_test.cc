@@ -14,7 +14,7 @@ namespace euhfc {
 namespace {
 
 using test::EditorBench;
-using test::QsoSpec;
+using test::PlannedQso;
 
 constexpr const char* kKeys[] = {"UP",    "DOWN",  "PGUP",   "PGDN",      "CTRL_HOME", "CTRL_END", "CTRL_PGUP",
                                  "CTRL_PGDN", "LEFT", "RIGHT", "HOME",   "END",       "BACKSPACE", "DEL",
@@ -33,7 +33,7 @@ TEST(LogEditorRandom, ListAndLogAgreeAfterAnyKeys) {
   for (int count : {1, 2, 5, 6, 7, 8, 13, 14, 30}) {
     for (int round = 0; round < 30; ++round) {
       EditorBench b;
-      std::vector<QsoSpec> qsos;
+      std::vector<PlannedQso> qsos;
       for (int i = 0; i < count; ++i)
         qsos.push_back({static_cast<Band>(1 + i % 6), i % 2 ? Mode::Ssb : Mode::Cw,
                         "DL" + std::to_string(i % 10) + static_cast<char>('A' + i / 10) + "X", "1" + std::to_string(i % 10)});
@@ -64,7 +64,7 @@ TEST(LogEditorRandom, QsosBeyondTheListSurviveAnyKeys) {
   for (int round = 0; round < 60; ++round) {
     EditorBench b;
     b.model().recentCapacity = 5;
-    std::vector<QsoSpec> qsos;
+    std::vector<PlannedQso> qsos;
     for (int i = 0; i < 12; ++i) qsos.push_back({Band::B14, Mode::Cw, "OK1" + std::string(1, static_cast<char>('A' + i)) + "X", "27"});
     b.LogMany(qsos);
     const std::vector<std::string> before = b.QsoLines();

@@ -19,10 +19,10 @@ namespace euhfc {
 namespace {
 
 using test::EditorBench;
-using test::QsoSpec;
+using test::PlannedQso;
 
-std::vector<QsoSpec> ManyQsos(int count) {
-  std::vector<QsoSpec> qsos;
+std::vector<PlannedQso> ManyQsos(int count) {
+  std::vector<PlannedQso> qsos;
   for (int i = 0; i < count; ++i) {
     qsos.push_back({static_cast<Band>(1 + i % 6), i % 3 == 0 ? Mode::Ssb : Mode::Cw,
                     "DL" + std::to_string(i % 10) + static_cast<char>('A' + i / 10 % 26) +

@@ -15,7 +15,7 @@ namespace euhfc {
 namespace {
 
 using test::EditorBench;
-using test::QsoSpec;
+using test::PlannedQso;
 
 // Replaces the band text (positions 7-9) or the mode text (11-12) of an entry, as the editor does.
 void SetBandText(ContestModel& m, size_t i, const std::string& text) { m.recentList[i].replace(6, 3, text); }
@@ -273,7 +273,7 @@ TEST(RewriteLog, ReplayKeepsTheCallTableLimitOf5000) {
     calls.push_back("DL" + std::to_string(i % 10) + static_cast<char>('A' + i / 260 % 26) +
                     static_cast<char>('A' + i / 10 % 26) + static_cast<char>('A' + i % 26));
   }
-  std::vector<QsoSpec> qsos;
+  std::vector<PlannedQso> qsos;
   for (const std::string& c : calls) qsos.push_back({Band::B14, Mode::Cw, c, "27"});
   qsos.push_back({Band::B14, Mode::Cw, calls[3050], "31"});
   b.LogMany(qsos);

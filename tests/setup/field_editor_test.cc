@@ -8,14 +8,14 @@
 namespace euhfc::test {
 namespace {
 
-constexpr FieldSpec kCall{32, 45, 8, 33, 12, Accepts::CallSign, true, false};
-constexpr FieldSpec kExchange{32, 40, 9, 33, 2, Accepts::Digits, true, false};
-constexpr FieldSpec kCountry{32, 64, 10, 33, 30, Accepts::Country, true, false};
-constexpr FieldSpec kEmail{18, 77, 12, 19, 45, Accepts::Email, false, true};
-constexpr FieldSpec kAddress{18, 77, 13, 19, 60, Accepts::Address, false, true};
+constexpr FieldLayout kCall{32, 45, 8, 33, 12, Accepts::CallSign, true, false};
+constexpr FieldLayout kExchange{32, 40, 9, 33, 2, Accepts::Digits, true, false};
+constexpr FieldLayout kCountry{32, 64, 10, 33, 30, Accepts::Country, true, false};
+constexpr FieldLayout kEmail{18, 77, 12, 19, 45, Accepts::Email, false, true};
+constexpr FieldLayout kAddress{18, 77, 13, 19, 60, Accepts::Address, false, true};
 
-FieldEdit Type(const FieldSpec& spec, FieldEdit e, std::initializer_list<Key> keys) {
-  for (Key k : keys) ApplyEditKey(e, spec, k);
+FieldEdit Type(const FieldLayout& layout, FieldEdit e, std::initializer_list<Key> keys) {
+  for (Key k : keys) ApplyEditKey(e, layout, k);
   return e;
 }
 
@@ -23,8 +23,8 @@ FieldEdit Type(const FieldSpec& spec, FieldEdit e, std::initializer_list<Key> ke
 
 TEST(FieldEditor, InsertsAtTheCursorInEveryUpperCaseField) {
   // A, B, the cursor on B, X: AXB with the cursor still on B.
-  for (const FieldSpec* spec : {&kCall, &kCountry}) {
-    FieldEdit e = Type(*spec, {}, {'a', 'b', key::kLeft, 'x'});
+  for (const FieldLayout* layout : {&kCall, &kCountry}) {
+    FieldEdit e = Type(*layout, {}, {'a', 'b', key::kLeft, 'x'});
     EXPECT_EQ(e.text, "AXB");
     EXPECT_EQ(e.cursor, 3);
   }
