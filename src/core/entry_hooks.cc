@@ -18,14 +18,8 @@ std::string_view KeyerMessage(const Logger& lg, int k) {
 
 void KeyerSetCqSearch(Logger& lg, CqSearch value) { SetCqSearch(lg, value); }
 
-void KeyerSetMode(Logger& lg, int m) {
-  SetMode(lg, m);
-  // Nothing is keyed in WriteLog mode: the function-key bar stays empty there.
-  if (IsWriteLogMode(lg)) {
-    FillRect(lg.screen, 1, 23, kScreenCols, kScreenRows, color::kLightGrey, color::kBlack);
-    SelectActiveField(lg);
-  }
-}
+// SetMode leaves the function-key rows empty in WriteLog mode itself.
+void KeyerSetMode(Logger& lg, int m) { SetMode(lg, m); }
 
 void KeyerCommand(Logger& lg, int scanCode) { KeyerCommandKey(lg, scanCode); }
 

@@ -92,8 +92,7 @@ void RunLogger(Logger& lg) {
   DrawOperatingScreen(lg);
   ReadDate(lg);
   if (lg.station.loggingStyle == LoggingStyle::WriteLog) DatePrompt(lg);
-  PrepareFirstCycle(lg);
-  RunQsoCycles(lg);
+  RunQsoCycles(lg);  // prepares the first cycle itself
 }
 
 }  // namespace euhfc
