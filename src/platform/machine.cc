@@ -4,6 +4,8 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cerrno>
 #include <fstream>
 #include <limits>
@@ -100,6 +102,26 @@ long long FreeMemoryFrom(std::string_view meminfo, std::string_view selfStatus, 
 long long SystemFreeMemory() {
   return FreeMemoryFrom(ReadSmallFile("/proc/meminfo"), ReadSmallFile("/proc/self/status"), LimitOf(RLIMIT_AS),
                         LimitOf(RLIMIT_DATA));
+}
+
+void InstallNoTerminal(Platform& p) {
+  p.keyPressed = [] { return false; };
+  p.readKey = []() -> uint8_t { return 0; };  // never asked for: nothing here waits for a key
+  p.waitForKey = [](int) { return false; };
+  p.nowUtc = [] { return SystemUtc(); };
+  p.monotonicMicros = [] { return MonotonicMicros(); };
+  p.delayUntil = [](int64_t deadline) { SleepUntil(deadline); };
+  p.toneOn = [](int) {};
+  p.toneOff = [] {};
+  p.portRead = [](uint16_t) -> uint8_t { return 0; };
+  p.portWrite = [](uint16_t, uint8_t) {};
+  p.freeMemory = [] { return SystemFreeMemory(); };
+  p.endProgram = [](int exitCode, const std::string& report) {
+    if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
+    std::fflush(stdout);
+    std::exit(exitCode);
+  };
+  p.fileFaults = nullptr;
 }
 
 }  // namespace euhfc

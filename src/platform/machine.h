@@ -22,3 +22,12 @@ long long FreeMemoryFrom(std::string_view meminfo, std::string_view selfStatus, 
                          uint64_t dataLimit);
 
 }  // namespace euhfc
+
+namespace euhfc {
+
+// The machine without a terminal, for the converters' command-line form: real time and files, no
+// keys (none ever waits), the screen a value nobody shows; the end prints its report on standard
+// error and exits.
+void InstallNoTerminal(Platform& p);
+
+}  // namespace euhfc
