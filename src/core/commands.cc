@@ -214,16 +214,15 @@ void RequestLogEditor(Logger& lg) {
   lg.entry.cycleResult = CycleResult::Restart;
 }
 
+// The move comes before the message, so that the number typed while the call is keyed lands in
+// the number field and not at the end of the call being keyed.
 void SendAndMoveToNumber(Logger& lg) {
-  if (IsCwMode(lg)) {
-    if (lg.model.dupeFlag) {
-      KeyerSend(lg, "@ " + std::string(KeyerMessage(lg, 8)));
-    } else {
-      KeyerSend(lg, KeyerMessage(lg, 15));
-      ++lg.entry.qsoSendCount;
-    }
-  }
   ToNumberFieldIfCall(lg);
+  if (!IsCwMode(lg)) return;
+  if (lg.model.dupeFlag)
+    KeyerSend(lg, "@ " + std::string(KeyerMessage(lg, 8)));
+  else
+    KeyerSendCounted(lg, KeyerMessage(lg, 15));
 }
 
 void LogWithoutSending(Logger& lg) {
