@@ -8,6 +8,7 @@
 #include "core/entry_line.h"
 #include "core/fixed_text.h"
 #include "core/logger.h"
+#include "core/offered_value.h"
 #include "platform/keys.h"
 #include "screen/draw.h"
 #include "screen/help_page.h"
@@ -24,6 +25,7 @@ struct TimeField {
   std::string* text;
   int left, right;
   int cursor;
+  bool offered = false;  // the time shown on entering the field: a digit typed replaces it
 };
 
 void DrawTimeField(Logger& lg, const TimeField& f) {
@@ -56,6 +58,7 @@ bool EditTimeText(TimeField& f, int k) {
   } else {
     return false;
   }
+  EndOffer(f.offered);
   return true;
 }
 
@@ -81,6 +84,7 @@ void RollOverHour(Logger& lg) {
 TimeStep MinuteKey(Logger& lg, TimeField& f, int k) {
   std::string& text = *f.text;
   if (k >= '0' && k <= '9') {
+    TypeOverOffer(f.offered, text, f.cursor, 1);
     const bool second = f.cursor == 2;
     InsertTimeDigit(f, k);
     if (!second) return TimeStep::Stay;
@@ -102,6 +106,7 @@ TimeStep MinuteKey(Logger& lg, TimeField& f, int k) {
 TimeStep HourKey(Logger&, TimeField& f, int k) {
   std::string& text = *f.text;
   if (k >= '0' && k <= '2') {
+    TypeOverOffer(f.offered, text, f.cursor, 1);
     const bool second = f.cursor == 2;
     InsertTimeDigit(f, k);
     return second ? TimeStep::ToMinute : TimeStep::Stay;
@@ -187,6 +192,7 @@ void TimeEntry(Logger& lg) {
   TimeField minute{&c.minuteText, kMinuteColumn, kMinuteColumn + 2, 0};
   bool inMinute = true;
   minute.cursor = static_cast<int>(c.minuteText.size()) + 1;
+  minute.offered = OffersValue(c.minuteText);
   TimeStep step = TimeStep::Stay;
   while (step != TimeStep::Done && e.cycleResult == CycleResult::None) {
     TimeField& f = inMinute ? minute : hour;
@@ -204,10 +210,12 @@ void TimeEntry(Logger& lg) {
     if (step == TimeStep::ToHour && inMinute) {
       inMinute = false;
       hour.cursor = static_cast<int>(c.hourText.size()) + 1;
+      hour.offered = OffersValue(c.hourText);
     } else if (step == TimeStep::ToMinute && !inMinute) {
       inMinute = true;
       c.newQso = false;  // the hour was typed: no roll-over for this QSO
       minute.cursor = static_cast<int>(c.minuteText.size()) + 1;
+      minute.offered = OffersValue(c.minuteText);
     }
   }
   if (!inMinute) c.newQso = false;

@@ -41,6 +41,7 @@ void RunPendingCommand(Logger& lg, uint8_t command) {
     const int state = EntryStateValue(lg);
     if ((state == 1 || state == 5) && !lg.model.expectedNumber.empty()) {
       e.numberField = lg.model.expectedNumber;
+      e.numberOffered = true;
       DrawNumberField(lg);
       SelectActiveField(lg);
     }

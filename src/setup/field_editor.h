@@ -31,12 +31,14 @@ struct FieldLayout {
 struct FieldEdit {
   std::string text;
   int cursor = 1;  // 1 = before the first character, at most text length + 1
+  bool offered = false;  // the text is a value offered, not yet edited: a typed character replaces it
 };
 
 // Upper-cases an ASCII letter when the field does.
 Key FieldKey(const FieldLayout& layout, Key k);
 // Applies one editing key; false when the key is not one of the editor's (an ending key, or one to
-// ignore). Accepted characters are taken only where the field has room for them.
+// ignore). Accepted characters are taken only where the field has room for them; the first one
+// typed over an offered value replaces it, any other editing key ends the offer.
 bool ApplyEditKey(FieldEdit& edit, const FieldLayout& layout, Key k);
 
 // Clears the field window in its colours, writes the text and places the cursor.

@@ -18,14 +18,17 @@ TEST(EditSpeed, DigitsCursorAndRounding) {
   const PromptCase cases[] = {
       {"BACKSPACE ENTER", 24},  // the cursor starts on the blank: nothing to delete
       {"END BACKSPACE BACKSPACE ENTER", 24},  // empty text leaves the speed
-      {"\"3\" ENTER", 32},  // the digit goes in front, two characters kept
+      {"\"3\" ENTER", 6},   // the first digit replaces the speed shown: 3 is below the slowest step
+      {"\"32\" ENTER", 32},
+      {"BACKSPACE \"3\" ENTER", 32},  // after an editing key the digit goes in front, two kept
+      {"LEFT \"3\" ENTER", 32},
       {"END BACKSPACE BACKSPACE \"7\" ENTER", 6},
       {"END BACKSPACE BACKSPACE \"50\" ENTER", 48},
       {"END BACKSPACE BACKSPACE \"25\" ENTER", 24},
       {"END BACKSPACE BACKSPACE \"5\" ENTER", 6},
       {"END BACKSPACE BACKSPACE \"99\" ENTER", 48},
-      {"\"3\" ESC", 32},
-      {"\"3\" ALT_S", 32},
+      {"\"36\" ESC", 36},
+      {"\"30\" ALT_S", 30},
       {"RIGHT DEL ENTER", 6},          // "4" is below the slowest step
       {"END LEFT DEL \"8\" ENTER", 28},  // "2" then 8 typed at the end
       {"END \"6\" ENTER", 24},          // a third digit falls off the end
@@ -86,7 +89,9 @@ TEST(EditZeroCharacter, PromptText) {
 TEST(EditPttDelay, TwoDigitsAtMost) {
   const PromptCase cases[] = {
       {"BACKSPACE BACKSPACE \"150\" ENTER", 15},
-      {"\"5\" ENTER", 20},  // two digits shown: a third is ignored
+      {"\"5\" ENTER", 5},    // the delay shown is replaced by the first digit typed
+      {"\"150\" ENTER", 15},  // two digits at most
+      {"END \"5\" ENTER", 20},  // after a cursor key, two digits shown: a third is ignored
       {"HOME DEL ENTER", 0},
       {"BACKSPACE BACKSPACE ENTER", 20},
       {"BACKSPACE \"9\" ALT_L", 29},
