@@ -164,5 +164,31 @@ TEST(CabrilloSession, FailedWriteLeavesNoOutput) {
   EXPECT_FALSE(FileExists("OK1ABC-P.cbr.tmp"));
 }
 
+// A letter that code page 437 lacks, typed into the address, is written as its base letter: on the
+// screen while it is typed, in the summary and in the Cabrillo ADDRESS line.
+TEST(CabrilloSession, AddressLetterOutsideTheCodePageArrivesAsItsBaseLetter) {
+  TempFolder folder;
+  const std::string toAddress =
+      "ENTER ENTER \"dl1abc\" ENTER \"Y\" BACKSPACE BACKSPACE \"05\" ENTER \"germany\" ENTER ENTER ENTER "
+      "\"Šmartinska cesta 5\" ";
+  {
+    TempFolder own;  // the run leaves a log behind, which changes the next start
+    Session typing;
+    typing.Run(toAddress);
+    EXPECT_EQ(typing.Text(5, 13, 8), "Address:");
+    EXPECT_NE(typing.Row(13).find("Smartinska cesta 5"), std::string::npos) << typing.Row(13);
+  }
+  {
+    Session logger;
+    logger.Run(toAddress + "ENTER ENTER ENTER END ENTER WAIT 1");
+  }
+  EXPECT_NE(ReadFile("DL1ABC.sum").find("Address     : Smartinska cesta 5\r\n"), std::string::npos)
+      << ReadFile("DL1ABC.sum");
+  ExportSession s;
+  s.Run(RunExportCabrillo, R"("dl1abc" ENTER)");
+  CabrilloLog log = ReadCabrillo(ReadFile("DL1ABC.cbr"));
+  EXPECT_EQ(log.Tag("ADDRESS"), "Smartinska cesta 5");
+}
+
 }  // namespace
 }  // namespace euhfc::test
