@@ -141,7 +141,24 @@ TEST(CabrilloSession, ScreenTitleAndOutcome) {
   run.Run();
   const Screen& shown = run.s.screens.back();
   EXPECT_EQ(TextAt(shown, 33, 10, 20), " VARNEK to CABRILLO ");
-  EXPECT_EQ(TextAt(shown, 28, 14, 27), "Output file: 'OK1ABC-P.cbr'");
+  std::string count = std::to_string(std::size(kGoldenQsos));
+  count.insert(0, 4 - count.size(), ' ');
+  EXPECT_EQ(TextAt(shown, 27, 14, 23), " Reading log: " + count + " QSOs");
+  EXPECT_EQ(TextAt(shown, 28, 15, 27), "Output file: 'OK1ABC-P.cbr'");  // fills the panel's row
+}
+
+// A call with two strokes names an output too long for the line: it keeps to the panel.
+TEST(CabrilloSession, LongOutputNameKeepsToThePanel) {
+  TempFolder folder;
+  ExportSession s;
+  WriteGoldenLog(s.platform, "DL-OK1ABC-P.log", "DL/OK1ABC/P");
+  s.Run(RunExportCabrillo, R"("dl/ok1abc/p" ENTER)");
+  const Screen& shown = s.screens.back();
+  EXPECT_EQ(TextAt(shown, 27, 15, 28), " Output: 'DL-OK1ABC-P.cbr'  ");
+  EXPECT_EQ(TextAt(shown, 25, 15, 1), "\xBA");
+  EXPECT_EQ(TextAt(shown, 56, 15, 1), "\xB3");
+  EXPECT_EQ(TextAt(shown, 27, 11, 28), std::string(28, ' '));  // nothing scrolled
+  EXPECT_EQ(TextAt(shown, 27, 12, 11), " FileName: ");
 }
 
 TEST(CabrilloSession, OwnOutputIsNeverOverwritten) {
