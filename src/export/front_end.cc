@@ -20,6 +20,7 @@ constexpr int kTypedNameLimit = 12;
 constexpr size_t kBaseNameLimit = 12;
 constexpr int kLightGrey = 7, kWhite = 15, kBlack = 0, kBlue = 1;
 constexpr int64_t kKeyPollMicros = 40'000;
+constexpr size_t kOutcomeWidth = 27;  // columns 28-54 of the panel's last row
 
 void ClearWholeScreen(Screen& s) {
   Window(s, 1, 1, kScreenCols, kScreenRows);
@@ -259,13 +260,17 @@ std::vector<std::string> OutcomeNotes(const ExportFormat& f, const ExportRun& ru
 }
 
 void ShowOutcome(Screen& s, const ExportFormat& f, const ExportRun& run, const std::vector<std::string>& notes) {
-  Window(s, 27, 11, 54, 15);
+  // The count stays on the progress line; the output goes under it, on the panel's last row, and
+  // a long name drops " file" so that the line keeps to the panel. Written in the whole screen's
+  // window: the panel's own would scroll at its last cell.
+  const std::string name = "'" + run.baseName + std::string(f.extension) + "'";
+  std::string line = "Output file: " + name;
+  if (line.size() > kOutcomeWidth) line = "Output: " + name;
+  Window(s, 1, 1, kScreenCols, kScreenRows);
   TextColor(s, kWhite);
   TextBackground(s, kBlue);
-  GotoXY(s, 2, 4);
-  WriteText(s, "Output file: '" + run.baseName + std::string(f.extension) + "'");
-  ClrEol(s);
-  Window(s, 1, 1, kScreenCols, kScreenRows);
+  GotoXY(s, 28, 15);
+  WriteText(s, line.substr(0, kOutcomeWidth));
   TextColor(s, kLightGrey);
   TextBackground(s, kBlack);
   for (size_t i = 0; i < notes.size(); ++i) {

@@ -40,8 +40,10 @@ constexpr std::string_view kMetaSendsEscapeOn = "\x1b[?1036s\x1b[?1036h";
 constexpr std::string_view kMetaSendsEscapeRestore = "\x1b[?1036r";
 constexpr const char* kTooSmall = "Please enlarge the terminal to 80 x 25.";
 
-// Terminals that take xterm's modifyOtherKeys request (or pass it on, as tmux and screen do); the Linux
-// console and real VTs are not asked.
+// Terminals that take xterm's modifyOtherKeys request; the Linux console and real VTs are not asked.
+// tmux takes it with extended-keys on, and passes it on to the outer terminal only where a
+// terminal-features extkeys pattern matches that terminal's TERM. "screen" is here for tmux panes run
+// as TERM=screen: GNU screen itself ignores the request and never passes it on.
 constexpr std::string_view kXtermLike[] = {"xterm", "tmux", "screen", "rxvt", "alacritty", "foot", "kitty",
                                            "wezterm", "vte", "gnome", "konsole", "st-", "putty", "mintty"};
 

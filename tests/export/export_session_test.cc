@@ -66,9 +66,12 @@ TEST(ExportDatSession, TwentyFiveQsosWithAnEmptyLineAfterEveryTenth) {
   // the screen was cleared.
   ASSERT_GE(s.screens.size(), 2u);
   const Screen& done = s.screens[s.screens.size() - 1];
-  EXPECT_EQ(TextAt(done, 28, 14, 25), "Output file: 'DL1ABC.dat'");
   const Screen& counted = s.screens[s.screens.size() - 2];
   EXPECT_EQ(TextAt(counted, 27, 14, 23), " Reading log:   25 QSOs");
+  // At the end both stand: the count of QSO lines read and, under it, the output.
+  EXPECT_EQ(TextAt(done, 27, 14, 28), " Reading log:   25 QSOs     ");
+  EXPECT_EQ(TextAt(done, 27, 15, 28), " Output file: 'DL1ABC.dat'  ");
+  EXPECT_EQ(BackColorAt(done, 54, 15), 1);
   EXPECT_EQ(s.headless.nowMicros, 100'000);
   EXPECT_EQ(s.Row(12), std::string(80, ' '));
 }
@@ -389,7 +392,8 @@ TEST(ExportAdifSession, FarewellAfterOneSecond) {
   EXPECT_EQ(end.exitCode, 0);
   EXPECT_FALSE(end.scriptExhausted);
   EXPECT_EQ(s.headless.nowMicros, 1'000'000);
-  EXPECT_EQ(TextAt(s.screens.back(), 28, 14, 25), "Output file: 'DL1ABC.adi'");
+  EXPECT_EQ(TextAt(s.screens.back(), 27, 14, 23), " Reading log:    1 QSOs");
+  EXPECT_EQ(TextAt(s.screens.back(), 28, 15, 25), "Output file: 'DL1ABC.adi'");
   EXPECT_EQ(s.Row(23).substr(0, 24), " Good luck in contests! ");
   EXPECT_EQ(s.Row(24).substr(0, 26), "                   VARNEK ");
   EXPECT_EQ(s.Row(25), std::string(80, ' '));

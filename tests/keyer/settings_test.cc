@@ -1,5 +1,9 @@
 // The setting prompts and the CW port screen, driven by key scripts.
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "keyer/keyer_fixture.h"
 #include "keyer/port_screen.h"
@@ -228,6 +232,56 @@ TEST(CwPortScreen, PermissionNoteForTheHighlightedPortAndTheReasonKept) {
   choice = 1;
   RunCwPortScreen(first.lg(), choice);
   EXPECT_EQ(TextAt(first.lg().screen, 3, 23, 43), std::string(43, ' '));
+}
+
+// A port whose device opens but is no serial line is refused on Enter with its reason in one line;
+// the screen stays, and the next choice goes on.
+TEST(CwPortScreen, DeviceThatIsNoSerialLineIsRefusedAndTheOperatorChoosesAgain) {
+  char tmpl[] = "/tmp/euhfc-port-XXXXXX";
+  const std::string folder = ::mkdtemp(tmpl);
+  std::ofstream(folder + "/" + std::string(kKeyLinesFileName)) << "COM1 = /dev/null\nCOM2 = /dev/null\n";
+  KeyingLines lines;  // used directly: installing it would also change this process's scheduling
+  lines.folder = folder;
+  auto useLines = [&lines](Platform& p) {
+    p.resolvePort = [&lines](int choice, std::string* why) { return ResolveKeyingLine(lines, choice, why); };
+  };
+  struct Case {
+    const char* script;
+    bool left;  // the screen was left for the next step
+    int choice;
+    const char* note;
+  };
+  const Case cases[] = {
+      {"ENTER", false, 1, "/dev/null is not a serial line"},
+      {"TAB", false, 1, "/dev/null is not a serial line"},
+      {"CTRL_ENTER", false, 1, "/dev/null is not a serial line"},
+      {"DOWN ENTER", false, 2, "/dev/null is not a serial line"},
+      {"ENTER DOWN", false, 2, ""},  // the next key takes the note away
+      {"ENTER END ENTER", true, 7, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    KeyerRig rig(c.script);
+    useLines(rig.platform);
+    int choice = 1;
+    int step = 0;
+    try {
+      step = RunCwPortScreen(rig.lg(), choice);
+    } catch (const HeadlessEnd&) {
+    }
+    EXPECT_EQ(step == kSetupStepAfterPortScreen, c.left);
+    EXPECT_EQ(choice, c.choice);
+    const std::string note = c.note;
+    EXPECT_EQ(TextAt(rig.lg().screen, 3, 23, 44), note + std::string(44 - note.size(), ' '));
+    if (!note.empty()) {
+      EXPECT_EQ(TextColorAt(rig.lg().screen, 3, 23), 12);
+    }
+    if (!c.left) {
+      EXPECT_EQ(TextAt(rig.lg().screen, 32, 18, 5), " NONE");  // the list is still up
+    }
+    EXPECT_EQ(lines.fd, -1);
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST(CwPortScreen, AltXEndsTheProgram) {
