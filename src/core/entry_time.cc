@@ -263,11 +263,13 @@ void TimeEntry(Logger& lg) {
   EnterField(inMinute ? minute : hour, !writeLog);
   bool hourLeft = false;  // the hour field was visited: no roll-over for this QSO
   int letter = 0;
+  int pendingLetter = 0;  // a letter that finished the hour goes on to finish the minute
   TimeStep step = TimeStep::Stay;
   while (step != TimeStep::Done && e.cycleResult == CycleResult::None) {
     TimeField& f = inMinute ? minute : hour;
     DrawTimeField(lg, f, inMinute ? hour : minute, inMinute);
-    int k = ReadTimeKey(lg);
+    int k = pendingLetter != 0 ? pendingLetter : ReadTimeKey(lg);
+    pendingLetter = 0;
     if (k == 0) {
       // A paper-log QSO is not logged under a time half typed.
       if (writeLog && e.cycleResult == CycleResult::Log && !IsTimeComplete(c)) e.cycleResult = CycleResult::None;
@@ -283,10 +285,7 @@ void TimeEntry(Logger& lg) {
     }
     TakeOffer(f, k);
     step = inMinute ? MinuteKey(lg, f, k) : HourKey(lg, f, k);
-    if (isLetter && step == TimeStep::ToMinute && c.minuteText.size() == 2) {
-      hourLeft = true;
-      step = TimeStep::Done;
-    }
+    if (isLetter && step == TimeStep::ToMinute) pendingLetter = letter;
     DrawTimeField(lg, f, inMinute ? hour : minute, inMinute);
     if (step == TimeStep::Done) {
       // A time is complete only with its hour: a single digit gets its "0", an hour emptied
