@@ -1,6 +1,7 @@
 // The time entry against what the operator types: Ctrl+T over the running clock, letters that start
 // the call, the command keys from inside it, the paper log's roll-over and its earlier-time hint.
 #include "entry_harness.h"
+#include "keyer_session.h"
 
 namespace euhfc::test {
 namespace {
@@ -105,28 +106,60 @@ TEST(EntryTime, TheTimeEntryNamesTheFieldBeingTyped) {
 TEST(EntryTime, CommandKeysActFromTheTimeEntryAsFromTheCallField) {
   const char* const keys[] = {"ALT_W", "ALT_Q",  "ALT_X", "ALT_D", "ALT_I",   "ALT_Y",   "ALT_B",
                               "ALT_V", "ALT_M",  "ALT_C", "F11",   "F1",      "F2",      "UP",
-                              "DOWN",  "ALT_H",  "INS",   "F12",   "ALT_INS", "CTRL_F1", "ALT_S"};
+                              "DOWN",  "ALT_H",  "INS",   "F12",   "ALT_INS", "CTRL_F1", "ALT_S",
+                              "ALT_E", "ALT_F9", "F10",     "ALT_L",   "ALT_A"};
+  // A QSO logged, the same call worked again on the line (so that Alt+D has a line to show) with
+  // half its number.
+  constexpr const char* kBefore = R"("DL1ABC" TAB "11" ENTER "DL1ABC" TAB "2" )";
   for (const char* key : keys) {
     TempFolder folder;
     EntrySession direct;
     direct.headless.start = kAt0824;
-    direct.Run(std::string(R"("DL1ABC" TAB "11" ENTER "OK1XY" TAB "2" )") + key);
+    direct.Run(std::string(kBefore) + key);
     TempFolder again;
     EntrySession fromTime;
     fromTime.headless.start = kAt0824;
-    fromTime.Run(std::string(R"("DL1ABC" TAB "11" ENTER "OK1XY" TAB "2" CTRL_T )") + key);
+    fromTime.Run(std::string(kBefore) + "CTRL_T " + key);
     for (int row = 1; row <= 25; ++row) {
       if (row == 21) continue;
       EXPECT_EQ(fromTime.Row(row), direct.Row(row)) << key << " row " << row;
     }
     EXPECT_EQ(fromTime.Text(20, 21, 34), direct.Text(20, 21, 34)) << key;
+    // Beside the entry line the time entry names its field, unless the key drew a prompt there.
+    const std::string beside = direct.Text(54, 21, 27);
+    if (beside != std::string(27, ' ')) {
+      EXPECT_EQ(fromTime.Text(54, 21, 27), beside) << key;
+    }
+    EXPECT_EQ(fromTime.Fg(33, 21), direct.Fg(33, 21)) << key;  // the sent exchange while Alt+Ins edits it
+    EXPECT_EQ(fromTime.Bg(71, 22), direct.Bg(71, 22)) << key;  // the speed while Alt+S edits it
     const EntryState& a = direct.logger->entry;
     const EntryState& b = fromTime.logger->entry;
     EXPECT_EQ(b.callField, a.callField) << key;
     EXPECT_EQ(b.numberField, a.numberField) << key;
     EXPECT_EQ(b.cycleResult, a.cycleResult) << key;
+    EXPECT_EQ(b.activeField, a.activeField) << key;
+    EXPECT_EQ(b.cqSearch, a.cqSearch) << key;
+    EXPECT_EQ(b.editRequest, a.editRequest) << key;
+    EXPECT_EQ(fromTime.logger->display.helpShown, direct.logger->display.helpShown) << key;
+    EXPECT_EQ(fromTime.logger->model.band, direct.logger->model.band) << key;
+    EXPECT_EQ(fromTime.logger->model.mode, direct.logger->model.mode) << key;
+    EXPECT_EQ(fromTime.headless.nowMicros, direct.headless.nowMicros) << key;  // the time a message keyed
+    EXPECT_EQ(fromTime.headless.tones.size(), direct.headless.tones.size()) << key;
     EXPECT_EQ(fromTime.logger->model.recentList.size(), direct.logger->model.recentList.size()) << key;
     EXPECT_EQ(fromTime.headless.portWrites.size(), direct.headless.portWrites.size()) << key;
+  }
+}
+
+TEST(EntryTime, MessageKeysFromTheTimeEntryKeyAsFromTheCallField) {
+  for (const char* key : {"F1", "F2", "F9", "INS"}) {
+    KeyerSession direct;
+    direct.texts = kTexts;
+    direct.Start(std::string(kToOperatingScreen) + "\"OK1XYZ\" " + key);
+    KeyerSession fromTime;
+    fromTime.texts = kTexts;
+    fromTime.Start(std::string(kToOperatingScreen) + "\"OK1XYZ\" CTRL_T " + key);
+    EXPECT_FALSE(direct.Keyed().empty()) << key;
+    EXPECT_EQ(fromTime.Keyed(), direct.Keyed()) << key;
   }
 }
 
