@@ -145,8 +145,7 @@ void DeleteBackward(Logger& lg) {
   if (e.activeField == Field::Number) {
     ToCallField(lg, true);
   } else if (IsWriteLogMode(lg)) {
-    TimeEntry(lg);
-    if (e.cycleResult == CycleResult::None) ToCallField(lg, false);
+    TimeEntry(lg);  // back in the call field at column 1, or where a key of the time entry left it
   }
 }
 

@@ -214,6 +214,7 @@ void PrepareQso(Logger& lg, CycleResult previous) {
   RefreshCallDisplay(lg);
   // An hour left empty by a command key that ended the cycle is asked for as well.
   if (IsWriteLogMode(lg) && (lg.clock.minuteText.size() < 2 || lg.clock.hourText.size() < 2)) TimeEntry(lg);
+  ShowTimeHint(lg);  // a mode change clears its place
 }
 
 void LogQso(Logger& lg) {

@@ -159,8 +159,8 @@ TEST(EntryLoggingSession, CtrlTTimeStandsInOperatingModeUntilTheClockMoves) {
   TempFolder folder;
   EntrySession s;
   s.headless.start = DateTime{2026, 5, 9, 12, 0, 5, 0};
-  // The time entry starts in the minute field after the clock's "00": replaced by 37.
-  s.Run(R"("DL1ABC" CTRL_T BACKSPACE BACKSPACE "37" TAB "11" ENTER)"
+  // The time entry starts in the hour field: Enter keeps the clock's 12, and 37 replaces its "00".
+  s.Run(R"("DL1ABC" CTRL_T ENTER "37" TAB "11" ENTER)"
         R"( WAIT 60000 "OK1XY" TAB "22" ENTER)");
   const std::vector<std::string> lines = s.QsoLines();
   ASSERT_EQ(lines.size(), 2u);

@@ -124,8 +124,8 @@ TEST(OfferedValues, TypedDigitsReplaceEditingKeysEditEnterKeeps) {
       {Prompt::WriteLogMinute, R"("30")", "10:30"},
       {Prompt::WriteLogHour, R"("13" ENTER)", "13:15"},
       {Prompt::WriteLogHour, R"("0" "9" "45")", "09:45"},  // the minute shown is offered again
-      {Prompt::CtrlTMinute, R"("30")", "12:30"},
-      {Prompt::CtrlTMinute, R"(TAB "11" "50")", "11:50"},
+      {Prompt::CtrlTMinute, R"(ENTER "30")", "12:30"},  // Ctrl+T starts in the hour
+      {Prompt::CtrlTMinute, R"("11" "50")", "11:50"},
       // Once typing has replaced the value, Backspace edits what was typed.
       {Prompt::Speed, R"("2" BACKSPACE "40" ENTER)", "40"},
       {Prompt::KnownNumber, R"("2" BACKSPACE "3" ENTER)", "03"},
@@ -149,7 +149,7 @@ TEST(OfferedValues, TypedDigitsReplaceEditingKeysEditEnterKeeps) {
       {Prompt::WriteLogMinute, R"(LEFT "2")", "10:12"},
       {Prompt::WriteLogMinute, R"(RIGHT "9" ENTER)", "10:15"},
       {Prompt::WriteLogHour, R"(BACKSPACE "2" ENTER)", "12:15"},
-      {Prompt::CtrlTMinute, R"(BACKSPACE "9")", "12:09"},
+      {Prompt::CtrlTMinute, R"(ENTER BACKSPACE "9")", "12:09"},
       // Enter without typing keeps the value offered.
       {Prompt::Speed, "ENTER", "32"},
       {Prompt::PttDelay, "ENTER", "20"},
