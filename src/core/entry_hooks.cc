@@ -34,6 +34,6 @@ void KeyerCommand(Logger& lg, int scanCode) { KeyerCommandKey(lg, scanCode); }
 void KeyerToggleSidetone(Logger& lg) { lg.keyer.settings.sidetoneOn = !lg.keyer.settings.sidetoneOn; }
 
 void EditorRunLogEditor(Logger& lg) { RunLogEditor(lg); }
-void EditorDeleteLastQso(Logger& lg) { DeleteLastQso(lg); }
+void EditorDeleteLastQso(Logger& lg) { AskToDeleteLastQso(lg); }
 
 }  // namespace euhfc

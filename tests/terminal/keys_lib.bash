@@ -236,7 +236,7 @@ keys_operating() {
   press Esc
   for ((k = 0; k < 100; k++)); do [[ "$(colour_at 20 20)" == "$row20" ]] && break; sleep 0.05; done
   [[ "$(colour_at 20 20)" == "$row20" ]] || fail "Esc: the log editor did not close"
-  press AltY
+  press AltY Y
   want_at 20 20 "      " "Alt+Y"
   for ((k = 0; k < 100; k++)); do log_has DL3ABC || break; sleep 0.05; done
   ! log_has DL3ABC || fail "Alt+Y: the QSO is still in the log"
