@@ -6,7 +6,8 @@
 // key (only the cells that changed), a message instead while the terminal is smaller than 80 x 25,
 // modifyOtherKeys asked of xterm-compatible terminals, and standard error kept off the screen (what is
 // written there comes out after the end). The record's endProgram gives the terminal back, prints the
-// report on standard error and exits; SIGTERM, SIGHUP, SIGINT and SIGQUIT give it back too.
+// report on standard error and exits; every signal that would end the process (SIGTERM, SIGHUP, SIGINT,
+// SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, ...) gives it back too.
 // Tone and keying port are silent here: their own back ends fill those operations.
 #pragma once
 
