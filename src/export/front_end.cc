@@ -8,6 +8,7 @@
 #include "core/log_file.h"
 #include "export/log_words.h"
 #include "platform/files.h"
+#include "platform/folder_lock.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
 
@@ -208,6 +209,15 @@ struct RemoveOutputOnFailure {
   RemoveOutputOnFailure& operator=(const RemoveOutputOnFailure&) = delete;
 };
 
+// A logger still at work in the folder may log more QSOs after the conversion: the output is then
+// no final log to submit.
+void NoteRunningLogger(ExportRun& run) {
+  std::string holder;
+  if (!LoggerRunningIn(".", &holder)) return;
+  run.notes.push_back("The logger is still running here" + (holder.empty() ? "" : " (" + holder + ")") + ":");
+  run.notes.push_back("the log may not be complete yet.");
+}
+
 void DropWaitingKeys(Platform& p) {
   while (KeyPressed(p)) ReadKey(p);
 }
@@ -277,11 +287,11 @@ void ShowOutcome(Screen& s, const ExportFormat& f, const ExportRun& run, const s
 // The notes also go to the terminal after the screen is gone, where they stay to be read.
 [[noreturn]] void EndConversion(Platform& p, const ExportFormat& f, const std::vector<std::string>& notes) {
   Screen& s = p.screen;
+  std::string report;
+  for (const std::string& note : notes) report += (report.empty() ? "" : "\n") + note;
   if (f.closing == ClosingStyle::WaitForKey) {
     ReadKeyIfWaiting(p, f.keyWaitMs);
     ClearWholeScreen(s);
-    std::string report;
-    for (const std::string& note : notes) report += (report.empty() ? "" : "\n") + note;
     EndProgram(p, 0, report);
   }
   Delay(p, 1000);
@@ -291,7 +301,7 @@ void ShowOutcome(Screen& s, const ExportFormat& f, const ExportRun& run, const s
   WriteLineEnd(s);
   WriteText(s, "                   VARNEK");
   WriteLineEnd(s);
-  EndExport(p);
+  EndProgram(p, 0, report);
 }
 
 }  // namespace
@@ -343,6 +353,7 @@ void RunExport(Platform& p, const ExportFormat& f) {
     Close(p, in);
     EndOwnInput(p, f, run.baseName);
   }
+  NoteRunningLogger(run);
   if (f.survey) f.survey(p, run.foundName, run);
   ShowProgressLine(p.screen);
   WriteOutput(p, f, in, run);
