@@ -84,18 +84,31 @@ void IoFailure(Platform& p, FileOp op, const std::string& path, int error) {
   EndProgram(p, 2, IoReport(op, path, error));
 }
 
+namespace {
+// What the open reports for a name that is there but is no file to read.
+int NotRegularError(mode_t mode) {
+  if (S_ISDIR(mode)) return EISDIR;
+  if (S_ISFIFO(mode) || S_ISSOCK(mode) || S_ISCHR(mode) || S_ISBLK(mode)) return ENXIO;
+  return EINVAL;
+}
+}  // namespace
+
 bool OpenForReading(Platform& p, TextReader& r, const std::string& path, Check check) {
   r = TextReader{};
   r.path = path;
-  int fd = Guarded(p, FileOp::Open, path, [&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); });
+  // Without O_NONBLOCK a FIFO would hold the open until a writer came, and a device might wait for its
+  // line: only a regular file is read, and finding out never waits.
+  int fd = Guarded(p, FileOp::Open, path,
+                   [&] { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
   if (fd < 0) return Fail(p, FileOp::Open, path, check);
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    int e = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    int e = NotRegularError(st.st_mode);
     ::close(fd);
     errno = e;
     return Fail(p, FileOp::Open, path, check);
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   r.fd = fd;
   return true;
 }
@@ -271,6 +284,20 @@ void AppendLinesDurable(Platform& p, const std::string& path, const std::vector<
 bool FileExists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string NotAFileKind(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    struct stat link {};
+    return ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode) ? "a link to nothing" : "";
+  }
+  if (S_ISREG(st.st_mode)) return "";
+  if (S_ISDIR(st.st_mode)) return "a folder";
+  if (S_ISFIFO(st.st_mode)) return "a FIFO";
+  if (S_ISSOCK(st.st_mode)) return "a socket";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+  return "not a file";
 }
 
 bool MakeWritable(Platform& p, const std::string& path, Check check) {

@@ -71,6 +71,10 @@ inline void AppendLineDurable(Platform& p, const std::string& path, std::string_
 
 // File management; with Check::Off they return false on failure.
 bool FileExists(const std::string& path);  // a regular file
+// What stands under a name that is no file to read, in words ("a folder", "a FIFO", "a device",
+// "a socket", "a link to nothing"); empty when nothing is there or it is a regular file (also
+// through a link).
+std::string NotAFileKind(const std::string& path);
 bool MakeWritable(Platform& p, const std::string& path, Check check = Check::On);  // clear attributes
 bool DeleteFile(Platform& p, const std::string& path, Check check = Check::On);
 bool RenameFile(Platform& p, const std::string& from, const std::string& to, Check check = Check::On);

@@ -248,16 +248,23 @@ bool Refuse(std::string* error, std::string reason) {
   return false;
 }
 
-// The terminal's description must exist and be able to place the cursor.
+// The terminal's description must exist, place the cursor anywhere and show a highlight (colours or
+// reverse video): without one the chosen entry of a list and the marked fields cannot be seen. A
+// glass teletype (dumb) has no cursor addressing; a VT52 addresses the cursor but has no highlight,
+// and today's emulators take its codes for text, so both would draw a garbled, scrolling screen.
 bool CheckTerminalType(const char* term, std::string* error) {
   int status = 0;
   if (setupterm(term, STDOUT_FILENO, &status) != OK) {
     if (status == -1) return Refuse(error, "no terminal descriptions (terminfo) were found");
     return Refuse(error, std::string("unknown terminal type '") + term + "' (TERM)");
   }
-  bool usable = tigetflag(const_cast<char*>("hc")) <= 0 && !TerminfoString("cup").empty();
+  bool placesCursor = tigetflag(const_cast<char*>("hc")) <= 0 && !TerminfoString("cup").empty();
+  bool highlights = tigetnum(const_cast<char*>("colors")) > 0 || !TerminfoString("rev").empty() ||
+                    !TerminfoString("smso").empty();
   del_curterm(cur_term);
-  if (!usable) return Refuse(error, std::string("terminal type '") + term + "' cannot place the cursor (TERM)");
+  if (!placesCursor || !highlights)
+    return Refuse(error, std::string("terminal type '") + term +
+                             "' cannot draw the screen: it needs cursor addressing and reverse video (TERM)");
   return true;
 }
 

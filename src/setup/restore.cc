@@ -98,6 +98,16 @@ bool CopyFileBytes(Platform& p, const std::string& from, const std::string& to) 
   EndProgram(lg.platform, 1, "Old log file is access denied");
 }
 
+// A folder, FIFO, device or dead link under the log's name: no log to restore, and nothing to write
+// over either (it may stand for a log elsewhere, a stick not mounted).
+[[noreturn]] void NotALogFile(Logger& lg, const std::string& log, const std::string& kind) {
+  const std::string what = log + " is " + kind;
+  ShowMessage(lg, " " + what);
+  Delay(lg.platform, 3000);
+  FillRect(lg.screen, 1, 1, kScreenCols, kScreenRows, color::kLightGrey, color::kBlack);
+  EndProgram(lg.platform, 1, what + ", not a log file: move it away and start again");
+}
+
 // The temporary files an interrupted start or rewrite may have left; the log itself is complete.
 void RemoveLeftovers(Logger& lg, const std::string& log, const std::string& backup) {
   for (const std::string& name : {TemporaryNameFor(log), TemporaryNameFor(backup)}) {
@@ -258,6 +268,7 @@ void LogRestore(Logger& lg) {
   StationSetup& st = lg.station;
   st.logBaseName = LogBaseNameFor(st.ownCall);
   const std::string log = LogFileName(st), backup = BackupFileName(st);
+  if (std::string kind = NotAFileKind(log); !kind.empty()) NotALogFile(lg, log, kind);
   RemoveLeftovers(lg, log, backup);
   MakeWritable(p, backup, Check::Off);
   MakeWritable(p, log, Check::Off);

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <fstream>
 #include <sstream>
 
@@ -112,6 +114,63 @@ TEST_F(FilesTest, ProbesWithTheCheckOffReportFalse) {
   EXPECT_FALSE(OpenForReading(p, r, "KORLA.ini", Check::Off)) << "a folder is no file";
   EXPECT_FALSE(DeleteFile(p, "nothing", Check::Off));
   EXPECT_FALSE(RenameFile(p, "nothing", "other", Check::Off));
+}
+
+// A FIFO, a folder, a device or a socket under the name of an input is no file to read: the probe
+// says false at once and never waits for a writer. (Should the open wait all the same, the test
+// opens the FIFO's other end itself after two seconds, so that it fails instead of hanging.)
+TEST_F(FilesTest, OnlyRegularFilesAreOpenedAndNothingWaits) {
+  ASSERT_EQ(::mkfifo("Stns.lst", 0644), 0);
+  std::filesystem::create_directory("Texts.lst");
+  ASSERT_EQ(::symlink("/dev/null", "KORLA.ini"), 0);
+  ASSERT_EQ(::symlink("Stns.lst", "DL1ABC.sum"), 0);  // a link to the FIFO
+  struct Case {
+    const char* name;
+    int error;
+  };
+  const Case cases[] = {{"Stns.lst", ENXIO}, {"Texts.lst", EISDIR}, {"KORLA.ini", ENXIO}, {"DL1ABC.sum", ENXIO}};
+  for (const auto& c : cases) {
+    auto probe = std::async(std::launch::async, [&] {
+      TextReader r;
+      bool opened = OpenForReading(p, r, c.name, Check::Off);
+      int error = errno;
+      Close(p, r);
+      return std::make_pair(opened, error);
+    });
+    if (probe.wait_for(std::chrono::seconds(2)) != std::future_status::ready) {
+      ADD_FAILURE() << c.name << ": the open waits";
+      int writer = ::open("Stns.lst", O_WRONLY | O_NONBLOCK);
+      probe.wait();
+      if (writer >= 0) ::close(writer);
+      continue;
+    }
+    auto [opened, error] = probe.get();
+    EXPECT_FALSE(opened) << c.name;
+    EXPECT_EQ(error, c.error) << c.name;
+    EXPECT_FALSE(ReadAllLines(p, c.name).has_value()) << c.name;
+  }
+  // With the check on, the report names the file and why.
+  HeadlessEnd end = ExpectEnd([&] {
+    TextReader r;
+    OpenForReading(p, r, "Texts.lst");
+  });
+  EXPECT_NE(end.report.find("open Texts.lst"), std::string::npos) << end.report;
+  EXPECT_NE(end.report.find(std::strerror(EISDIR)), std::string::npos) << end.report;
+}
+
+TEST_F(FilesTest, WhatStandsUnderANameThatIsNoFile) {
+  WriteFile("DL1ABC.log", "x");
+  ASSERT_EQ(::symlink("DL1ABC.log", "LINKED.log"), 0);
+  ASSERT_EQ(::mkfifo("FIFO.log", 0644), 0);
+  std::filesystem::create_directory("FOLDER.log");
+  ASSERT_EQ(::symlink("/dev/null", "DEVICE.log"), 0);
+  ASSERT_EQ(::symlink("/no/such/stick/DL1ABC.log", "DEAD.log"), 0);
+  ASSERT_EQ(::symlink("FOLDER.log", "TOFOLDER.log"), 0);
+  const std::pair<const char*, const char*> cases[] = {
+      {"DL1ABC.log", ""},           {"LINKED.log", ""},         {"MISSING.log", ""},
+      {"FIFO.log", "a FIFO"},       {"FOLDER.log", "a folder"}, {"DEVICE.log", "a device"},
+      {"DEAD.log", "a link to nothing"}, {"TOFOLDER.log", "a folder"}};
+  for (const auto& [name, kind] : cases) EXPECT_EQ(NotAFileKind(name), kind) << name;
 }
 
 TEST_F(FilesTest, SearchIsCaseInsensitiveAndSkipsFolders) {
