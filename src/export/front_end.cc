@@ -189,25 +189,6 @@ bool HasLogExtension(std::string_view name) {
   return name.size() >= 4 && Upper(name.substr(name.size() - 4)) == ".LOG";
 }
 
-// While the output is written, a fatal I/O error removes it (its temporary file and the older file
-// it was to replace) before the program ends, so no half-written file is left looking complete.
-struct RemoveOutputOnFailure {
-  Platform& p;
-  std::function<void(int, const std::string&)> end;
-  RemoveOutputOnFailure(Platform& platform, const std::string& outputName) : p(platform), end(p.endProgram) {
-    p.endProgram = [this, outputName](int code, const std::string& report) {
-      if (code != 0) {
-        DeleteFile(p, TemporaryNameFor(outputName), Check::Off);
-        DeleteFile(p, outputName, Check::Off);
-      }
-      end(code, report);
-    };
-  }
-  ~RemoveOutputOnFailure() { p.endProgram = end; }
-  RemoveOutputOnFailure(const RemoveOutputOnFailure&) = delete;
-  RemoveOutputOnFailure& operator=(const RemoveOutputOnFailure&) = delete;
-};
-
 void DropWaitingKeys(Platform& p) {
   while (KeyPressed(p)) ReadKey(p);
 }
@@ -240,8 +221,9 @@ void ConvertLines(Platform& p, const ExportFormat& f, TextReader& in, TextWriter
   DropWaitingKeys(p);
 }
 
+// A fatal I/O error while the output is written removes only its temporary file (the I/O check does):
+// the previous complete output stays, and so does the new one once it has its name.
 void WriteOutput(Platform& p, const ExportFormat& f, TextReader& in, ExportRun& run) {
-  RemoveOutputOnFailure guard(p, run.outputName);
   TextWriter out;
   BeginReplace(p, out, run.outputName);
   WriteRaw(p, out, f.header(run));
