@@ -341,6 +341,30 @@ TEST(ExportSession, FailedWriteKeepsThePreviousOutputAndLeavesNoTemporary) {
   }
 }
 
+// A log whose lines end in CR alone (an old Mac editor) or LF converts as its CR LF original does.
+TEST(ExportSession, LogsWithCrOrLfLineEndsConvertLikeCrLf) {
+  for (ExportProgram program : {RunExportDat, RunExportAdif}) {
+    TempFolder folder;
+    const std::string dos = LogWith(30);
+    std::string out = program == RunExportDat ? "DL1ABC.dat" : "DL1ABC.adi";
+    WriteFile("DL1ABC.log", dos);
+    ExportSession clean;
+    clean.Run(program, R"("DL1ABC" ENTER)");
+    const std::string expected = ReadFile(out);
+    ASSERT_NE(expected.find("\r\n"), std::string::npos) << out;
+    for (const char* end : {"\r", "\n"}) {
+      std::string text;
+      for (char c : dos)
+        if (c != '\n') text += c == '\r' ? std::string(end) : std::string(1, c);
+      WriteFile("DL1ABC.log", text);
+      std::filesystem::remove(out);
+      ExportSession s;
+      HeadlessEnd e = s.Run(program, R"("DL1ABC" ENTER)");
+      EXPECT_EQ(ReadFile(out), expected) << out << " " << testing::PrintToString(std::string(end)) << e.report;
+    }
+  }
+}
+
 // Once the new output has its name it is complete: a folder flush that fails after the rename is
 // reported, and the output stays.
 TEST(ExportSession, AFailedFolderFlushAfterTheRenameKeepsTheNewOutput) {
