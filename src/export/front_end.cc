@@ -248,25 +248,6 @@ void NoteLink(const std::string& name, ExportRun& run) {
   run.notes.push_back("  " + to);
 }
 
-// While the output is written, a fatal I/O error removes it (its temporary file and the older file
-// it was to replace) before the program ends, so no half-written file is left looking complete.
-struct RemoveOutputOnFailure {
-  Platform& p;
-  std::function<void(int, const std::string&)> end;
-  RemoveOutputOnFailure(Platform& platform, const std::string& outputName) : p(platform), end(p.endProgram) {
-    p.endProgram = [this, outputName](int code, const std::string& report) {
-      if (code != 0) {
-        DeleteFile(p, TemporaryNameFor(outputName), Check::Off);
-        DeleteFile(p, outputName, Check::Off);
-      }
-      end(code, report);
-    };
-  }
-  ~RemoveOutputOnFailure() { p.endProgram = end; }
-  RemoveOutputOnFailure(const RemoveOutputOnFailure&) = delete;
-  RemoveOutputOnFailure& operator=(const RemoveOutputOnFailure&) = delete;
-};
-
 // A logger still at work in the folder may log more QSOs after the conversion: the output is then
 // no final log to submit.
 void NoteRunningLogger(ExportRun& run) {
@@ -309,9 +290,10 @@ void ConvertLines(Platform& p, const ExportFormat& f, TextReader& in, TextWriter
 }
 
 // False when the input held no QSO line: then no output is left (an older one stays as it was), as a
-// file of header and footer alone could be taken for a converted log and sent in.
+// file of header and footer alone could be taken for a converted log and sent in. A fatal I/O error
+// while the output is written removes only its temporary file (the I/O check does): the previous
+// complete output stays, and so does the new one once it has its name.
 bool WriteOutput(Platform& p, const ExportFormat& f, TextReader& in, ExportRun& run) {
-  RemoveOutputOnFailure guard(p, run.outputName);
   TextWriter out;
   BeginReplace(p, out, run.outputName);
   WriteRaw(p, out, f.header(run));

@@ -14,7 +14,7 @@ bool IsUpperLetter(Key k) { return k >= 'A' && k <= 'Z'; }
 
 bool IsAccepted(Accepts accepts, Key k) {
   switch (accepts) {
-    case Accepts::CallSign: return k == ' ' || k == '/' || IsDigit(k) || IsUpperLetter(k);
+    case Accepts::CallSign: return k == '/' || IsDigit(k) || IsUpperLetter(k);
     case Accepts::Digits: return IsDigit(k);
     case Accepts::Country: return k == ' ' || IsDigit(k) || IsUpperLetter(k);
     case Accepts::Email: return k >= 33 && k <= 128;
@@ -63,6 +63,18 @@ bool EditInPlace(FieldEdit& e, Key k) {
 }
 
 }  // namespace
+
+std::optional<std::string> CallAsTyped(std::string_view text) {
+  text = text.substr(0, text.find_last_not_of(' ') + 1);
+  std::string call;
+  for (char c : text) {
+    Key k = static_cast<uint8_t>(c);
+    if (k >= 'a' && k <= 'z') k = k - 'a' + 'A';
+    if (!IsAccepted(Accepts::CallSign, k)) return std::nullopt;
+    call += static_cast<char>(k);
+  }
+  return call;
+}
 
 Key FieldKey(const FieldLayout& layout, Key k) {
   if (layout.upperCase && k >= 'a' && k <= 'z') return k - 'a' + 'A';

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/keys.h"
 
@@ -12,7 +14,7 @@ namespace euhfc {
 struct Logger;
 
 enum class Accepts : uint8_t {
-  CallSign,  // blank, "/", digits, A-Z
+  CallSign,  // "/", digits, A-Z (no blank: no converter finds a log named with one)
   Digits,
   Country,   // blank, digits, A-Z
   Email,     // codes 33..128
@@ -33,6 +35,11 @@ struct FieldEdit {
   int cursor = 1;  // 1 = before the first character, at most text length + 1
   bool offered = false;  // the text is a value offered, not yet edited: a typed character replaces it
 };
+
+// A call from a file as the own-call field would have taken it typed: letters upper-cased, trailing
+// blanks dropped; nullopt when a character is one the field refuses (a blank inside, a control byte,
+// Esc, any other sign).
+std::optional<std::string> CallAsTyped(std::string_view text);
 
 // Upper-cases an ASCII letter when the field does.
 Key FieldKey(const FieldLayout& layout, Key k);

@@ -197,7 +197,7 @@ TEST(CabrilloSession, AddressLetterOutsideTheCodePageArrivesAsItsBaseLetter) {
   }
   {
     Session logger;
-    logger.Run(toAddress + "ENTER ENTER ENTER END ENTER WAIT 1");
+    logger.Run(toAddress + "ENTER ENTER ENTER END ENTER WAIT 1 \"oe3xyz\" TAB \"61\" ENTER");
   }
   EXPECT_NE(ReadFile("DL1ABC.sum").find("Address     : Smartinska cesta 5\r\n"), std::string::npos)
       << ReadFile("DL1ABC.sum");

@@ -398,7 +398,7 @@ TEST(ExportSession, AnOlderOutputIsReplaced) {
                                         ConvertAdifRecord(QsoText(2)));
 }
 
-TEST(ExportSession, FailedWriteLeavesNoOutput) {
+TEST(ExportSession, FailedWriteKeepsThePreviousOutputAndLeavesNoTemporary) {
   for (ExportProgram program : {RunExportDat, RunExportAdif}) {
     TempFolder folder;
     WriteFile("DL1ABC.log", LogWith(5000));  // more than one write buffer
@@ -413,7 +413,58 @@ TEST(ExportSession, FailedWriteLeavesNoOutput) {
     EXPECT_EQ(end.exitCode, 2) << out;
     EXPECT_NE(end.report.find("I/O error 28"), std::string::npos) << end.report;
     EXPECT_EQ(writes, 2) << out;
-    EXPECT_EQ(FolderFiles(), std::vector<std::string>{"DL1ABC.log"}) << out;
+    EXPECT_EQ(FolderFiles(), (std::vector<std::string>{out, "DL1ABC.log"})) << out;
+    EXPECT_EQ(ReadFile(out), "an older export\r\n") << out;
+  }
+}
+
+// A log whose lines end in CR alone (an old Mac editor) or LF converts as its CR LF original does.
+TEST(ExportSession, LogsWithCrOrLfLineEndsConvertLikeCrLf) {
+  for (ExportProgram program : {RunExportDat, RunExportAdif}) {
+    TempFolder folder;
+    const std::string dos = LogWith(30);
+    std::string out = program == RunExportDat ? "DL1ABC.dat" : "DL1ABC.adi";
+    WriteFile("DL1ABC.log", dos);
+    ExportSession clean;
+    clean.Run(program, R"("DL1ABC" ENTER)");
+    const std::string expected = ReadFile(out);
+    ASSERT_NE(expected.find("\r\n"), std::string::npos) << out;
+    for (const char* end : {"\r", "\n"}) {
+      std::string text;
+      for (char c : dos)
+        if (c != '\n') text += c == '\r' ? std::string(end) : std::string(1, c);
+      WriteFile("DL1ABC.log", text);
+      std::filesystem::remove(out);
+      ExportSession s;
+      HeadlessEnd e = s.Run(program, R"("DL1ABC" ENTER)");
+      EXPECT_EQ(ReadFile(out), expected) << out << " " << testing::PrintToString(std::string(end)) << e.report;
+    }
+  }
+}
+
+// Once the new output has its name it is complete: a folder flush that fails after the rename is
+// reported, and the output stays.
+TEST(ExportSession, AFailedFolderFlushAfterTheRenameKeepsTheNewOutput) {
+  for (ExportProgram program : {RunExportDat, RunExportAdif}) {
+    TempFolder folder;
+    WriteFile("DL1ABC.log", LogWith(30));
+    std::string out = program == RunExportDat ? "DL1ABC.dat" : "DL1ABC.adi";
+    ExportSession clean;
+    clean.Run(program, R"("DL1ABC" ENTER)");
+    const std::string complete = ReadFile(out);
+    ASSERT_FALSE(complete.empty()) << out;
+    WriteFile(out, "an older export\r\n");
+    ExportSession s;
+    bool renamed = false;
+    s.headless.faults.before = [&](FileOp op, const std::string& path) {
+      if (op == FileOp::Rename && path == out + ".tmp") renamed = true;
+      return renamed && op == FileOp::Sync && path == "." ? EIO : 0;
+    };
+    HeadlessEnd end = s.Run(program, R"("DL1ABC" ENTER)");
+    EXPECT_EQ(end.exitCode, 2) << out;
+    EXPECT_NE(end.report.find("I/O error 5"), std::string::npos) << end.report;
+    EXPECT_EQ(ReadFile(out), complete) << out;
+    EXPECT_EQ(FolderFiles(), (std::vector<std::string>{out, "DL1ABC.log"})) << out;
   }
 }
 

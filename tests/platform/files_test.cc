@@ -71,19 +71,82 @@ std::vector<std::string> Lines(Platform& p, const std::string& path, size_t limi
   return lines.value_or(std::vector<std::string>{});
 }
 
-TEST_F(FilesTest, ReadsCrLfAndLfLinesAlike) {
-  WriteFile("mixed.txt", "one\r\ntwo\nthree\r\n\r\nlast");
-  EXPECT_EQ(Lines(p, "mixed.txt"), (std::vector<std::string>{"one", "two", "three", "", "last"}));
-  WriteFile("empty.txt", "");
-  EXPECT_TRUE(Lines(p, "empty.txt").empty());
-  WriteFile("cr.txt", "a\r\r\nb\r");
-  EXPECT_EQ(Lines(p, "cr.txt"), (std::vector<std::string>{"a\r", "b"})) << "only the CR of the line end goes";
+// Each case: the bytes of a file, its lines, and whether the last line had its line end.
+struct LineEndCase {
+  const char* what;
+  std::string bytes;
+  std::vector<std::string> lines;
+  bool lastEnded;
+};
+
+TEST_F(FilesTest, ReadsCrLfLoneLfAndLoneCrAsLineEnds) {
+  const std::vector<LineEndCase> cases = {
+      {"CR LF", "one\r\ntwo\r\n", {"one", "two"}, true},
+      {"LF", "one\ntwo\n", {"one", "two"}, true},
+      {"CR", "one\rtwo\r", {"one", "two"}, true},
+      {"mixed", "one\r\ntwo\nthree\rfour\r\n\r\nlast", {"one", "two", "three", "four", "", "last"}, false},
+      {"LF CR is two ends", "a\n\rb\n", {"a", "", "b"}, true},
+      {"CR CR LF", "a\r\r\nb\r", {"a", "", "b"}, true},
+      {"CR only, empty lines", "\r\r\rx", {"", "", "", "x"}, false},
+      {"empty file", "", {}, false},
+      {"no line end at all", "DL1ABC", {"DL1ABC"}, false},
+      {"a lone CR", "\r", {""}, true},
+  };
+  for (const LineEndCase& c : cases) {
+    WriteFile("case.txt", c.bytes);
+    TextReader r;
+    ASSERT_TRUE(OpenForReading(p, r, "case.txt"));
+    std::vector<std::string> lines;
+    std::string line;
+    bool lastEnded = false;
+    while (ReadLine(p, r, line)) {
+      lines.push_back(line);
+      lastEnded = r.lineEnded;
+    }
+    Close(p, r);
+    EXPECT_EQ(lines, c.lines) << c.what;
+    EXPECT_EQ(lastEnded, c.lastEnded) << c.what;
+  }
+}
+
+// The reader takes the file in chunks of 64 KiB: a line end that a chunk boundary splits is still one.
+TEST_F(FilesTest, ALineEndSplitByTheReadBufferIsOneLineEnd) {
+  constexpr size_t kChunk = 1 << 16;
+  const std::string first(kChunk - 1, 'a');
+  const std::vector<LineEndCase> cases = {
+      {"CR | LF", first + "\r\nnext\r\n", {first, "next"}, true},
+      {"CR | text", first + "\rnext", {first, "next"}, false},
+      {"CR | CR", first + "\r\rnext\r", {first, "", "next"}, true},
+      {"CR at the end of the file on the boundary", first + "\r", {first}, true},
+      {"LF | CR LF", std::string(kChunk - 1, 'b') + "\n\r\nc", {std::string(kChunk - 1, 'b'), "", "c"}, false},
+      {"CR LF | LF", std::string(kChunk - 2, 'd') + "\r\n\ne", {std::string(kChunk - 2, 'd'), "", "e"}, false},
+  };
+  for (const LineEndCase& c : cases) {
+    WriteFile("case.txt", c.bytes);
+    TextReader r;
+    ASSERT_TRUE(OpenForReading(p, r, "case.txt"));
+    std::vector<std::string> lines;
+    std::string line;
+    bool lastEnded = false;
+    while (ReadLine(p, r, line, kChunk)) {
+      lines.push_back(line);
+      lastEnded = r.lineEnded;
+    }
+    Close(p, r);
+    EXPECT_EQ(lines, c.lines) << c.what;
+    EXPECT_EQ(lastEnded, c.lastEnded) << c.what;
+  }
+  // The limit cuts a line, and its CR LF split by the boundary is still one end.
+  WriteFile("cut.txt", first + "\r\nx\r");
+  EXPECT_EQ(Lines(p, "cut.txt", 78), (std::vector<std::string>{std::string(78, 'a'), "x"}));
 }
 
 TEST_F(FilesTest, LongLinesAreCutToTheLimit) {
   std::string big(100000, 'x');
   WriteFile("long.txt", "12345678\r\n" + big + "\r\nabc\n123456789\r\n");
   EXPECT_EQ(Lines(p, "long.txt", 8), (std::vector<std::string>{"12345678", "xxxxxxxx", "abc", "12345678"}));
+  WriteFile("long_cr.txt", "12345678\r" + big + "\rabc\r");
+  EXPECT_EQ(Lines(p, "long_cr.txt", 8), (std::vector<std::string>{"12345678", "xxxxxxxx", "abc"}));
   EXPECT_EQ(Lines(p, "long.txt")[1], std::string(255, 'x'));
 }
 
