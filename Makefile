@@ -17,7 +17,7 @@ PROGRAMS = euhfc-logger euhfc-export-dat euhfc-export-adif euhfc-export-cabrillo
 # The programs this tree has (a converter exists once its main does, as in CMakeLists.txt).
 BUILT    = $(filter $(PROGRAMS),euhfc-logger $(patsubst src/export_%_main.cc,euhfc-export-%,$(wildcard src/export_*_main.cc)))
 
-.PHONY: all deps build run test install uninstall clean asan-test fuzz
+.PHONY: all deps build run test install uninstall clean asan-test release-check fuzz
 
 all: build
 
@@ -35,24 +35,34 @@ deps:
 	  $$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
 
+# Warnings are errors in `make test` only (WERROR=ON there); the programs an operator builds with
+# `make run`, `make build` or `make install` never fail on a compiler's warning. Switching between
+# the two rebuilds build/.
+WERROR ?= OFF
+
 $(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEUHFC_WERROR=$(WERROR)
 
 build: deps $(BUILD)/CMakeCache.txt
+	cmake -S . -B $(BUILD) -DEUHFC_WERROR=$(WERROR) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Builds only the logger, so that it starts without waiting for the tests to compile.
 run: deps $(BUILD)/CMakeCache.txt
+	cmake -S . -B $(BUILD) -DEUHFC_WERROR=$(WERROR) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target euhfc-logger
 	@mkdir -p "$(DIR)"
 	cd "$(DIR)" && "$(abspath $(BUILD))/euhfc-logger"
 
-test: build
+test: deps
+	$(MAKE) --no-print-directory build WERROR=ON
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory asan-test
+	$(MAKE) --no-print-directory release-check
 
 # Builds and installs only the programs, not the tests.
 install: deps $(BUILD)/CMakeCache.txt
+	cmake -S . -B $(BUILD) -DEUHFC_WERROR=$(WERROR) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target $(BUILT)
 	install -d "$(DESTDIR)$(BINDIR)"
 	@for p in $(BUILT); do \
@@ -71,7 +81,7 @@ uninstall:
 	done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(RELEASE_BUILD)
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer (part of `make test`).
 # The smoke tests of the real binaries in tmux, the install test and the long crash test (minutes
@@ -80,7 +90,7 @@ ASAN_BUILD ?= build-asan
 ASAN_SKIP  ?= ^(terminal[.]|install[.]|editor[.]editor_crash$$)
 
 $(ASAN_BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEUHFC_SANITIZE=ON
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEUHFC_SANITIZE=ON -DEUHFC_WERROR=ON
 
 asan-test: deps $(ASAN_BUILD)/CMakeCache.txt
 	cmake -S . -B $(ASAN_BUILD) >/dev/null
@@ -99,3 +109,11 @@ fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEUHFC_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_all
 	bash fuzz/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_PARALLEL)
+
+# The build a packager runs: the four programs at -O3 (CMake's Release), warning-free (part of
+# `make test`).
+RELEASE_BUILD ?= build-release
+
+release-check: deps
+	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DEUHFC_WERROR=ON >/dev/null
+	cmake --build $(RELEASE_BUILD) -j $(JOBS) --target $(BUILT)

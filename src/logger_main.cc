@@ -3,15 +3,37 @@
 #include <string>
 
 #include "core/logger.h"
+#include "platform/command_line.h"
 #include "platform/folder_lock.h"
 #include "platform/keying_lines.h"
 #include "platform/sidetone.h"
 #include "platform/terminal.h"
 #include "setup/startup.h"
 
-int main() {
-  static euhfc::Platform platform;
+namespace {
+
+constexpr euhfc::ProgramOption kOptions[] = {
+    {'C', "directory", "DIR", "work in the contest folder DIR (created when missing)"},
+};
+
+constexpr euhfc::ProgramInfo kProgram = {
+    "euhfc-logger", "",
+    "The contest logger for the EUROPEAN HF CHAMPIONSHIP, full screen on an 80x25 terminal,\n"
+    "in the current folder (the contest folder) unless -C names another.",
+    kOptions};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  euhfc::ParsedCommandLine parsed = euhfc::ParseCommandLine(kProgram, euhfc::ArgumentsOf(argc, argv));
+  if (int status = euhfc::AnswerStandardOptions(kProgram, parsed); status >= 0) return status;
   std::string error;
+  if (const std::string* dir = euhfc::OptionValue(parsed, "directory");
+      dir != nullptr && !euhfc::EnterFolder(*dir, &error)) {
+    std::fprintf(stderr, "euhfc-logger: cannot use the contest folder %s\n", error.c_str());
+    return 1;
+  }
+  static euhfc::Platform platform;
   if (!euhfc::InstallTerminal(platform, &error)) {
     std::fprintf(stderr, "euhfc-logger: %s\n", error.c_str());
     return 1;

@@ -29,9 +29,9 @@ struct ExportSession {
     if (keys) headless.script = *keys;
     InstallHeadless(platform, headless);
     auto keep = [this] { screens.push_back(platform.screen); };
-    platform.keyPressed = [this, keep, inner = platform.keyPressed] { keep(); return inner(); };
-    platform.waitForKey = [this, keep, inner = platform.waitForKey](int ms) { keep(); return inner(ms); };
-    platform.delayUntil = [this, keep, inner = platform.delayUntil](int64_t t) { keep(); inner(t); };
+    platform.keyPressed = [keep, inner = platform.keyPressed] { keep(); return inner(); };
+    platform.waitForKey = [keep, inner = platform.waitForKey](int ms) { keep(); return inner(ms); };
+    platform.delayUntil = [keep, inner = platform.delayUntil](int64_t t) { keep(); inner(t); };
     try {
       program(platform);
     } catch (const HeadlessEnd& e) {

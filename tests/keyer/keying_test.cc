@@ -7,8 +7,6 @@
 namespace euhfc::test {
 namespace {
 
-constexpr uint16_t kCom1 = 0x3FC;
-
 void SetStep(Logger& lg, int step) {
   lg.keyer.settings.speedStep = static_cast<uint8_t>(step);
   lg.keyer.settings.unit = kSpeedTable[step].unitMs;
