@@ -64,10 +64,10 @@ std::vector<std::string> InputLines(std::span<const uint8_t> data, size_t limit)
   std::vector<std::string> lines;
   std::string_view rest(reinterpret_cast<const char*>(data.data()), data.size());
   while (!rest.empty()) {
-    size_t nl = rest.find('\n');
-    std::string_view line = rest.substr(0, nl);
-    rest.remove_prefix(nl == std::string_view::npos ? rest.size() : nl + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    size_t end = rest.find_first_of("\r\n");
+    std::string_view line = rest.substr(0, end);
+    size_t ending = end == std::string_view::npos ? 0 : (rest.substr(end, 2) == "\r\n" ? 2 : 1);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + ending);
     lines.emplace_back(line.substr(0, limit));
   }
   return lines;

@@ -4,6 +4,7 @@
 
 #include "core/logger.h"
 #include "platform/command_line.h"
+#include "platform/folder_lock.h"
 #include "platform/keying_lines.h"
 #include "platform/sidetone.h"
 #include "platform/terminal.h"
@@ -36,6 +37,19 @@ int main(int argc, char** argv) {
   if (!euhfc::InstallTerminal(platform, &error)) {
     std::fprintf(stderr, "euhfc-logger: %s\n", error.c_str());
     return 1;
+  }
+  // One logger per contest folder: a second one would append to the same log, and a rewrite by either
+  // would drop the QSOs the other logged meanwhile. It ends before it touches any file.
+  static euhfc::FolderLock folderLock;
+  switch (euhfc::LockContestFolder(".", folderLock)) {
+    case euhfc::LockOutcome::Taken: break;
+    case euhfc::LockOutcome::HeldByAnother:
+      euhfc::EndProgram(platform, 3,
+                        "euhfc-logger: another logger is running in this contest folder" +
+                            (folderLock.holder.empty() ? std::string() : " (" + folderLock.holder + ")") +
+                            ": end it first, or start in another folder");
+    case euhfc::LockOutcome::Failed:
+      euhfc::EndProgram(platform, 2, "euhfc-logger: " + folderLock.error);
   }
   // The key lines on the serial and parallel devices, and the sidetone, in place of the PC's ports
   // and speaker.

@@ -12,8 +12,9 @@ constexpr size_t kCheckedLength = 12;
 constexpr size_t kMaxDesignator = 4;
 
 // The first three characters of the prefix text. A designator can be shorter than the characters a
-// rule reads: a missing character matches none of the tests, negative ones included ("c3 is not 3"
-// fails too), so a rule that needs it is false.
+// rule reads: a missing character is none of the characters a rule names, so it fails every positive
+// test ("is", "is in", a range) and passes every negative one ("is not", "is neither"). So /EA and /CT
+// (Spain, Portugal) score like EA1 and CT1, while /TA, with no "1" after it, does not.
 struct PrefixChars {
   std::string_view text;
   int c1 = -1, c2 = -1, c3 = -1;  // -1: missing
@@ -22,7 +23,7 @@ struct PrefixChars {
 bool In(int c, std::string_view set) { return c >= 0 && set.find(static_cast<char>(c)) != set.npos; }
 bool Between(int c, char low, char high) { return c >= low && c <= high; }
 bool Is(int c, char wanted) { return c >= 0 && c == wanted; }
-bool IsNot(int c, char unwanted) { return c >= 0 && c != unwanted; }
+bool IsNot(int c, char unwanted) { return !Is(c, unwanted); }
 
 // The last digit of text, or -1 when it holds none. "R" and "U" without a digit are false.
 int LastDigit(std::string_view text) {

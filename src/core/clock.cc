@@ -71,6 +71,11 @@ void PollClock(Logger& lg) {
   }
   if (now.minute != c.shownMinute) {
     c.shownMinute = now.minute;
+    // A time typed with Ctrl+T stands until this minute: the clock takes both parts back.
+    if (c.hourText != TwoDigits(now.hour)) {
+      c.hourText = TwoDigits(now.hour);
+      ShowTimePart(lg, kHourColumn, c.hourText);
+    }
     c.minuteText = TwoDigits(now.minute);
     c.slot = now.minute % 10 + 1;
     c.block = now.minute / 10 + 1;

@@ -9,6 +9,7 @@
 #include "core/entry_line.h"
 #include "core/fixed_text.h"
 #include "core/logger.h"
+#include "core/offered_value.h"
 #include "platform/keys.h"
 #include "screen/draw.h"
 #include "screen/help_page.h"
@@ -58,6 +59,7 @@ void AltIns(Logger& lg, int) { EditSentExchange(lg); }
 void Time(Logger& lg, int) { TimeEntry(lg); }
 void MoveCursor(Logger& lg, int scan) {
   int& cursor = lg.entry.cursor;
+  if (lg.entry.activeField == Field::Number) EndOffer(lg.entry.numberOffered);
   switch (scan) {
     case 71: cursor = 1; break;                        // Home
     case 75: cursor = cursor > 1 ? cursor - 1 : 1; break;  // Left
@@ -113,6 +115,7 @@ bool GateOpen(const Logger& lg, Gate gate) {
 struct ExchangeEdit {
   std::string text;
   int cursor;
+  bool offered;  // the old exchange, not yet edited: the digits typed replace it
 };
 
 void DrawExchangeEdit(Logger& lg, const ExchangeEdit& edit) {
@@ -128,23 +131,24 @@ bool ExchangeKey(ExchangeEdit& edit, const std::string& old, Key k) {
   std::string& text = edit.text;
   const int length = static_cast<int>(text.size());
   if (k >= '0' && k <= '9') {
+    TypeOverOffer(edit.offered, text, edit.cursor, 1);
     if (edit.cursor <= 4) {
       text.insert(text.begin() + (edit.cursor - 1), static_cast<char>(k));
       if (text.size() > 2) text.resize(2);
       if (edit.cursor <= static_cast<int>(text.size())) ++edit.cursor;
     }
   } else if (k == key::kBackspace) {
+    EndOffer(edit.offered);
     if (edit.cursor > 1) text.erase(static_cast<size_t>(--edit.cursor - 1), 1);
   } else if (k == key::kDel) {
+    EndOffer(edit.offered);
     if (edit.cursor <= length) text.erase(static_cast<size_t>(edit.cursor - 1), 1);
-  } else if (k == key::kHome) {
-    edit.cursor = 1;
-  } else if (k == key::kLeft) {
-    if (edit.cursor > 1) --edit.cursor;
-  } else if (k == key::kRight) {
-    if (edit.cursor <= length) ++edit.cursor;
-  } else if (k == key::kEnd) {
-    edit.cursor = length + 1;
+  } else if (k == key::kHome || k == key::kLeft || k == key::kRight || k == key::kEnd) {
+    EndOffer(edit.offered);
+    if (k == key::kHome) edit.cursor = 1;
+    if (k == key::kLeft && edit.cursor > 1) --edit.cursor;
+    if (k == key::kRight && edit.cursor <= length) ++edit.cursor;
+    if (k == key::kEnd) edit.cursor = length + 1;
   } else if (k == key::kEsc) {
     if (text.empty()) text = old;
     return false;
@@ -214,16 +218,15 @@ void RequestLogEditor(Logger& lg) {
   lg.entry.cycleResult = CycleResult::Restart;
 }
 
+// The move comes before the message, so that the number typed while the call is keyed lands in
+// the number field and not at the end of the call being keyed.
 void SendAndMoveToNumber(Logger& lg) {
-  if (IsCwMode(lg)) {
-    if (lg.model.dupeFlag) {
-      KeyerSend(lg, "@ " + std::string(KeyerMessage(lg, 8)));
-    } else {
-      KeyerSend(lg, KeyerMessage(lg, 15));
-      ++lg.entry.qsoSendCount;
-    }
-  }
   ToNumberFieldIfCall(lg);
+  if (!IsCwMode(lg)) return;
+  if (lg.model.dupeFlag)
+    KeyerSend(lg, "@ " + std::string(KeyerMessage(lg, 8)));
+  else
+    KeyerSendCounted(lg, KeyerMessage(lg, 15));
 }
 
 void LogWithoutSending(Logger& lg) {
@@ -276,7 +279,7 @@ void CheckCall(Logger& lg) {
 
 void EditSentExchange(Logger& lg) {
   std::string& exchange = lg.station.sentExchange;
-  ExchangeEdit edit{exchange, static_cast<int>(exchange.size()) + 1};
+  ExchangeEdit edit{exchange, static_cast<int>(exchange.size()) + 1, OffersValue(exchange)};
   do {
     DrawExchangeEdit(lg, edit);
   } while (ExchangeKey(edit, exchange, ReadCommandKey(lg)));

@@ -27,6 +27,7 @@ struct LastQso {
 struct EntryState {
   std::string callField;    // at most 12 of "A"-"Z", "0"-"9", "/", "?"
   std::string numberField;  // at most 2 of "0"-"9", "?"
+  bool numberOffered = false;  // the number field holds the ExpectedNumber, not yet edited
   Field activeField = Field::Call;
   int cursor = 1;  // 1-based column inside the active field, at most its length + 1
 

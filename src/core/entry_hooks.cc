@@ -1,5 +1,7 @@
 #include "core/entry_hooks.h"
 
+#include <algorithm>
+
 #include "core/entry_line.h"
 #include "core/logger.h"
 #include "editor/delete_last.h"
@@ -10,6 +12,12 @@
 namespace euhfc {
 
 void KeyerSend(Logger& lg, std::string_view text) { SendMessage(lg, text, true); }
+
+void KeyerSendCounted(Logger& lg, std::string_view text) {
+  const int before = lg.entry.qsoSendCount;
+  SendMessage(lg, text, true);
+  lg.entry.qsoSendCount = std::max(before, lg.entry.qsoSendCount) + 1;
+}
 
 std::string_view KeyerMessage(const Logger& lg, int k) {
   if (k < 1 || k > kMessageCount) return {};
@@ -26,6 +34,6 @@ void KeyerCommand(Logger& lg, int scanCode) { KeyerCommandKey(lg, scanCode); }
 void KeyerToggleSidetone(Logger& lg) { lg.keyer.settings.sidetoneOn = !lg.keyer.settings.sidetoneOn; }
 
 void EditorRunLogEditor(Logger& lg) { RunLogEditor(lg); }
-void EditorDeleteLastQso(Logger& lg) { DeleteLastQso(lg); }
+void EditorDeleteLastQso(Logger& lg) { AskToDeleteLastQso(lg); }
 
 }  // namespace euhfc

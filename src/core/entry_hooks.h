@@ -12,6 +12,10 @@ struct Logger;
 
 // Sends one message text with watched keys (the sender gates on CW and operating mode).
 void KeyerSend(Logger& lg, std::string_view text);
+// Sends an exchange message of the QSO in hand (Enter in the ENTER style, Ins) and counts it in
+// QsoSendCount. A TEST or DE in the text does not take back what the QSO had counted before it, so
+// a confirmation that holds TEST still logs.
+void KeyerSendCounted(Logger& lg, std::string_view text);
 // The text of CW message k (1-15).
 std::string_view KeyerMessage(const Logger& lg, int k);
 // Sets CqSearch and redraws its label.

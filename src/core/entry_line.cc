@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/logger.h"
+#include "core/offered_value.h"
 #include "screen/draw.h"
 
 namespace euhfc {
@@ -86,7 +87,10 @@ void SelectActiveField(Logger& lg) {
 
 void ToNumberField(Logger& lg) {
   EntryState& e = lg.entry;
-  if (e.numberField.empty()) e.numberField = lg.model.expectedNumber;
+  if (e.numberField.empty()) {
+    e.numberField = lg.model.expectedNumber;
+    e.numberOffered = OffersValue(e.numberField);
+  }
   e.activeField = Field::Number;
   e.cursor = static_cast<int>(e.numberField.size()) + 1;
   DrawNumberField(lg);
@@ -119,6 +123,8 @@ void InsertDigit(Logger& lg, uint8_t ch) {
     InsertCallCharacter(lg, ch);
     return;
   }
+  // The number a known station sent last time is offered: the number heard is typed over it.
+  TypeOverOffer(e.numberOffered, e.numberField, e.cursor, 1);
   if (e.cursor > kNumberFieldLength) return;
   InsertAtCursor(e.numberField, e.cursor, ch, kNumberFieldLength);
   DrawNumberField(lg);
@@ -128,6 +134,7 @@ void InsertDigit(Logger& lg, uint8_t ch) {
 void DeleteBackward(Logger& lg) {
   EntryState& e = lg.entry;
   if (e.cursor > 1) {
+    if (e.activeField == Field::Number) EndOffer(e.numberOffered);
     --e.cursor;
     ActiveText(lg).erase(static_cast<size_t>(e.cursor - 1), 1);
     DrawActiveField(lg);
@@ -138,8 +145,7 @@ void DeleteBackward(Logger& lg) {
   if (e.activeField == Field::Number) {
     ToCallField(lg, true);
   } else if (IsWriteLogMode(lg)) {
-    TimeEntry(lg);
-    if (e.cycleResult == CycleResult::None) ToCallField(lg, false);
+    TimeEntry(lg);  // back in the call field at column 1, or where a key of the time entry left it
   }
 }
 
@@ -163,6 +169,7 @@ void ClearActiveField(Logger& lg) {
   e.cursor = 1;
   if (e.activeField == Field::Number) {
     e.numberField.clear();
+    EndOffer(e.numberOffered);
     DrawNumberField(lg);
     SelectActiveField(lg);
     return;
@@ -182,6 +189,7 @@ void ClearActiveField(Logger& lg) {
 void DeleteAtCursor(Logger& lg) {
   EntryState& e = lg.entry;
   std::string& text = ActiveText(lg);
+  if (e.activeField == Field::Number) EndOffer(e.numberOffered);
   if (e.cursor <= static_cast<int>(text.size())) text.erase(static_cast<size_t>(e.cursor - 1), 1);
   DrawActiveField(lg);
   if (e.activeField == Field::Call)

@@ -1,18 +1,19 @@
 // The time entry of WriteLog mode (also Ctrl+T and Shift+Tab): an hour field and a minute field on
 // the entry line, with the roll-over into the next hour for a QSO typed after the top of the hour.
-#include <array>
 #include <cctype>
 
 #include "core/clock.h"
 #include "core/commands.h"
 #include "core/entry_line.h"
 #include "core/fixed_text.h"
+#include "core/key_handlers.h"
 #include "core/logger.h"
+#include "core/offered_value.h"
+#include "keyer/messages.h"
 #include "platform/keys.h"
 #include "screen/draw.h"
 #include "screen/help_page.h"
 #include "screen/operating_screen.h"
-#include "setup/quit.h"
 
 namespace euhfc {
 
@@ -24,15 +25,46 @@ struct TimeField {
   std::string* text;
   int left, right;
   int cursor;
+  // The value shown on entering the field is offered: the first digit typed replaces it, as in a
+  // selected field (the clock's time after Ctrl+T, the hour offered in WriteLog mode).
+  bool offered = false;
 };
 
-void DrawTimeField(Logger& lg, const TimeField& f) {
+// Row 21, columns 54-78, right of the entry line: the field being typed, then the time hint.
+constexpr int kNoteLeft = 54, kNoteRight = 78;
+
+void RestoreNoteArea(Logger& lg) {
+  if (IsCwMode(lg))
+    DrawHalfBaudArea(lg, color::kCyan);
+  else
+    FillRect(lg.screen, kNoteLeft, kEntryRow, kNoteRight, kEntryRow, color::kLightGrey, color::kBlue);
+}
+
+void ShowNote(Logger& lg, const std::string& text, int textColor, int background) {
+  FillRect(lg.screen, kNoteLeft, kEntryRow, kNoteRight, kEntryRow, color::kLightGrey,
+           IsCwMode(lg) ? color::kBlack : color::kBlue);
+  PutText(lg.screen, kNoteLeft, kEntryRow, text, textColor, background);
+}
+
+// The field being typed is red, as the sent exchange while Alt+Ins edits it, and named beside the
+// entry line: the operator sees whether the next digits are the hour or the minute.
+void DrawTimeField(Logger& lg, const TimeField& f, const TimeField& other, bool inMinute) {
   Screen& s = lg.screen;
-  FillRect(s, f.left, kEntryRow, f.right, kEntryRow, color::kBlue, color::kLightGrey);
-  PutText(s, f.left, kEntryRow, *f.text, color::kBlue, color::kLightGrey);
+  PutText(s, other.left, kEntryRow, FitText(*other.text, 2), color::kBlue, color::kLightGrey);
+  FillRect(s, f.left, kEntryRow, f.right, kEntryRow, color::kRed, color::kLightGrey);
+  PutText(s, f.left, kEntryRow, *f.text, color::kRed, color::kLightGrey);
+  ShowNote(lg, inMinute ? " Time entry: MINUTE " : " Time entry: HOUR ", color::kYellow, color::kBrown);
   Window(s, f.left, kEntryRow, f.right, kEntryRow);
+  TextColor(s, color::kRed);
   GotoXY(s, f.cursor, 1);
 }
+
+void EnterField(TimeField& f) {
+  f.cursor = static_cast<int>(f.text->size()) + 1;
+  f.offered = OffersValue(*f.text);
+}
+
+bool IsTimeComplete(const ClockState& c) { return c.hourText.size() == 2 && c.minuteText.size() == 2; }
 
 void PadTwo(std::string& text) {
   if (text.size() == 1) text.insert(text.begin(), '0');
@@ -42,7 +74,11 @@ void PadTwo(std::string& text) {
 bool EditTimeText(TimeField& f, int k) {
   std::string& text = *f.text;
   const int length = static_cast<int>(text.size());
-  if (k == key::kLeft) {
+  if (k == key::kHome) {
+    f.cursor = 1;
+  } else if (k == key::kEnd) {
+    f.cursor = length + 1;
+  } else if (k == key::kLeft) {
     if (f.cursor > 1) --f.cursor;
   } else if (k == key::kRight) {
     if (f.cursor <= length) ++f.cursor;
@@ -56,6 +92,7 @@ bool EditTimeText(TimeField& f, int k) {
   } else {
     return false;
   }
+  EndOffer(f.offered);
   return true;
 }
 
@@ -81,6 +118,7 @@ void RollOverHour(Logger& lg) {
 TimeStep MinuteKey(Logger& lg, TimeField& f, int k) {
   std::string& text = *f.text;
   if (k >= '0' && k <= '9') {
+    TypeOverOffer(f.offered, text, f.cursor, 1);
     const bool second = f.cursor == 2;
     InsertTimeDigit(f, k);
     if (!second) return TimeStep::Stay;
@@ -102,6 +140,7 @@ TimeStep MinuteKey(Logger& lg, TimeField& f, int k) {
 TimeStep HourKey(Logger&, TimeField& f, int k) {
   std::string& text = *f.text;
   if (k >= '0' && k <= '2') {
+    TypeOverOffer(f.offered, text, f.cursor, 1);
     const bool second = f.cursor == 2;
     InsertTimeDigit(f, k);
     return second ? TimeStep::ToMinute : TimeStep::Stay;
@@ -147,77 +186,139 @@ void ToggleHelpFromTimeEntry(Logger& lg) {
   else
     OpenHelp(lg);
 }
-void QuitFromTimeEntry(Logger& lg) { QuitDialog(lg); }
 
-struct TimeCommand {
-  int scan;
-  void (*action)(Logger&);
-};
-// The command keys that work inside the time entry.
-constexpr auto kTimeCommands = std::to_array<TimeCommand>({
-    {18, RequestLogEditor},  {35, ToggleHelpFromTimeEntry}, {73, HelpPageUp},  {81, HelpPageDown},
-    {45, QuitFromTimeEntry}, {47, BandDown},                {104, BandDown},   {48, BandUp},
-    {105, BandUp},           {50, SwitchMode},              {94, SwitchMode},  {95, SwitchMode},
-});
+// Keys that the time entry keeps for itself: the cursor keys and Del edit the time, Shift+Tab is
+// already here, Alt+H leaves the page on the panel when it closes.
+bool IsTimeEditScan(int scan) {
+  return scan == 71 || scan == 75 || scan == 77 || scan == 79 || scan == 83;
+}
 
-// Reads one key; an extended key comes back as Ext(scan), a command key is run here.
+// Reads one key; an editing key comes back as Ext(scan), every other command key is run here as
+// from the call field, and 0 comes back.
 int ReadTimeKey(Logger& lg) {
   uint8_t c = ReadKey(lg.platform);
   if (c != 0) return std::toupper(c);
   const int scan = ReadKey(lg.platform);
-  for (const TimeCommand& command : kTimeCommands)
-    if (command.scan == scan) {
-      command.action(lg);
-      return 0;
-    }
-  return Ext(scan);
+  if (IsTimeEditScan(scan)) return Ext(scan);
+  if (scan == 35)
+    ToggleHelpFromTimeEntry(lg);
+  else if (scan != 15)
+    HandleCommandKey(lg, scan);
+  return 0;
+}
+
+bool IsLetter(int k) { return k >= 'A' && k <= 'Z'; }
+
+// "00" after "23" is the roll-over past midnight, not an earlier time.
+bool IsEarlierThanLastQso(const Logger& lg) {
+  const ClockState& c = lg.clock;
+  const LastQso& last = lg.entry.lastQso;
+  if (lg.model.recentList.empty() || !IsTimeComplete(c)) return false;
+  if (c.hourText == "00" && last.hour == "23") return false;
+  return c.hourText + c.minuteText < last.hour + FitText(last.minute, 2);
+}
+
+// The letter that ended the time entry goes to the call field as typed.
+void TypeIntoCall(Logger& lg, int letter) {
+  EntryState& e = lg.entry;
+  if (e.activeField != Field::Call) ToCallField(lg, true);
+  e.callChanged = false;
+  ApplyKeyHandler(lg, static_cast<uint8_t>(letter));
+  if (e.callChanged) RefreshCallDisplay(lg);
 }
 
 }  // namespace
 
+void ShowTimeHint(Logger& lg) {
+  if (!IsWriteLogMode(lg)) return;
+  if (IsEarlierThanLastQso(lg)) {
+    const LastQso& last = lg.entry.lastQso;
+    ShowNote(lg, " Before last QSO " + last.hour + ":" + FitText(last.minute, 2) + " ", color::kYellow,
+             color::kBrown);
+  } else {
+    RestoreNoteArea(lg);
+  }
+  SelectActiveField(lg);
+}
+
 void TimeEntry(Logger& lg) {
   ClockState& c = lg.clock;
   EntryState& e = lg.entry;
+  const bool writeLog = IsWriteLogMode(lg);
   // In operating mode the clock's hour is the one to correct: the last QSO's hour (07 in a fresh
   // log) and the roll-over belong to typing a paper log and would move the QSO into another hour.
-  if (!IsWriteLogMode(lg)) c.newQso = false;
+  if (!writeLog) c.newQso = false;
   if (c.newQso) c.hourText = e.lastQso.hour;
   PutText(lg.screen, kHourColumn, kEntryRow, c.hourText, color::kBlue, color::kLightGrey);
   TimeField hour{&c.hourText, kHourColumn, kHourColumn + 2, 0};
   TimeField minute{&c.minuteText, kMinuteColumn, kMinuteColumn + 2, 0};
-  bool inMinute = true;
-  minute.cursor = static_cast<int>(c.minuteText.size()) + 1;
+  // A paper log is typed minute first under the hour offered; a time typed over the clock's reads
+  // as a time is written, hour first (0730 is 07:30), each digit replacing the clock's value.
+  bool inMinute = writeLog;
+  EnterField(inMinute ? minute : hour);
+  bool hourLeft = false;  // the hour field was visited: no roll-over for this QSO
+  int letter = 0;
+  int pendingLetter = 0;  // a letter that finished the hour goes on to finish the minute
   TimeStep step = TimeStep::Stay;
   while (step != TimeStep::Done && e.cycleResult == CycleResult::None) {
     TimeField& f = inMinute ? minute : hour;
-    DrawTimeField(lg, f);
-    const int k = ReadTimeKey(lg);
-    if (k == 0) continue;
+    DrawTimeField(lg, f, inMinute ? hour : minute, inMinute);
+    int k = pendingLetter != 0 ? pendingLetter : ReadTimeKey(lg);
+    pendingLetter = 0;
+    if (k == 0) {
+      // A paper-log QSO is not logged under a time half typed.
+      if (writeLog && e.cycleResult == CycleResult::Log && !IsTimeComplete(c)) e.cycleResult = CycleResult::None;
+      continue;
+    }
+    // A letter is the start of the call: it ends the time as Enter would (an empty minute would
+    // take the last QSO's, which a fresh log does not have) and goes to the call field.
+    const bool isLetter = IsLetter(k);
+    if (isLetter) {
+      if (inMinute && c.minuteText.empty() && lg.model.recentList.empty()) continue;
+      letter = k;
+      k = key::kEnter;
+    }
     step = inMinute ? MinuteKey(lg, f, k) : HourKey(lg, f, k);
-    DrawTimeField(lg, f);
+    if (isLetter && step == TimeStep::ToMinute) pendingLetter = letter;
+    DrawTimeField(lg, f, inMinute ? hour : minute, inMinute);
     if (step == TimeStep::Done) {
       // A time is complete only with its hour: a single digit gets its "0", an hour emptied
       // meanwhile has to be typed.
       PadTwo(c.hourText);
       if (c.hourText.empty()) step = TimeStep::ToHour;
     }
+    if (step != TimeStep::Done) letter = 0;
     if (step == TimeStep::ToHour && inMinute) {
       inMinute = false;
-      hour.cursor = static_cast<int>(c.hourText.size()) + 1;
+      EnterField(hour);
     } else if (step == TimeStep::ToMinute && !inMinute) {
       inMinute = true;
+      hourLeft = true;
       c.newQso = false;  // the hour was typed: no roll-over for this QSO
-      minute.cursor = static_cast<int>(c.minuteText.size()) + 1;
+      EnterField(minute);
     }
   }
-  if (!inMinute) c.newQso = false;
-  if (!IsWriteLogMode(lg)) KeepClockTime(lg);
+  // The roll-over stays due when a command key (a band or mode change) ended the cycle in the
+  // minute field: the time entry comes back with the minute still to type.
+  if (step == TimeStep::Done || hourLeft || !inMinute) c.newQso = false;
+  if (!writeLog) {
+    // The minutes spent typing are caught up first, so that the typed time stands until the
+    // clock's next minute from now.
+    const std::string typedHour = c.hourText, typedMinute = c.minuteText;
+    PollClock(lg);
+    c.hourText = typedHour;
+    c.minuteText = typedMinute;
+    KeepClockTime(lg);
+  }
   if (c.hourText != e.lastQso.hour) ClearBandModeChanges(lg);
-  c.newQso = false;
   // The fields were cleared over the separators after them (columns 13 and 16).
-  PutText(lg.screen, kHourColumn + 2, kEntryRow, ":", color::kBlue, color::kLightGrey);
-  if (!IsWriteLogMode(lg)) PutText(lg.screen, kMinuteColumn + 2, kEntryRow, ":", color::kBlue, color::kLightGrey);
+  PutText(lg.screen, kHourColumn, kEntryRow, FitText(c.hourText, 2) + ":", color::kBlue, color::kLightGrey);
+  PutText(lg.screen, kMinuteColumn, kEntryRow, FitText(c.minuteText, 2), color::kBlue, color::kLightGrey);
+  if (!writeLog) PutText(lg.screen, kMinuteColumn + 2, kEntryRow, ":", color::kBlue, color::kLightGrey);
+  RestoreNoteArea(lg);
+  ShowTimeHint(lg);
   SelectActiveField(lg);
+  if (letter != 0 && e.cycleResult == CycleResult::None) TypeIntoCall(lg, letter);
 }
 
 }  // namespace euhfc

@@ -41,6 +41,7 @@ void RunPendingCommand(Logger& lg, uint8_t command) {
     const int state = EntryStateValue(lg);
     if ((state == 1 || state == 5) && !lg.model.expectedNumber.empty()) {
       e.numberField = lg.model.expectedNumber;
+      e.numberOffered = true;
       DrawNumberField(lg);
       SelectActiveField(lg);
     }
@@ -102,10 +103,7 @@ void DispatchCharacter(Logger& lg, uint8_t ch) {
 }
 
 // Enter in the ENTER sending style: message k to the sender and counted.
-void SendCounted(Logger& lg, int message) {
-  Send(lg, message);
-  ++lg.entry.qsoSendCount;
-}
+void SendCounted(Logger& lg, int message) { KeyerSendCounted(lg, KeyerMessage(lg, message)); }
 
 // States 3 and 7: the exchange (or the confirmation) in the ENTER style in CW, then logging once
 // enough has been sent.
@@ -133,25 +131,27 @@ void EnterAction(Logger& lg) {
         e.qsoSendCount = 0;
       }
       break;
+    // The field move comes first, then the message: what is typed while it is keyed goes into the
+    // field Enter moved to (the received number, not the end of the call being keyed).
     case 1:
-      if (enterStyle) SendCounted(lg, 4);
       ToNumberFieldIfCall(lg);
+      if (enterStyle) SendCounted(lg, 4);
       break;
     case 2:
-      if (enterStyle) SendCounted(lg, 4);
       ToCallField(lg, false);
+      if (enterStyle) SendCounted(lg, 4);
       break;
     case 3: EnterOnComplete(lg, 4, 2); break;
     case 5:
+      ToNumberFieldIfCall(lg);
       if (enterStyle && lg.model.dupeFlag)
         KeyerSend(lg, "@ " + std::string(KeyerMessage(lg, 8)));
       else if (enterStyle)
         SendCounted(lg, 15);
-      ToNumberFieldIfCall(lg);
       break;
     case 6:
-      if (enterStyle) SendCounted(lg, 15);
       ToCallField(lg, true);
+      if (enterStyle) SendCounted(lg, 15);
       break;
     case 7: EnterOnComplete(lg, 15, 11); break;
     default: break;
@@ -214,6 +214,7 @@ void PrepareQso(Logger& lg, CycleResult previous) {
   RefreshCallDisplay(lg);
   // An hour left empty by a command key that ended the cycle is asked for as well.
   if (IsWriteLogMode(lg) && (lg.clock.minuteText.size() < 2 || lg.clock.hourText.size() < 2)) TimeEntry(lg);
+  ShowTimeHint(lg);  // a mode change clears its place
 }
 
 void LogQso(Logger& lg) {

@@ -1,16 +1,51 @@
 #include "editor/delete_last.h"
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "core/entry_line.h"
 #include "core/logger.h"
 #include "editor/rewrite.h"
+#include "platform/keys.h"
 #include "screen/draw.h"
 #include "screen/operating_screen.h"
 
 namespace euhfc {
 
-void DeleteLastQso(Logger& lg) {
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+  const size_t last = text.find_last_not_of(' ');
+  if (last == text.npos) return {};
+  const size_t first = text.find_first_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+// The question, white on red as the quit question: at most 40 characters, so it fits the entry line
+// (columns 3-43) with a call of the full 12 characters.
+std::string Question(const QsoRecord& q) {
+  std::string text = " Delete ";
+  for (std::string_view part : {Trimmed(q.call), Trimmed(q.bandText), Trimmed(q.modeText), Trimmed(q.time)}) {
+    if (part.empty()) continue;
+    text += part;
+    text += ' ';
+  }
+  text.back() = '?';
+  return text + " (Y/N)";
+}
+
+// Y takes the QSO back; any other key, an extended one with its code, is used up by the answer. A
+// terminal that reads Esc and a quickly typed call as Alt and its first letter thus costs one letter
+// of that call, never a QSO of the log.
+bool ReadYes(Logger& lg) {
+  const uint8_t c = ReadKey(lg.platform);
+  if (c == 0) ReadKey(lg.platform);
+  return c == 'Y' || c == 'y';
+}
+
+void TakeBackNewest(Logger& lg, std::vector<QsoRecord> beyond) {
   ContestModel& m = lg.model;
-  std::vector<QsoRecord> beyond = ReadQsosBeyondList(lg, m.recentList.size());
   if (!beyond.empty()) {
     beyond.pop_back();
   } else if (!m.recentList.empty()) {
@@ -30,5 +65,25 @@ void DeleteLastQso(Logger& lg) {
   TextBackground(lg.screen, color::kLightGrey);
   TextColor(lg.screen, color::kBlue);
 }
+
+}  // namespace
+
+void AskToDeleteLastQso(Logger& lg) {
+  const std::vector<RecentEntry>& list = lg.model.recentList;
+  std::vector<QsoRecord> beyond = ReadQsosBeyondList(lg, list.size());
+  if (beyond.empty() && list.empty()) return;
+  const QsoRecord newest = beyond.empty() ? QsoRecordFromEntry(list.back()) : beyond.back();
+  Screen& s = lg.screen;
+  const std::string question = Question(newest);
+  FillRect(s, kEntryLineLeft, kEntryRow, kEntryLineRight, kEntryRow, color::kWhite, color::kRed);
+  PutText(s, kEntryLineLeft, kEntryRow, question, color::kWhite, color::kRed);
+  Window(s, 1, 1, kScreenCols, kScreenRows);
+  GotoXY(s, kEntryLineLeft + static_cast<int>(question.size()), kEntryRow);
+  const bool yes = ReadYes(lg);
+  DrawEntryLine(lg);
+  if (yes) TakeBackNewest(lg, std::move(beyond));
+}
+
+void DeleteLastQso(Logger& lg) { TakeBackNewest(lg, ReadQsosBeyondList(lg, lg.model.recentList.size())); }
 
 }  // namespace euhfc

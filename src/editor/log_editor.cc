@@ -114,29 +114,39 @@ void Down(Logger& lg, EditorState& ed) {
   }
 }
 
+// The window's first and last places: it starts at the oldest QSO, or ends at the newest with fewer
+// than seven QSOs, where it cannot move at all.
+int FirstTop(const Logger& lg) { return std::min(1, Count(lg) - 6); }
+int LastTop(const Logger& lg) { return Count(lg) - 6; }
+
+// The paging keys move as far as the log allows: the window by six lines while it can, and once it
+// stands at that end of the log, the cursor by six rows, up to the oldest or the newest QSO.
 void PageUp(Logger& lg, EditorState& ed) {
-  if (Count(lg) <= 6) return;
-  ed.top = ed.top - 6 > 1 ? ed.top - 6 : 1;
+  if (ed.top > FirstTop(lg)) {
+    ed.top = ed.top - 6 > 1 ? ed.top - 6 : 1;
+  } else {
+    ed.row = std::max(ed.row - 6, 1 - ed.top);
+  }
 }
 
 void PageDown(Logger& lg, EditorState& ed) {
-  ed.top = ed.top + 13 < Count(lg) ? ed.top + 6 : Count(lg) - 6;
+  if (ed.top < LastTop(lg)) {
+    ed.top = ed.top + 13 < Count(lg) ? ed.top + 6 : LastTop(lg);
+  } else {
+    ed.row = std::min(ed.row + 6, kLastWindowRow);
+  }
 }
 
 void ToNewest(Logger& lg, EditorState& ed) {
-  if (Count(lg) >= 6) ed.top = Count(lg) - 6;
+  ed.top = LastTop(lg);
   ed.row = kLastWindowRow;
 }
 
-// To the oldest QSO. With six QSOs the window cannot start at it (its last row would lie beyond the
-// newest QSO), so the cursor goes to the oldest QSO's row instead.
+// To the oldest QSO: on the first row when the window can start at it, else on its row of the
+// window that ends at the newest QSO.
 void ToOldest(Logger& lg, EditorState& ed) {
-  if (Count(lg) >= 7) {
-    ed.top = 1;
-    ed.row = 0;
-  } else if (Count(lg) == 6) {
-    ed.row = 1 - ed.top;
-  }
+  ed.top = FirstTop(lg);
+  ed.row = 1 - ed.top;
 }
 
 void Leave(Logger&, EditorState& ed) { ed.leave = true; }

@@ -1,6 +1,8 @@
 #include "export/front_end.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -8,6 +10,7 @@
 #include "core/log_file.h"
 #include "export/log_words.h"
 #include "platform/files.h"
+#include "platform/folder_lock.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
 
@@ -20,6 +23,7 @@ constexpr int kTypedNameLimit = 12;
 constexpr size_t kBaseNameLimit = 12;
 constexpr int kLightGrey = 7, kWhite = 15, kBlack = 0, kBlue = 1;
 constexpr int64_t kKeyPollMicros = 40'000;
+constexpr size_t kOutcomeWidth = 27;  // columns 28-54 of the panel's last row
 
 void ClearWholeScreen(Screen& s) {
   Window(s, 1, 1, kScreenCols, kScreenRows);
@@ -76,7 +80,9 @@ Key ReadPcKey(Platform& p) {
 
 // 0 for a conversion done or left with Alt+X; 1 when nothing could be converted, so that a script
 // that runs a converter sees the failure.
-[[noreturn]] void EndExport(Platform& p, int exitCode = 0) { EndProgram(p, exitCode); }
+[[noreturn]] void EndExport(Platform& p, int exitCode = 0, const std::string& report = "") {
+  EndProgram(p, exitCode, report);
+}
 
 bool IsNameCharacter(Key k) {
   return (k >= '0' && k <= '9') || k == '.' || k == '/' || (k >= 'A' && k <= 'Z');
@@ -138,6 +144,27 @@ std::string ReadFileName(Platform& p) {
   EndExport(p, 1);
 }
 
+// A message over the panel's rows 14-15, two seconds, then the end with the same words on standard error.
+[[noreturn]] void EndNothingConverted(Platform& p, const std::string& words, const std::string& report) {
+  Screen& s = p.screen;
+  Window(s, 28, 14, 54, 15);
+  TextColor(s, kWhite);
+  TextBackground(s, kBlue);
+  ClrScr(s);
+  WriteText(s, words);
+  Delay(p, 2000);
+  ClearWholeScreen(s);
+  EndExport(p, 1, report);
+}
+
+[[noreturn]] void EndNotALog(Platform& p, const std::string& name, const std::string& kind) {
+  EndNothingConverted(p, name + " is " + kind, name + " is " + kind + ", not a log: nothing converted");
+}
+
+[[noreturn]] void EndNoQsoLines(Platform& p, const std::string& name) {
+  EndNothingConverted(p, "no QSO lines in " + name, "no QSO lines in " + name + ": nothing converted");
+}
+
 void ReadKeyIfWaiting(Platform& p, int ms) {
   if (p.waitForKey(ms)) ReadPcKey(p);
 }
@@ -180,33 +207,55 @@ bool OutputIsInput(const TextReader& in, const std::string& outputName) {
   return IsSameFile(st, outputName) || IsSameFile(st, TemporaryNameFor(outputName));
 }
 
-bool IsPlainFile(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+bool HasExtension(std::string_view name, std::string_view upperExtension) {
+  return name.size() >= upperExtension.size() && Upper(name.substr(name.size() - upperExtension.size())) == upperExtension;
+}
+bool HasLogExtension(std::string_view name) { return HasExtension(name, ".LOG"); }
+
+bool IsWildcard(std::string_view pattern) { return pattern.find_first_of("*?") != std::string_view::npos; }
+
+std::string PathIn(const std::string& folder, const std::string& name) {
+  return folder == "." ? name : folder + "/" + name;
 }
 
-bool HasLogExtension(std::string_view name) {
-  return name.size() >= 4 && Upper(name.substr(name.size() - 4)) == ".LOG";
-}
-
-// While the output is written, a fatal I/O error removes it (its temporary file and the older file
-// it was to replace) before the program ends, so no half-written file is left looking complete.
-struct RemoveOutputOnFailure {
-  Platform& p;
-  std::function<void(int, const std::string&)> end;
-  RemoveOutputOnFailure(Platform& platform, const std::string& outputName) : p(platform), end(p.endProgram) {
-    p.endProgram = [this, outputName](int code, const std::string& report) {
-      if (code != 0) {
-        DeleteFile(p, TemporaryNameFor(outputName), Check::Off);
-        DeleteFile(p, outputName, Check::Off);
-      }
-      end(code, report);
-    };
+// The entry the operator means by a pattern: the name itself, or for base.* the log base.log; the name
+// as the folder spells it, whatever it is (file, folder, FIFO, link).
+std::optional<std::string> MeantEntry(const std::string& folder, const LogSearch& search, const std::string& pattern) {
+  const std::string meant = IsWildcard(pattern) ? search.baseName + ".log" : pattern;
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return std::nullopt;
+  std::optional<std::string> found;
+  while (dirent* e = ::readdir(dir)) {
+    if (MatchesPattern(e->d_name, meant)) {
+      found = e->d_name;
+      break;
+    }
   }
-  ~RemoveOutputOnFailure() { p.endProgram = end; }
-  RemoveOutputOnFailure(const RemoveOutputOnFailure&) = delete;
-  RemoveOutputOnFailure& operator=(const RemoveOutputOnFailure&) = delete;
-};
+  ::closedir(dir);
+  return found;
+}
+
+// A link is read (the operator may keep the log elsewhere), but the screen says which file it is.
+void NoteLink(const std::string& name, ExportRun& run) {
+  struct stat st {};
+  if (::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return;
+  char target[4096];
+  ssize_t n = ::readlink(name.c_str(), target, sizeof target - 1);
+  std::string to = n > 0 ? std::string(target, static_cast<size_t>(n)) : "?";
+  constexpr size_t kRoom = 64;  // the notes stand from column 13
+  if (to.size() > kRoom) to = "..." + to.substr(to.size() - (kRoom - 3));
+  run.notes.push_back(name + " is a link; the file converted is");
+  run.notes.push_back("  " + to);
+}
+
+// A logger still at work in the folder may log more QSOs after the conversion: the output is then
+// no final log to submit.
+void NoteRunningLogger(ExportRun& run) {
+  std::string holder;
+  if (!LoggerRunningIn(".", &holder)) return;
+  run.notes.push_back("The logger is still running here" + (holder.empty() ? "" : " (" + holder + ")") + ":");
+  run.notes.push_back("the log may not be complete yet.");
+}
 
 void DropWaitingKeys(Platform& p) {
   while (KeyPressed(p)) ReadKey(p);
@@ -240,14 +289,24 @@ void ConvertLines(Platform& p, const ExportFormat& f, TextReader& in, TextWriter
   DropWaitingKeys(p);
 }
 
-void WriteOutput(Platform& p, const ExportFormat& f, TextReader& in, ExportRun& run) {
-  RemoveOutputOnFailure guard(p, run.outputName);
+// False when the input held no QSO line: then no output is left (an older one stays as it was), as a
+// file of header and footer alone could be taken for a converted log and sent in. A fatal I/O error
+// while the output is written removes only its temporary file (the I/O check does): the previous
+// complete output stays, and so does the new one once it has its name.
+bool WriteOutput(Platform& p, const ExportFormat& f, TextReader& in, ExportRun& run) {
   TextWriter out;
   BeginReplace(p, out, run.outputName);
   WriteRaw(p, out, f.header(run));
   ConvertLines(p, f, in, out, run);
+  if (run.qsoCount == 0) {
+    out.buffer.clear();
+    Close(p, out, Check::Off);
+    DeleteFile(p, TemporaryNameFor(run.outputName), Check::Off);
+    return false;
+  }
   WriteRaw(p, out, f.footer(run));
   CommitReplace(p, out);
+  return true;
 }
 
 std::vector<std::string> OutcomeNotes(const ExportFormat& f, const ExportRun& run) {
@@ -259,13 +318,17 @@ std::vector<std::string> OutcomeNotes(const ExportFormat& f, const ExportRun& ru
 }
 
 void ShowOutcome(Screen& s, const ExportFormat& f, const ExportRun& run, const std::vector<std::string>& notes) {
-  Window(s, 27, 11, 54, 15);
+  // The count stays on the progress line; the output goes under it, on the panel's last row, and
+  // a long name drops " file" so that the line keeps to the panel. Written in the whole screen's
+  // window: the panel's own would scroll at its last cell.
+  const std::string name = "'" + run.baseName + std::string(f.extension) + "'";
+  std::string line = "Output file: " + name;
+  if (line.size() > kOutcomeWidth) line = "Output: " + name;
+  Window(s, 1, 1, kScreenCols, kScreenRows);
   TextColor(s, kWhite);
   TextBackground(s, kBlue);
-  GotoXY(s, 2, 4);
-  WriteText(s, "Output file: '" + run.baseName + std::string(f.extension) + "'");
-  ClrEol(s);
-  Window(s, 1, 1, kScreenCols, kScreenRows);
+  GotoXY(s, 28, 15);
+  WriteText(s, line.substr(0, kOutcomeWidth));
   TextColor(s, kLightGrey);
   TextBackground(s, kBlack);
   for (size_t i = 0; i < notes.size(); ++i) {
@@ -277,11 +340,11 @@ void ShowOutcome(Screen& s, const ExportFormat& f, const ExportRun& run, const s
 // The notes also go to the terminal after the screen is gone, where they stay to be read.
 [[noreturn]] void EndConversion(Platform& p, const ExportFormat& f, const std::vector<std::string>& notes) {
   Screen& s = p.screen;
+  std::string report;
+  for (const std::string& note : notes) report += (report.empty() ? "" : "\n") + note;
   if (f.closing == ClosingStyle::WaitForKey) {
     ReadKeyIfWaiting(p, f.keyWaitMs);
     ClearWholeScreen(s);
-    std::string report;
-    for (const std::string& note : notes) report += (report.empty() ? "" : "\n") + note;
     EndProgram(p, 0, report);
   }
   Delay(p, 1000);
@@ -291,7 +354,7 @@ void ShowOutcome(Screen& s, const ExportFormat& f, const ExportRun& run, const s
   WriteLineEnd(s);
   WriteText(s, "                   VARNEK");
   WriteLineEnd(s);
-  EndExport(p);
+  EndProgram(p, 0, report);
 }
 
 }  // namespace
@@ -318,11 +381,22 @@ LogSearch PlanLogSearch(std::string_view typed, bool baseFallback) {
 std::optional<std::string> FindLogFile(const std::string& folder, const LogSearch& search) {
   for (const std::string& pattern : search.patterns) {
     std::vector<std::string> plain;
+    // The summary is never taken for the log (a name typed in full is refused after the search).
     for (const std::string& name : FindMatchingFiles(folder, pattern))
-      if (IsPlainFile(folder == "." ? name : folder + "/" + name)) plain.push_back(name);
+      if (!(IsWildcard(pattern) && HasExtension(name, ".SUM"))) plain.push_back(name);
     if (plain.empty()) continue;
     auto log = std::find_if(plain.begin(), plain.end(), [](const std::string& n) { return HasLogExtension(n); });
     return log != plain.end() ? *log : plain.front();
+  }
+  return std::nullopt;
+}
+
+std::optional<std::pair<std::string, std::string>> NotALogReason(const std::string& folder, const LogSearch& search) {
+  for (const std::string& pattern : search.patterns) {
+    std::optional<std::string> meant = MeantEntry(folder, search, pattern);
+    if (!meant) continue;
+    if (std::string kind = NotAFileKind(PathIn(folder, *meant)); !kind.empty()) return std::make_pair(*meant, kind);
+    return std::nullopt;  // a file: the search goes on as planned
   }
   return std::nullopt;
 }
@@ -331,8 +405,10 @@ void RunExport(Platform& p, const ExportFormat& f) {
   DrawExportScreen(p.screen, f.title);
   std::string typed = ReadFileName(p);
   LogSearch search = PlanLogSearch(typed, f.baseFallback);
+  if (auto why = NotALogReason(".", search)) EndNotALog(p, why->first, why->second);
   std::optional<std::string> found = FindLogFile(".", search);
   if (!found) EndNotFound(p, search.baseName);
+  if (HasExtension(*found, ".SUM")) EndNotALog(p, *found, "the summary");
   ExportRun run;
   run.foundName = *found;
   run.baseName = BaseNameOf(*found);
@@ -343,10 +419,13 @@ void RunExport(Platform& p, const ExportFormat& f) {
     Close(p, in);
     EndOwnInput(p, f, run.baseName);
   }
+  NoteLink(run.foundName, run);
+  NoteRunningLogger(run);
   if (f.survey) f.survey(p, run.foundName, run);
   ShowProgressLine(p.screen);
-  WriteOutput(p, f, in, run);
+  bool converted = WriteOutput(p, f, in, run);
   Close(p, in);
+  if (!converted) EndNoQsoLines(p, run.foundName);
   std::vector<std::string> notes = OutcomeNotes(f, run);
   ShowOutcome(p.screen, f, run, notes);
   EndConversion(p, f, notes);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -55,9 +56,14 @@ struct LogSearch {
 // has 12 characters) and, with fallback, as its base name with any extension; a name without "." as
 // itself with any extension.
 LogSearch PlanLogSearch(std::string_view typed, bool baseFallback);
-// The first pattern that finds a regular file (no link, no folder) in folder; of several matches the
-// ".log" one, else the first in name order.
+// The first pattern that finds a regular file (also through a link; no folder, FIFO or device) in
+// folder; of several matches the ".log" one, else the first in name order. A wildcard never finds the
+// summary (".sum").
 std::optional<std::string> FindLogFile(const std::string& folder, const LogSearch& search);
+// When the entry a search means (the typed name, or base.log for base.*) is there but is no file to
+// read (a folder, FIFO, device, a link to nothing): its name as the folder spells it and what it is.
+// The search must not go on to another file of that base name then.
+std::optional<std::pair<std::string, std::string>> NotALogReason(const std::string& folder, const LogSearch& search);
 // A file name up to its first ".".
 std::string BaseNameOf(std::string_view name);
 

@@ -24,23 +24,24 @@ void DrawSoundHint(Logger& lg) {
 
 std::string PortLabel(int choice) { return " " + std::string(kPortChoiceNames[choice]); }
 
-// Why the highlighted port cannot be used by this user; found without opening the device.
-void DrawPortNote(Logger& lg, int choice) {
+// Why the highlighted port cannot be used: the refusal of the port just chosen, else what is found
+// without opening the device (a missing permission).
+void DrawPortNote(Logger& lg, int choice, const std::string& refusal) {
   ClearArea(lg.screen, kNoteColumn, kNoteRow, kNoteRight, kNoteRow, kBlack);
-  if (!lg.platform.portNote) return;
-  const std::string note = lg.platform.portNote(choice);
+  std::string note = refusal;
+  if (note.empty() && lg.platform.portNote) note = lg.platform.portNote(choice);
   if (!note.empty())
     WriteAt(lg.screen, kNoteColumn, kNoteRow, note.substr(0, kNoteRight - kNoteColumn + 1), kLightRed, kBlack);
 }
 
-void DrawPortList(Logger& lg, int choice) {
+void DrawPortList(Logger& lg, int choice, const std::string& refusal) {
   for (int c = 1; c <= kPortChoices; ++c) {
     const int row = kListTop + c - 1;
     const bool current = c == choice;
     ClearArea(lg.screen, kListColumn, row, kListRight, row, current ? kLightGrey : kBlack);
     WriteAt(lg.screen, kListColumn, row, PortLabel(c), current ? kBlack : kLightGrey, current ? kLightGrey : kBlack);
   }
-  DrawPortNote(lg, choice);
+  DrawPortNote(lg, choice, refusal);
   TextColor(lg.screen, kBlack);
   TextBackground(lg.screen, kBlack);
   GotoXY(lg.screen, 31, kListTop);
@@ -80,14 +81,24 @@ int RunCwPortScreen(Logger& lg, int& choice) {
   ClearArea(lg.screen, 19, kListTop, 32, kListTop, kBlack);
   WriteAt(lg.screen, 19, kListTop, std::string("CW port ") + '\x18' + '\x19' + " :", kWhite, kBlack);
   int step = 8;
+  std::string refusal;  // why the port chosen last cannot key; shown until the next key
   while (step == 8) {
-    DrawPortList(lg, choice);
+    DrawPortList(lg, choice, refusal);
     step = PortScreenKey(lg, choice);
+    refusal.clear();
+    if (step != kSetupStepAfterPortScreen) continue;
+    // A port that names a device but cannot key it (missing, no access, not a serial line) is
+    // refused here, with its reason, so that the operator never reaches the contest with a dead key.
+    SelectKeyingPort(lg, choice);
+    if (lg.keyer.port.address == 0 && !lg.keyer.port.reason.empty()) {
+      refusal = lg.keyer.port.reason;
+      step = 8;
+    }
   }
   ClearArea(lg.screen, kListColumn, kListTop, kListRight, kListTop + kPortChoices - 1, kBlack);
   ClearArea(lg.screen, kNoteColumn, kNoteRow, kNoteRight, kNoteRow, kBlack);
   WriteAt(lg.screen, kListColumn, kListTop, PortLabel(choice), kWhite, kBlack);
-  SelectKeyingPort(lg, choice);
+  if (step != kSetupStepAfterPortScreen) SelectKeyingPort(lg, choice);  // whichever way it is left
   return step;
 }
 

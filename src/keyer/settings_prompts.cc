@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/logger.h"
+#include "core/offered_value.h"
 #include "keyer/cw_draw.h"
 #include "keyer/entry_link.h"
 #include "keyer/keying.h"
@@ -80,22 +81,26 @@ int SpeedStepForText(const std::string& text) {
 void EditSpeed(Logger& lg) {
   std::string s(kSpeedTable[lg.keyer.settings.speedStep].label);
   int p = 1;
+  bool offered = OffersValue(s);
   for (;;) {
     ShowField(lg, 70, 73, 22, " " + s, 69 + p, kBlack, kLightGrey);
     const PromptKey k = ReadPromptKey(lg);
     if (k.ch == key::kEnter || k.ch == key::kEsc || k.ext == AltLetter('S')) break;
     if (IsDigit(k.ch)) {
+      TypeOverOffer(offered, s, p, 2);
       InsertAt(s, p - 2, k.ch);
       if (s.size() > 2) s.resize(2);
       if (p < 3) ++p;
     } else if (k.ch == key::kBackspace) {
+      EndOffer(offered);
       if (p > 2) EraseAt(s, --p - 2);
     } else if (k.ext == key::kDel) {
+      EndOffer(offered);
       EraseAt(s, p - 2);
     } else if (k.ext == AltLetter('X')) {
       QuitDialog(lg);
     } else if (k.ext != 0) {
-      MoveCursor(k.ext, p, 2, static_cast<int>(s.size()) + 2);
+      if (MoveCursor(k.ext, p, 2, static_cast<int>(s.size()) + 2)) EndOffer(offered);
     }
   }
   if (int step = SpeedStepForText(s)) lg.keyer.settings.speedStep = static_cast<uint8_t>(step);
@@ -122,20 +127,24 @@ void EditPttDelay(Logger& lg) {
   WriteAt(lg.screen, 54, 21, "   PTT delay =    Ms", kWhite, kBlack);
   std::string s = std::to_string(lg.keyer.settings.pttDelayMs).substr(0, 2);
   int p = static_cast<int>(s.size()) + 1;
+  bool offered = OffersValue(s);
   for (;;) {
     ShowField(lg, 69, 71, 21, s, 68 + p, kWhite, kBlack);
     const PromptKey k = ReadPromptKey(lg);
     if (k.ch == key::kEnter || k.ch == key::kEsc || k.ext == AltLetter('L')) break;
     if (IsDigit(k.ch)) {
+      TypeOverOffer(offered, s, p, 1);
       if (s.size() < 2) InsertAt(s, p++ - 1, k.ch);
     } else if (k.ch == key::kBackspace) {
+      EndOffer(offered);
       if (p > 1) EraseAt(s, --p - 1);
     } else if (k.ext == key::kDel) {
+      EndOffer(offered);
       EraseAt(s, p - 1);
     } else if (k.ext == AltLetter('X')) {
       QuitDialog(lg);
     } else if (k.ext != 0) {
-      MoveCursor(k.ext, p, 1, static_cast<int>(s.size()) + 1);
+      if (MoveCursor(k.ext, p, 1, static_cast<int>(s.size()) + 1)) EndOffer(offered);
     }
   }
   if (IsNumber(s)) lg.keyer.settings.pttDelayMs = static_cast<uint16_t>(std::stoi(s));

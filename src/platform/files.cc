@@ -79,23 +79,52 @@ std::string IoReport(FileOp op, const std::string& path, int error) {
   return "I/O error " + std::to_string(error) + " (" + std::strerror(error) + ") on " + FileOpName(op) + " " +
          path;
 }
+std::string IoReport(const IoError& e) { return IoReport(e.op, e.path, e.error); }
+
+namespace {
+// Not under fault injection: a removal is what a full disk still allows, and it frees the room.
+void RemoveReplaceTemporaries(Platform& p) {
+  for (const std::string& tmp : p.replaceTemporaries) ::unlink(tmp.c_str());
+  p.replaceTemporaries.clear();
+}
+void ForgetTemporary(Platform& p, const std::string& tmp) {
+  auto& list = p.replaceTemporaries;
+  auto at = std::find(list.begin(), list.end(), tmp);
+  if (at != list.end()) list.erase(at);
+}
+}  // namespace
 
 void IoFailure(Platform& p, FileOp op, const std::string& path, int error) {
+  RemoveReplaceTemporaries(p);
   EndProgram(p, 2, IoReport(op, path, error));
 }
+void IoFailure(Platform& p, const IoError& e) { IoFailure(p, e.op, e.path, e.error); }
+
+namespace {
+// What the open reports for a name that is there but is no file to read.
+int NotRegularError(mode_t mode) {
+  if (S_ISDIR(mode)) return EISDIR;
+  if (S_ISFIFO(mode) || S_ISSOCK(mode) || S_ISCHR(mode) || S_ISBLK(mode)) return ENXIO;
+  return EINVAL;
+}
+}  // namespace
 
 bool OpenForReading(Platform& p, TextReader& r, const std::string& path, Check check) {
   r = TextReader{};
   r.path = path;
-  int fd = Guarded(p, FileOp::Open, path, [&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); });
+  // Without O_NONBLOCK a FIFO would hold the open until a writer came, and a device might wait for its
+  // line: only a regular file is read, and finding out never waits.
+  int fd = Guarded(p, FileOp::Open, path,
+                   [&] { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
   if (fd < 0) return Fail(p, FileOp::Open, path, check);
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    int e = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    int e = NotRegularError(st.st_mode);
     ::close(fd);
     errno = e;
     return Fail(p, FileOp::Open, path, check);
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   r.fd = fd;
   return true;
 }
@@ -118,32 +147,23 @@ bool Refill(Platform& p, TextReader& r) {
 
 bool ReadLine(Platform& p, TextReader& r, std::string& line, size_t limit) {
   line.clear();
+  r.lineEnded = false;
   bool any = false;
   for (;;) {
-    if (r.pos >= r.buffer.size() && !Refill(p, r)) {
-      if (!any) return false;
-      break;  // the last line has no line end
-    }
+    if (r.pos >= r.buffer.size() && !Refill(p, r)) return any;  // a last line without its end counts
     any = true;
-    const char* start = r.buffer.data() + r.pos;
-    size_t avail = r.buffer.size() - r.pos;
-    const char* nl = static_cast<const char*>(std::memchr(start, '\n', avail));
-    size_t take = nl ? static_cast<size_t>(nl - start) : avail;
-    if (line.size() < limit) line.append(start, std::min(take, limit - line.size() + 1));
+    std::string_view rest = std::string_view(r.buffer).substr(r.pos);
+    size_t take = std::min(rest.find_first_of("\r\n"), rest.size());
+    if (line.size() < limit) line.append(rest.data(), std::min(take, limit - line.size()));
     r.pos += take;
-    if (nl) {
-      ++r.pos;
-      break;
-    }
+    if (take == rest.size()) continue;
+    const bool cr = rest[take] == '\r';
+    ++r.pos;
+    r.lineEnded = true;
+    // The LF of a CR LF pair may be the first byte of the next read.
+    if (cr && (r.pos < r.buffer.size() || Refill(p, r)) && r.buffer[r.pos] == '\n') ++r.pos;
+    return true;
   }
-  // A CR before the LF belongs to the line end; the limit applies to the text without it.
-  if (line.size() > limit) {
-    if (line.size() == limit + 1 && line.back() == '\r') line.pop_back();
-    if (line.size() > limit) line.resize(limit);
-  } else if (!line.empty() && line.back() == '\r') {
-    line.pop_back();
-  }
-  return true;
 }
 
 bool AtEnd(Platform& p, TextReader& r) {
@@ -219,6 +239,7 @@ std::string TemporaryNameFor(const std::string& path) { return path + ".tmp"; }
 void BeginReplace(Platform& p, TextWriter& w, const std::string& path) {
   CreateForWriting(p, w, TemporaryNameFor(path));
   w.finalPath = path;
+  p.replaceTemporaries.push_back(w.path);
 }
 
 void CommitReplace(Platform& p, TextWriter& w) {
@@ -227,50 +248,106 @@ void CommitReplace(Platform& p, TextWriter& w) {
   std::string tmp = w.path;
   Close(p, w);
   RenameFile(p, tmp, w.finalPath);
+  ForgetTemporary(p, tmp);
+  // From here the new file stands under its name: a failing folder flush must not take it away.
   SyncFolderOf(p, w.finalPath);
 }
 
-void ReplaceFile(Platform& p, const std::string& path, const std::vector<std::string>& lines) {
-  TextWriter w;
-  BeginReplace(p, w, path);
-  for (const auto& line : lines) WriteLine(p, w, line);
-  CommitReplace(p, w);
-}
+namespace {
 
-void AppendLinesDurable(Platform& p, const std::string& path, const std::vector<std::string>& lines) {
-  int fd = Guarded(p, FileOp::Open, path,
-                   [&] { return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644); });
-  if (fd < 0) IoFailure(p, FileOp::Open, path, errno);
+std::string DosText(const std::vector<std::string>& lines) {
   std::string data;
   for (const auto& line : lines) {
     data.append(line);
     data.append("\r\n");
   }
+  return data;
+}
+
+IoError LastError(FileOp op, const std::string& path) { return IoError{op, path, errno}; }
+
+}  // namespace
+
+void ReplaceFile(Platform& p, const std::string& path, const std::vector<std::string>& lines) {
+  if (auto e = TryReplaceFile(p, path, lines)) IoFailure(p, *e);
+}
+
+std::optional<IoError> TryReplaceFile(Platform& p, const std::string& path, const std::vector<std::string>& lines) {
+  const std::string tmp = TemporaryNameFor(path);
+  int fd = Guarded(p, FileOp::Open, tmp,
+                   [&] { return ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644); });
+  if (fd < 0) return LastError(FileOp::Open, tmp);
+  const std::string data = DosText(lines);
+  std::optional<IoError> failed;
+  if (!WriteAll(p, fd, tmp, data.data(), data.size())) {
+    failed = LastError(FileOp::Write, tmp);
+  } else if (Guarded(p, FileOp::Sync, tmp, [&] { return ::fsync(fd); }) != 0) {
+    failed = LastError(FileOp::Sync, tmp);
+  }
+  int rc = Guarded(p, FileOp::Close, tmp, [&] { return ::close(fd); });
+  if (rc != 0 && p.fileFaults) ::close(fd);  // an injected failure left the descriptor open
+  if (!failed && rc != 0 && errno != EINTR) failed = LastError(FileOp::Close, tmp);
+  if (!failed && Guarded(p, FileOp::Rename, tmp, [&] { return ::rename(tmp.c_str(), path.c_str()); }) != 0)
+    failed = LastError(FileOp::Rename, tmp);
+  if (failed) {
+    ::unlink(tmp.c_str());
+    return failed;
+  }
+  // The new file stands under its name; a failing folder flush is reported, nothing is taken back.
+  if (!SyncFolderOf(p, path, Check::Off)) return LastError(FileOp::Sync, FolderOf(path));
+  return std::nullopt;
+}
+
+void AppendLinesDurable(Platform& p, const std::string& path, const std::vector<std::string>& lines) {
+  if (auto e = TryAppendLinesDurable(p, path, lines)) IoFailure(p, *e);
+}
+
+std::optional<IoError> TryAppendLinesDurable(Platform& p, const std::string& path,
+                                             const std::vector<std::string>& lines) {
+  int fd = Guarded(p, FileOp::Open, path,
+                   [&] { return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644); });
+  if (fd < 0) return LastError(FileOp::Open, path);
+  const std::string data = DosText(lines);
   struct stat st {};
   const off_t before = ::fstat(fd, &st) == 0 ? st.st_size : -1;
   if (!WriteAll(p, fd, path, data.data(), data.size())) {
-    int e = errno;
+    IoError e = LastError(FileOp::Write, path);
     // A full disk cuts the write short: take the part of a line back, so that the next start does
     // not read it as a QSO.
     if (before >= 0 && ::ftruncate(fd, before) == 0) ::fdatasync(fd);
     ::close(fd);
-    IoFailure(p, FileOp::Write, path, e);
+    return e;
   }
   if (Guarded(p, FileOp::Sync, path, [&] { return ::fdatasync(fd); }) != 0) {
-    int e = errno;
+    IoError e = LastError(FileOp::Sync, path);
     ::close(fd);
-    IoFailure(p, FileOp::Sync, path, e);
+    return e;
   }
   if (Guarded(p, FileOp::Close, path, [&] { return ::close(fd); }) != 0) {
-    int e = errno;
+    IoError e = LastError(FileOp::Close, path);
     if (p.fileFaults) ::close(fd);
-    IoFailure(p, FileOp::Close, path, e);
+    return e;
   }
+  return std::nullopt;
 }
 
 bool FileExists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string NotAFileKind(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    struct stat link {};
+    return ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode) ? "a link to nothing" : "";
+  }
+  if (S_ISREG(st.st_mode)) return "";
+  if (S_ISDIR(st.st_mode)) return "a folder";
+  if (S_ISFIFO(st.st_mode)) return "a FIFO";
+  if (S_ISSOCK(st.st_mode)) return "a socket";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+  return "not a file";
 }
 
 bool MakeWritable(Platform& p, const std::string& path, Check check) {

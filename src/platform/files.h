@@ -1,5 +1,5 @@
-// DOS text files on Linux: lines written with CR LF, read with CR LF or LF, a line longer than the
-// reader's limit cut to it. Every operation either runs under the I/O check (a failure ends the
+// DOS text files on Linux: lines written with CR LF, read with CR LF, lone LF or lone CR as line ends
+// (DOS, Unix and old Mac editors), a line longer than the reader's limit cut to it. Every operation either runs under the I/O check (a failure ends the
 // program with a report naming the system's error) or is a probe (check off: the caller sees false).
 #pragma once
 
@@ -24,8 +24,19 @@ struct FileFaults {
 enum class Check { On, Off };
 
 // Ends the program through the I/O check: the report names the operation, the file and the error.
+// Every temporary file of a replace still in progress is removed first, so that no partial copy
+// outlives the failure (on a full disk it would take the room of the next start).
 [[noreturn]] void IoFailure(Platform& p, FileOp op, const std::string& path, int error);
 std::string IoReport(FileOp op, const std::string& path, int error);
+
+// A failed operation, for a caller that goes on and reports it later.
+struct IoError {
+  FileOp op = FileOp::Open;
+  std::string path;
+  int error = 0;
+};
+std::string IoReport(const IoError& e);
+[[noreturn]] void IoFailure(Platform& p, const IoError& e);
 
 // Reading text lines.
 struct TextReader {
@@ -34,9 +45,11 @@ struct TextReader {
   std::string buffer;
   size_t pos = 0;
   bool endOfData = false;
+  bool lineEnded = false;  // the last line read had its line end (false: the file ends inside it)
 };
 bool OpenForReading(Platform& p, TextReader& r, const std::string& path, Check check = Check::On);
-// The next line without its end (CR LF or LF), cut to limit bytes; false when no line is left.
+// The next line without its end (CR LF, LF or CR; a CR LF pair is one end), cut to limit bytes;
+// false when no line is left.
 bool ReadLine(Platform& p, TextReader& r, std::string& line, size_t limit = 255);
 bool AtEnd(Platform& p, TextReader& r);
 void Close(Platform& p, TextReader& r);
@@ -62,15 +75,23 @@ std::string TemporaryNameFor(const std::string& path);
 void BeginReplace(Platform& p, TextWriter& w, const std::string& path);
 void CommitReplace(Platform& p, TextWriter& w);
 void ReplaceFile(Platform& p, const std::string& path, const std::vector<std::string>& lines);
+// The same with the check off: the failure is returned, the temporary file already removed.
+std::optional<IoError> TryReplaceFile(Platform& p, const std::string& path, const std::vector<std::string>& lines);
 
 // Durable append: open for appending, write the lines (CR LF), fdatasync, close.
 void AppendLinesDurable(Platform& p, const std::string& path, const std::vector<std::string>& lines);
+std::optional<IoError> TryAppendLinesDurable(Platform& p, const std::string& path,
+                                             const std::vector<std::string>& lines);
 inline void AppendLineDurable(Platform& p, const std::string& path, std::string_view line) {
   AppendLinesDurable(p, path, {std::string(line)});
 }
 
 // File management; with Check::Off they return false on failure.
 bool FileExists(const std::string& path);  // a regular file
+// What stands under a name that is no file to read, in words ("a folder", "a FIFO", "a device",
+// "a socket", "a link to nothing"); empty when nothing is there or it is a regular file (also
+// through a link).
+std::string NotAFileKind(const std::string& path);
 bool MakeWritable(Platform& p, const std::string& path, Check check = Check::On);  // clear attributes
 bool DeleteFile(Platform& p, const std::string& path, Check check = Check::On);
 bool RenameFile(Platform& p, const std::string& from, const std::string& to, Check check = Check::On);

@@ -1,6 +1,8 @@
 #include "platform/glyphs.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <string_view>
 
 namespace euhfc {
@@ -43,6 +45,55 @@ constexpr std::array<char32_t, 256> kCp437Unicode = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8
 };
 
+// Letters of the Latin scripts that code page 437 lacks (the rest of Latin-1, all of Latin Extended-A,
+// the Romanian comma letters), each with the base letter it is written as; sorted by code point.
+struct BaseLetter {
+  char32_t codePoint;
+  std::string_view base;
+};
+constexpr BaseLetter kBaseLetters[] = {
+    {0x00C0, "A"}, {0x00C1, "A"}, {0x00C2, "A"}, {0x00C3, "A"},  // À Á Â Ã
+    {0x00C8, "E"}, {0x00CA, "E"}, {0x00CB, "E"}, {0x00CC, "I"},  // È Ê Ë Ì
+    {0x00CD, "I"}, {0x00CE, "I"}, {0x00CF, "I"}, {0x00D0, "D"},  // Í Î Ï Ð
+    {0x00D2, "O"}, {0x00D3, "O"}, {0x00D4, "O"}, {0x00D5, "O"},  // Ò Ó Ô Õ
+    {0x00D8, "O"}, {0x00D9, "U"}, {0x00DA, "U"}, {0x00DB, "U"},  // Ø Ù Ú Û
+    {0x00DD, "Y"}, {0x00DE, "TH"}, {0x00E3, "a"}, {0x00F0, "d"},  // Ý Þ ã ð
+    {0x00F5, "o"}, {0x00F8, "o"}, {0x00FD, "y"}, {0x00FE, "th"},  // õ ø ý þ
+    {0x0100, "A"}, {0x0101, "a"}, {0x0102, "A"}, {0x0103, "a"},  // Ā ā Ă ă
+    {0x0104, "A"}, {0x0105, "a"}, {0x0106, "C"}, {0x0107, "c"},  // Ą ą Ć ć
+    {0x0108, "C"}, {0x0109, "c"}, {0x010A, "C"}, {0x010B, "c"},  // Ĉ ĉ Ċ ċ
+    {0x010C, "C"}, {0x010D, "c"}, {0x010E, "D"}, {0x010F, "d"},  // Č č Ď ď
+    {0x0110, "D"}, {0x0111, "d"}, {0x0112, "E"}, {0x0113, "e"},  // Đ đ Ē ē
+    {0x0114, "E"}, {0x0115, "e"}, {0x0116, "E"}, {0x0117, "e"},  // Ĕ ĕ Ė ė
+    {0x0118, "E"}, {0x0119, "e"}, {0x011A, "E"}, {0x011B, "e"},  // Ę ę Ě ě
+    {0x011C, "G"}, {0x011D, "g"}, {0x011E, "G"}, {0x011F, "g"},  // Ĝ ĝ Ğ ğ
+    {0x0120, "G"}, {0x0121, "g"}, {0x0122, "G"}, {0x0123, "g"},  // Ġ ġ Ģ ģ
+    {0x0124, "H"}, {0x0125, "h"}, {0x0126, "H"}, {0x0127, "h"},  // Ĥ ĥ Ħ ħ
+    {0x0128, "I"}, {0x0129, "i"}, {0x012A, "I"}, {0x012B, "i"},  // Ĩ ĩ Ī ī
+    {0x012C, "I"}, {0x012D, "i"}, {0x012E, "I"}, {0x012F, "i"},  // Ĭ ĭ Į į
+    {0x0130, "I"}, {0x0131, "i"}, {0x0132, "IJ"}, {0x0133, "ij"},  // İ ı Ĳ ĳ
+    {0x0134, "J"}, {0x0135, "j"}, {0x0136, "K"}, {0x0137, "k"},  // Ĵ ĵ Ķ ķ
+    {0x0138, "k"}, {0x0139, "L"}, {0x013A, "l"}, {0x013B, "L"},  // ĸ Ĺ ĺ Ļ
+    {0x013C, "l"}, {0x013D, "L"}, {0x013E, "l"}, {0x013F, "L"},  // ļ Ľ ľ Ŀ
+    {0x0140, "l"}, {0x0141, "L"}, {0x0142, "l"}, {0x0143, "N"},  // ŀ Ł ł Ń
+    {0x0144, "n"}, {0x0145, "N"}, {0x0146, "n"}, {0x0147, "N"},  // ń Ņ ņ Ň
+    {0x0148, "n"}, {0x0149, "n"}, {0x014A, "N"}, {0x014B, "n"},  // ň ŉ Ŋ ŋ
+    {0x014C, "O"}, {0x014D, "o"}, {0x014E, "O"}, {0x014F, "o"},  // Ō ō Ŏ ŏ
+    {0x0150, "O"}, {0x0151, "o"}, {0x0152, "OE"}, {0x0153, "oe"},  // Ő ő Œ œ
+    {0x0154, "R"}, {0x0155, "r"}, {0x0156, "R"}, {0x0157, "r"},  // Ŕ ŕ Ŗ ŗ
+    {0x0158, "R"}, {0x0159, "r"}, {0x015A, "S"}, {0x015B, "s"},  // Ř ř Ś ś
+    {0x015C, "S"}, {0x015D, "s"}, {0x015E, "S"}, {0x015F, "s"},  // Ŝ ŝ Ş ş
+    {0x0160, "S"}, {0x0161, "s"}, {0x0162, "T"}, {0x0163, "t"},  // Š š Ţ ţ
+    {0x0164, "T"}, {0x0165, "t"}, {0x0166, "T"}, {0x0167, "t"},  // Ť ť Ŧ ŧ
+    {0x0168, "U"}, {0x0169, "u"}, {0x016A, "U"}, {0x016B, "u"},  // Ũ ũ Ū ū
+    {0x016C, "U"}, {0x016D, "u"}, {0x016E, "U"}, {0x016F, "u"},  // Ŭ ŭ Ů ů
+    {0x0170, "U"}, {0x0171, "u"}, {0x0172, "U"}, {0x0173, "u"},  // Ű ű Ų ų
+    {0x0174, "W"}, {0x0175, "w"}, {0x0176, "Y"}, {0x0177, "y"},  // Ŵ ŵ Ŷ ŷ
+    {0x0178, "Y"}, {0x0179, "Z"}, {0x017A, "z"}, {0x017B, "Z"},  // Ÿ Ź ź Ż
+    {0x017C, "z"}, {0x017D, "Z"}, {0x017E, "z"}, {0x017F, "s"},  // ż Ž ž ſ
+    {0x0218, "S"}, {0x0219, "s"}, {0x021A, "T"}, {0x021B, "t"},  // Ș ș Ț ț
+};
+
 // The terminal's line-drawing set (curses ACS letters) for the shades, lines and blocks 0xB0-0xDF;
 // double and mixed lines fall back to the single ones.
 constexpr std::string_view kAcsBoxes = "haaxuuukkuxkjjjkmvwtqnttmlvwtqnvvwwmmllnnjl00000";
@@ -75,6 +126,15 @@ uint8_t Cp437ForCodePoint(char32_t codePoint) {
   for (int ch = 0x80; ch < 0xFF; ++ch)
     if (kCp437Unicode[ch] == codePoint) return static_cast<uint8_t>(ch);
   return 0;
+}
+
+std::string Cp437ForTyped(char32_t codePoint) {
+  if (uint8_t ch = Cp437ForCodePoint(codePoint); ch != 0) return std::string(1, static_cast<char>(ch));
+  const BaseLetter* end = std::end(kBaseLetters);
+  const BaseLetter* at = std::lower_bound(std::begin(kBaseLetters), end, codePoint,
+                                          [](const BaseLetter& b, char32_t cp) { return b.codePoint < cp; });
+  if (at == end || at->codePoint != codePoint) return {};
+  return std::string(at->base);
 }
 
 char AsciiForCp437(uint8_t ch) {

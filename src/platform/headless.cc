@@ -2,6 +2,9 @@
 
 #include <cctype>
 #include <ctime>
+#include <vector>
+
+#include "platform/key_decoder.h"
 
 namespace euhfc {
 
@@ -72,9 +75,19 @@ std::optional<std::vector<ScriptKey>> ParseKeyScript(std::string_view s, std::st
     if (s[i] == '"') {
       size_t end = s.find('"', i + 1);
       if (end == std::string_view::npos) return fail("unclosed quote");
-      for (size_t j = i + 1; j < end; ++j) {
-        keys.push_back({static_cast<uint8_t>(s[j]), delay});
-        delay = 0;
+      // Quoted text is typed as on a UTF-8 terminal: a letter beyond ASCII gives the keys the decoder
+      // gives it (Š as S); any other byte is the key of that code.
+      for (size_t j = i + 1; j < end;) {
+        auto byte = static_cast<uint8_t>(s[j]);
+        SequenceMatch m = byte >= 0x80 ? MatchSequence(s.substr(j, end - j)) : SequenceMatch{};
+        std::vector<Key> typed;
+        if (m.answer == DecodeAnswer::Found) AppendPcKeys(m.input, typed);
+        else typed.push_back(byte);
+        for (Key k : typed) {
+          keys.push_back({k, delay});
+          delay = 0;
+        }
+        j += m.answer == DecodeAnswer::Found ? m.length : 1;
       }
       i = end + 1;
       continue;

@@ -22,7 +22,8 @@ struct ScriptKey {
   int64_t delayMicros = 0;
 };
 
-// Parses a key script: quoted text ("DL1ABC", each character one key; a quote itself is CHR34), key
+// Parses a key script: quoted text ("DL1ABC", each character one key, UTF-8 letters typed as the
+// terminal decoder types them; a quote itself is CHR34), key
 // names of keys.h (ENTER, F1, ALT_X, CTRL_ENTER, EXT84 ...), and WAIT <ms> (the next key comes that
 // much later).
 // Returns nullopt and sets error on a word it does not know.

@@ -232,7 +232,8 @@ Key PcKeyForCharacter(char32_t ch, uint8_t mods) {
   if (ch == 127 || ch == 8) return key::kBackspace;  // DEL or BS, whichever the terminal sends
   if (ch == 0) return 0;                              // would read as the start of an extended key
   if (ch < 0x80) return static_cast<Key>(ch);
-  return Cp437ForCodePoint(ch);
+  std::string typed = Cp437ForTyped(ch);
+  return typed.size() == 1 ? static_cast<uint8_t>(typed[0]) : 0;
 }
 
 }  // namespace
@@ -261,6 +262,14 @@ Key PcKeyFor(const TermInput& in) {
   return 0;
 }
 
+void AppendPcKeys(const TermInput& in, std::vector<Key>& out) {
+  if (in.key == TK::Char && in.ch >= 0x80 && (in.mods & (kModAlt | kModCtrl)) == 0) {
+    for (char c : Cp437ForTyped(in.ch)) out.push_back(static_cast<uint8_t>(c));
+    return;
+  }
+  if (Key k = PcKeyFor(in); k != 0) out.push_back(k);
+}
+
 namespace {
 
 // Skips the parameter bytes of an overlong sequence and its final byte, so that none of it is typed.
@@ -284,10 +293,9 @@ DecodeAnswer Drain(KeyDecoder& d, std::vector<Key>& out) {
       break;
     }
     if (m.answer == DecodeAnswer::Found) {
-      if (Key k = PcKeyFor(m.input); k != 0) {
-        out.push_back(k);
-        answer = DecodeAnswer::Found;
-      }
+      size_t before = out.size();
+      AppendPcKeys(m.input, out);
+      if (out.size() > before) answer = DecodeAnswer::Found;
     }
     if (m.answer == DecodeAnswer::None && m.length >= kLongestSequence) d.skippingSequence = true;
     d.pending.erase(0, std::max<size_t>(m.length, 1));

@@ -45,6 +45,9 @@ SequenceMatch MatchSequence(std::string_view bytes);
 
 // Stage 2: the PC key for a reported key, or 0 when the PC has none (the input is dropped).
 Key PcKeyFor(const TermInput& input);
+// Stage 2 for the decoder: appends the keys of a reported key. A typed letter that code page 437 lacks
+// becomes its base letter, one key or two (Š as S, Œ as O and E), so that no letter of a name is lost.
+void AppendPcKeys(const TermInput& input, std::vector<Key>& out);
 
 // One entry of the stage-1 table (literal sequences and the expanded templates).
 struct SequenceEntry {

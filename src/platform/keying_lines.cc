@@ -65,42 +65,53 @@ std::string GroupOf(const std::string& device) {
 }
 
 // The device is the terminal the logger itself runs on (standard input, output or error): its
-// modem lines are not a key line.
+// modem lines are not a key line. A standard stream sent to /dev/null or a file is no terminal.
 bool IsOwnTerminal(const std::string& device) {
   struct stat dev{};
   if (::stat(device.c_str(), &dev) != 0 || !S_ISCHR(dev.st_mode)) return false;
   for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
     struct stat st{};
-    if (::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == dev.st_rdev) return true;
+    if (::isatty(fd) && ::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == dev.st_rdev) return true;
   }
   return false;
 }
 
-// Opens and checks a serial line: a terminal device whose modem lines can be read.
-int OpenSerial(const std::string& device, int* error) {
+// The device named within a reason, its start cut so that the reason fits the note line: what is
+// wrong must stay readable even for a long /dev/serial/by-id name.
+std::string Reason(std::string_view before, const std::string& device, std::string_view after) {
+  const size_t room = kReasonWidth > before.size() + after.size() ? kReasonWidth - before.size() - after.size() : 0;
+  std::string shown = device;
+  if (shown.size() > room && room > 3) shown = "..." + device.substr(device.size() - (room - 3));
+  return std::string(before) + shown + std::string(after);
+}
+
+// Opens and checks a serial line: a terminal device whose modem lines can be read. why says what
+// is wrong when it is not one.
+int OpenSerial(const std::string& device, std::string* why) {
   int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    *error = errno;
+    *why = OpenFailureText(device, errno, LineKind::Serial);
     return -1;
   }
   int bits = 0;
-  if (!::isatty(fd) || ::ioctl(fd, TIOCMGET, &bits) != 0) {
-    *error = errno ? errno : ENOTTY;
-    ::close(fd);
-    return -1;
-  }
-  return fd;
+  if (!::isatty(fd)) *why = Reason("", device, " is not a serial line");
+  else if (::ioctl(fd, TIOCMGET, &bits) != 0) *why = Reason("", device, " has no modem lines");
+  else return fd;
+  ::close(fd);
+  return -1;
 }
 
-int OpenParallel(const std::string& device, int* error) {
+int OpenParallel(const std::string& device, std::string* why) {
   int fd = ::open(device.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) {
-    *error = errno;
+    *why = OpenFailureText(device, errno, LineKind::Parallel);
     return -1;
   }
   unsigned char ctrl = 0;
   if (::ioctl(fd, PPCLAIM) != 0 || ::ioctl(fd, PPRCONTROL, &ctrl) != 0) {
-    *error = errno;
+    const int error = errno;
+    *why = error == ENOTTY || error == EINVAL ? Reason("", device, " is not a parallel port")
+                                              : OpenFailureText(device, error, LineKind::Parallel);
     ::close(fd);
     return -1;
   }
@@ -133,9 +144,10 @@ std::string OpenFailureText(const std::string& device, int error, LineKind kind)
   if (error == EACCES || error == EPERM) {
     std::string group = GroupOf(device);
     if (group.empty()) group = kind == LineKind::Parallel ? "lp" : "dialout";
-    return "No access to " + device + ": join group " + group;
+    std::string text = "No access to " + device + ": join group " + group;
+    return text.size() <= kReasonWidth ? text : Reason("", device, ": no access, join group " + group);
   }
-  return device + ": " + std::strerror(error);
+  return Reason("", device, std::string(": ") + std::strerror(error));
 }
 
 std::string KeyingLineNote(const KeyingLines& lines, int choice) {
@@ -156,13 +168,13 @@ uint16_t ResolveKeyingLine(KeyingLines& lines, int choice, std::string* why) {
   CloseKeyingLine(lines);
   if (device.empty()) return 0;
   if (IsOwnTerminal(device)) {
-    if (why) *why = device + " is the logger's own terminal";
+    if (why) *why = Reason("", device, " is the logger's own terminal");
     return 0;
   }
-  int error = 0;
-  int fd = kind == LineKind::Parallel ? OpenParallel(device, &error) : OpenSerial(device, &error);
+  std::string failure;
+  int fd = kind == LineKind::Parallel ? OpenParallel(device, &failure) : OpenSerial(device, &failure);
   if (fd < 0) {
-    if (why) *why = OpenFailureText(device, error, kind);
+    if (why) *why = failure;
     return 0;
   }
   lines.fd = fd;

@@ -9,7 +9,8 @@
 // line each ("COM1 = /dev/ttyUSB0"); blank lines and lines starting with ';' or '#' are skipped.
 //
 // The keyer sees a register address as on the PC; only the address of the one open device reaches
-// it. A device that is missing or cannot be opened resolves to address 0: no line, sidetone only.
+// it. A device that is missing, cannot be opened or is no key line resolves to address 0 with a
+// reason; the CW port screen shows it and asks again, a stored choice taken as it is keys nothing.
 #pragma once
 
 #include <array>
@@ -52,6 +53,9 @@ std::array<std::string, kPortChoices + 1> ParseDeviceNames(const std::vector<std
 // The device a choice uses: the file's name for it, else the default ("" for NONE).
 std::string DeviceForChoice(const KeyingLines& lines, int choice);
 
+// A reason fits the CW port screen's note line: a long device name is cut at its start.
+constexpr size_t kReasonWidth = 44;
+
 // Why a choice cannot be used, said without opening anything; only a missing permission is
 // reported ("" otherwise).
 std::string KeyingLineNote(const KeyingLines& lines, int choice);
@@ -59,7 +63,8 @@ std::string KeyingLineNote(const KeyingLines& lines, int choice);
 std::string OpenFailureText(const std::string& device, int error, LineKind kind);
 
 // Closes the line in use, then opens the device of the choice. Returns its register address, or 0
-// with the reason in why.
+// with the reason in why: the device and what is wrong with it (missing, no access, not a serial
+// line or parallel port, no modem lines, the logger's own terminal).
 uint16_t ResolveKeyingLine(KeyingLines& lines, int choice, std::string* why);
 // The register as the PC shows it: the modem control bits DTR (0x01) and RTS (0x02) of a serial
 // line, the low four control bits of a parallel port. Any other address reads 0 and writes nothing;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/screen.h"
 
@@ -56,6 +57,9 @@ struct Platform {
 
   // Test platform only: file operations consult it before they run (null on the real machine).
   FileFaults* fileFaults = nullptr;
+
+  // The temporary files of atomic replaces now being written (files.h); the I/O check removes them.
+  std::vector<std::string> replaceTemporaries;
 };
 
 // Convenience operations on top of the record.

@@ -40,8 +40,10 @@ constexpr std::string_view kMetaSendsEscapeOn = "\x1b[?1036s\x1b[?1036h";
 constexpr std::string_view kMetaSendsEscapeRestore = "\x1b[?1036r";
 constexpr const char* kTooSmall = "Please enlarge the terminal to 80 x 25.";
 
-// Terminals that take xterm's modifyOtherKeys request (or pass it on, as tmux and screen do); the Linux
-// console and real VTs are not asked.
+// Terminals that take xterm's modifyOtherKeys request; the Linux console and real VTs are not asked.
+// tmux takes it with extended-keys on, and passes it on to the outer terminal only where a
+// terminal-features extkeys pattern matches that terminal's TERM. "screen" is here for tmux panes run
+// as TERM=screen: GNU screen itself ignores the request and never passes it on.
 constexpr std::string_view kXtermLike[] = {"xterm", "tmux", "screen", "rxvt", "alacritty", "foot", "kitty",
                                            "wezterm", "vte", "gnome", "konsole", "st-", "putty", "mintty"};
 
@@ -246,16 +248,23 @@ bool Refuse(std::string* error, std::string reason) {
   return false;
 }
 
-// The terminal's description must exist and be able to place the cursor.
+// The terminal's description must exist, place the cursor anywhere and show a highlight (colours or
+// reverse video): without one the chosen entry of a list and the marked fields cannot be seen. A
+// glass teletype (dumb) has no cursor addressing; a VT52 addresses the cursor but has no highlight,
+// and today's emulators take its codes for text, so both would draw a garbled, scrolling screen.
 bool CheckTerminalType(const char* term, std::string* error) {
   int status = 0;
   if (setupterm(term, STDOUT_FILENO, &status) != OK) {
     if (status == -1) return Refuse(error, "no terminal descriptions (terminfo) were found");
     return Refuse(error, std::string("unknown terminal type '") + term + "' (TERM)");
   }
-  bool usable = tigetflag(const_cast<char*>("hc")) <= 0 && !TerminfoString("cup").empty();
+  bool placesCursor = tigetflag(const_cast<char*>("hc")) <= 0 && !TerminfoString("cup").empty();
+  bool highlights = tigetnum(const_cast<char*>("colors")) > 0 || !TerminfoString("rev").empty() ||
+                    !TerminfoString("smso").empty();
   del_curterm(cur_term);
-  if (!usable) return Refuse(error, std::string("terminal type '") + term + "' cannot place the cursor (TERM)");
+  if (!placesCursor || !highlights)
+    return Refuse(error, std::string("terminal type '") + term +
+                             "' cannot draw the screen: it needs cursor addressing and reverse video (TERM)");
   return true;
 }
 

@@ -14,7 +14,12 @@ namespace euhfc {
 
 namespace {
 
-constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGABRT};
+// Every signal whose default action ends the process: the asked ends (TERM, HUP, INT, QUIT), those
+// another program or a stray timer may send (PIPE, USR1, USR2, ALRM, VTALRM, PROF, XCPU, XFSZ) and
+// the crashes.
+constexpr int kEndSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2,
+                               SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGSEGV, SIGBUS,
+                               SIGFPE,  SIGABRT, SIGILL,  SIGTRAP, SIGSYS};
 
 // A signal handler is handed no record to work on, so this is the one piece of process-wide state:
 // written before the handlers go in, read by them (and at exit), cleared by the normal end.

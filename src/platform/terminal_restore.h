@@ -1,5 +1,7 @@
-// The terminal put back on the ways out that bypass the normal end: SIGTERM, SIGHUP, SIGINT, SIGQUIT,
-// a crash (SIGSEGV, SIGBUS, SIGFPE, SIGABRT) and a stray exit(). The normal end (the platform's endProgram) disarms it first.
+// The terminal put back on the ways out that bypass the normal end: every signal that ends a process
+// by default (SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM and the like), a
+// crash (SIGSEGV, SIGBUS, SIGFPE, SIGABRT, ...) and a stray exit(). The normal end (the platform's
+// endProgram) disarms it first.
 #pragma once
 
 #include <termios.h>

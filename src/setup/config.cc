@@ -4,6 +4,7 @@
 
 #include "core/logger.h"
 #include "platform/files.h"
+#include "setup/field_editor.h"
 
 namespace euhfc {
 namespace {
@@ -90,9 +91,16 @@ void ReadConfiguration(Logger& lg) {
   std::string line;
   for (int n = 1; ReadLine(p, r, line, kConfigLineLimit); ++n) ApplyConfigLine(v, n, line);
   Close(p, r);
+  // A call the own-call field would not have taken typed (a blank inside, control bytes) names no
+  // log a converter can find: the set-up starts as on a first run.
+  std::optional<std::string> call = CallAsTyped(v.ownCall);
+  if (!call) return;
+  v.ownCall = *call;
   AdoptConfig(lg, v);
 }
 
-void WriteConfiguration(Logger& lg) { ReplaceFile(lg.platform, std::string(kConfigFile), ConfigLines(CurrentConfig(lg))); }
+std::optional<IoError> WriteConfiguration(Logger& lg) {
+  return TryReplaceFile(lg.platform, std::string(kConfigFile), ConfigLines(CurrentConfig(lg)));
+}
 
 }  // namespace euhfc

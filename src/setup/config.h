@@ -2,11 +2,13 @@
 // step, read when the set-up starts and written at an orderly quit. Four lines; more are tolerated.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/band.h"
+#include "platform/files.h"
 
 namespace euhfc {
 
@@ -38,7 +40,8 @@ void AdoptConfig(Logger& lg, const ConfigValues& v);
 // Reads the file when it can be opened (a missing file leaves every value as it was); removes the
 // temporary file an interrupted write may have left.
 void ReadConfiguration(Logger& lg);
-// Replaces the file atomically with the current values.
-void WriteConfiguration(Logger& lg);
+// Replaces the file atomically with the current values; a failure is returned (its temporary file
+// removed), not ended on.
+std::optional<IoError> WriteConfiguration(Logger& lg);
 
 }  // namespace euhfc

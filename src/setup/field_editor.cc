@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/logger.h"
+#include "core/offered_value.h"
 #include "screen/draw.h"
 
 namespace euhfc {
@@ -13,7 +14,7 @@ bool IsUpperLetter(Key k) { return k >= 'A' && k <= 'Z'; }
 
 bool IsAccepted(Accepts accepts, Key k) {
   switch (accepts) {
-    case Accepts::CallSign: return k == ' ' || k == '/' || IsDigit(k) || IsUpperLetter(k);
+    case Accepts::CallSign: return k == '/' || IsDigit(k) || IsUpperLetter(k);
     case Accepts::Digits: return IsDigit(k);
     case Accepts::Country: return k == ' ' || IsDigit(k) || IsUpperLetter(k);
     case Accepts::Email: return k >= 33 && k <= 128;
@@ -39,21 +40,9 @@ void Insert(FieldEdit& e, const FieldLayout& layout, char c) {
   e.cursor = std::min(e.cursor + 1, static_cast<int>(e.text.size()) + 1);
 }
 
-}  // namespace
-
-Key FieldKey(const FieldLayout& layout, Key k) {
-  if (layout.upperCase && k >= 'a' && k <= 'z') return k - 'a' + 'A';
-  return k;
-}
-
-bool ApplyEditKey(FieldEdit& e, const FieldLayout& layout, Key k) {
+// Backspace, Del, the cursor keys and Esc; false for any other key.
+bool EditInPlace(FieldEdit& e, Key k) {
   const int end = static_cast<int>(e.text.size()) + 1;
-  e.cursor = std::clamp(e.cursor, 1, end);
-  k = FieldKey(layout, k);
-  if (!IsExtended(k) && k != key::kEsc && k != key::kBackspace && IsAccepted(layout.accepts, k)) {
-    if (HasRoom(e, layout)) Insert(e, layout, static_cast<char>(k));
-    return true;
-  }
   switch (k) {
     case key::kBackspace:
       if (e.cursor > 1) e.text.erase(static_cast<size_t>(--e.cursor - 1), 1);
@@ -71,6 +60,38 @@ bool ApplyEditKey(FieldEdit& e, const FieldLayout& layout, Key k) {
       return true;
     default: return false;
   }
+}
+
+}  // namespace
+
+std::optional<std::string> CallAsTyped(std::string_view text) {
+  text = text.substr(0, text.find_last_not_of(' ') + 1);
+  std::string call;
+  for (char c : text) {
+    Key k = static_cast<uint8_t>(c);
+    if (k >= 'a' && k <= 'z') k = k - 'a' + 'A';
+    if (!IsAccepted(Accepts::CallSign, k)) return std::nullopt;
+    call += static_cast<char>(k);
+  }
+  return call;
+}
+
+Key FieldKey(const FieldLayout& layout, Key k) {
+  if (layout.upperCase && k >= 'a' && k <= 'z') return k - 'a' + 'A';
+  return k;
+}
+
+bool ApplyEditKey(FieldEdit& e, const FieldLayout& layout, Key k) {
+  e.cursor = std::clamp(e.cursor, 1, static_cast<int>(e.text.size()) + 1);
+  k = FieldKey(layout, k);
+  if (!IsExtended(k) && k != key::kEsc && k != key::kBackspace && IsAccepted(layout.accepts, k)) {
+    TypeOverOffer(e.offered, e.text, e.cursor, 1);
+    if (HasRoom(e, layout)) Insert(e, layout, static_cast<char>(k));
+    return true;
+  }
+  if (!EditInPlace(e, k)) return false;
+  EndOffer(e.offered);
+  return true;
 }
 
 void DrawField(Logger& lg, const FieldLayout& layout, const FieldEdit& edit) {

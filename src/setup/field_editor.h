@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/keys.h"
 
@@ -12,7 +14,7 @@ namespace euhfc {
 struct Logger;
 
 enum class Accepts : uint8_t {
-  CallSign,  // blank, "/", digits, A-Z
+  CallSign,  // "/", digits, A-Z (no blank: no converter finds a log named with one)
   Digits,
   Country,   // blank, digits, A-Z
   Email,     // codes 33..128
@@ -31,12 +33,19 @@ struct FieldLayout {
 struct FieldEdit {
   std::string text;
   int cursor = 1;  // 1 = before the first character, at most text length + 1
+  bool offered = false;  // the text is a value offered, not yet edited: a typed character replaces it
 };
+
+// A call from a file as the own-call field would have taken it typed: letters upper-cased, trailing
+// blanks dropped; nullopt when a character is one the field refuses (a blank inside, a control byte,
+// Esc, any other sign).
+std::optional<std::string> CallAsTyped(std::string_view text);
 
 // Upper-cases an ASCII letter when the field does.
 Key FieldKey(const FieldLayout& layout, Key k);
 // Applies one editing key; false when the key is not one of the editor's (an ending key, or one to
-// ignore). Accepted characters are taken only where the field has room for them.
+// ignore). Accepted characters are taken only where the field has room for them; the first one
+// typed over an offered value replaces it, any other editing key ends the offer.
 bool ApplyEditKey(FieldEdit& edit, const FieldLayout& layout, Key k);
 
 // Clears the field window in its colours, writes the text and places the cursor.

@@ -1,5 +1,6 @@
 #include "setup/quit.h"
 
+#include "core/fixed_text.h"
 #include "core/log_file.h"
 #include "core/logger.h"
 #include "keyer/keying.h"
@@ -51,17 +52,28 @@ void QuitDialog(Logger& lg) {
 
 void EndLogger(Logger& lg) {
   Screen& s = lg.screen;
+  Platform& p = lg.platform;
   RestoreKeyingPort(lg);
-  WriteConfiguration(lg);
   ShowFarewell(lg);
   FillRect(s, 1, 21, kScreenCols, 21, color::kLightGrey, color::kBlack);
   PutText(s, 31, 21, "Writing Summary file...", color::kLightGrey, color::kBlack);
+  // The contest's files first, the configuration last: one that cannot be written stops none of the
+  // others, and each failure is named.
   const TotalScore& t = lg.model.score.total;
-  WriteTrailer(lg.platform, LogFileName(lg.station), t.points, t.multipliers);
-  WriteScoreBlock(lg);
-  Delay(lg.platform, 1000);
+  std::vector<IoError> failures;
+  if (auto e = TryAppendLinesDurable(p, LogFileName(lg.station), TrailerLines(t.points, t.multipliers)))
+    failures.push_back(*e);
+  if (auto e = WriteScoreBlock(lg)) failures.push_back(*e);
+  if (auto e = WriteConfiguration(lg)) failures.push_back(*e);
+  std::string report;
+  for (size_t i = 0; i < failures.size(); ++i) {
+    const std::string line = IoReport(failures[i]);
+    PutText(s, 1, 22 + static_cast<int>(i), CutText(line, kScreenCols), color::kLightRed, color::kBlack);
+    report += (report.empty() ? "" : "\n") + line;
+  }
+  Delay(p, failures.empty() ? 1000 : 3000);
   FillRect(s, 1, 1, kScreenCols, kScreenRows, color::kLightGrey, color::kBlack);
-  EndProgram(lg.platform, 0);
+  EndProgram(p, failures.empty() ? 0 : 2, report);
 }
 
 }  // namespace euhfc

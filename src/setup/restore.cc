@@ -1,6 +1,7 @@
 #include "setup/restore.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +17,7 @@ namespace euhfc {
 namespace {
 
 constexpr int kMessageLeft = 16, kMessageRight = 60, kMessageRow = 9;
+constexpr size_t kMessageWidth = kMessageRight - kMessageLeft + 1;
 constexpr size_t kDateColumns = 11;  // columns 1-11 of a LogLine
 
 void SkipLeadingBlanks(std::string_view& s) {
@@ -48,7 +50,10 @@ int InjectedFault(Platform& p, FileOp op, const std::string& path) {
 }
 
 bool LinkFile(Platform& p, const std::string& from, const std::string& to) {
-  if (InjectedFault(p, FileOp::Rename, from) != 0) return false;
+  if (int e = InjectedFault(p, FileOp::Rename, from); e != 0) {
+    errno = e;
+    return false;
+  }
   return ::link(from.c_str(), to.c_str()) == 0;
 }
 
@@ -77,14 +82,18 @@ bool CopyBytes(Platform& p, int in, int out, const std::string& from, const std:
   return InjectedFault(p, FileOp::Sync, to) == 0 && ::fsync(out) == 0;
 }
 
-// A byte copy for file systems without hard links, flushed to disk.
-bool CopyFileBytes(Platform& p, const std::string& from, const std::string& to) {
+// A byte copy for file systems without hard links, flushed to disk. A fresh copy never takes a name
+// that is there already.
+enum class CopyTarget { Replace, Fresh };
+bool CopyFileBytes(Platform& p, const std::string& from, const std::string& to,
+                   CopyTarget target = CopyTarget::Replace) {
   if (InjectedFault(p, FileOp::Open, from) != 0) return false;
   int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return false;
+  const int mode = target == CopyTarget::Fresh ? O_EXCL : O_TRUNC;
   int out = InjectedFault(p, FileOp::Open, to) != 0
                 ? -1
-                : ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+                : ::open(to.c_str(), O_WRONLY | O_CREAT | mode | O_CLOEXEC, 0644);
   bool ok = out >= 0 && CopyBytes(p, in, out, from, to);
   ::close(in);
   if (out >= 0) ok = (::close(out) == 0) && ok;
@@ -98,6 +107,16 @@ bool CopyFileBytes(Platform& p, const std::string& from, const std::string& to) 
   EndProgram(lg.platform, 1, "Old log file is access denied");
 }
 
+// A folder, FIFO, device or dead link under the log's name: no log to restore, and nothing to write
+// over either (it may stand for a log elsewhere, a stick not mounted).
+[[noreturn]] void NotALogFile(Logger& lg, const std::string& log, const std::string& kind) {
+  const std::string what = log + " is " + kind;
+  ShowMessage(lg, " " + what);
+  Delay(lg.platform, 3000);
+  FillRect(lg.screen, 1, 1, kScreenCols, kScreenRows, color::kLightGrey, color::kBlack);
+  EndProgram(lg.platform, 1, what + ", not a log file: move it away and start again");
+}
+
 // The temporary files an interrupted start or rewrite may have left; the log itself is complete.
 void RemoveLeftovers(Logger& lg, const std::string& log, const std::string& backup) {
   for (const std::string& name : {TemporaryNameFor(log), TemporaryNameFor(backup)}) {
@@ -105,8 +124,18 @@ void RemoveLeftovers(Logger& lg, const std::string& log, const std::string& back
   }
 }
 
+// A line of a log the logger wrote that is no QSO: a header line, a dash or empty line, the trailer.
+bool IsLogFrameLine(std::string_view line) {
+  if (line.find_first_not_of(' ') == std::string_view::npos) return true;
+  if (line.find_first_not_of('-') == std::string_view::npos) return true;
+  if (line.starts_with("Station : ") || line.starts_with("TOTAL SCORE:")) return true;
+  for (const std::string& header : LogHeaderLines(""))
+    if (!header.empty() && line == header) return true;
+  return false;
+}
+
 // The replay of the backup into the new log.
-void ReplayOldLog(Logger& lg, const std::string& backup, TextWriter& newLog) {
+ReplayOutcome ReplayOldLog(Logger& lg, const std::string& backup, TextWriter& newLog) {
   Platform& p = lg.platform;
   ShowMessage(lg, " Reading log:      QSOs");
   const std::string savedExchange = lg.station.sentExchange;
@@ -115,14 +144,18 @@ void ReplayOldLog(Logger& lg, const std::string& backup, TextWriter& newLog) {
   TextReader r;
   OpenForReading(p, r, backup);
   std::string line, lastTime;
+  ReplayOutcome outcome;
   // A QSO on a band text no band answers to ("?") is replayed as it stands, but the operator goes on
   // on the last real band: on "?" every new QSO would be logged on no band and count nowhere.
   Band operatingBand = lg.model.band;
   while (ReadLine(p, r, line, kRestoreLineLimit)) {
-    if (IsQsoLine(line)) {
-      RestoreQso(lg, line, lastTime, newLog);
+    if (IsQsoLine(line) && RestoreQso(lg, line, lastTime, newLog)) {
       if (IsContestBand(lg.model.band)) operatingBand = lg.model.band;
+      // A last line without its line end may have lost the rest of its number.
+      if (!r.lineEnded) outcome.lastLineCut = true;
       ShowCount(lg);
+    } else if (!IsLogFrameLine(line)) {
+      ++outcome.linesNotTaken;
     }
     // Keys typed meanwhile are not meant for the first QSO; an extended key goes with its code.
     if (KeyPressed(p) && ReadKey(p) == 0 && KeyPressed(p)) ReadKey(p);
@@ -138,6 +171,65 @@ void ReplayOldLog(Logger& lg, const std::string& backup, TextWriter& newLog) {
   }
   lg.station.sentExchange =
       lg.station.sentExchange.empty() ? savedExchange : NormalisedExchange(lg.station.sentExchange);
+  return outcome;
+}
+
+// Flushes a kept copy and its name to disk.
+bool MakeDurable(Platform& p, const std::string& path) {
+  if (InjectedFault(p, FileOp::Sync, path) != 0) return false;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok && SyncFolderOf(p, path, Check::Off);
+}
+
+// The old log whole under the first free name log.1, log.2, ...: no start, rewrite or backup ever
+// writes to such a name. It is on disk before the log is replaced; when it cannot be made the start
+// ends with the old log untouched.
+std::string KeepOldLog(Logger& lg, const std::string& log) {
+  Platform& p = lg.platform;
+  for (int n = 1;; ++n) {
+    const std::string name = KeptLogName(log, n);
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) == 0) continue;
+    if (!LinkFile(p, log, name)) {
+      if (errno == EEXIST) continue;
+      if (!CopyFileBytes(p, log, name, CopyTarget::Fresh)) {
+        if (errno == EEXIST) continue;
+        const int error = errno != 0 ? errno : EIO;
+        ::unlink(name.c_str());  // a part of a copy; the name was free just before
+        IoFailure(p, FileOp::Write, name, error);
+      }
+    }
+    if (!MakeDurable(p, name)) IoFailure(p, FileOp::Sync, name, errno != 0 ? errno : EIO);
+    return name;
+  }
+}
+
+// Two short lines on the restore's message line and the one below it.
+std::string OldLogKeptWording(const ReplayOutcome& o) {
+  std::string what;
+  if (o.linesNotTaken > 0)
+    what = std::to_string(o.linesNotTaken) + (o.linesNotTaken == 1 ? " line" : " lines") + " not taken";
+  if (o.lastLineCut) what += std::string(what.empty() ? "" : ", ") + "last line cut short";
+  return " Old log: " + what;
+}
+
+void ShowOldLogKept(Logger& lg, const ReplayOutcome& o, const std::string& kept) {
+  std::string first = OldLogKeptWording(o);
+  if (first.size() > kMessageWidth) first.erase(1, 9);  // without "Old log: "
+  ShowMessage(lg, std::string(CutText(first, kMessageWidth)));
+  FillRect(lg.screen, kMessageLeft, kMessageRow + 1, kMessageRight, kMessageRow + 1, color::kLightGrey,
+           color::kBlack);
+  PutText(lg.screen, kMessageLeft, kMessageRow + 1, CutText(" Whole old log kept in " + kept + " OK?", kMessageWidth),
+          color::kLightGrey, color::kBlack);
+  for (;;) {
+    Key k = ReadSetupKey(lg);
+    if (k == key::kEnter || k == 'Y' || k == 'y') break;
+  }
+  FillRect(lg.screen, kMessageLeft, kMessageRow + 1, kMessageRight, kMessageRow + 1, color::kLightGrey,
+           color::kBlack);
 }
 
 void AskLogNotFound(Logger& lg) {
@@ -214,13 +306,13 @@ RestoredQso ParseRestoreLine(std::string_view s, std::string_view previousTime) 
   return q;
 }
 
-void RestoreQso(Logger& lg, std::string_view line, std::string& lastTime, TextWriter& newLog) {
+bool RestoreQso(Logger& lg, std::string_view line, std::string& lastTime, TextWriter& newLog) {
   ContestModel& m = lg.model;
   RestoredQso q = ParseRestoreLine(line, lastTime);
   m.band = BandFromText(q.bandText);
   m.mode = q.mode;
   lastTime = q.time;
-  if (!q.complete) return;
+  if (!q.complete) return false;
   lg.entry.callField = q.call;
   lg.entry.numberField = q.number;
   lg.station.sentExchange = q.sentExchange;
@@ -233,6 +325,7 @@ void RestoreQso(Logger& lg, std::string_view line, std::string& lastTime, TextWr
   QsoFields fields{q.call, q.number, q.date, q.time, q.sentExchange};
   AccountQso(lg.platform, m, fields, AccountStyle::Restore, LogTarget{"", &newLog});
   m.dateText = Head(q.date, 6);
+  return true;
 }
 
 bool MakeBackup(Logger& lg, const std::string& log, const std::string& backup) {
@@ -258,6 +351,7 @@ void LogRestore(Logger& lg) {
   StationSetup& st = lg.station;
   st.logBaseName = LogBaseNameFor(st.ownCall);
   const std::string log = LogFileName(st), backup = BackupFileName(st);
+  if (std::string kind = NotAFileKind(log); !kind.empty()) NotALogFile(lg, log, kind);
   RemoveLeftovers(lg, log, backup);
   MakeWritable(p, backup, Check::Off);
   MakeWritable(p, log, Check::Off);
@@ -274,8 +368,13 @@ void LogRestore(Logger& lg) {
   ResetAccounting(lg);
   lg.model.recentList.clear();
   if (oldLog) {
-    ReplayOldLog(lg, backup, newLog);
+    const ReplayOutcome outcome = ReplayOldLog(lg, backup, newLog);
+    // The backup alone would be replaced by the next start: what the replay could not take whole
+    // must stay reachable.
+    std::string kept;
+    if (!outcome.Clean()) kept = KeepOldLog(lg, log);
     CommitReplace(p, newLog);
+    if (!kept.empty()) ShowOldLogKept(lg, outcome, kept);
   } else {
     CommitReplace(p, newLog);
     AskLogNotFound(lg);

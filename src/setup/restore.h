@@ -33,12 +33,24 @@ struct RestoredQso {
 // previousTime is the time of the line before (kept when this one is too short for its own).
 RestoredQso ParseRestoreLine(std::string_view line, std::string_view previousTime);
 
-// Replays one QSO line into the model and writes its LogLine to the new log.
+// Replays one QSO line into the model and writes its LogLine to the new log; false when the line is
+// too short to hold the call and the exchange (nothing accounted, nothing written).
 struct TextWriter;
-void RestoreQso(Logger& lg, std::string_view line, std::string& lastTime, TextWriter& newLog);
+bool RestoreQso(Logger& lg, std::string_view line, std::string& lastTime, TextWriter& newLog);
+
+// What a replay could not take whole: lines that are neither the header, a QSO nor the trailer, and
+// a last QSO line that ends without its line end (cut short, its number perhaps too).
+struct ReplayOutcome {
+  int linesNotTaken = 0;
+  bool lastLineCut = false;
+  bool Clean() const { return linesNotTaken == 0 && !lastLineCut; }
+};
+// Where the old log is kept whole when a replay was not clean: "CALL.log.1", "CALL.log.2", ...
+inline std::string KeptLogName(const std::string& log, int n) { return log + "." + std::to_string(n); }
 
 // The restore of the log of StationSetup::ownCall. May end the program (backup refused, Alt+X at
-// the not-found question).
+// the not-found question). When the replay was not clean the old log is kept whole under the first
+// free KeptLogName, flushed to disk before the log is replaced, and the screen says so.
 void LogRestore(Logger& lg);
 
 // Makes backup a copy of log without taking the log's name away: a hard link (a byte copy where the

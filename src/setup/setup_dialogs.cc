@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/logger.h"
+#include "core/offered_value.h"
 #include "keyer/keying.h"
 #include "keyer/port_screen.h"
 #include "screen/boxes.h"
@@ -125,7 +126,9 @@ void SentExchangeDialog(Logger& lg, SetupSession& ss) {
   Prompt(lg, 16, 9, 31, "Sent exchange :");
   FieldLayout layout{32, std::min(33 + static_cast<int>(st.ownCall.size()), kScreenCols), 9, 33, 2,
                  Accepts::Digits, true, false};
+  // The stored exchange, or the "00" of a new call, is offered: two digits typed replace it.
   FieldEdit e = EditAtEnd(st.sentExchange);
+  e.offered = OffersValue(e.text);
   bool leaveNow = false;
   while (!leaveNow && !(e.text.size() == 2 && ss.step != 2)) {
     DrawField(lg, layout, e);

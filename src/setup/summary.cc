@@ -149,17 +149,14 @@ std::vector<std::string> FallbackHeaderLines(std::string_view ownCall, std::stri
           "        SCORE TABLE"};
 }
 
-void WriteScoreBlock(Logger& lg) {
+std::optional<IoError> WriteScoreBlock(Logger& lg) {
   Platform& p = lg.platform;
   const std::string path = SummaryFileName(lg.station);
   std::vector<std::string> block = ScoreBlockLines(lg.model.score, lg.model.dateText, lg.model.yearText);
-  if (FileExists(path)) {
-    AppendLinesDurable(p, path, block);
-    return;
-  }
+  if (FileExists(path)) return TryAppendLinesDurable(p, path, block);
   std::vector<std::string> lines = FallbackHeaderLines(lg.station.ownCall, ClassName(lg.station.classIndex));
   lines.insert(lines.end(), block.begin(), block.end());
-  ReplaceFile(p, path, lines);
+  return TryReplaceFile(p, path, lines);
 }
 
 }  // namespace euhfc

@@ -2,11 +2,13 @@
 // at the next start to offer the previous set-up, and the ScoreBlock appended at quit.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/model.h"
+#include "platform/files.h"
 #include "setup/setup_session.h"
 
 namespace euhfc {
@@ -40,7 +42,7 @@ std::vector<std::string> ScoreBlockLines(const ScoreTable& score, std::string_vi
                                          std::string_view yearText);
 std::vector<std::string> FallbackHeaderLines(std::string_view ownCall, std::string_view className);
 // Appends the ScoreBlock durably; a summary file that has gone is made anew (atomically) with the
-// fallback header in front.
-void WriteScoreBlock(Logger& lg);
+// fallback header in front. A failure is returned (its temporary file removed), not ended on.
+std::optional<IoError> WriteScoreBlock(Logger& lg);
 
 }  // namespace euhfc

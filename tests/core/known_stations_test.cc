@@ -51,6 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "DL1ABCDE1 11\r\nDL1ABCDE2 22\r\nDL1ABCD   33\r\n",
                  {Known("DL1ABCD   33"), Known("DL1ABCDE2 22")}},
         LoadCase{"LF-only line ends", "OK1AB     05\nDL1ABC    27\n", {Known("DL1ABC    27"), Known("OK1AB     05")}},
+        LoadCase{"CR-only line ends", "OK1AB     05\rDL1ABC    27\r", {Known("DL1ABC    27"), Known("OK1AB     05")}},
         LoadCase{"no line end after the last line", "OK1AB     05\r\nDL1ABC    27",
                  {Known("DL1ABC    27"), Known("OK1AB     05")}},
         LoadCase{"a call in columns 11-12 becomes the number", "DL1ABC    DL1ABC\r\n", {Known("DL1ABC    DL")}},
@@ -66,17 +67,18 @@ TEST(LoadKnownStations, BinaryBytesLoadByteForByte) {
   std::string file;
   file += std::string("\x00\xff\x1a" "ABC\tD\x80\x01\x02", 11) + "\r\n";
   file += std::string("\xfe\xfe\xfe", 3) + "\r\n";
-  file += "OK1AB \r 05\r\n";  // a lone CR stays inside the line
+  file += "OK1AB     05\rG4ABC\r";  // a lone CR ends a line (an old Mac editor)
   test::WriteBytes("Stns.lst", file);
   CallTable t;
   LoadKnownStations(dir.platform, t);
-  ASSERT_EQ(t.records.size(), 3u);
+  ASSERT_EQ(t.records.size(), 4u);
   EXPECT_EQ(Texts(t)[0], Known(std::string("\x00\xff\x1a" "ABC\tD\x80\x01\x02", 11)));
-  EXPECT_EQ(Texts(t)[1], Known("OK1AB \r 05"));
-  EXPECT_EQ(Texts(t)[2], Known("\xfe\xfe\xfe"));  // unsigned order: 0xFE after the letters
+  EXPECT_EQ(Texts(t)[1], Known("G4ABC"));
+  EXPECT_EQ(Texts(t)[2], Known("OK1AB     05"));
+  EXPECT_EQ(Texts(t)[3], Known("\xfe\xfe\xfe"));  // unsigned order: 0xFE after the letters
   // The table still works for logging afterwards.
   EXPECT_FALSE(UpdateCallRecord(t, "DL1ABC", "27", BandModeColumn(Band::B14, Mode::Cw)));
-  EXPECT_EQ(FindCallRecord(t, "DL1ABC"), 1);  // between the NUL record and OK1AB
+  EXPECT_EQ(FindCallRecord(t, "DL1ABC"), 1);  // between the NUL record and G4ABC
 }
 
 TEST(LoadKnownStations, LowerCaseEntriesNeverMatchTypedCalls) {

@@ -73,7 +73,7 @@ drive() {
   local n p
   n=$(wc -l <"$W/expected")
   for ((p = 1; p <= PRESSES; p++)); do
-    smoke_keys M-y
+    smoke_keys M-y Y
     wait_count $((n - p)) || return 0
   done
   smoke_keys M-q
@@ -116,7 +116,7 @@ run_once() {
     wait_for "Total score:" || fail "the logger did not reach the operating screen"
     local shell pid p
     shell=$(tmux -L "$SMOKE_SOCKET" display -p '#{pane_pid}')
-    for ((p = 0; p < PRESSES; p++)); do smoke_keys M-y; done
+    for ((p = 0; p < PRESSES; p++)); do smoke_keys M-y Y; done
     sleep "$delay"
     pid=$(pgrep -P "$shell" || true)
     [[ -n "$pid" ]] && kill -KILL "$pid" 2>/dev/null || true

@@ -141,7 +141,24 @@ TEST(CabrilloSession, ScreenTitleAndOutcome) {
   run.Run();
   const Screen& shown = run.s.screens.back();
   EXPECT_EQ(TextAt(shown, 33, 10, 20), " VARNEK to CABRILLO ");
-  EXPECT_EQ(TextAt(shown, 28, 14, 27), "Output file: 'OK1ABC-P.cbr'");
+  std::string count = std::to_string(std::size(kGoldenQsos));
+  count.insert(0, 4 - count.size(), ' ');
+  EXPECT_EQ(TextAt(shown, 27, 14, 23), " Reading log: " + count + " QSOs");
+  EXPECT_EQ(TextAt(shown, 28, 15, 27), "Output file: 'OK1ABC-P.cbr'");  // fills the panel's row
+}
+
+// A call with two strokes names an output too long for the line: it keeps to the panel.
+TEST(CabrilloSession, LongOutputNameKeepsToThePanel) {
+  TempFolder folder;
+  ExportSession s;
+  WriteGoldenLog(s.platform, "DL-OK1ABC-P.log", "DL/OK1ABC/P");
+  s.Run(RunExportCabrillo, R"("dl/ok1abc/p" ENTER)");
+  const Screen& shown = s.screens.back();
+  EXPECT_EQ(TextAt(shown, 27, 15, 28), " Output: 'DL-OK1ABC-P.cbr'  ");
+  EXPECT_EQ(TextAt(shown, 25, 15, 1), "\xBA");
+  EXPECT_EQ(TextAt(shown, 56, 15, 1), "\xB3");
+  EXPECT_EQ(TextAt(shown, 27, 11, 28), std::string(28, ' '));  // nothing scrolled
+  EXPECT_EQ(TextAt(shown, 27, 12, 11), " FileName: ");
 }
 
 TEST(CabrilloSession, OwnOutputIsNeverOverwritten) {
@@ -162,6 +179,32 @@ TEST(CabrilloSession, FailedWriteLeavesNoOutput) {
   EXPECT_EQ(run.end.exitCode, 2);
   EXPECT_FALSE(FileExists("OK1ABC-P.cbr"));
   EXPECT_FALSE(FileExists("OK1ABC-P.cbr.tmp"));
+}
+
+// A letter that code page 437 lacks, typed into the address, is written as its base letter: on the
+// screen while it is typed, in the summary and in the Cabrillo ADDRESS line.
+TEST(CabrilloSession, AddressLetterOutsideTheCodePageArrivesAsItsBaseLetter) {
+  TempFolder folder;
+  const std::string toAddress =
+      "ENTER ENTER \"dl1abc\" ENTER \"Y\" BACKSPACE BACKSPACE \"05\" ENTER \"germany\" ENTER ENTER ENTER "
+      "\"Šmartinska cesta 5\" ";
+  {
+    TempFolder own;  // the run leaves a log behind, which changes the next start
+    Session typing;
+    typing.Run(toAddress);
+    EXPECT_EQ(typing.Text(5, 13, 8), "Address:");
+    EXPECT_NE(typing.Row(13).find("Smartinska cesta 5"), std::string::npos) << typing.Row(13);
+  }
+  {
+    Session logger;
+    logger.Run(toAddress + "ENTER ENTER ENTER END ENTER WAIT 1 \"oe3xyz\" TAB \"61\" ENTER");
+  }
+  EXPECT_NE(ReadFile("DL1ABC.sum").find("Address     : Smartinska cesta 5\r\n"), std::string::npos)
+      << ReadFile("DL1ABC.sum");
+  ExportSession s;
+  s.Run(RunExportCabrillo, R"("dl1abc" ENTER)");
+  CabrilloLog log = ReadCabrillo(ReadFile("DL1ABC.cbr"));
+  EXPECT_EQ(log.Tag("ADDRESS"), "Smartinska cesta 5");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "export/adif_writer.h"
 #include "export/dat_writer.h"
 #include "export/log_words.h"
+#include "platform/folder_lock.h"
 #include "export_session.h"
 
 namespace euhfc::test {
@@ -66,9 +67,12 @@ TEST(ExportDatSession, TwentyFiveQsosWithAnEmptyLineAfterEveryTenth) {
   // the screen was cleared.
   ASSERT_GE(s.screens.size(), 2u);
   const Screen& done = s.screens[s.screens.size() - 1];
-  EXPECT_EQ(TextAt(done, 28, 14, 25), "Output file: 'DL1ABC.dat'");
   const Screen& counted = s.screens[s.screens.size() - 2];
   EXPECT_EQ(TextAt(counted, 27, 14, 23), " Reading log:   25 QSOs");
+  // At the end both stand: the count of QSO lines read and, under it, the output.
+  EXPECT_EQ(TextAt(done, 27, 14, 28), " Reading log:   25 QSOs     ");
+  EXPECT_EQ(TextAt(done, 27, 15, 28), " Output file: 'DL1ABC.dat'  ");
+  EXPECT_EQ(BackColorAt(done, 54, 15), 1);
   EXPECT_EQ(s.headless.nowMicros, 100'000);
   EXPECT_EQ(s.Row(12), std::string(80, ' '));
 }
@@ -218,26 +222,99 @@ TEST(ExportSession, FullNamePicksThatFile) {
   EXPECT_EQ(DosLines(ReadFile("DL1ABC.dat"))[3], "Sourse:     'DL1ABC.bak' in VARNEK format.");
 }
 
-TEST(ExportSession, OnlyPlainFilesInTheFolder) {
+TEST(ExportSession, NamesThatNameNoLog) {
   struct Case {
     const char* name;
     const char* typed;
   };
-  const Case cases[] = {{"a folder", "FOLDER"},       {"a link to a file outside", "LINKED"},
-                        {"the parent folder", ".."},   {"an empty base name", ".LOG"},
-                        {"a name that is not there", "NOBODY"}};
+  const Case cases[] = {{"the parent folder", ".."}, {"an empty base name", ".LOG"}, {"a name that is not there", "NOBODY"}};
   for (const auto& c : cases) {
     TempFolder folder;
-    std::filesystem::create_directory("FOLDER.log");
-    WriteFile("../euhfc-outside.log", LogWith(1));
-    std::filesystem::create_symlink(std::filesystem::absolute("../euhfc-outside.log"), "LINKED.log");
     WriteFile(".log", LogWith(1));
     ExportSession s;
     HeadlessEnd end = s.Run(RunExportDat, std::string("\"") + c.typed + "\" ENTER");
     EXPECT_EQ(end.exitCode, 1) << c.name;
     EXPECT_NE(TextAt(s.platform.screen, 28, 14, 27).find("log is not found"), std::string::npos) << c.name;
-    EXPECT_EQ(FolderFiles(), (std::vector<std::string>{".log", "FOLDER.log", "LINKED.log"})) << c.name;
-    std::filesystem::remove("../euhfc-outside.log");
+    EXPECT_EQ(FolderFiles(), (std::vector<std::string>{".log"})) << c.name;
+  }
+}
+
+// When the log's name is a folder, a FIFO, a device or a link to nothing, no converter goes on to the
+// backup or the summary of that call: it says what stands there and writes nothing.
+TEST(ExportSession, ALogNameThatIsNoFileIsNeverReplacedByAnotherFile) {
+  struct Kind {
+    const char* words;
+    void (*make)();
+  };
+  const Kind kinds[] = {
+      {"a folder", [] { std::filesystem::create_directory("DL1ABC.log"); }},
+      {"a FIFO", [] { ASSERT_EQ(::mkfifo("DL1ABC.log", 0644), 0); }},
+      {"a device", [] { std::filesystem::create_symlink("/dev/null", "DL1ABC.log"); }},
+      {"a link to nothing", [] { std::filesystem::create_symlink("/media/stick/DL1ABC.log", "DL1ABC.log"); }},
+  };
+  const std::pair<const char*, ExportProgram> programs[] = {
+      {"dat", RunExportDat}, {"adif", RunExportAdif}, {"cabrillo", RunExportCabrillo}};
+  for (const auto& kind : kinds) {
+    for (const auto& [program, run] : programs) {
+      for (const char* typed : {"DL1ABC", "dl1abc.log"}) {
+        TempFolder folder;
+        WriteFile("DL1ABC.bak", LogWith(3));
+        WriteFile("DL1ABC.sum", "summary\r\n");
+        kind.make();
+        const std::string what = std::string(kind.words) + ", " + program + ", " + typed;
+        ExportSession s;
+        HeadlessEnd end = s.Run(run, std::string("\"") + typed + "\" ENTER");
+        EXPECT_EQ(end.exitCode, 1) << what;
+        EXPECT_FALSE(end.scriptExhausted) << what;
+        EXPECT_EQ(end.report, "DL1ABC.log is " + std::string(kind.words) + ", not a log: nothing converted") << what;
+        ASSERT_GE(s.screens.size(), 1u);
+        EXPECT_EQ(TextAt(s.screens.back(), 28, 14, 27),
+                  std::string("DL1ABC.log is " + std::string(kind.words)).append(27, ' ').substr(0, 27))
+            << what;
+        EXPECT_EQ(FolderFiles(), (std::vector<std::string>{"DL1ABC.bak", "DL1ABC.log", "DL1ABC.sum"})) << what;
+      }
+    }
+  }
+}
+
+// A link to a regular log is read (the log may live on another disk), and the closing notes say which
+// file it was.
+TEST(ExportSession, ALinkToALogIsConvertedAndNamed) {
+  TempFolder folder;
+  std::filesystem::create_directory("stick");
+  WriteFile("stick/DL1ABC.log", LogWith(2));
+  std::filesystem::create_symlink("stick/DL1ABC.log", "DL1ABC.log");
+  ExportSession s;
+  HeadlessEnd end = s.Run(RunExportDat, R"("DL1ABC" ENTER WAIT 5000 "X")");
+  EXPECT_EQ(end.exitCode, 0);
+  EXPECT_TRUE(FileExists("DL1ABC.dat"));
+  EXPECT_EQ(end.report, "DL1ABC.log is a link; the file converted is\n  stick/DL1ABC.log");
+  ASSERT_GE(s.screens.size(), 2u);
+  EXPECT_EQ(TextAt(s.screens.back(), 13, 18, 43), "DL1ABC.log is a link; the file converted is");
+  EXPECT_EQ(TextAt(s.screens.back(), 13, 19, 18), "  stick/DL1ABC.log");
+}
+
+// The summary is never converted as a log: a base name finds the backup, or nothing; the summary typed
+// in full is refused even when an address line is long enough to pass for a QSO line.
+TEST(ExportSession, TheSummaryIsNeverTakenForTheLog) {
+  const std::string summary = "Contest     : EUROPEAN HF CHAMPIONSHIP\r\nAddress     : " + std::string(50, 'x') + "\r\n";
+  {
+    TempFolder folder;
+    WriteFile("DL1ABC.sum", summary);
+    ExportSession s;
+    HeadlessEnd end = s.Run(RunExportAdif, R"("DL1ABC" ENTER)");
+    EXPECT_EQ(end.exitCode, 1);
+    EXPECT_NE(TextAt(s.platform.screen, 28, 14, 27).find("log is not found"), std::string::npos);
+    EXPECT_EQ(FolderFiles(), std::vector<std::string>{"DL1ABC.sum"});
+  }
+  {
+    TempFolder folder;
+    WriteFile("DL1ABC.sum", summary);
+    ExportSession s;
+    HeadlessEnd end = s.Run(RunExportDat, R"("DL1ABC.SUM" ENTER)");
+    EXPECT_EQ(end.exitCode, 1);
+    EXPECT_EQ(end.report, "DL1ABC.sum is the summary, not a log: nothing converted");
+    EXPECT_EQ(FolderFiles(), std::vector<std::string>{"DL1ABC.sum"});
   }
 }
 
@@ -321,7 +398,7 @@ TEST(ExportSession, AnOlderOutputIsReplaced) {
                                         ConvertAdifRecord(QsoText(2)));
 }
 
-TEST(ExportSession, FailedWriteLeavesNoOutput) {
+TEST(ExportSession, FailedWriteKeepsThePreviousOutputAndLeavesNoTemporary) {
   for (ExportProgram program : {RunExportDat, RunExportAdif}) {
     TempFolder folder;
     WriteFile("DL1ABC.log", LogWith(5000));  // more than one write buffer
@@ -336,7 +413,58 @@ TEST(ExportSession, FailedWriteLeavesNoOutput) {
     EXPECT_EQ(end.exitCode, 2) << out;
     EXPECT_NE(end.report.find("I/O error 28"), std::string::npos) << end.report;
     EXPECT_EQ(writes, 2) << out;
-    EXPECT_EQ(FolderFiles(), std::vector<std::string>{"DL1ABC.log"}) << out;
+    EXPECT_EQ(FolderFiles(), (std::vector<std::string>{out, "DL1ABC.log"})) << out;
+    EXPECT_EQ(ReadFile(out), "an older export\r\n") << out;
+  }
+}
+
+// A log whose lines end in CR alone (an old Mac editor) or LF converts as its CR LF original does.
+TEST(ExportSession, LogsWithCrOrLfLineEndsConvertLikeCrLf) {
+  for (ExportProgram program : {RunExportDat, RunExportAdif}) {
+    TempFolder folder;
+    const std::string dos = LogWith(30);
+    std::string out = program == RunExportDat ? "DL1ABC.dat" : "DL1ABC.adi";
+    WriteFile("DL1ABC.log", dos);
+    ExportSession clean;
+    clean.Run(program, R"("DL1ABC" ENTER)");
+    const std::string expected = ReadFile(out);
+    ASSERT_NE(expected.find("\r\n"), std::string::npos) << out;
+    for (const char* end : {"\r", "\n"}) {
+      std::string text;
+      for (char c : dos)
+        if (c != '\n') text += c == '\r' ? std::string(end) : std::string(1, c);
+      WriteFile("DL1ABC.log", text);
+      std::filesystem::remove(out);
+      ExportSession s;
+      HeadlessEnd e = s.Run(program, R"("DL1ABC" ENTER)");
+      EXPECT_EQ(ReadFile(out), expected) << out << " " << testing::PrintToString(std::string(end)) << e.report;
+    }
+  }
+}
+
+// Once the new output has its name it is complete: a folder flush that fails after the rename is
+// reported, and the output stays.
+TEST(ExportSession, AFailedFolderFlushAfterTheRenameKeepsTheNewOutput) {
+  for (ExportProgram program : {RunExportDat, RunExportAdif}) {
+    TempFolder folder;
+    WriteFile("DL1ABC.log", LogWith(30));
+    std::string out = program == RunExportDat ? "DL1ABC.dat" : "DL1ABC.adi";
+    ExportSession clean;
+    clean.Run(program, R"("DL1ABC" ENTER)");
+    const std::string complete = ReadFile(out);
+    ASSERT_FALSE(complete.empty()) << out;
+    WriteFile(out, "an older export\r\n");
+    ExportSession s;
+    bool renamed = false;
+    s.headless.faults.before = [&](FileOp op, const std::string& path) {
+      if (op == FileOp::Rename && path == out + ".tmp") renamed = true;
+      return renamed && op == FileOp::Sync && path == "." ? EIO : 0;
+    };
+    HeadlessEnd end = s.Run(program, R"("DL1ABC" ENTER)");
+    EXPECT_EQ(end.exitCode, 2) << out;
+    EXPECT_NE(end.report.find("I/O error 5"), std::string::npos) << end.report;
+    EXPECT_EQ(ReadFile(out), complete) << out;
+    EXPECT_EQ(FolderFiles(), (std::vector<std::string>{out, "DL1ABC.log"})) << out;
   }
 }
 
@@ -363,22 +491,55 @@ TEST(ExportSession, WhichLinesAreConverted) {
   EXPECT_EQ(TextAt(s.screens[s.screens.size() - 2], 41, 14, 4), "   4");
 }
 
-TEST(ExportSession, HeaderOnlyLog) {
-  {
-    TempFolder folder;
-    WriteFile("DL1ABC.log", Header());
-    ExportSession s;
-    s.Run(RunExportDat, R"("DL1ABC" ENTER)");
-    EXPECT_EQ(ReadFile("DL1ABC.dat"), DatHeader("DL1ABC.log", "DL1ABC") + DatFooter());
-    EXPECT_EQ(TextAt(s.screens[s.screens.size() - 2], 27, 14, 23), " Reading log:      QSOs");
+// A log without a QSO line gives no output that could be sent in as a converted log: the screen and
+// standard error say so, an older output stays as it was, and the end status is 1.
+TEST(ExportSession, NoQsoLinesGiveNoOutput) {
+  const std::pair<ExportProgram, const char*> programs[] = {
+      {RunExportDat, "DL1ABC.dat"}, {RunExportAdif, "DL1ABC.adi"}, {RunExportCabrillo, "DL1ABC.cbr"}};
+  for (const auto& [program, output] : programs) {
+    for (bool older : {false, true}) {
+      TempFolder folder;
+      WriteFile("DL1ABC.log", Header() + "\r\n   TOTAL SCORE :      0\r\n");
+      if (older) WriteFile(output, "an older export\r\n");
+      ExportSession s;
+      HeadlessEnd end = s.Run(program, R"("DL1ABC" ENTER)");
+      EXPECT_EQ(end.exitCode, 1) << output;
+      EXPECT_EQ(end.report, "no QSO lines in DL1ABC.log: nothing converted") << output;
+      ASSERT_GE(s.screens.size(), 1u);
+      EXPECT_EQ(TextAt(s.screens.back(), 28, 14, 26), "no QSO lines in DL1ABC.log") << output;
+      EXPECT_EQ(BackColorAt(s.screens.back(), 28, 14), 1) << output;
+      if (older) {
+        EXPECT_EQ(ReadFile(output), "an older export\r\n") << output;
+        EXPECT_EQ(FolderFiles(), (std::vector<std::string>{output, "DL1ABC.log"})) << output;
+      } else {
+        EXPECT_EQ(FolderFiles(), std::vector<std::string>{"DL1ABC.log"}) << output;
+      }
+    }
   }
-  {
-    TempFolder folder;
-    WriteFile("DL1ABC.log", Header());
+}
+
+// While a logger holds the folder, the conversion runs but the closing notes (and standard error) say
+// that the log may still grow.
+TEST(ExportSession, ALoggerStillRunningIsNamed) {
+  TempFolder folder;
+  WriteFile("DL1ABC.log", LogWith(2));
+  FolderLock logger;
+  ASSERT_EQ(LockContestFolder(".", logger), LockOutcome::Taken);
+  const std::string first = "The logger is still running here (process " + std::to_string(::getpid()) + "):";
+  for (ExportProgram program : {RunExportDat, RunExportAdif}) {
     ExportSession s;
-    s.Run(RunExportAdif, R"("DL1ABC" ENTER)");
-    EXPECT_EQ(ReadFile("DL1ABC.adi"), AdifHeader("DL1ABC.log"));
+    HeadlessEnd end = s.Run(program, R"("DL1ABC" ENTER WAIT 5000 "X")");
+    EXPECT_EQ(end.exitCode, 0);
+    EXPECT_EQ(end.report, first + "\nthe log may not be complete yet.");
+    ASSERT_GE(s.screens.size(), 2u);
+    const Screen& closing = s.screens.back();
+    EXPECT_EQ(TextAt(closing, 13, 18, static_cast<int>(first.size())), first);
+    EXPECT_EQ(TextAt(closing, 13, 19, 32), "the log may not be complete yet.");
   }
+  EXPECT_TRUE(FileExists("DL1ABC.dat"));
+  ReleaseContestFolder(logger);
+  ExportSession after;
+  EXPECT_EQ(after.Run(RunExportDat, R"("DL1ABC" ENTER WAIT 5000 "X")").report, "") << "no note once the logger has ended";
 }
 
 TEST(ExportAdifSession, FarewellAfterOneSecond) {
@@ -389,7 +550,8 @@ TEST(ExportAdifSession, FarewellAfterOneSecond) {
   EXPECT_EQ(end.exitCode, 0);
   EXPECT_FALSE(end.scriptExhausted);
   EXPECT_EQ(s.headless.nowMicros, 1'000'000);
-  EXPECT_EQ(TextAt(s.screens.back(), 28, 14, 25), "Output file: 'DL1ABC.adi'");
+  EXPECT_EQ(TextAt(s.screens.back(), 27, 14, 23), " Reading log:    1 QSOs");
+  EXPECT_EQ(TextAt(s.screens.back(), 28, 15, 25), "Output file: 'DL1ABC.adi'");
   EXPECT_EQ(s.Row(23).substr(0, 24), " Good luck in contests! ");
   EXPECT_EQ(s.Row(24).substr(0, 26), "                   VARNEK ");
   EXPECT_EQ(s.Row(25), std::string(80, ' '));

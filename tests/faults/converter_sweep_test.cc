@@ -70,7 +70,7 @@ bool ShowedSuccess(const ExportSession& s) {
   for (const Screen& screen : s.screens)
     for (int row = 1; row <= kScreenRows; ++row)
       if (RowText(screen, row).find("Output file:") != std::string::npos) return true;
-  return RowText(s.platform.screen, 14).find("Output file:") != std::string::npos;
+  return RowText(s.platform.screen, 15).find("Output file:") != std::string::npos;
 }
 
 TEST(ConverterFaultSweep, EveryOperationFailedOrCutLeavesTheLogAndAWholeExport) {

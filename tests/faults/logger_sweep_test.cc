@@ -53,7 +53,7 @@ struct Scenario {
 };
 constexpr Scenario kScenarios[] = {
     {"restore, 2 QSOs, quit", R"("DL1ABC" TAB "27" ENTER "OK1XYZ" TAB "05" ENTER ALT_Q "y")", false},
-    {"restore, 2 QSOs, Alt+Y rewrite, quit", R"("DL1ABC" TAB "27" ENTER "OK1XYZ" TAB "05" ENTER ALT_Y ALT_Q "y")",
+    {"restore, 2 QSOs, Alt+Y rewrite, quit", R"("DL1ABC" TAB "27" ENTER "OK1XYZ" TAB "05" ENTER ALT_Y "Y" ALT_Q "y")",
      true},
 };
 

@@ -66,8 +66,8 @@ TEST(CorpusFolders, EachBelongsToATarget) {
   }
 }
 
-// The reference the readers' targets compare with: LF ends a line, a CR before it goes with it, the
-// limit cuts, and a last line without LF still counts.
+// The reference the readers' targets compare with: CR LF, LF and a lone CR each end a line, the
+// limit cuts, and a last line without its end still counts.
 TEST(InputLines, SplitsAsTheFileReaderDoes) {
   struct Case {
     std::string bytes;
@@ -77,7 +77,9 @@ TEST(InputLines, SplitsAsTheFileReaderDoes) {
   const Case cases[] = {
       {"", 10, {}},
       {"A\r\nB\n", 10, {"A", "B"}},
-      {"A\r\r\nB", 10, {"A\r", "B"}},
+      {"A\r\r\nB", 10, {"A", "", "B"}},
+      {"A\rB\rC", 10, {"A", "B", "C"}},
+      {"A\n\rB", 10, {"A", "", "B"}},
       {"\n\n", 10, {"", ""}},
       {"ABCDEF\r\n", 3, {"ABC"}},
       {"last\r", 10, {"last"}},

@@ -92,6 +92,40 @@ TEST(ExampleFiles, EveryMessageKeysWhatTheOperatorMeans) {
   }
 }
 
+// Message 11 of the example holds TEST, which starts a new count of the QSO's sends: Enter on a
+// complete entry after the exchange went out still keys the thanks and logs.
+TEST(ExampleFiles, EnterStyleSecondEnterKeysTheThanksAndLogs) {
+  struct Case {
+    const char* name;
+    const char* keys;
+    const char* keyed;
+    size_t logged;
+  };
+  const Case cases[] = {
+      {"CQ: Enter keys the exchange, Enter the thanks",
+       R"(CTRL_INS F1 WAIT 20000 "HA5XY" ENTER WAIT 20000 ENTER)", "CQ TEST DL1TST DL1TST TEST HA5XY 5NN T9 TU DL1TST TEST",
+       1},
+      {"CQ: Ins keys the exchange, Enter the thanks", R"(CTRL_INS F1 WAIT 20000 "HA5XY" INS WAIT 20000 ENTER)",
+       "CQ TEST DL1TST DL1TST TEST HA5XY 5NN T9 TU DL1TST TEST", 1},
+      {"search and pounce: Enter keys the own call, Enter the exchange",
+       R"(CTRL_INS "HA5XY" ENTER WAIT 20000 ENTER)", "DL1TST 5NN T9", 1},
+      // A new CQ after the exchange: the next Enter gives the caller the exchange again.
+      {"a CQ between exchange and Enter", R"(CTRL_INS F1 WAIT 20000 "HA5XY" ENTER WAIT 20000 F1 WAIT 20000 ENTER)",
+       "CQ TEST DL1TST DL1TST TEST HA5XY 5NN T9 CQ TEST DL1TST DL1TST TEST HA5XY 5NN T9", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExampleSession s;
+    s.StartWithExamples(std::string(c.keys) + " WAIT 20000 HOME");
+    EXPECT_EQ(s.Keyed(), c.keyed);
+    EXPECT_EQ(s.Qsos().size(), c.logged);
+    if (s.Qsos().size() != 1) continue;
+    EXPECT_EQ(s.Qsos()[0].substr(29, 13), "HA5XY        ") << s.Qsos()[0];
+    EXPECT_NE(s.Qsos()[0].find(" 66 "), std::string::npos) << s.Qsos()[0];
+    EXPECT_EQ(s.logger->entry.callField, "");
+  }
+}
+
 TEST(ExampleFiles, StnsLstLoadsEveryStationAndOffersItsNumber) {
   std::vector<std::string> lines = Lines(ReadFile(kExamples + "Stns.lst"));
   ExampleSession s;

@@ -60,28 +60,33 @@ TEST(KeyLinesFile, DefaultsWithoutAFileAndOverridesWithOne) {
   EXPECT_EQ(DeviceForChoice(lines, 5), "/dev/parport2");
 }
 
-TEST(KeyLines, MissingOrUnsuitableDevicesResolveToNoPort) {
+TEST(KeyLines, MissingOrUnsuitableDevicesResolveToNoPortWithTheirReason) {
   Folder folder;
   folder.Write("not-a-tty", "plain file\n");
-  folder.Write(std::string(kKeyLinesFileName), "COM1 = " + folder.path + "/no-such-device\nCOM2 = " + folder.path +
-                                                   "/not-a-tty\nLPT1 = " + folder.path + "/not-a-tty\n");
+  folder.Write(std::string(kKeyLinesFileName), "COM1 = /tmp/no-dev-1\nCOM2 = " + folder.path +
+                                                   "/not-a-tty\nCOM3 = /dev/null\nLPT1 = /dev/null\n"
+                                                   "LPT2 = /tmp/no-dev-6\n");
   KeyingLines lines;  // used directly: installing it would also change this process's scheduling
   lines.folder = folder.path;
   struct Case {
     int choice;
-    std::string reasonStart;
+    std::string why;
   };
   const Case cases[] = {
-      {1, folder.path + "/no-such-device: No such file"},
-      {2, folder.path + "/not-a-tty: "},
-      {5, folder.path + "/not-a-tty: "},
+      {1, "/tmp/no-dev-1: No such file or directory"},
+      // A name too long for the note line loses its start, never the reason.
+      {2, "..." + (folder.path + "/not-a-tty").substr(folder.path.size() + 10 - 20) + " is not a serial line"},
+      {3, "/dev/null is not a serial line"},
+      {5, "/dev/null is not a parallel port"},
+      {6, "/tmp/no-dev-6: No such file or directory"},
       {7, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.choice);
     std::string why;
     EXPECT_EQ(ResolveKeyingLine(lines, c.choice, &why), 0);
-    EXPECT_EQ(why.substr(0, c.reasonStart.size()), c.reasonStart);
+    EXPECT_EQ(why, c.why);
+    EXPECT_LE(why.size(), kReasonWidth);
     EXPECT_EQ(lines.fd, -1);
     EXPECT_EQ(KeyingLineNote(lines, c.choice), "");  // no permission problem to report
     WriteKeyingRegister(lines, kPortRegister[c.choice], 0x03);  // nothing open: nothing happens
@@ -116,11 +121,15 @@ TEST(KeyLines, PermissionFailuresSayWhichGroupToJoin) {
   folder.Write("ttyUSB7", "");
   const std::string device = folder.path + "/ttyUSB7";
   std::string text = OpenFailureText(device, EACCES, LineKind::Serial);
-  EXPECT_EQ(text.rfind("No access to " + device + ": join group ", 0), 0u) << text;
+  EXPECT_EQ(text.rfind("...", 0), 0u) << text;  // the group is that of the device
+  EXPECT_NE(text.find("/ttyUSB7: no access, join group "), std::string::npos) << text;
+  EXPECT_LE(text.size(), kReasonWidth);
   EXPECT_EQ(OpenFailureText("/nonexistent/ttyUSB0", EPERM, LineKind::Serial),
-            "No access to /nonexistent/ttyUSB0: join group dialout");
+            "...nt/ttyUSB0: no access, join group dialout");  // shorter, and the name cut, to fit
+  EXPECT_EQ(OpenFailureText("/none/ttyS0", EPERM, LineKind::Serial), "No access to /none/ttyS0: join group dialout");
+  EXPECT_EQ(OpenFailureText("/dev/ttyUSB0", EPERM, LineKind::Serial), "/dev/ttyUSB0: no access, join group dialout");
   EXPECT_EQ(OpenFailureText("/nonexistent/parport0", EACCES, LineKind::Parallel),
-            "No access to /nonexistent/parport0: join group lp");
+            "...istent/parport0: no access, join group lp");
   EXPECT_EQ(OpenFailureText("/dev/ttyS3", EIO, LineKind::Serial), "/dev/ttyS3: Input/output error");
 }
 

@@ -1,5 +1,9 @@
 // The setting prompts and the CW port screen, driven by key scripts.
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "keyer/keyer_fixture.h"
 #include "keyer/port_screen.h"
@@ -18,14 +22,17 @@ TEST(EditSpeed, DigitsCursorAndRounding) {
   const PromptCase cases[] = {
       {"BACKSPACE ENTER", 24},  // the cursor starts on the blank: nothing to delete
       {"END BACKSPACE BACKSPACE ENTER", 24},  // empty text leaves the speed
-      {"\"3\" ENTER", 32},  // the digit goes in front, two characters kept
+      {"\"3\" ENTER", 6},   // the first digit replaces the speed shown: 3 is below the slowest step
+      {"\"32\" ENTER", 32},
+      {"BACKSPACE \"3\" ENTER", 32},  // after an editing key the digit goes in front, two kept
+      {"LEFT \"3\" ENTER", 32},
       {"END BACKSPACE BACKSPACE \"7\" ENTER", 6},
       {"END BACKSPACE BACKSPACE \"50\" ENTER", 48},
       {"END BACKSPACE BACKSPACE \"25\" ENTER", 24},
       {"END BACKSPACE BACKSPACE \"5\" ENTER", 6},
       {"END BACKSPACE BACKSPACE \"99\" ENTER", 48},
-      {"\"3\" ESC", 32},
-      {"\"3\" ALT_S", 32},
+      {"\"36\" ESC", 36},
+      {"\"30\" ALT_S", 30},
       {"RIGHT DEL ENTER", 6},          // "4" is below the slowest step
       {"END LEFT DEL \"8\" ENTER", 28},  // "2" then 8 typed at the end
       {"END \"6\" ENTER", 24},          // a third digit falls off the end
@@ -86,7 +93,9 @@ TEST(EditZeroCharacter, PromptText) {
 TEST(EditPttDelay, TwoDigitsAtMost) {
   const PromptCase cases[] = {
       {"BACKSPACE BACKSPACE \"150\" ENTER", 15},
-      {"\"5\" ENTER", 20},  // two digits shown: a third is ignored
+      {"\"5\" ENTER", 5},    // the delay shown is replaced by the first digit typed
+      {"\"150\" ENTER", 15},  // two digits at most
+      {"END \"5\" ENTER", 20},  // after a cursor key, two digits shown: a third is ignored
       {"HOME DEL ENTER", 0},
       {"BACKSPACE BACKSPACE ENTER", 20},
       {"BACKSPACE \"9\" ALT_L", 29},
@@ -223,6 +232,56 @@ TEST(CwPortScreen, PermissionNoteForTheHighlightedPortAndTheReasonKept) {
   choice = 1;
   RunCwPortScreen(first.lg(), choice);
   EXPECT_EQ(TextAt(first.lg().screen, 3, 23, 43), std::string(43, ' '));
+}
+
+// A port whose device opens but is no serial line is refused on Enter with its reason in one line;
+// the screen stays, and the next choice goes on.
+TEST(CwPortScreen, DeviceThatIsNoSerialLineIsRefusedAndTheOperatorChoosesAgain) {
+  char tmpl[] = "/tmp/euhfc-port-XXXXXX";
+  const std::string folder = ::mkdtemp(tmpl);
+  std::ofstream(folder + "/" + std::string(kKeyLinesFileName)) << "COM1 = /dev/null\nCOM2 = /dev/null\n";
+  KeyingLines lines;  // used directly: installing it would also change this process's scheduling
+  lines.folder = folder;
+  auto useLines = [&lines](Platform& p) {
+    p.resolvePort = [&lines](int choice, std::string* why) { return ResolveKeyingLine(lines, choice, why); };
+  };
+  struct Case {
+    const char* script;
+    bool left;  // the screen was left for the next step
+    int choice;
+    const char* note;
+  };
+  const Case cases[] = {
+      {"ENTER", false, 1, "/dev/null is not a serial line"},
+      {"TAB", false, 1, "/dev/null is not a serial line"},
+      {"CTRL_ENTER", false, 1, "/dev/null is not a serial line"},
+      {"DOWN ENTER", false, 2, "/dev/null is not a serial line"},
+      {"ENTER DOWN", false, 2, ""},  // the next key takes the note away
+      {"ENTER END ENTER", true, 7, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    KeyerRig rig(c.script);
+    useLines(rig.platform);
+    int choice = 1;
+    int step = 0;
+    try {
+      step = RunCwPortScreen(rig.lg(), choice);
+    } catch (const HeadlessEnd&) {
+    }
+    EXPECT_EQ(step == kSetupStepAfterPortScreen, c.left);
+    EXPECT_EQ(choice, c.choice);
+    const std::string note = c.note;
+    EXPECT_EQ(TextAt(rig.lg().screen, 3, 23, 44), note + std::string(44 - note.size(), ' '));
+    if (!note.empty()) {
+      EXPECT_EQ(TextColorAt(rig.lg().screen, 3, 23), 12);
+    }
+    if (!c.left) {
+      EXPECT_EQ(TextAt(rig.lg().screen, 32, 18, 5), " NONE");  // the list is still up
+    }
+    EXPECT_EQ(lines.fd, -1);
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST(CwPortScreen, AltXEndsTheProgram) {

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <fstream>
 #include <sstream>
 
@@ -69,19 +71,82 @@ std::vector<std::string> Lines(Platform& p, const std::string& path, size_t limi
   return lines.value_or(std::vector<std::string>{});
 }
 
-TEST_F(FilesTest, ReadsCrLfAndLfLinesAlike) {
-  WriteFile("mixed.txt", "one\r\ntwo\nthree\r\n\r\nlast");
-  EXPECT_EQ(Lines(p, "mixed.txt"), (std::vector<std::string>{"one", "two", "three", "", "last"}));
-  WriteFile("empty.txt", "");
-  EXPECT_TRUE(Lines(p, "empty.txt").empty());
-  WriteFile("cr.txt", "a\r\r\nb\r");
-  EXPECT_EQ(Lines(p, "cr.txt"), (std::vector<std::string>{"a\r", "b"})) << "only the CR of the line end goes";
+// Each case: the bytes of a file, its lines, and whether the last line had its line end.
+struct LineEndCase {
+  const char* what;
+  std::string bytes;
+  std::vector<std::string> lines;
+  bool lastEnded;
+};
+
+TEST_F(FilesTest, ReadsCrLfLoneLfAndLoneCrAsLineEnds) {
+  const std::vector<LineEndCase> cases = {
+      {"CR LF", "one\r\ntwo\r\n", {"one", "two"}, true},
+      {"LF", "one\ntwo\n", {"one", "two"}, true},
+      {"CR", "one\rtwo\r", {"one", "two"}, true},
+      {"mixed", "one\r\ntwo\nthree\rfour\r\n\r\nlast", {"one", "two", "three", "four", "", "last"}, false},
+      {"LF CR is two ends", "a\n\rb\n", {"a", "", "b"}, true},
+      {"CR CR LF", "a\r\r\nb\r", {"a", "", "b"}, true},
+      {"CR only, empty lines", "\r\r\rx", {"", "", "", "x"}, false},
+      {"empty file", "", {}, false},
+      {"no line end at all", "DL1ABC", {"DL1ABC"}, false},
+      {"a lone CR", "\r", {""}, true},
+  };
+  for (const LineEndCase& c : cases) {
+    WriteFile("case.txt", c.bytes);
+    TextReader r;
+    ASSERT_TRUE(OpenForReading(p, r, "case.txt"));
+    std::vector<std::string> lines;
+    std::string line;
+    bool lastEnded = false;
+    while (ReadLine(p, r, line)) {
+      lines.push_back(line);
+      lastEnded = r.lineEnded;
+    }
+    Close(p, r);
+    EXPECT_EQ(lines, c.lines) << c.what;
+    EXPECT_EQ(lastEnded, c.lastEnded) << c.what;
+  }
+}
+
+// The reader takes the file in chunks of 64 KiB: a line end that a chunk boundary splits is still one.
+TEST_F(FilesTest, ALineEndSplitByTheReadBufferIsOneLineEnd) {
+  constexpr size_t kChunk = 1 << 16;
+  const std::string first(kChunk - 1, 'a');
+  const std::vector<LineEndCase> cases = {
+      {"CR | LF", first + "\r\nnext\r\n", {first, "next"}, true},
+      {"CR | text", first + "\rnext", {first, "next"}, false},
+      {"CR | CR", first + "\r\rnext\r", {first, "", "next"}, true},
+      {"CR at the end of the file on the boundary", first + "\r", {first}, true},
+      {"LF | CR LF", std::string(kChunk - 1, 'b') + "\n\r\nc", {std::string(kChunk - 1, 'b'), "", "c"}, false},
+      {"CR LF | LF", std::string(kChunk - 2, 'd') + "\r\n\ne", {std::string(kChunk - 2, 'd'), "", "e"}, false},
+  };
+  for (const LineEndCase& c : cases) {
+    WriteFile("case.txt", c.bytes);
+    TextReader r;
+    ASSERT_TRUE(OpenForReading(p, r, "case.txt"));
+    std::vector<std::string> lines;
+    std::string line;
+    bool lastEnded = false;
+    while (ReadLine(p, r, line, kChunk)) {
+      lines.push_back(line);
+      lastEnded = r.lineEnded;
+    }
+    Close(p, r);
+    EXPECT_EQ(lines, c.lines) << c.what;
+    EXPECT_EQ(lastEnded, c.lastEnded) << c.what;
+  }
+  // The limit cuts a line, and its CR LF split by the boundary is still one end.
+  WriteFile("cut.txt", first + "\r\nx\r");
+  EXPECT_EQ(Lines(p, "cut.txt", 78), (std::vector<std::string>{std::string(78, 'a'), "x"}));
 }
 
 TEST_F(FilesTest, LongLinesAreCutToTheLimit) {
   std::string big(100000, 'x');
   WriteFile("long.txt", "12345678\r\n" + big + "\r\nabc\n123456789\r\n");
   EXPECT_EQ(Lines(p, "long.txt", 8), (std::vector<std::string>{"12345678", "xxxxxxxx", "abc", "12345678"}));
+  WriteFile("long_cr.txt", "12345678\r" + big + "\rabc\r");
+  EXPECT_EQ(Lines(p, "long_cr.txt", 8), (std::vector<std::string>{"12345678", "xxxxxxxx", "abc"}));
   EXPECT_EQ(Lines(p, "long.txt")[1], std::string(255, 'x'));
 }
 
@@ -112,6 +177,63 @@ TEST_F(FilesTest, ProbesWithTheCheckOffReportFalse) {
   EXPECT_FALSE(OpenForReading(p, r, "KORLA.ini", Check::Off)) << "a folder is no file";
   EXPECT_FALSE(DeleteFile(p, "nothing", Check::Off));
   EXPECT_FALSE(RenameFile(p, "nothing", "other", Check::Off));
+}
+
+// A FIFO, a folder, a device or a socket under the name of an input is no file to read: the probe
+// says false at once and never waits for a writer. (Should the open wait all the same, the test
+// opens the FIFO's other end itself after two seconds, so that it fails instead of hanging.)
+TEST_F(FilesTest, OnlyRegularFilesAreOpenedAndNothingWaits) {
+  ASSERT_EQ(::mkfifo("Stns.lst", 0644), 0);
+  std::filesystem::create_directory("Texts.lst");
+  ASSERT_EQ(::symlink("/dev/null", "KORLA.ini"), 0);
+  ASSERT_EQ(::symlink("Stns.lst", "DL1ABC.sum"), 0);  // a link to the FIFO
+  struct Case {
+    const char* name;
+    int error;
+  };
+  const Case cases[] = {{"Stns.lst", ENXIO}, {"Texts.lst", EISDIR}, {"KORLA.ini", ENXIO}, {"DL1ABC.sum", ENXIO}};
+  for (const auto& c : cases) {
+    auto probe = std::async(std::launch::async, [&] {
+      TextReader r;
+      bool opened = OpenForReading(p, r, c.name, Check::Off);
+      int error = errno;
+      Close(p, r);
+      return std::make_pair(opened, error);
+    });
+    if (probe.wait_for(std::chrono::seconds(2)) != std::future_status::ready) {
+      ADD_FAILURE() << c.name << ": the open waits";
+      int writer = ::open("Stns.lst", O_WRONLY | O_NONBLOCK);
+      probe.wait();
+      if (writer >= 0) ::close(writer);
+      continue;
+    }
+    auto [opened, error] = probe.get();
+    EXPECT_FALSE(opened) << c.name;
+    EXPECT_EQ(error, c.error) << c.name;
+    EXPECT_FALSE(ReadAllLines(p, c.name).has_value()) << c.name;
+  }
+  // With the check on, the report names the file and why.
+  HeadlessEnd end = ExpectEnd([&] {
+    TextReader r;
+    OpenForReading(p, r, "Texts.lst");
+  });
+  EXPECT_NE(end.report.find("open Texts.lst"), std::string::npos) << end.report;
+  EXPECT_NE(end.report.find(std::strerror(EISDIR)), std::string::npos) << end.report;
+}
+
+TEST_F(FilesTest, WhatStandsUnderANameThatIsNoFile) {
+  WriteFile("DL1ABC.log", "x");
+  ASSERT_EQ(::symlink("DL1ABC.log", "LINKED.log"), 0);
+  ASSERT_EQ(::mkfifo("FIFO.log", 0644), 0);
+  std::filesystem::create_directory("FOLDER.log");
+  ASSERT_EQ(::symlink("/dev/null", "DEVICE.log"), 0);
+  ASSERT_EQ(::symlink("/no/such/stick/DL1ABC.log", "DEAD.log"), 0);
+  ASSERT_EQ(::symlink("FOLDER.log", "TOFOLDER.log"), 0);
+  const std::pair<const char*, const char*> cases[] = {
+      {"DL1ABC.log", ""},           {"LINKED.log", ""},         {"MISSING.log", ""},
+      {"FIFO.log", "a FIFO"},       {"FOLDER.log", "a folder"}, {"DEVICE.log", "a device"},
+      {"DEAD.log", "a link to nothing"}, {"TOFOLDER.log", "a folder"}};
+  for (const auto& [name, kind] : cases) EXPECT_EQ(NotAFileKind(name), kind) << name;
 }
 
 TEST_F(FilesTest, SearchIsCaseInsensitiveAndSkipsFolders) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/glyphs.h"
+
 namespace euhfc {
 namespace {
 
@@ -157,6 +159,57 @@ TEST(KeyDecoder, EverySequenceGivesThePcCode) {
   for (const auto& c : cases) {
     EXPECT_EQ(Decode(c.bytes), std::vector<Key>{c.expected}) << Describe(c);
   }
+}
+
+// Every letter that code page 437 lacks is typed as its base letter, one entry at a time.
+TEST(KeyDecoder, LettersOutsideTheCodePageBecomeTheirBaseLetter) {
+  struct Typed {
+    std::string utf8;
+    std::string written;
+  };
+  const Typed cases[] = {
+      {"À", "A"}, {"Á", "A"}, {"Â", "A"}, {"Ã", "A"}, {"È", "E"}, {"Ê", "E"},
+      {"Ë", "E"}, {"Ì", "I"}, {"Í", "I"}, {"Î", "I"}, {"Ï", "I"}, {"Ð", "D"},
+      {"Ò", "O"}, {"Ó", "O"}, {"Ô", "O"}, {"Õ", "O"}, {"Ø", "O"}, {"Ù", "U"},
+      {"Ú", "U"}, {"Û", "U"}, {"Ý", "Y"}, {"Þ", "TH"}, {"ã", "a"}, {"ð", "d"},
+      {"õ", "o"}, {"ø", "o"}, {"ý", "y"}, {"þ", "th"}, {"Ā", "A"}, {"ā", "a"},
+      {"Ă", "A"}, {"ă", "a"}, {"Ą", "A"}, {"ą", "a"}, {"Ć", "C"}, {"ć", "c"},
+      {"Ĉ", "C"}, {"ĉ", "c"}, {"Ċ", "C"}, {"ċ", "c"}, {"Č", "C"}, {"č", "c"},
+      {"Ď", "D"}, {"ď", "d"}, {"Đ", "D"}, {"đ", "d"}, {"Ē", "E"}, {"ē", "e"},
+      {"Ĕ", "E"}, {"ĕ", "e"}, {"Ė", "E"}, {"ė", "e"}, {"Ę", "E"}, {"ę", "e"},
+      {"Ě", "E"}, {"ě", "e"}, {"Ĝ", "G"}, {"ĝ", "g"}, {"Ğ", "G"}, {"ğ", "g"},
+      {"Ġ", "G"}, {"ġ", "g"}, {"Ģ", "G"}, {"ģ", "g"}, {"Ĥ", "H"}, {"ĥ", "h"},
+      {"Ħ", "H"}, {"ħ", "h"}, {"Ĩ", "I"}, {"ĩ", "i"}, {"Ī", "I"}, {"ī", "i"},
+      {"Ĭ", "I"}, {"ĭ", "i"}, {"Į", "I"}, {"į", "i"}, {"İ", "I"}, {"ı", "i"},
+      {"Ĳ", "IJ"}, {"ĳ", "ij"}, {"Ĵ", "J"}, {"ĵ", "j"}, {"Ķ", "K"}, {"ķ", "k"},
+      {"ĸ", "k"}, {"Ĺ", "L"}, {"ĺ", "l"}, {"Ļ", "L"}, {"ļ", "l"}, {"Ľ", "L"},
+      {"ľ", "l"}, {"Ŀ", "L"}, {"ŀ", "l"}, {"Ł", "L"}, {"ł", "l"}, {"Ń", "N"},
+      {"ń", "n"}, {"Ņ", "N"}, {"ņ", "n"}, {"Ň", "N"}, {"ň", "n"}, {"ŉ", "n"},
+      {"Ŋ", "N"}, {"ŋ", "n"}, {"Ō", "O"}, {"ō", "o"}, {"Ŏ", "O"}, {"ŏ", "o"},
+      {"Ő", "O"}, {"ő", "o"}, {"Œ", "OE"}, {"œ", "oe"}, {"Ŕ", "R"}, {"ŕ", "r"},
+      {"Ŗ", "R"}, {"ŗ", "r"}, {"Ř", "R"}, {"ř", "r"}, {"Ś", "S"}, {"ś", "s"},
+      {"Ŝ", "S"}, {"ŝ", "s"}, {"Ş", "S"}, {"ş", "s"}, {"Š", "S"}, {"š", "s"},
+      {"Ţ", "T"}, {"ţ", "t"}, {"Ť", "T"}, {"ť", "t"}, {"Ŧ", "T"}, {"ŧ", "t"},
+      {"Ũ", "U"}, {"ũ", "u"}, {"Ū", "U"}, {"ū", "u"}, {"Ŭ", "U"}, {"ŭ", "u"},
+      {"Ů", "U"}, {"ů", "u"}, {"Ű", "U"}, {"ű", "u"}, {"Ų", "U"}, {"ų", "u"},
+      {"Ŵ", "W"}, {"ŵ", "w"}, {"Ŷ", "Y"}, {"ŷ", "y"}, {"Ÿ", "Y"}, {"Ź", "Z"},
+      {"ź", "z"}, {"Ż", "Z"}, {"ż", "z"}, {"Ž", "Z"}, {"ž", "z"}, {"ſ", "s"},
+      {"Ș", "S"}, {"ș", "s"}, {"Ț", "T"}, {"ț", "t"},
+  };
+  for (const Typed& c : cases) {
+    std::vector<Key> expected(c.written.begin(), c.written.end());
+    EXPECT_EQ(Decode(c.utf8), expected) << c.utf8;
+  }
+  // No Latin Extended-A letter is dropped.
+  for (char32_t cp = 0x100; cp < 0x180; ++cp) EXPECT_FALSE(Cp437ForTyped(cp).empty()) << static_cast<int>(cp);
+  // Letters the code page has keep their own byte; words keep every letter.
+  EXPECT_EQ(Decode("\xc3\xbc"), std::vector<Key>{0x81});  // ü
+  EXPECT_EQ(Decode("\xc3\xa6"), std::vector<Key>{0x91});  // æ
+  EXPECT_EQ(Decode("Šmartinska"), (std::vector<Key>{'S', 'm', 'a', 'r', 't', 'i', 'n', 's', 'k', 'a'}));
+  EXPECT_EQ(Decode("Łódź"), (std::vector<Key>{'L', 0xA2, 'd', 'z'}));
+  EXPECT_EQ(Decode("Œuvre"), (std::vector<Key>{'O', 'E', 'u', 'v', 'r', 'e'}));
+  // With Alt or Ctrl such a letter is no key of the PC.
+  EXPECT_TRUE(Decode("\x1b" "Š").empty());
 }
 
 TEST(KeyDecoder, AltWithEveryLetterAndDigit) {

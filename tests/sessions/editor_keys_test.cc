@@ -77,8 +77,8 @@ TEST(EditorSession, UpOnTheOldestAndDownOnTheNewestDoNothing) {
     int row;
   };
   for (const Case c : {Case{"DOWN", 20}, Case{"DOWN DOWN", 20}, Case{"UP", 19}, Case{"UP UP", 18},
-                       Case{"UP UP UP UP", 18}, Case{"UP UP UP DOWN", 19}, Case{"PGUP", 20},
-                       Case{"PGDN", 20}, Case{"CTRL_HOME", 20}, Case{"UP UP CTRL_END", 20}}) {
+                       Case{"UP UP UP UP", 18}, Case{"UP UP UP DOWN", 19}, Case{"PGUP", 18},
+                       Case{"PGDN", 20}, Case{"CTRL_HOME", 18}, Case{"UP UP CTRL_END", 20}}) {
     TempFolder folder;
     EditorRun s;
     s.RunAfterThree(std::string("ALT_E ") + c.keys);

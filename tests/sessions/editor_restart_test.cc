@@ -55,7 +55,7 @@ TEST(EditorRestartSession, EditsAndAltYOnARestoredLogLongerThanTheCapacityLoseNo
   // QSO 1 is removed; Alt+Y takes back QSO 8, which is in the file only.
   first.Run(std::string(kToOperatingScreen) +
             R"(ALT_E LEFT LEFT LEFT LEFT LEFT LEFT LEFT LEFT LEFT LEFT LEFT LEFT LEFT LEFT BACKSPACE "X" )"
-            R"(UP UP UP UP CTRL_Y ENTER ALT_Y)");
+            R"(UP UP UP UP CTRL_Y ENTER ALT_Y "Y")");
   ASSERT_EQ(first.logger->model.recentCapacity, 5);
   const std::vector<std::string> written = QsoLinesOf(kLog);
   EXPECT_EQ(Calls(written), (std::vector<std::string>{"OK1BBB", "SP1CCC", "HA1DDD", "OK1BBX", "OE1EEE", "YU1FFF"}));
@@ -85,7 +85,7 @@ TEST(EditorRestartSession, QuitAfterAltYWritesTheTrailerOfTheNewScore) {
   prev.Write();
   Session s;
   s.headless.start = DateTime{2026, 8, 8, 11, 30, 0, 0};
-  s.Run(std::string(kToOperatingScreen) + "ALT_Y ALT_Y ALT_Q \"y\"");
+  s.Run(std::string(kToOperatingScreen) + "ALT_Y \"Y\" ALT_Y \"Y\" ALT_Q \"y\"");
   const std::vector<std::string> lines = QsoLinesOf(kLog);
   EXPECT_EQ(lines.size(), 6u);
   const std::string log = ReadFile(kLog);

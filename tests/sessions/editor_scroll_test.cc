@@ -1,5 +1,6 @@
 // Scrolling the log editor through the whole RecentList: PgUp, PgDn, Ctrl+Home, Ctrl+End and the
-// arrows on lists of 6, 7 and 30 QSOs. The window's last row never lies beyond the newest QSO.
+// arrows on lists of 1-8 and 30 QSOs. The window's last row never lies beyond the newest QSO, and
+// every movement key moves as far as the log allows.
 #include <string>
 #include <vector>
 
@@ -47,14 +48,18 @@ TEST(EditorScrollSession, ThirtyQsos) {
                          {"", 24, 20},
                          {"PGUP", 18, 20},
                          {"PGUP PGUP PGUP PGUP", 1, 20},
-                         {"PGUP PGUP PGUP PGUP PGUP PGUP", 1, 20},
+                         {"PGUP PGUP PGUP PGUP PGUP", 1, 14},
+                         {"PGUP PGUP PGUP PGUP PGUP PGUP", 1, 14},
                          {"PGDN", 24, 20},
                          {"CTRL_HOME", 1, 14},
                          {"CTRL_PGUP", 1, 14},
                          {"CTRL_HOME PGDN", 7, 14},
                          {"CTRL_HOME PGDN PGDN PGDN", 19, 14},
                          {"CTRL_HOME PGDN PGDN PGDN PGDN", 24, 14},
-                         {"CTRL_HOME PGDN PGDN PGDN PGDN PGDN PGDN", 24, 14},
+                         {"CTRL_HOME PGDN PGDN PGDN PGDN PGDN", 24, 20},
+                         {"CTRL_HOME PGDN PGDN PGDN PGDN PGDN PGDN", 24, 20},
+                         {"CTRL_HOME DOWN DOWN PGDN PGDN PGDN PGDN PGDN", 24, 20},
+                         {"UP UP PGUP PGUP PGUP PGUP PGUP", 1, 14},
                          {"CTRL_HOME CTRL_END", 24, 20},
                          {"CTRL_HOME UP", 1, 14},
                          {"CTRL_HOME DOWN DOWN DOWN DOWN DOWN DOWN DOWN", 2, 20},
@@ -67,7 +72,8 @@ TEST(EditorScrollSession, ThirtyQsos) {
 TEST(EditorScrollSession, SevenQsos) {
   RunScrollCases(7, {
                         {"", 1, 20},
-                        {"PGUP", 1, 20},
+                        {"PGUP", 1, 14},
+                        {"PGUP PGDN", 1, 20},
                         {"PGDN", 1, 20},
                         {"CTRL_HOME", 1, 14},
                         {"CTRL_HOME CTRL_END", 1, 20},
@@ -76,11 +82,13 @@ TEST(EditorScrollSession, SevenQsos) {
                     });
 }
 
-// Six QSOs leave row 14 empty; Ctrl+Home goes to the oldest QSO on row 15 and the window stays.
+// Six QSOs leave row 14 empty; Ctrl+Home and PgUp go to the oldest QSO on row 15 and the window
+// stays.
 TEST(EditorScrollSession, SixQsos) {
   RunScrollCases(6, {
                         {"", 0, 20},
-                        {"PGUP", 0, 20},
+                        {"PGUP", 0, 15},
+                        {"PGUP PGDN", 0, 20},
                         {"PGDN", 0, 20},
                         {"CTRL_HOME", 0, 15},
                         {"CTRL_PGUP CTRL_PGDN", 0, 20},
@@ -88,9 +96,49 @@ TEST(EditorScrollSession, SixQsos) {
                     });
 }
 
-// Fewer than six: Ctrl+Home does nothing.
+// Fewer than six: the window stays, and the cursor goes to the oldest QSO on row 17.
 TEST(EditorScrollSession, FourQsos) {
-  RunScrollCases(4, {{"CTRL_HOME", -2, 20}, {"UP CTRL_HOME", -2, 19}, {"UP UP UP UP", -2, 17}});
+  RunScrollCases(4, {{"CTRL_HOME", -2, 17}, {"UP CTRL_HOME", -2, 17}, {"UP UP UP UP", -2, 17}});
+}
+
+// Each movement key on logs of 1 to 8 QSOs, from the newest QSO (where the editor opens) and from
+// the oldest (reached with Up). Where the window cannot move (it always ends at the newest QSO, and
+// with 7 QSOs or fewer it also starts at the oldest), the paging and jump keys move the cursor.
+TEST(EditorScrollSession, EveryMovementKeyOnShortLogs) {
+  struct Place {
+    int top, cursorRow;
+  };
+  struct KeyCase {
+    const char* key;
+    bool fromOldest;
+    Place after[8];  // for logs of 1 to 8 QSOs
+  };
+  const KeyCase cases[] = {
+      {"UP", false, {{-5, 20}, {-4, 19}, {-3, 19}, {-2, 19}, {-1, 19}, {0, 19}, {1, 19}, {2, 19}}},
+      {"DOWN", false, {{-5, 20}, {-4, 20}, {-3, 20}, {-2, 20}, {-1, 20}, {0, 20}, {1, 20}, {2, 20}}},
+      {"PGUP", false, {{-5, 20}, {-4, 19}, {-3, 18}, {-2, 17}, {-1, 16}, {0, 15}, {1, 14}, {1, 20}}},
+      {"PGDN", false, {{-5, 20}, {-4, 20}, {-3, 20}, {-2, 20}, {-1, 20}, {0, 20}, {1, 20}, {2, 20}}},
+      {"CTRL_HOME", false, {{-5, 20}, {-4, 19}, {-3, 18}, {-2, 17}, {-1, 16}, {0, 15}, {1, 14}, {1, 14}}},
+      {"CTRL_PGUP", false, {{-5, 20}, {-4, 19}, {-3, 18}, {-2, 17}, {-1, 16}, {0, 15}, {1, 14}, {1, 14}}},
+      {"CTRL_END", false, {{-5, 20}, {-4, 20}, {-3, 20}, {-2, 20}, {-1, 20}, {0, 20}, {1, 20}, {2, 20}}},
+      {"CTRL_PGDN", false, {{-5, 20}, {-4, 20}, {-3, 20}, {-2, 20}, {-1, 20}, {0, 20}, {1, 20}, {2, 20}}},
+      {"UP", true, {{-5, 20}, {-4, 19}, {-3, 18}, {-2, 17}, {-1, 16}, {0, 15}, {1, 14}, {1, 14}}},
+      {"DOWN", true, {{-5, 20}, {-4, 20}, {-3, 19}, {-2, 18}, {-1, 17}, {0, 16}, {1, 15}, {1, 15}}},
+      {"PGUP", true, {{-5, 20}, {-4, 19}, {-3, 18}, {-2, 17}, {-1, 16}, {0, 15}, {1, 14}, {1, 14}}},
+      {"PGDN", true, {{-5, 20}, {-4, 20}, {-3, 20}, {-2, 20}, {-1, 20}, {0, 20}, {1, 20}, {2, 14}}},
+      {"CTRL_HOME", true, {{-5, 20}, {-4, 19}, {-3, 18}, {-2, 17}, {-1, 16}, {0, 15}, {1, 14}, {1, 14}}},
+      {"CTRL_PGUP", true, {{-5, 20}, {-4, 19}, {-3, 18}, {-2, 17}, {-1, 16}, {0, 15}, {1, 14}, {1, 14}}},
+      {"CTRL_END", true, {{-5, 20}, {-4, 20}, {-3, 20}, {-2, 20}, {-1, 20}, {0, 20}, {1, 20}, {2, 20}}},
+      {"CTRL_PGDN", true, {{-5, 20}, {-4, 20}, {-3, 20}, {-2, 20}, {-1, 20}, {0, 20}, {1, 20}, {2, 20}}},
+  };
+  for (const KeyCase& c : cases) {
+    for (int count = 1; count <= 8; ++count) {
+      std::string keys;
+      for (int i = 1; c.fromOldest && i < count; ++i) keys += "UP ";
+      const Place& p = c.after[count - 1];
+      RunScrollCases(count, {{(keys + c.key).c_str(), p.top, p.cursorRow}});
+    }
+  }
 }
 
 // Removals followed by a jump: the cursor lands on a QSO, never on a place before the oldest or

@@ -33,13 +33,14 @@ TEST(EntryAuditClock, CtrlTInOperatingModeKeepsBothColonsOfTheTime) {
   TempFolder folder;
   EntrySession s;
   s.headless.start = DateTime{2026, 5, 9, 12, 0, 5, 0};
-  s.Run(R"(CTRL_T BACKSPACE BACKSPACE "30" WAIT 3000 HOME)");
+  // Enter keeps the clock's hour; the minute typed replaces the clock's.
+  s.Run(R"(CTRL_T ENTER "30" WAIT 3000 HOME)");
   EXPECT_EQ(s.Text(11, 21, 8), "12:30:08");
-  // The hour field edited as well: both separators stand again.
+  // The hour typed as well: both separators stand again.
   TempFolder hour;
   EntrySession h;
   h.headless.start = DateTime{2026, 5, 9, 12, 0, 5, 0};
-  h.Run(R"(CTRL_T BACKSPACE BACKSPACE BACKSPACE BACKSPACE BACKSPACE "13" "45" WAIT 2000 HOME)");
+  h.Run(R"(CTRL_T "13" "45" WAIT 2000 HOME)");
   EXPECT_EQ(h.Text(11, 21, 8), "13:45:07");
 }
 
@@ -53,12 +54,13 @@ TEST(EntryAuditClock, CtrlTLeftIncompleteByABandKeyFallsBackToTheClock) {
     const char* logged;
   };
   const Case cases[] = {
-      {"CTRL_T BACKSPACE BACKSPACE ALT_B", "12:07"},      // minute emptied
-      {"CTRL_T BACKSPACE BACKSPACE \"4\" ALT_B", "12:07"},  // one digit of the minute
-      {"CTRL_T TAB ESC ALT_B", "12:07"},                  // hour emptied
-      {"CTRL_T TAB BACKSPACE ALT_B", "12:07"},            // one digit of the hour
+      {"CTRL_T ENTER BACKSPACE BACKSPACE ALT_B", "12:07"},  // minute emptied
+      {"CTRL_T ENTER \"4\" ALT_B", "12:07"},              // one digit of the minute
+      {"CTRL_T ESC ALT_B", "12:07"},                      // hour emptied
+      {"CTRL_T \"1\" ALT_B", "12:07"},                    // one digit of the hour
       // A complete time stands.
-      {"CTRL_T TAB ESC \"1\" \"3\" BACKSPACE BACKSPACE \"30\" ALT_B", "13:30"},
+      {"CTRL_T \"1\" \"3\" BACKSPACE BACKSPACE \"30\" ALT_B", "13:30"},
+      {"CTRL_T \"1\" \"3\" \"30\" ALT_B", "13:30"},
   };
   for (const Case& c : cases) {
     TempFolder folder;

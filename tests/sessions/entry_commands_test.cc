@@ -31,7 +31,8 @@ TEST(EntryCommandSession, AltInsEditsTheSentExchange) {
       {"BACKSPACE \"3\" ESC", "03"},            // Esc on a non-empty copy keeps it
       {"HOME \"1\" INS", "10"},                // inserted in front, the third digit falls off
       {"HOME DEL \"9\" ALT_INS", "95"},
-      {"\"4\" ALT_X", "05"},  // after the last character nothing more fits
+      {"\"4\" ALT_X", "04"},  // a digit typed over the exchange shown replaces it
+      {"END \"4\" ALT_X", "05"},  // after a cursor key nothing more fits behind the last character
   };
   for (const Case& c : cases) {
     TempFolder folder;

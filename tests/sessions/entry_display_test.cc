@@ -60,7 +60,8 @@ TEST(EntryDisplaySession, PartialCallListShowsThirtyEightMatchesInTwoColumns) {
   s.Run(R"("AB1C" TAB "10" ENTER "AB")");
   EXPECT_EQ(s.Text(54, 2, 12), "AB1A      10");
   EXPECT_EQ(s.Fg(54, 2), 7);
-  EXPECT_EQ(s.Text(54, 4, 12), "AB1C      12");  // worked on this band and mode: light red
+  // Worked on this band and mode: light red, with the 10 typed over the 12 that was offered.
+  EXPECT_EQ(s.Text(54, 4, 12), "AB1C      10");
   EXPECT_EQ(s.Fg(54, 4), 12);
   EXPECT_EQ(s.Text(54, 20, 12), "AB1S      28");  // entry 19 ends the first column
   EXPECT_EQ(s.Text(68, 2, 12), "AB1T      29");

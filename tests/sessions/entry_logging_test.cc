@@ -108,10 +108,10 @@ TEST(EntryLoggingSession, WriteLogModeTimeEntryIsReachedByBackspaceAndTab) {
   EntrySession s;
   s.writeLog = true;
   // Enter on an empty minute takes the last QSO's minute; Tab from the number field goes back to the
-  // time entry (cursor after the minute), where 30 replaces it; Backspace on an empty call does the
-  // same. A digit typed after a full minute is lost.
+  // time entry (cursor after the minute), where 30 typed replaces it; Backspace on an empty call does
+  // the same. Once a cursor key has been used, a digit typed after a full minute is lost.
   s.Run(R"(BACKSPACE ESC "10" "15" "DL1ABC" TAB "11" ENTER)"
-        R"( ENTER "OK1XY" TAB "12" TAB "9" BACKSPACE BACKSPACE "30" ENTER)"
+        R"( ENTER "OK1XY" TAB "12" TAB RIGHT "9" BACKSPACE BACKSPACE "30" ENTER)"
         R"( "40" BACKSPACE BACKSPACE BACKSPACE "45" "SP9AA" TAB "13" ENTER)");
   const std::vector<std::string> lines = s.QsoLines();
   ASSERT_EQ(lines.size(), 3u);
@@ -159,8 +159,8 @@ TEST(EntryLoggingSession, CtrlTTimeStandsInOperatingModeUntilTheClockMoves) {
   TempFolder folder;
   EntrySession s;
   s.headless.start = DateTime{2026, 5, 9, 12, 0, 5, 0};
-  // The time entry starts in the minute field after the clock's "00": replaced by 37.
-  s.Run(R"("DL1ABC" CTRL_T BACKSPACE BACKSPACE "37" TAB "11" ENTER)"
+  // The time entry starts in the hour field: Enter keeps the clock's 12, and 37 replaces its "00".
+  s.Run(R"("DL1ABC" CTRL_T ENTER "37" TAB "11" ENTER)"
         R"( WAIT 60000 "OK1XY" TAB "22" ENTER)");
   const std::vector<std::string> lines = s.QsoLines();
   ASSERT_EQ(lines.size(), 2u);

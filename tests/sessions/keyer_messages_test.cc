@@ -91,8 +91,7 @@ TEST(KeyerMessagesSession, EnterStyleCqQsoKeysExchangeThenThanksAndLogs) {
   KeyerSession s;
   s.texts = kTexts;
   // Ctrl+Ins: the ENTER style; Alt+C: CQ. Enter on the call keys message 15 (message 5, a blank,
-  // message 2) and moves to the number field; Enter on the number keys message 11 and logs. The
-  // number comes after the exchange was sent: typed during it, it would go into the call field.
+  // message 2) and moves to the number field; Enter on the number keys message 11 and logs.
   s.Start(std::string(kToOperatingScreen) + "CTRL_INS ALT_C \"OK1XYZ\" ENTER WAIT 8000 \"15\" ENTER");
   EXPECT_EQ(s.Keyed(), "OK1XYZ 5NN T9 TU DL1TST");
   ASSERT_EQ(s.Qsos().size(), 1u);

@@ -1,9 +1,19 @@
 // The restore through the real start-up: the model goes on where the last run stopped, and keys typed
 // while the old log is replayed are lost.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "setup_fixture.h"
 
 namespace euhfc::test {
 namespace {
+
+std::vector<std::string> FolderFiles() {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(".")) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 std::vector<std::string> ThreeQsos() {
   auto line = [](Band band, Mode mode, const char* time, const char* call, const char* sent, const char* rcvd) {
@@ -39,6 +49,37 @@ TEST(RestoreSession, ScoreBandModeAndExchangeGoOnAndTypeAheadIsLost) {
   q.headless.start = DateTime{2026, 8, 8, 13, 52, 0, 0};
   q.Run(std::string(kToOperatingScreen) + "ALT_Q \"y\"");
   EXPECT_EQ(ReadFile("KORLA.ini").substr(0, 12), "DL1TST\r\n5217");
+}
+
+// A folder, a FIFO or a dead link under the log's name is no log: the start says so and ends without
+// writing a file, so a log on a stick that is not mounted is never replaced by an empty one.
+TEST(RestoreSession, ANameThatIsNoLogEndsTheStartTouchingNothing) {
+  struct Case {
+    const char* kind;
+    void (*make)();
+  };
+  const Case cases[] = {
+      {"a FIFO", [] { ASSERT_EQ(::mkfifo("DL1TST.log", 0644), 0); }},
+      {"a folder", [] { std::filesystem::create_directory("DL1TST.log"); }},
+      {"a link to nothing", [] { ASSERT_EQ(::symlink("/media/stick/DL1TST.log", "DL1TST.log"), 0); }},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    PreviousSetup prev;
+    prev.writeLog = false;
+    prev.Write();
+    c.make();
+    const std::string sum = ReadFile("DL1TST.sum");
+    Session s;
+    HeadlessEnd end = s.Run("ENTER CTRL_ENTER WAIT 1");
+    EXPECT_EQ(end.exitCode, 1) << c.kind;
+    EXPECT_FALSE(end.scriptExhausted) << c.kind;
+    EXPECT_EQ(end.report, std::string("DL1TST.log is ") + c.kind + ", not a log file: move it away and start again");
+    EXPECT_EQ(FolderFiles(), (std::vector<std::string>{"DL1TST.log", "DL1TST.sum", "KORLA.ini", "Texts.lst"}))
+        << c.kind;
+    EXPECT_EQ(ReadFile("DL1TST.sum"), sum) << c.kind;
+    EXPECT_EQ(NotAFileKind("DL1TST.log"), c.kind) << "left as it was";
+  }
 }
 
 }  // namespace euhfc::test

@@ -97,7 +97,7 @@ TEST(ConfigFile, RoundTripThroughTheLoggerAndMissingFileKeepsDefaults) {
     lg.model.mode = Mode::Ssb;
     lg.keyer.port.choice = 6;
     lg.keyer.settings.speedStep = 20;
-    WriteConfiguration(lg);
+    EXPECT_FALSE(WriteConfiguration(lg).has_value());
   }
   EXPECT_EQ(ReadFile("KORLA.ini"), "9A1AA\r\n5246\r\n42\r\n20\r\n");
   EXPECT_FALSE(FileExists("KORLA.ini.tmp"));

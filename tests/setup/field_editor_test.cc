@@ -36,7 +36,7 @@ TEST(FieldEditor, InsertsAtTheCursorInEveryUpperCaseField) {
 }
 
 TEST(FieldEditor, RefusesCharactersOutsideTheSetAndBeyondTheRoom) {
-  EXPECT_EQ(Type(kCall, {}, {'d', '-', 'l', '.', '1', '/', ' '}).text, "DL1/ ");
+  EXPECT_EQ(Type(kCall, {}, {'d', '-', 'l', '.', '1', '/', ' ', '\t', 1}).text, "DL1/");  // no blank in a call
   EXPECT_EQ(Type(kCountry, {}, {'s', '/', '5'}).text, "S5");
   EXPECT_EQ(Type(kExchange, {}, {'1', 'a', '2', '3'}).text, "12");  // a digit only while fewer than 2
   EXPECT_EQ(Type(kEmail, {}, {' ', 'a', 200}).text, "a");

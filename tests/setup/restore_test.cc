@@ -200,6 +200,52 @@ TEST(LogRestore, LineRewrittenWithAnEmptyDateReadsBackTheSameAtTheNextStart) {
   }
 }
 
+TEST(LogRestore, PortablesInSpainAndPortugalAreRescoredAtTheNextStart) {
+  TempFolder folder;
+  // Lines an earlier run logged with no point; the next start scores them, and keeps the Canaries.
+  WriteFile("S57AW.log",
+            OldLog("S57AW",
+                   {Line("AUG.08.2026", Band::B14, Mode::Cw, "13:40", "DL1ABC/EA", "05", "27"),
+                    Line("AUG.08.2026", Band::B14, Mode::Cw, "13:41", "OD6GCS/EA", "05", "31"),
+                    Line("AUG.08.2026", Band::B14, Mode::Cw, "13:42", "DJ0Q/EA", "05", "33"),
+                    Line("AUG.08.2026", Band::B7, Mode::Cw, "13:43", "DL1ABC/CT", "05", "27"),
+                    Line("AUG.08.2026", Band::B7, Mode::Cw, "13:44", "DL2XY/EA8", "05", "44")},
+                   false));
+  Restore r("S57AW");
+  r.Run();
+  auto lines = *ReadAllLines(r.platform, "S57AW.log");
+  ASSERT_EQ(lines.size(), 8u + 5u);
+  EXPECT_EQ(lines[8].substr(63), "27    1");
+  EXPECT_EQ(lines[9].substr(63), "31    1");
+  EXPECT_EQ(lines[10].substr(63), "33    1");
+  EXPECT_EQ(lines[11].substr(63), "27    1");
+  EXPECT_EQ(lines[12].substr(63), "      -");
+  EXPECT_EQ(r.lg().model.score.total.points, 4u);
+  EXPECT_EQ(r.lg().model.score.total.multipliers, 4u);
+}
+
+// The clock's last shown hour after a restore comes from the last QSO's hour: every hour of the day
+// is read, and an hour that is no number leaves the mark 25 (no hour shown yet).
+TEST(LogRestore, ClockHourIsTheLastQsosHour) {
+  struct Case {
+    const char* time;
+    int shownHour;
+  };
+  for (const Case c : {Case{"00:05", 0}, Case{"09:59", 9}, Case{"10:00", 10}, Case{"19:30", 19}, Case{"23:59", 23},
+                       Case{"X9:30", 25}, Case{"1X:30", 25}, Case{" 9:30", 25}}) {
+    TempFolder folder;
+    WriteFile("S57AW.log", OldLog("S57AW",
+                                  {Line("AUG.08.2026", Band::B14, Mode::Cw, "12:00", "OE3XYZ", "05", "31"),
+                                   Line("AUG.08.2026", Band::B14, Mode::Cw, c.time, "DL1ABC", "05", "27")},
+                                  false));
+    Restore r("S57AW");
+    r.Run();
+    ASSERT_FALSE(r.ended) << r.end.report;
+    EXPECT_EQ(r.lg().clock.shownHour, c.shownHour) << c.time;
+    EXPECT_EQ(r.lg().clock.hourText, std::string(c.time, 2)) << c.time;
+  }
+}
+
 TEST(LogRestore, MoreQsosThanTheCapacityAreAllRewrittenAndCounted) {
   TempFolder folder;
   std::vector<std::string> qsos;

@@ -236,16 +236,25 @@ keys_operating() {
   press Esc
   for ((k = 0; k < 100; k++)); do [[ "$(colour_at 20 20)" == "$row20" ]] && break; sleep 0.05; done
   [[ "$(colour_at 20 20)" == "$row20" ]] || fail "Esc: the log editor did not close"
-  press AltY
+  press AltY Y
   want_at 20 20 "      " "Alt+Y"
   for ((k = 0; k < 100; k++)); do log_has DL3ABC || break; sleep 0.05; done
   ! log_has DL3ABC || fail "Alt+Y: the QSO is still in the log"
 
-  # Ins sends and offers the known number; Alt+Ins edits the sent exchange.
+  # Ins offers the known number as it is pressed, then sends; Alt+Ins edits the sent exchange. Alt+Ins
+  # is not taken while the call and exchange are keyed: it is pressed again until it acts.
   press O K 1 A B C Ins
   want_at 38 21 "42" "Ins: the number of Stns.lst"
   want_cursor 40 21 "Ins: the cursor in the number field"
-  press AltW AltIns
+  press AltW
+  local sent
+  sent=$(colour_at 33 21)
+  for ((k = 0; k < 50; k++)); do
+    press AltIns
+    sleep 0.3
+    [[ "$(colour_at 33 21)" != "$sent" ]] && break
+  done
+  [[ "$(colour_at 33 21)" != "$sent" ]] || fail "Alt+Ins: the sent exchange is not opened for editing"
   want_at 33 21 "05" "Alt+Ins"
   press Backspace Backspace 7 Enter
   want_at 33 21 "07" "Alt+Ins, 7, Enter"

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The real logger in tmux from a first start in an empty folder: the set-up dialogs typed with real
-# keys (the CW port left on NONE), three QSOs, Alt+Q and Y; then a second start that takes the previous
+# keys (COM1, named /dev/null in Keylines.ini, refused on the CW port screen with its reason; then
+# NONE), three QSOs, Alt+Q and Y; then a second start that takes the previous
 # set-up with CTRL+ENTER (Ctrl+J, the same code) and shows the restored score.
 source "$(dirname "$0")/lib/smoke.bash"
 smoke_init "$1"
 logger="$SMOKE_BUILD/euhfc-logger"
 [[ -x "$logger" ]] || fail "no $logger"
 
+echo "COM1 = /dev/null" >"$SMOKE_WORK/Keylines.ini"
 smoke_start "'$logger'"
 smoke_wait_text "free memory"
 smoke_keys Enter
@@ -31,6 +33,10 @@ smoke_keys M a i n Space 1 Enter Enter
 smoke_wait_text "Logging style"
 smoke_keys Enter
 smoke_wait_text "NONE"
+smoke_keys Home Enter
+smoke_wait_text "/dev/null is not a serial line"
+smoke_capture
+[[ "$(smoke_text 32 18 5)" == " NONE" ]] || fail "the CW port screen was left for a port that cannot key"
 smoke_keys End Enter
 smoke_wait_text "Total score:"
 

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Every way out gives the terminal back as it was: Alt+X, SIGTERM, SIGHUP and SIGINT. The tty modes after
-# the run equal those before it, the logger's screen is gone, and a signal leaves a one-line note.
+# Every way out gives the terminal back as it was: Alt+X and every signal that ends a process by default
+# (SIGTERM, SIGHUP, SIGINT, and those another program or a stray timer sends: SIGPIPE, SIGUSR1, SIGUSR2,
+# SIGALRM, ...). The tty modes after the run equal those before it, the logger's screen is gone, and a
+# signal leaves a one-line note that names its number.
 source "$(dirname "$0")/lib/smoke.bash"
 smoke_init "$1"
 logger="$SMOKE_BUILD/euhfc-logger"
 [[ -x "$logger" ]] || fail "no $logger"
 
-for way in alt-x TERM HUP INT; do
+for way in alt-x TERM HUP INT PIPE USR1 USR2 ALRM VTALRM PROF XCPU; do
   rm -f "$SMOKE_WORK"/status "$SMOKE_WORK"/before "$SMOKE_WORK"/after "$SMOKE_WORK"/pid
   # The logger runs as a background job so that its process id is known; its input is still the terminal.
   smoke_start "stty -a >before; '$logger' </dev/tty 2>err & echo \$! >pid; wait \$!; echo \$? >status; stty -a >after"
@@ -31,7 +33,8 @@ for way in alt-x TERM HUP INT; do
     [[ "$status" == 0 ]] || fail "alt-x: exit status $status"
   else
     [[ "$status" -ne 0 ]] || fail "$way: exit status 0"
-    grep -q "ended by signal" "$SMOKE_WORK/err" || fail "$way: no note on standard error: $(cat "$SMOKE_WORK/err")"
+    grep -qx "euhfc-logger: ended by signal $(kill -l "$way")" "$SMOKE_WORK/err" ||
+      fail "$way: no note on standard error: $(cat "$SMOKE_WORK/err")"
   fi
   echo "$way: restored (status $status)"
   smoke_stop

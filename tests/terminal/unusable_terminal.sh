@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Without a usable terminal the logger says why in one line on standard error and exits non-zero, without
-# a crash: standard input not a terminal, TERM unset, TERM=dumb (no cursor addressing), an unknown TERM.
+# a crash: standard input not a terminal, TERM unset, TERM=dumb (no cursor addressing), TERM=vt52 (no
+# highlight, and codes today's emulators print as text), an unknown TERM.
 source "$(dirname "$0")/lib/smoke.bash"
 smoke_init "$1"
 logger="$SMOKE_BUILD/euhfc-logger"
@@ -28,7 +29,7 @@ grep -q 'terminal' "$SMOKE_WORK/err.none" || fail "no terminal: the message does
 [[ ! -s "$SMOKE_WORK/out" ]] || fail "no terminal: something went to standard output"
 
 # A terminal, but a TERM that cannot be used. Each run writes its status and standard error to files.
-for term in dumb euhfc-no-such-terminal ""; do
+for term in dumb vt52 euhfc-no-such-terminal ""; do
   name=${term:-unset}
   if [[ -n "$term" ]]; then setterm="TERM=$term"; else setterm="-u TERM"; fi
   smoke_start "env $setterm '$logger' 2>err.$name; echo \$? >status.$name"
@@ -40,6 +41,11 @@ for term in dumb euhfc-no-such-terminal ""; do
   check_refusal "TERM=$name" "$(cat "$SMOKE_WORK/status.$name")" "$SMOKE_WORK/err.$name"
   grep -q 'TERM' "$SMOKE_WORK/err.$name" || fail "TERM=$name: the message does not name TERM"
   smoke_stop
+done
+# A terminal that cannot draw the screen gets the same line whatever it lacks: the name and the need.
+for term in dumb vt52; do
+  grep -qx "euhfc-logger: terminal type '$term' cannot draw the screen: it needs cursor addressing and reverse video (TERM)" \
+    "$SMOKE_WORK/err.$term" || fail "TERM=$term: not the line for a terminal that cannot draw the screen"
 done
 # The keyboard is a terminal but the screen is a file.
 smoke_start "'$logger' >out.file 2>err.file; echo \$? >status.file"
