@@ -1,16 +1,11 @@
 // euhfc-export-cabrillo: converts a finished log on the operator's terminal.
-#include <cstdio>
-#include <string>
-
+#include "export/converter_main.h"
 #include "export/converters.h"
-#include "platform/terminal.h"
 
-int main() {
-  static euhfc::Platform platform;
-  std::string error;
-  if (!euhfc::InstallTerminal(platform, &error)) {
-    std::fprintf(stderr, "euhfc-export-cabrillo: %s\n", error.c_str());
-    return 1;
-  }
-  euhfc::RunExportCabrillo(platform);
+int main(int argc, char** argv) {
+  return euhfc::ConverterMain("euhfc-export-cabrillo",
+                              "Converts logs of the logger into Cabrillo files, the file the organiser's robot takes.\n"
+                              "Each NAME (the own call, \"/\" allowed, a log's file name, or a path to a log\n"
+                              "in another folder) is converted without a screen; with no NAME the screen asks.",
+                              euhfc::kCabrilloFormat, euhfc::RunExportCabrillo, argc, argv);
 }

@@ -1,11 +1,14 @@
 #include "export/front_end.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 
 #include "core/log_file.h"
 #include "export/log_words.h"
@@ -295,17 +298,29 @@ void ConvertLines(Platform& p, const ExportFormat& f, TextReader& in, TextWriter
 // complete output stays, and so does the new one once it has its name.
 bool WriteOutput(Platform& p, const ExportFormat& f, TextReader& in, ExportRun& run) {
   TextWriter out;
-  BeginReplace(p, out, run.outputName);
+  if (run.toStandardOutput) {
+    out.fd = ::dup(STDOUT_FILENO);
+    out.path = "standard output";
+    if (out.fd < 0) IoFailure(p, FileOp::Open, out.path, errno);
+  } else {
+    BeginReplace(p, out, run.outputName);
+  }
   WriteRaw(p, out, f.header(run));
   ConvertLines(p, f, in, out, run);
   if (run.qsoCount == 0) {
-    out.buffer.clear();
-    Close(p, out, Check::Off);
-    DeleteFile(p, TemporaryNameFor(run.outputName), Check::Off);
+    if (run.toStandardOutput) {
+      out.buffer.clear();
+      Close(p, out, Check::Off);
+    } else {
+      AbandonReplace(p, out);
+    }
     return false;
   }
   WriteRaw(p, out, f.footer(run));
-  CommitReplace(p, out);
+  if (run.toStandardOutput)
+    Close(p, out);
+  else
+    CommitReplace(p, out);
   return true;
 }
 
@@ -361,7 +376,7 @@ void ShowOutcome(Screen& s, const ExportFormat& f, const ExportRun& run, const s
 
 std::string BaseNameOf(std::string_view name) { return std::string(name.substr(0, name.find('.'))); }
 
-LogSearch PlanLogSearch(std::string_view typed, bool baseFallback) {
+LogSearch PlanLogSearch(std::string_view typed, bool baseFallback, bool fromPrompt) {
   std::string name(typed);
   std::replace(name.begin(), name.end(), '/', '-');
   LogSearch search;
@@ -370,7 +385,7 @@ LogSearch PlanLogSearch(std::string_view typed, bool baseFallback) {
     if (!search.baseName.empty()) search.patterns = {search.baseName + ".*"};
     return search;
   }
-  if (name.size() == kTypedNameLimit) name.resize(kTypedNameLimit - 1);
+  if (fromPrompt && name.size() == kTypedNameLimit) name.resize(kTypedNameLimit - 1);
   search.baseName = BaseNameOf(name).substr(0, kBaseNameLimit);
   if (search.baseName.empty()) return search;  // ".LOG", "..": no log has an empty base name
   search.patterns = {name};
@@ -401,34 +416,144 @@ std::optional<std::pair<std::string, std::string>> NotALogReason(const std::stri
   return std::nullopt;
 }
 
-void RunExport(Platform& p, const ExportFormat& f) {
-  DrawExportScreen(p.screen, f.title);
-  std::string typed = ReadFileName(p);
-  LogSearch search = PlanLogSearch(typed, f.baseFallback);
-  if (auto why = NotALogReason(".", search)) EndNotALog(p, why->first, why->second);
+namespace {
+
+// Why a name gave no conversion; each form says it in its own way.
+enum class Refusal { None, NotALog, NotFound, NotOpened, OwnInput };
+
+struct Refused {
+  Refusal why = Refusal::None;
+  std::string name;  // NotALog: the entry found; otherwise the base name
+  std::string kind;  // NotALog: what it is
+};
+
+// Finds and opens the log that a name means, as the prompt takes it; on success the run knows its
+// input and output and `in` is open.
+Refused OpenMeantLog(Platform& p, const ExportFormat& f, std::string_view typed, bool fromPrompt, ExportRun& run,
+                     TextReader& in) {
+  LogSearch search = PlanLogSearch(typed, f.baseFallback, fromPrompt);
+  if (auto why = NotALogReason(".", search)) return {Refusal::NotALog, why->first, why->second};
   std::optional<std::string> found = FindLogFile(".", search);
-  if (!found) EndNotFound(p, search.baseName);
-  if (HasExtension(*found, ".SUM")) EndNotALog(p, *found, "the summary");
-  ExportRun run;
+  if (!found) return {Refusal::NotFound, search.baseName, ""};
+  if (HasExtension(*found, ".SUM")) return {Refusal::NotALog, *found, "the summary"};
   run.foundName = *found;
   run.baseName = BaseNameOf(*found);
-  run.outputName = run.baseName + std::string(f.extension);
-  TextReader in;
-  if (!OpenForReading(p, in, run.foundName, Check::Off)) EndInputNotOpened(p, run.baseName);
-  if (OutputIsInput(in, run.outputName)) {
+  if (run.outputName.empty()) run.outputName = run.baseName + std::string(f.extension);
+  if (!OpenForReading(p, in, run.foundName, Check::Off)) return {Refusal::NotOpened, run.baseName, ""};
+  if (!run.toStandardOutput && OutputIsInput(in, run.outputName)) {
     Close(p, in);
-    EndOwnInput(p, f, run.baseName);
+    return {Refusal::OwnInput, run.baseName, ""};
   }
+  return {};
+}
+
+// The conversion of an opened log; false when it held no QSO line.
+bool ConvertOpenedLog(Platform& p, const ExportFormat& f, TextReader& in, ExportRun& run) {
   NoteLink(run.foundName, run);
   NoteRunningLogger(run);
   if (f.survey) f.survey(p, run.foundName, run);
   ShowProgressLine(p.screen);
-  bool converted = WriteOutput(p, f, in, run);
+  bool written = WriteOutput(p, f, in, run);
   Close(p, in);
-  if (!converted) EndNoQsoLines(p, run.foundName);
+  return written;
+}
+
+}  // namespace
+
+void RunExport(Platform& p, const ExportFormat& f) {
+  DrawExportScreen(p.screen, f.title);
+  std::string typed = ReadFileName(p);
+  ExportRun run;
+  TextReader in;
+  Refused refused = OpenMeantLog(p, f, typed, true, run, in);
+  switch (refused.why) {
+    case Refusal::None: break;
+    case Refusal::NotALog: EndNotALog(p, refused.name, refused.kind);
+    case Refusal::NotFound: EndNotFound(p, refused.name);
+    case Refusal::NotOpened: EndInputNotOpened(p, refused.name);
+    case Refusal::OwnInput: EndOwnInput(p, f, refused.name);
+  }
+  if (!ConvertOpenedLog(p, f, in, run)) EndNoQsoLines(p, run.foundName);
   std::vector<std::string> notes = OutcomeNotes(f, run);
   ShowOutcome(p.screen, f, run, notes);
   EndConversion(p, f, notes);
+}
+
+namespace {
+
+// The command-line form's line for a name that gave nothing.
+std::string RefusalLine(const ExportFormat& f, const Refused& r) {
+  switch (r.why) {
+    case Refusal::None: break;
+    case Refusal::NotALog: return r.name + " is " + r.kind + ", not a log: nothing converted";
+    case Refusal::NotFound: return r.name + " log is not found";
+    case Refusal::NotOpened: return r.name + " log cannot be opened: " + std::strerror(errno);
+    case Refusal::OwnInput:
+      return "the output " + r.name + std::string(f.extension) + " is the file to convert: rename or delete it";
+  }
+  return "";
+}
+
+// A name with a folder in it ("../2025/S57AW.log") is a log in that folder: the conversion runs
+// there, where the summary beside the log is, and the output goes beside it.
+std::string FolderOf(const std::string& name) {
+  size_t slash = name.rfind('/');
+  if (slash == std::string::npos) return "";
+  std::string folder = slash == 0 ? "/" : name.substr(0, slash);
+  struct stat st {};
+  struct stat self {};
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "";
+  // An own call with "/" ("S57AW/P") is a name in this folder unless it names an entry there.
+  if (::lstat(name.c_str(), &self) != 0) return "";
+  return folder;
+}
+
+bool IsSearchSafe(std::string_view name) { return name.find_first_of("*?") == std::string_view::npos && !name.empty(); }
+
+}  // namespace
+
+int ConvertNamedLogs(Platform& p, const ExportFormat& f, const std::vector<std::string>& names,
+                     const BatchOutput& output, const std::function<void(const std::string&)>& say) {
+  int status = 0;
+  const int home = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (const std::string& name : names) {
+    auto tell = [&](const std::string& line) { say(name + ": " + line); };
+    std::string typed = name;
+    std::string folder = FolderOf(name);
+    if (!folder.empty()) {
+      if (::chdir(folder.c_str()) != 0) {
+        tell(std::string("cannot enter its folder: ") + std::strerror(errno));
+        status = 1;
+        continue;
+      }
+      typed = name.substr(name.rfind('/') + 1);
+    }
+    ExportRun run;
+    run.outputName = output.path;
+    run.toStandardOutput = output.path == "-";
+    TextReader in;
+    Refused refused = IsSearchSafe(typed) ? OpenMeantLog(p, f, typed, false, run, in)
+                                          : Refused{Refusal::NotFound, typed, ""};
+    if (refused.why != Refusal::None) {
+      tell(RefusalLine(f, refused));
+      status = 1;
+    } else if (!ConvertOpenedLog(p, f, in, run)) {
+      tell("no QSO lines in " + run.foundName + ": nothing converted");
+      status = 1;
+    } else {
+      std::string where = run.toStandardOutput ? "standard output" : run.outputName;
+      if (!folder.empty() && where.front() != '/' && !run.toStandardOutput) where = folder + "/" + where;
+      tell(std::to_string(run.qsoCount) + (run.qsoCount == 1 ? " QSO" : " QSOs") + " written to " + where);
+      for (const std::string& note : OutcomeNotes(f, run)) tell(note);
+    }
+    if (!folder.empty() && home >= 0 && ::fchdir(home) != 0) {
+      say(std::string("cannot go back to the folder it started in: ") + std::strerror(errno));
+      status = 2;
+      break;
+    }
+  }
+  if (home >= 0) ::close(home);
+  return status;
 }
 
 }  // namespace euhfc

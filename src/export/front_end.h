@@ -2,6 +2,7 @@
 // the file, the reading loop with its progress count, and the closing messages.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,7 +17,8 @@ namespace euhfc {
 struct ExportRun {
   std::string foundName;   // the input as the search found it
   std::string baseName;    // the input's name up to its first "."
-  std::string outputName;  // baseName and the format's extension
+  std::string outputName;  // baseName and the format's extension, or the file the command line names
+  bool toStandardOutput = false;  // the command line's "-o -"
   int qsoCount = 0;        // QSO lines handed to the writer
   int skipped = 0;         // QSO lines that gave no record (shown by formats that say so)
   std::string ownCall;     // formats that need the log's station fill these in their survey
@@ -47,6 +49,17 @@ struct ExportFormat {
 // case it handles itself; an I/O failure ends it with the I/O report).
 [[noreturn]] void RunExport(Platform& p, const ExportFormat& format);
 
+// The command-line form: each name as the prompt takes it (the own call, "/" allowed, or a file name),
+// or a path to a log in another folder (converted there). path: the output file for a single name
+// ("-" standard output), empty for each log's own. Says one line per name through `say` (the name,
+// then the QSO count and the output, or why nothing was converted) and returns the exit status:
+// 0 every name converted, 1 some name gave nothing. An I/O failure ends the program with its report.
+struct BatchOutput {
+  std::string path;
+};
+int ConvertNamedLogs(Platform& p, const ExportFormat& f, const std::vector<std::string>& names,
+                     const BatchOutput& output, const std::function<void(const std::string&)>& say);
+
 // The file-name rules, apart for the tests.
 struct LogSearch {
   std::string baseName;               // what names the output and the not-found message
@@ -55,7 +68,9 @@ struct LogSearch {
 // From the typed name: "/" becomes "-"; a name with "." is searched as it stands (cut to 11 when it
 // has 12 characters) and, with fallback, as its base name with any extension; a name without "." as
 // itself with any extension.
-LogSearch PlanLogSearch(std::string_view typed, bool baseFallback);
+// The prompt's 12-character name is cut to 11 (fromPrompt); a name from the command line is a file
+// name as it stands.
+LogSearch PlanLogSearch(std::string_view typed, bool baseFallback, bool fromPrompt = true);
 // The first pattern that finds a regular file (also through a link; no folder, FIFO or device) in
 // folder; of several matches the ".log" one, else the first in name order. A wildcard never finds the
 // summary (".sum").

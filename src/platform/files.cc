@@ -253,6 +253,14 @@ void CommitReplace(Platform& p, TextWriter& w) {
   SyncFolderOf(p, w.finalPath);
 }
 
+void AbandonReplace(Platform& p, TextWriter& w) {
+  w.buffer.clear();
+  std::string tmp = w.path;
+  Close(p, w, Check::Off);
+  DeleteFile(p, tmp, Check::Off);
+  ForgetTemporary(p, tmp);
+}
+
 namespace {
 
 std::string DosText(const std::vector<std::string>& lines) {

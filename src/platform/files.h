@@ -74,6 +74,8 @@ bool Close(Platform& p, TextWriter& w, Check check = Check::On);
 std::string TemporaryNameFor(const std::string& path);
 void BeginReplace(Platform& p, TextWriter& w, const std::string& path);
 void CommitReplace(Platform& p, TextWriter& w);
+// Gives the replace up: the temporary file goes, the target stays as it was.
+void AbandonReplace(Platform& p, TextWriter& w);
 void ReplaceFile(Platform& p, const std::string& path, const std::vector<std::string>& lines);
 // The same with the check off: the failure is returned, the temporary file already removed.
 std::optional<IoError> TryReplaceFile(Platform& p, const std::string& path, const std::vector<std::string>& lines);

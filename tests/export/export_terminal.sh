@@ -62,4 +62,43 @@ grep -q $'^QSO:  7000 PH 2026-08-08 1300 OK1ABC/P      59  85     G4ABC         
 grep -q $'^CATEGORY-OPERATOR: CHECKLOG\r$' "$cbr" || fail "SWL not sent as CHECKLOG"
 grep -q $'^CLAIMED-SCORE: 16\r$' "$cbr" || fail "claimed score is not 4 x 4"
 [[ ! -e "$dat.tmp" && ! -e "$adi.tmp" && ! -e "$cbr.tmp" ]] || fail "a temporary file was left"
+
+# The command-line form with no terminal at all (own session, no controlling terminal, no standard
+# input): the same bytes as the screen form wrote, to a file, to standard output and from another folder.
+# A header line that stamps the time of the conversion is left out of the comparison.
+unstamped() { grep -av 'CREATED_TIMESTAMP' "$1"; }
+mkdir -p "$SMOKE_WORK/elsewhere"
+for program in dat adif cabrillo; do
+  ext=${program:0:3}
+  [[ $program == cabrillo ]] && ext=cbr
+  bin="$SMOKE_BUILD/euhfc-export-$program"
+  screen="$SMOKE_WORK/screen.$ext"
+  cp "$SMOKE_WORK/OK1ABC-P.$ext" "$screen"
+  rm "$SMOKE_WORK/OK1ABC-P.$ext"
+  rc=0
+  (cd "$SMOKE_WORK" && setsid -w "$bin" -o "batch.$ext" ok1abc/p </dev/null >out.txt 2>err.txt) || rc=$?
+  [[ $rc == 0 ]] || fail "$program: command-line form exited $rc: $(cat "$SMOKE_WORK/err.txt")"
+  [[ ! -s "$SMOKE_WORK/out.txt" ]] || fail "$program: wrote to standard output without -o -"
+  grep -qx "euhfc-export-$program: ok1abc/p: 4 QSOs written to .*/batch.$ext" "$SMOKE_WORK/err.txt" ||
+    fail "$program: message reads '$(cat "$SMOKE_WORK/err.txt")'"
+  cmp -s <(unstamped "$screen") <(unstamped "$SMOKE_WORK/batch.$ext") || fail "$program: command-line output differs"
+  (cd "$SMOKE_WORK" && setsid -w "$bin" -o - OK1ABC-P.log </dev/null >stdout.$ext 2>err.txt) ||
+    fail "$program: -o - failed: $(cat "$SMOKE_WORK/err.txt")"
+  cmp -s <(unstamped "$screen") <(unstamped "$SMOKE_WORK/stdout.$ext") || fail "$program: -o - output differs"
+  (cd "$SMOKE_WORK/elsewhere" && setsid -w "$bin" ../OK1ABC-P.log </dev/null 2>err.txt) ||
+    fail "$program: a path to another folder failed: $(cat "$SMOKE_WORK/elsewhere/err.txt")"
+  [[ ! -e "$SMOKE_WORK/elsewhere/OK1ABC-P.$ext" && -f "$SMOKE_WORK/OK1ABC-P.$ext" ]] ||
+    fail "$program: output not beside the log"
+  cmp -s <(unstamped "$screen") <(unstamped "$SMOKE_WORK/OK1ABC-P.$ext") || fail "$program: output beside the log differs"
+  # Exit statuses: nothing converted (1), a wrong option (2).
+  rc=0
+  (cd "$SMOKE_WORK" && setsid -w "$bin" NOSUCH </dev/null 2>err.txt) || rc=$?
+  [[ $rc == 1 ]] || fail "$program: a missing log exited $rc"
+  grep -qx "euhfc-export-$program: NOSUCH: NOSUCH log is not found" "$SMOKE_WORK/err.txt" ||
+    fail "$program: not-found message reads '$(cat "$SMOKE_WORK/err.txt")'"
+  rc=0
+  (cd "$SMOKE_WORK" && setsid -w "$bin" -o a.out A B </dev/null 2>/dev/null) || rc=$?
+  [[ $rc == 2 ]] || fail "$program: -o with two names exited $rc"
+done
+rm -f "$SMOKE_WORK"/batch.* "$SMOKE_WORK"/stdout.* "$SMOKE_WORK"/screen.*
 echo "PASS"
