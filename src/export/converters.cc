@@ -14,7 +14,11 @@ std::string DatHeaderOf(const ExportRun& run) { return DatHeader(run.foundName, 
 std::string DatLineOf(std::string_view line, ExportRun& run) { return ConvertDatLine(line, run.qsoCount); }
 std::string DatFooterOf(const ExportRun&) { return DatFooter(); }
 
-std::string AdifHeaderOf(const ExportRun& run) { return AdifHeader(run.foundName); }
+// The header carries the time the file is made: taken before the output is opened.
+void StampAdifHeader(Platform& p, const std::string& input, ExportRun& run) {
+  run.header = AdifHeader(input, AdifTimestamp(p.nowUtc()));
+}
+std::string AdifHeaderOf(const ExportRun& run) { return run.header; }
 std::string AdifRecordOf(std::string_view line, ExportRun&) { return ConvertAdifRecord(line); }
 std::string NoFooter(const ExportRun&) { return ""; }
 
@@ -90,7 +94,7 @@ const ExportFormat kAdifFormat = {
     .header = AdifHeaderOf,
     .convert = AdifRecordOf,
     .footer = NoFooter,
-    .survey = nullptr,
+    .survey = StampAdifHeader,
 };
 
 const ExportFormat kCabrilloFormat = {
