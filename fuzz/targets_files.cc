@@ -68,7 +68,7 @@ void FuzzConfig(std::span<const uint8_t> data) {
   Expect(v.ownCall.size() <= kConfigLineLimit, "an own call longer than its line");
   Expect(IsContestBand(v.band), "a band out of range");
   Expect(v.mode == Mode::Cw || v.mode == Mode::Ssb, "a mode out of range");
-  Expect(v.classIndex >= 1 && v.classIndex <= 8, "a class out of range");
+  Expect(v.classIndex >= 1 && v.classIndex <= kClassCount, "a class out of range");
   Expect(v.cwPortChoice >= 1 && v.cwPortChoice <= 7, "a port choice out of range");
   Expect(v.speedStep >= 1 && v.speedStep <= kSpeedSteps, "a speed step out of range");
   Expect(v.sentExchange.size() <= 2, "a sent exchange longer than 2");
