@@ -52,11 +52,11 @@ bool HasLetterAndDigit(std::string_view call) {
   return letter && digit;
 }
 
-// A call that looks like one and that neither the CallTable nor a loaded MASTER.SCP holds: a hint to
-// listen again, never a refusal.
+// A call that looks like one (3 characters or more, a letter and a digit) and that neither the
+// CallTable nor a loaded MASTER.SCP holds: a hint to listen again, never a refusal.
 void MarkUnknownCall(Logger& lg, const std::string& call) {
   const ScpList& scp = lg.model.scp;
-  if (scp.calls.empty() || !HasLetterAndDigit(call) || HasScpCall(scp, call)) return;
+  if (scp.calls.empty() || call.size() < 3 || !HasLetterAndDigit(call) || HasScpCall(scp, call)) return;
   PutText(lg.screen, kUnknownLeft, kEntryRow, kUnknownMark, color::kBlack, color::kCyan);
 }
 
