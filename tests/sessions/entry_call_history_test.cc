@@ -98,6 +98,28 @@ TEST(CallHistorySession, CallInNoneOfLogHistoryAndScpMarkedUnknown) {
   EXPECT_EQ(s.Text(44, 21, 9), " DUPE    ");
 }
 
+// A history of 6000 calls: the restore's replay puts the log's calls beside them, so a call logged
+// twice on the same band and mode is a dupe in the restored log and on the entry line.
+TEST(CallHistorySession, RestoreOverALargeHistoryFindsTheDupes) {
+  TempFolder folder;
+  PreviousSetup previous;
+  previous.band = Band::B14;
+  previous.qsoLines = {
+      "MAY.09.2026  14   CW  11:58  OK1XY        599 05    599 22     22    1",
+      "MAY.09.2026  14   CW  11:59  OK1XY        599 05    599 22     22    1",
+  };
+  previous.Write();
+  std::string history = "!!Order!!,Call,Exch1\r\n";
+  for (int i = 0; i < 6000; ++i) history += "DL" + std::to_string(i) + "ZZ," + std::to_string(10 + i % 90) + "\r\n";
+  WriteFile("EUHFC.txt", history);
+  Session s;
+  s.Run(std::string(kToOperatingScreen) + R"("OK1XY")");
+  EXPECT_EQ(s.logger->model.callTable.records.size(), 6001u);
+  EXPECT_NE(ReadFile("DL1TST.log").find("  OK1XY        599 05    599 22           -\r\n"), std::string::npos);
+  EXPECT_EQ(s.Text(44, 21, 6), " DUPE ");
+  EXPECT_EQ(s.logger->model.score.total.points, 1u);
+}
+
 TEST(CallHistorySession, NoScpFileNoMark) {
   TempFolder folder;
   PreviousSetup previous;
