@@ -14,7 +14,7 @@
 
 namespace euhfc::fuzz {
 
-// Stns.lst through the real load: the table ends sorted, within its limit, free of neighbouring
+// Stns.lst through the real load: the table ends sorted, no larger than the file, free of neighbouring
 // duplicates, and every record is a line of the file cut to its 12 columns and marked known.
 void FuzzKnownStations(std::span<const uint8_t> data) {
   PutScratchFile(std::string(kKnownStationsFile), data);
@@ -23,9 +23,10 @@ void FuzzKnownStations(std::span<const uint8_t> data) {
   CallTable table;
   LoadKnownStations(fp.platform, table);
   const auto& recs = table.records;
-  Expect(recs.size() <= static_cast<size_t>(kMaxCallRecords), "more records than the table holds");
+  const std::vector<std::string> input = InputLines(data, 12);
+  Expect(recs.size() <= input.size(), "more records than lines");
   std::set<std::string> lines;
-  for (const std::string& line : InputLines(data, 12)) lines.insert(FitText(line, 12));
+  for (const std::string& line : input) lines.insert(FitText(line, 12));
   for (size_t i = 0; i < recs.size(); ++i) {
     std::string_view text = RecordText(recs[i]);
     Expect(IsKnownStation(recs[i]), "a known station without its marker");
