@@ -98,11 +98,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CallHistory, LoneCarriageReturnsEndLines) {
   test::CoreFolder dir;
-  // The files layer's reader decides line ends for every file; skip while it takes only CR LF and LF.
-  test::WriteBytes("probe.lst", "A\rB\r");
-  const auto probe = ReadAllLines(dir.platform, "probe.lst");
-  ASSERT_TRUE(probe.has_value());
-  if (probe->size() != 2) GTEST_SKIP() << "the text reader does not end lines at a lone CR yet";
   test::WriteBytes("EUHFC.txt", "!!Order!!,Call,Exch1\rDL1ABC,87\rOK1AB,05\r");
   std::vector<HistoryStation> got;
   const auto counts = ReadCallHistories(dir.platform, ".", got);
