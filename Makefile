@@ -1,5 +1,6 @@
 # The two commands of the README: `make run` and `make test`.
-# Both first install the Debian packages that are missing, then build.
+# Both first install the Debian packages that are missing, then build; `make test` also installs the
+# npm package its ADIF read-back test uses (npm-deps).
 # `make install` / `make uninstall` put the programs and their man pages under PREFIX (default /usr/local),
 # below DESTDIR.
 
@@ -17,7 +18,13 @@ PROGRAMS = euhfc-logger euhfc-export-dat euhfc-export-adif euhfc-export-cabrillo
 # The programs this tree has (a converter exists once its main does, as in CMakeLists.txt).
 BUILT    = $(filter $(PROGRAMS),euhfc-logger $(patsubst src/export_%_main.cc,euhfc-export-%,$(wildcard src/export_*_main.cc)))
 
-.PHONY: all deps build run test install uninstall clean asan-test release-check fuzz
+# The ADIF read-back test's parser, an npm package installed into the build tree (NPM_DIR), skipped
+# when it is there. node and npm come from Debian when the machine has neither command.
+NPM_DIR      ?= $(BUILD)/npm
+NPM_PACKAGES  = adif-parser-ts@0.7.7
+NODE_DEBS     = nodejs npm
+
+.PHONY: all deps npm-deps build run test install uninstall clean asan-test release-check fuzz
 
 all: build
 
@@ -33,6 +40,22 @@ deps:
 	  else echo "Not root and no sudo: install them first with apt-get install$$missing" >&2; exit 1; fi; \
 	  $$sudo apt-get update -qq && \
 	  $$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+
+npm-deps:
+	@if [ ! -f "$(NPM_DIR)/node_modules/adif-parser-ts/package.json" ]; then \
+	  if ! command -v node >/dev/null || ! command -v npm >/dev/null; then \
+	    echo "Installing missing Debian packages: $(NODE_DEBS)"; \
+	    if [ "$$(id -u)" -eq 0 ]; then sudo=""; \
+	    elif command -v sudo >/dev/null; then sudo="sudo"; \
+	    else echo "Not root and no sudo: install them first with apt-get install $(NODE_DEBS)" >&2; exit 1; fi; \
+	    $$sudo apt-get update -qq && \
+	    $$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $(NODE_DEBS) || exit 1; \
+	  fi; \
+	  echo "Installing npm packages into $(NPM_DIR): $(NPM_PACKAGES)"; \
+	  mkdir -p "$(NPM_DIR)" && \
+	  npm install --prefix "$(NPM_DIR)" --no-audit --no-fund --no-save --no-package-lock --loglevel=error \
+	    $(NPM_PACKAGES); \
 	fi
 
 # Warnings are errors in `make test` only (WERROR=ON there); the programs an operator builds with
@@ -54,7 +77,7 @@ run: deps $(BUILD)/CMakeCache.txt
 	@mkdir -p "$(DIR)"
 	cd "$(DIR)" && "$(abspath $(BUILD))/euhfc-logger"
 
-test: deps
+test: deps npm-deps
 	$(MAKE) --no-print-directory build WERROR=ON
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory asan-test
@@ -92,10 +115,11 @@ ASAN_SKIP  ?= ^(terminal[.]|install[.]|editor[.]editor_crash$$)
 $(ASAN_BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEUHFC_SANITIZE=ON -DEUHFC_WERROR=ON
 
-asan-test: deps $(ASAN_BUILD)/CMakeCache.txt
+asan-test: deps npm-deps $(ASAN_BUILD)/CMakeCache.txt
 	cmake -S . -B $(ASAN_BUILD) >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target euhfc_check
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	cd $(ASAN_BUILD) && EUHFC_NPM_DIR="$(abspath $(NPM_DIR))" \
+	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) -E '$(ASAN_SKIP)'
 
 # Fuzzing: `make fuzz FUZZ_SECONDS=600` builds the targets under fuzz/ with clang's libFuzzer and the

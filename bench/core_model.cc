@@ -17,6 +17,8 @@
 namespace euhfc {
 namespace {
 
+constexpr int kTableSize = 5000;  // the records of a large contest log
+
 // 5000 distinct calls spread over common European prefixes.
 std::vector<std::string> SampleCalls(int count) {
   static const char* kPrefixes[] = {"DL", "OK", "OM", "G", "F", "I", "EA", "SP", "HA", "YU", "UA", "OH", "SM", "9A"};
@@ -48,11 +50,11 @@ struct BenchPlatform {
 void BM_AccountQsoKnownCall(benchmark::State& state) {
   BenchPlatform b;
   ContestModel model;
-  model.callTable = TableOf(kMaxCallRecords);
+  model.callTable = TableOf(kTableSize);
   model.band = Band::B21;
   TextWriter w;
   CreateForWriting(b.platform, w, "/dev/null");
-  std::vector<std::string> calls = SampleCalls(kMaxCallRecords);
+  std::vector<std::string> calls = SampleCalls(kTableSize);
   size_t i = 0;
   for (auto _ : state) {
     QsoFields f{calls[i++ % calls.size()], "27", "AUG.08.2026", "12:00", "27"};
@@ -68,7 +70,7 @@ BENCHMARK(BM_AccountQsoKnownCall);
 void BM_AccountQsoNewCallAtFront(benchmark::State& state) {
   BenchPlatform b;
   ContestModel model;
-  model.callTable = TableOf(kMaxCallRecords - 1);
+  model.callTable = TableOf(kTableSize - 1);
   model.band = Band::B21;
   TextWriter w;
   CreateForWriting(b.platform, w, "/dev/null");
@@ -89,10 +91,10 @@ BENCHMARK(BM_AccountQsoNewCallAtFront)->UseManualTime();
 void BM_AccountQsoDurableAppend(benchmark::State& state) {
   BenchPlatform b;
   ContestModel model;
-  model.callTable = TableOf(kMaxCallRecords);
+  model.callTable = TableOf(kTableSize);
   char folder[] = "/tmp/euhfc-bench-XXXXXX";
   std::string path = std::string(::mkdtemp(folder)) + "/BENCH.log";
-  std::vector<std::string> calls = SampleCalls(kMaxCallRecords);
+  std::vector<std::string> calls = SampleCalls(kTableSize);
   size_t i = 0;
   for (auto _ : state) {
     QsoFields f{calls[i++ % calls.size()], "27", "AUG.08.2026", "12:00", "27"};
@@ -105,21 +107,21 @@ BENCHMARK(BM_AccountQsoDurableAppend)->Unit(benchmark::kMicrosecond);
 
 // One whole-table walk: a typed call that matches no record visits all 5000.
 void BM_PartialCallWalkNoMatch(benchmark::State& state) {
-  CallTable t = TableOf(kMaxCallRecords);
+  CallTable t = TableOf(kTableSize);
   for (auto _ : state) benchmark::DoNotOptimize(FindPartialCalls(t, "QQ9"));
 }
 BENCHMARK(BM_PartialCallWalkNoMatch)->Unit(benchmark::kMicrosecond);
 
 // A common two-character start: many matches, 38 listed, walk to the end.
 void BM_PartialCallWalkManyMatches(benchmark::State& state) {
-  CallTable t = TableOf(kMaxCallRecords);
+  CallTable t = TableOf(kTableSize);
   for (auto _ : state) benchmark::DoNotOptimize(FindPartialCalls(t, "1A"));
 }
 BENCHMARK(BM_PartialCallWalkManyMatches)->Unit(benchmark::kMicrosecond);
 
 // The start-up sort and duplicate removal of 5000 known stations given in reverse order.
 void BM_SortKnownStations(benchmark::State& state) {
-  std::vector<std::string> calls = SampleCalls(kMaxCallRecords);
+  std::vector<std::string> calls = SampleCalls(kTableSize);
   CallTable unsorted;
   for (auto it = calls.rbegin(); it != calls.rend(); ++it) AddKnownStation(unsorted, *it + "    27");
   for (auto _ : state) {

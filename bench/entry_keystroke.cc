@@ -21,10 +21,12 @@
 namespace euhfc {
 namespace {
 
+constexpr int kTableSize = 5000;  // the records of a large contest log
+
 // 5000 distinct calls over common European prefixes, every tenth worked on 1.8 MHz CW.
 void FillCallTable(CallTable& table) {
   static const char* kPrefixes[] = {"DL", "OK", "OM", "G", "F", "I", "EA", "SP", "HA", "YU", "UA", "OH", "SM", "9A"};
-  for (int i = 0; static_cast<int>(table.records.size()) < kMaxCallRecords; ++i) {
+  for (int i = 0; static_cast<int>(table.records.size()) < kTableSize; ++i) {
     char call[16];
     std::snprintf(call, sizeof call, "%s%d%c%c%c", kPrefixes[i % 14], i % 10, 'A' + (i / 10) % 26,
                   'A' + (i / 260) % 26, 'A' + (i / 6760) % 26);

@@ -14,7 +14,7 @@
 
 namespace euhfc::fuzz {
 
-// Stns.lst through the real load: the table ends sorted, within its limit, free of neighbouring
+// Stns.lst through the real load: the table ends sorted, no larger than the file, free of neighbouring
 // duplicates, and every record is a line of the file cut to its 12 columns and marked known.
 void FuzzKnownStations(std::span<const uint8_t> data) {
   PutScratchFile(std::string(kKnownStationsFile), data);
@@ -23,9 +23,10 @@ void FuzzKnownStations(std::span<const uint8_t> data) {
   CallTable table;
   LoadKnownStations(fp.platform, table);
   const auto& recs = table.records;
-  Expect(recs.size() <= static_cast<size_t>(kMaxCallRecords), "more records than the table holds");
+  const std::vector<std::string> input = InputLines(data, 12);
+  Expect(recs.size() <= input.size(), "more records than lines");
   std::set<std::string> lines;
-  for (const std::string& line : InputLines(data, 12)) lines.insert(FitText(line, 12));
+  for (const std::string& line : input) lines.insert(FitText(line, 12));
   for (size_t i = 0; i < recs.size(); ++i) {
     std::string_view text = RecordText(recs[i]);
     Expect(IsKnownStation(recs[i]), "a known station without its marker");
@@ -68,7 +69,7 @@ void FuzzConfig(std::span<const uint8_t> data) {
   Expect(v.ownCall.size() <= kConfigLineLimit, "an own call longer than its line");
   Expect(IsContestBand(v.band), "a band out of range");
   Expect(v.mode == Mode::Cw || v.mode == Mode::Ssb, "a mode out of range");
-  Expect(v.classIndex >= 1 && v.classIndex <= 8, "a class out of range");
+  Expect(v.classIndex >= 1 && v.classIndex <= kClassCount, "a class out of range");
   Expect(v.cwPortChoice >= 1 && v.cwPortChoice <= 7, "a port choice out of range");
   Expect(v.speedStep >= 1 && v.speedStep <= kSpeedSteps, "a speed step out of range");
   Expect(v.sentExchange.size() <= 2, "a sent exchange longer than 2");

@@ -190,15 +190,19 @@ void FuzzCabrilloLine(std::span<const uint8_t> data) {
   const std::string ownCall = lines.empty() ? std::string() : lines[0].substr(0, 12);
   CabrilloHeaderFacts facts;
   facts.ownCall = ownCall;
+  LogQsoCounts counts;
   for (const std::string& line : lines) {
     std::string out = ConvertCabrilloQso(line, ownCall);
     AddLineScore(facts.score, line);
+    AddLineCounts(counts, line);
     if (out.empty()) continue;
     Expect(out.starts_with("QSO:") && out.find('\n') == out.size() - 1, "a Cabrillo QSO that is not one line");
     Expect(IsCabrilloText(out), "a Cabrillo QSO line outside printable ASCII");
   }
   facts.summary = ReadSummaryFacts(lines);
-  facts.category = CategoryFor(facts.summary);
+  std::vector<std::string> notes;
+  facts.category = FitCategoryToLog(CategoryFor(facts.summary), counts, notes);
+  for (const std::string& note : notes) Expect(IsCabrilloText(note), "a category note outside printable ASCII");
   facts.createdBy = "euhfc";
   Expect(IsCabrilloText(CabrilloHeader(facts)), "a Cabrillo header outside printable ASCII");
   Expect(IsCabrilloText(CabrilloFooter()), "the Cabrillo footer outside printable ASCII");

@@ -76,10 +76,10 @@ bool CountBandModeChange(ContestModel& model) {
   return model.bandModeChanges >= 1;
 }
 
-void UpdateCallTable(ContestModel& model, std::string_view key, std::string_view number, int limit) {
+void UpdateCallTable(ContestModel& model, std::string_view key, std::string_view number) {
   if (!IsContestBand(model.band)) return;
   int column = BandModeColumn(model.band, model.mode);
-  if (UpdateCallRecord(model.callTable, CutText(key, kCallKeyLength), number, column, limit)) {
+  if (UpdateCallRecord(model.callTable, CutText(key, kCallKeyLength), number, column)) {
     model.dupeFlag = true;
   }
 }
@@ -102,12 +102,11 @@ ScoreFields ScoreQso(ContestModel& model, std::string_view number) {
   return fields;
 }
 
-ScoreFields CheckAndScoreQso(ContestModel& model, std::string_view call, std::string_view number,
-                             int callLimit) {
+ScoreFields CheckAndScoreQso(ContestModel& model, std::string_view call, std::string_view number) {
   model.dupeFlag = false;
   if (!IsContestBand(model.band)) return {};
   std::string padded = FitText(call, kPaddedCall);
-  UpdateCallTable(model, std::string_view(padded).substr(0, kCallKeyLength), number, callLimit);
+  UpdateCallTable(model, std::string_view(padded).substr(0, kCallKeyLength), number);
   if (model.dupeFlag || !IsScoringCall(padded)) return {};
   return ScoreQso(model, number);
 }

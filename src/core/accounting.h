@@ -69,14 +69,12 @@ void CountQso(ContestModel& model);
 bool CountBandModeChange(ContestModel& model);
 // Finds or inserts the call's record (key: first 10 characters) for the current band and mode, sets
 // the DupeFlag when it was worked already, stores the number otherwise. Band::None: nothing.
-void UpdateCallTable(ContestModel& model, std::string_view key, std::string_view number,
-                     int limit = kMaxCallRecords);
+void UpdateCallTable(ContestModel& model, std::string_view key, std::string_view number);
 // Adds the point and, for a plain two-digit number new on the current band, the multiplier.
 ScoreFields ScoreQso(ContestModel& model, std::string_view number);
 // Clears the DupeFlag, updates the CallTable and scores the QSO when it is no dupe and the call
 // passes the call-sign check (call padded to 12). The result is the LogLine's point and multiplier.
-ScoreFields CheckAndScoreQso(ContestModel& model, std::string_view call, std::string_view number,
-                             int callLimit = kMaxCallRecords);
+ScoreFields CheckAndScoreQso(ContestModel& model, std::string_view call, std::string_view number);
 
 // Before every replay: ScoreTable and MultTable cleared, the CallTable reduced to its "*" records with
 // blank worked flags. The RecentList, BandModeChanges and RateSlots stay.

@@ -52,8 +52,7 @@ SearchResult SearchCallTable(const CallTable& table, std::string_view key) {
 
 }  // namespace
 
-bool UpdateCallRecord(CallTable& table, std::string_view key, std::string_view number, int column,
-                      int limit) {
+bool UpdateCallRecord(CallTable& table, std::string_view key, std::string_view number, int column) {
   std::string paddedKey = FitText(key, kCallKeyLength);
   SearchResult where = SearchCallTable(table, paddedKey);
   if (where.found) {
@@ -61,7 +60,6 @@ bool UpdateCallRecord(CallTable& table, std::string_view key, std::string_view n
     if (IsWorkedIn(r, column)) return true;
     r.text[column - 1] = '1';
   } else {
-    if (static_cast<int>(table.records.size()) >= limit) return false;
     CallRecord fresh = MakeCallRecord(paddedKey);
     fresh.text[column - 1] = '1';
     table.records.insert(table.records.begin() + where.position, fresh);

@@ -11,15 +11,15 @@ namespace euhfc {
 
 constexpr int kCallRecordLength = 25;
 constexpr int kCallKeyLength = 10;
-constexpr int kMaxCallRecords = 5000;
 constexpr int kMarkerColumn = 25;
 
 struct CallRecord {
   std::array<char, kCallRecordLength> text;
 };
 
+// No fixed limit: the table holds every known station and every call worked, however many.
 struct CallTable {
-  std::vector<CallRecord> records;  // records.size() is the record count, 0..5000
+  std::vector<CallRecord> records;  // records.size() is the record count
 };
 
 inline std::string_view RecordText(const CallRecord& r) { return {r.text.data(), r.text.size()}; }
@@ -38,10 +38,8 @@ int CompareText(std::string_view a, std::string_view b);
 
 // Finds or inserts the record of key (the first 10 characters of the call, blank-padded), tests and
 // sets its worked flag of column and stores number in columns 11-12. Returns true for a dupe (the flag
-// was set already; the record is left unchanged). A new call is not added once the table holds limit
-// records (logging allows 5000, the log rewrite 3000); nothing changes then and the result is false.
-bool UpdateCallRecord(CallTable& table, std::string_view key, std::string_view number, int column,
-                      int limit = kMaxCallRecords);
+// was set already; the record is left unchanged).
+bool UpdateCallRecord(CallTable& table, std::string_view key, std::string_view number, int column);
 
 // Index (0-based) of the record whose call is key (blank-padded to 10), or -1.
 int FindCallRecord(const CallTable& table, std::string_view key);

@@ -1,6 +1,9 @@
 // The partial-call and dupe display: every change of the call field lists the CallTable records
-// that hold the typed call, offers the number known for it and flags a dupe on this band and mode.
+// that hold the typed call, then the MASTER.SCP calls that hold it and are in neither the log nor the
+// known stations; it offers the number known for the call, flags a dupe on this band and mode, and
+// marks a call that none of them knows.
 #include <string>
+#include <vector>
 
 #include "core/accounting.h"
 #include "core/call_table.h"
@@ -23,11 +26,38 @@ void ClearPanel(Logger& lg) {
   FillRect(lg.screen, kPanelLeft, top, kScreenCols, 20, color::kLightGrey, color::kBlue);
 }
 
-void ListCall(Logger& lg, int n, const CallRecord& record, int column) {
+// The SCP calls stand apart from the log's and the known stations' in a colour of their own.
+constexpr int kScpCallColor = color::kCyan;
+// " UNKNOWN " in the indicator area, where " DUPE " (a call of the log) never stands at the same time.
+constexpr int kUnknownLeft = 44;
+constexpr std::string_view kUnknownMark = " UNKNOWN ";
+
+void ListText(Logger& lg, int n, std::string_view text, int textColor) {
   const int col = kPanelLeft + kListColumnStep * (n / kListRows);
   const int row = 2 + n % kListRows;
+  PutText(lg.screen, col, row, FitText(text, 12), textColor, color::kBlue);
+}
+
+void ListCall(Logger& lg, int n, const CallRecord& record, int column) {
   const int textColor = IsWorkedIn(record, column) ? color::kLightRed : color::kLightGrey;
-  PutText(lg.screen, col, row, RecordText(record).substr(0, 12), textColor, color::kBlue);
+  ListText(lg, n, RecordText(record).substr(0, 12), textColor);
+}
+
+bool HasLetterAndDigit(std::string_view call) {
+  bool letter = false, digit = false;
+  for (char c : call) {
+    letter = letter || (c >= 'A' && c <= 'Z');
+    digit = digit || (c >= '0' && c <= '9');
+  }
+  return letter && digit;
+}
+
+// A call that looks like one (3 characters or more, a letter and a digit) and that neither the
+// CallTable nor a loaded MASTER.SCP holds: a hint to listen again, never a refusal.
+void MarkUnknownCall(Logger& lg, const std::string& call) {
+  const ScpList& scp = lg.model.scp;
+  if (scp.calls.empty() || call.size() < 3 || !HasLetterAndDigit(call) || HasScpCall(scp, call)) return;
+  PutText(lg.screen, kUnknownLeft, kEntryRow, kUnknownMark, color::kBlack, color::kCyan);
 }
 
 // The two DUPE lines of the panel and the indicator: the earlier QSO with this call on this band
@@ -56,9 +86,16 @@ void RefreshCallDisplay(Logger& lg) {
     const std::string key = FitText(call, kCallKeyLength);
     const int column = BandModeColumn(m.band, m.mode);
     const PartialCallMatches matches = FindPartialCalls(m.callTable, CutText(call, kCallKeyLength));
-    if (!lg.display.helpShown)
+    if (!lg.display.helpShown) {
       for (int n = 0; n < matches.listedCount; ++n)
         ListCall(lg, n, m.callTable.records[static_cast<size_t>(matches.listed[static_cast<size_t>(n)])], column);
+      const std::vector<int> scpCalls =
+          FindScpCalls(m.scp, m.callTable, call, kMaxListedCalls - matches.listedCount);
+      for (size_t n = 0; n < scpCalls.size(); ++n)
+        ListText(lg, matches.listedCount + static_cast<int>(n), m.scp.calls[static_cast<size_t>(scpCalls[n])],
+                 kScpCallColor);
+    }
+    if (matches.exactMatch < 0) MarkUnknownCall(lg, call);
     if (matches.exactMatch >= 0) {
       const CallRecord& record = m.callTable.records[static_cast<size_t>(matches.exactMatch)];
       if (RecordColumn(record, 11) != ' ') m.expectedNumber = std::string(RecordNumber(record));

@@ -23,7 +23,6 @@ void ShowLoadMessage(Screen& s, std::string_view text) {
 }  // namespace
 
 void AddKnownStation(CallTable& table, std::string_view line) {
-  if (static_cast<int>(table.records.size()) >= kMaxCallRecords) return;
   CallRecord r = MakeCallRecord(FitText(line, kStationLineLength));
   r.text[kMarkerColumn - 1] = '*';
   table.records.push_back(r);
@@ -49,18 +48,42 @@ void RemoveDuplicateStations(CallTable& table) {
   recs.swap(kept);
 }
 
-void LoadKnownStations(Platform& p, CallTable& table) {
+void AddHistoryStations(CallTable& table, const std::vector<HistoryStation>& stations) {
+  std::vector<std::string> held;
+  held.reserve(table.records.size());
+  for (const CallRecord& r : table.records) held.emplace_back(RecordText(r).substr(0, kDuplicatePrefix));
+  std::sort(held.begin(), held.end());
+  for (const HistoryStation& h : stations) {
+    const std::string line = FitText(h.call, kCallKeyLength) + h.year;
+    if (std::binary_search(held.begin(), held.end(), line.substr(0, kDuplicatePrefix))) continue;
+    AddKnownStation(table, line);
+  }
+}
+
+KnownStationsLoad LoadKnownStations(Platform& p, CallTable& table) {
+  KnownStationsLoad load;
   TextReader reader;
-  if (!OpenForReading(p, reader, std::string(kKnownStationsFile), Check::Off)) return;
+  const bool stations = OpenForReading(p, reader, std::string(kKnownStationsFile), Check::Off);
+  std::vector<HistoryStation> history;
+  load.histories = ReadCallHistories(p, ".", history);
+  if (!stations && load.histories.empty()) return load;
   Screen& s = p.screen;
   ShowLoadMessage(s, "Reading stations data...");
-  std::string line;
-  while (ReadLine(p, reader, line, kStationLineLength)) AddKnownStation(table, line);
-  Close(p, reader);
+  if (stations) {
+    load.stationsFile = true;
+    std::string line;
+    while (ReadLine(p, reader, line, kStationLineLength)) {
+      AddKnownStation(table, line);
+      ++load.stationsFileCalls;
+    }
+    Close(p, reader);
+  }
+  AddHistoryStations(table, history);
   SortCallTable(table);
   RemoveDuplicateStations(table);
   ShowLoadMessage(s, "");
   Window(s, 1, 1, kScreenCols, kScreenRows);
+  return load;
 }
 
 }  // namespace euhfc

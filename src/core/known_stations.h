@@ -1,8 +1,13 @@
 // The list of known stations, "Stns.lst": one call per line in columns 1-10 and its expected number
-// in 11-12; the rest of a line is ignored. Loaded once at start into the CallTable as "*" records.
+// in 11-12; the rest of a line is ignored. Loaded once at start into the CallTable as "*" records,
+// together with the calls and years of the call-history files (core/call_history.h).
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "core/call_history.h"
 
 #include "core/call_table.h"
 #include "platform/platform.h"
@@ -11,12 +16,23 @@ namespace euhfc {
 
 constexpr std::string_view kKnownStationsFile = "Stns.lst";
 
-// Reads Stns.lst from the current folder (missing: nothing happens), showing "Reading stations
-// data..." in row 7 meanwhile, then sorts the table and removes duplicate calls.
-void LoadKnownStations(Platform& p, CallTable& table);
+// What the load took from each file: Stns.lst first (when it is there), then each history file.
+struct KnownStationsLoad {
+  bool stationsFile = false;  // Stns.lst was read
+  int stationsFileCalls = 0;  // its lines
+  std::vector<HistoryFileCount> histories;
+};
+
+// Reads Stns.lst and the call-history files of the current folder (missing: nothing happens),
+// showing "Reading stations data..." in row 7 meanwhile, then sorts the table and removes duplicate
+// calls. A history call that Stns.lst holds too keeps the Stns.lst line.
+KnownStationsLoad LoadKnownStations(Platform& p, CallTable& table);
 
 // The steps of the load, for the tests and the benchmark.
-void AddKnownStation(CallTable& table, std::string_view line);  // skipped when the table is full
+void AddKnownStation(CallTable& table, std::string_view line);
+// Adds the history stations as Stns.lst lines "CALL      YY", leaving out a call whose first 8
+// characters (the duplicate rule's) a record already in table shares.
+void AddHistoryStations(CallTable& table, const std::vector<HistoryStation>& stations);
 void SortCallTable(CallTable& table);
 // Of a run of neighbouring records sharing their first 8 characters only the last stays.
 void RemoveDuplicateStations(CallTable& table);

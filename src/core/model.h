@@ -10,6 +10,7 @@
 
 #include "core/band.h"
 #include "core/call_table.h"
+#include "core/scp.h"
 
 namespace euhfc {
 
@@ -47,6 +48,7 @@ struct ContestModel {
   Mode mode = Mode::Cw;
 
   CallTable callTable;
+  ScpList scp;  // MASTER.SCP, read at start; no rebuild touches it
   MultTable multTable{};
   ScoreTable score;
 

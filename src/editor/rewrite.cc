@@ -182,9 +182,9 @@ ScoreFields ReplayQso(Logger& lg, const QsoRecord& q, TextWriter& w) {
     lg.entry.lastQso.hour = hour;
   }
   CountBandModeChange(m);
-  // The CallTable keeps its limit of 5000 records, as logging and the restore do, so that the
-  // rewritten log scores its dupes as it will score at the next start.
-  const ScoreFields f = CheckAndScoreQso(m, q.call, q.received, kMaxCallRecords);
+  // The CallTable takes every call, as logging and the restore do, so that the rewritten log scores
+  // its dupes as it will score at the next start.
+  const ScoreFields f = CheckAndScoreQso(m, q.call, q.received);
   const QsoLine line{FitText(q.date, 6) + "." + FitText(m.yearText, 4), q.band, q.mode, q.time, q.call,
                      q.sent, q.received, f.multiplier, f.point};
   WriteLine(lg.platform, w, FormatLogLine(line));

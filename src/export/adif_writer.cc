@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 #include "core/band.h"
 #include "core/log_file.h"
@@ -24,6 +25,11 @@ constexpr AdifMode kUnknownMode = {'?', "UNKNOWN_MODE", "59"};
 struct AdifRecord {
   std::string call, date, timeOn, freq, band, mode, report, sent, received;
 };
+
+constexpr std::string_view kAdifVersion = "3.1.4";
+constexpr std::string_view kProgramId = "euhfc-export-adif";
+// The contest in the ADIF Contest_ID enumeration.
+constexpr std::string_view kContestId = "EU-HF";
 
 const AdifMode& AdifModeOf(std::string_view line) {
   for (const AdifMode& m : kAdifModes)
@@ -92,20 +98,38 @@ std::string JoinAdifRecord(const AdifRecord& r) {
   AppendField(out, "<NR_SENT:", r.sent);
   AppendField(out, "<NR_RCVD:", r.received);
   out += " <QSL_SENT:1>N <QSL_RCVD:1>N \r\n";
+  // The standard exchange fields beside the NR_ ones, so that a general logger keeps the received
+  // number (the multiplier) on import.
+  AppendField(out, "<STX_STRING:", r.sent);
+  AppendField(out, "<SRX_STRING:", r.received);
+  AppendField(out, "<CONTEST_ID:", kContestId);
+  out += "\r\n";
   out += "<EOR>\r\n";
   return out;
 }
 
 }  // namespace
 
-std::string AdifHeader(std::string_view foundName) {
+std::string AdifHeader(std::string_view foundName, std::string_view createdTimestamp) {
   std::string h;
   h += "ADIF Export from VARNEK format.\r\n";
   h += "   VARNEK software (c) 2026\r\n";
   h += "\r\n";
   h += "Sourse: " + std::string(foundName) + "\r\n";
+  AppendField(h, "<ADIF_VER:", kAdifVersion);
+  AppendField(h, "<PROGRAMID:", kProgramId);
+  AppendField(h, "<PROGRAMVERSION:", EUHFC_VERSION);
+  AppendField(h, "<CREATED_TIMESTAMP:", createdTimestamp);
+  h += "\r\n";
   h += "<EOH>\r\n";
   return h;
+}
+
+std::string AdifTimestamp(const DateTime& t) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d%02d%02d %02d%02d%02d", t.year % 10000, t.month % 100, t.day % 100,
+                t.hour % 100, t.minute % 100, t.second % 100);
+  return text;
 }
 
 std::string AdifField(std::string_view tag, std::string_view value) {

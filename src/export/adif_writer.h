@@ -1,13 +1,18 @@
-// The ADIF export: five header lines and a record of four lines per QSO line of the log, each field a
+// The ADIF export: six header lines and a record of five lines per QSO line of the log, each field a
 // tag with the value's length. Pure functions from the log's text to the text they write (CR LF).
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "platform/platform.h"
+
 namespace euhfc {
 
-std::string AdifHeader(std::string_view foundName);
+// The header text, then the header fields (ADIF version, program, version, the time the file was made
+// as "YYYYMMDD HHMMSS" UTC) on a line before <EOH>.
+std::string AdifHeader(std::string_view foundName, std::string_view createdTimestamp);
+std::string AdifTimestamp(const DateTime& utc);
 // The record of a QSO line of the log (at most 78 characters), or nothing (an empty text) when the
 // line is too short for a call.
 std::string ConvertAdifRecord(std::string_view line);

@@ -11,24 +11,31 @@ namespace {
 
 constexpr std::array<std::string_view, 6> kBandEdges = {"1800", "3500", "7000", "14000", "21000", "28000"};
 
+constexpr std::array<std::string_view, 6> kCabrilloBands = {"160M", "80M", "40M", "20M", "15M", "10M"};
+
 struct ClassCategory {
   std::string_view className;
   CabrilloCategory category;
 };
-// The logger's entry classes as the contest robot's categories. A listener's log is no entry the
-// robot takes: it goes in as a check log, and the screen says so.
-constexpr std::array<ClassCategory, 8> kClassCategories = {{
-    {"SO-MIX-HP", {"SINGLE-OP", "MIXED", "HIGH", ""}},
-    {"SO-MIX-LP", {"SINGLE-OP", "MIXED", "LOW", ""}},
-    {"SO-CW-HP", {"SINGLE-OP", "CW", "HIGH", ""}},
-    {"SO-CW-LP", {"SINGLE-OP", "CW", "LOW", ""}},
-    {"SO-SSB-HP", {"SINGLE-OP", "SSB", "HIGH", ""}},
-    {"SO-SSB-LP", {"SINGLE-OP", "SSB", "LOW", ""}},
-    {"SWL", {"CHECKLOG", "MIXED", "HIGH", "SWL is no entry class: sent as CHECKLOG"}},
-    {"CHECK-LOG", {"CHECKLOG", "MIXED", "HIGH", ""}},
+// The logger's entry classes with the contest's designation of each (operator, band, power, mode).
+// SO-UNLIMITED's designation is the one word of its operator tag, SO-QRP's has no mode word (it is
+// mixed mode at 5 W), SO-ONE-BAND's neither power nor mode. A listener's log is no entry the robot
+// takes: it goes in as a check log, and the screen says so.
+constexpr std::array<ClassCategory, 11> kClassCategories = {{
+    {"SO-MIX-HP", {"SINGLE-OP", "ALL", "HIGH", "MIXED", ""}},
+    {"SO-MIX-LP", {"SINGLE-OP", "ALL", "LOW", "MIXED", ""}},
+    {"SO-CW-HP", {"SINGLE-OP", "ALL", "HIGH", "CW", ""}},
+    {"SO-CW-LP", {"SINGLE-OP", "ALL", "LOW", "CW", ""}},
+    {"SO-SSB-HP", {"SINGLE-OP", "ALL", "HIGH", "SSB", ""}},
+    {"SO-SSB-LP", {"SINGLE-OP", "ALL", "LOW", "SSB", ""}},
+    {"SWL", {"CHECKLOG", "ALL", "HIGH", "MIXED", "SWL is no entry class: sent as CHECKLOG"}},
+    {"CHECK-LOG", {"CHECKLOG", "ALL", "HIGH", "MIXED", ""}},
+    {"SO-UNLIMITED", {"SINGLE-OP-UNLIMITED", "", "", "", ""}},
+    {"SO-QRP", {"SINGLE-OP", "ALL", "QRP", "", ""}},
+    {"SO-ONE-BAND", {"SINGLE-OP", kOneBand, "", "", ""}},
 }};
-constexpr CabrilloCategory kNoSummary = {"SINGLE-OP", "MIXED", "HIGH", "No summary file: SINGLE-OP MIXED HIGH"};
-constexpr CabrilloCategory kUnknownClass = {"SINGLE-OP", "MIXED", "HIGH", "Unknown class: SINGLE-OP MIXED HIGH"};
+constexpr CabrilloCategory kNoSummary = {"SINGLE-OP", "ALL", "HIGH", "MIXED", "No summary file: SINGLE-OP MIXED HIGH"};
+constexpr CabrilloCategory kUnknownClass = {"SINGLE-OP", "ALL", "HIGH", "MIXED", "Unknown class: SINGLE-OP MIXED HIGH"};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -139,6 +146,18 @@ void AddLineScore(ClaimedScore& score, std::string_view logLine) {
   if (!w.multiplier.empty()) ++score.multipliers;
 }
 
+void AddLineCounts(LogQsoCounts& counts, std::string_view logLine) {
+  if (ConvertCabrilloQso(logLine, "").empty()) return;
+  std::string text(First(logLine, kExportLineLimit));
+  BlankOut(text, "\t");
+  LogWords w = SplitLogWords(text);
+  ++counts.bands[BandIndex(BandFromText(w.band))];
+  std::string_view mode = *CabrilloMode(w.mode);
+  if (mode == "CW") ++counts.cw;
+  if (mode == "PH") ++counts.phone;
+  if (mode == "RY") ++counts.rtty;
+}
+
 SummaryFacts ReadSummaryFacts(const std::vector<std::string>& lines) {
   SummaryFacts facts;
   facts.found = true;
@@ -174,15 +193,38 @@ CabrilloCategory CategoryFor(const SummaryFacts& summary) {
   return kUnknownClass;
 }
 
+CabrilloCategory FitCategoryToLog(CabrilloCategory c, const LogQsoCounts& counts, std::vector<std::string>& notes) {
+  if (c.band == kOneBand) {
+    int most = -1, used = 0;
+    for (int b = 0; b < kContestBands; ++b) {
+      if (counts.bands[b] == 0) continue;
+      ++used;
+      if (most < 0 || counts.bands[b] > counts.bands[most]) most = b;
+    }
+    c.band = most < 0 ? std::string_view() : kCabrilloBands[most];
+    if (most < 0) notes.emplace_back("No QSO in the log: CATEGORY-BAND left out");
+    if (used > 1)
+      notes.push_back("QSOs on " + std::to_string(used) + " bands for a one-band entry: CATEGORY-BAND " +
+                      std::string(c.band));
+  }
+  const uint32_t all = counts.cw + counts.phone + counts.rtty;
+  const uint32_t other = c.mode == "CW" ? all - counts.cw : c.mode == "SSB" ? all - counts.phone : 0;
+  if (other > 0)
+    notes.push_back(std::to_string(other) + (other == 1 ? " QSO" : " QSOs") + " not in " + std::string(c.mode) +
+                    ": sent as CATEGORY-MODE " + std::string(c.mode));
+  return c;
+}
+
 std::string CabrilloHeader(const CabrilloHeaderFacts& f) {
   std::string h = "START-OF-LOG: 3.0\r\n";
-  h += Tag("CONTEST", "EU-HF");
+  h += Tag("CONTEST", "EUHFC");
   h += Tag("CALLSIGN", f.ownCall);
   h += Tag("CATEGORY-OPERATOR", f.category.op);
-  h += Tag("CATEGORY-BAND", "ALL");
-  h += Tag("CATEGORY-MODE", f.category.mode);
-  h += Tag("CATEGORY-POWER", f.category.power);
+  if (!f.category.band.empty()) h += Tag("CATEGORY-BAND", f.category.band);
+  if (!f.category.mode.empty()) h += Tag("CATEGORY-MODE", f.category.mode);
+  if (!f.category.power.empty()) h += Tag("CATEGORY-POWER", f.category.power);
   h += Tag("CLAIMED-SCORE", std::to_string(uint64_t{f.score.points} * f.score.multipliers));
+  h += Tag("OPERATORS", f.ownCall);
   if (!f.summary.email.empty()) h += Tag("EMAIL", f.summary.email);
   for (const std::string& line : f.summary.address) h += Tag("ADDRESS", line);
   h += Tag("CREATED-BY", f.createdBy);

@@ -1,8 +1,9 @@
-// The Cabrillo 3.0 export: the header tags an upload robot reads, one QSO line per QSO line of the log
+// The Cabrillo 3.0 export: the header tags the organiser's upload robot reads, one QSO line per QSO line of the log
 // in the template's fixed columns, and END-OF-LOG. Pure functions from the log's and the summary's text
 // to the text they write (lines end in CR LF, printable ASCII only).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,6 +29,14 @@ struct ClaimedScore {
 };
 void AddLineScore(ClaimedScore& score, std::string_view line);
 
+// The QSOs of the file by band (1.8 to 28 MHz) and by Cabrillo mode, for the category checks.
+struct LogQsoCounts {
+  std::array<uint32_t, 6> bands{};
+  uint32_t cw = 0, phone = 0, rtty = 0;
+};
+// Counts a QSO line that converts (others change nothing).
+void AddLineCounts(LogQsoCounts& counts, std::string_view line);
+
 // What the summary header beside the log says about the entry.
 struct SummaryFacts {
   bool found = false;
@@ -37,13 +46,24 @@ struct SummaryFacts {
 };
 SummaryFacts ReadSummaryFacts(const std::vector<std::string>& lines);
 
+// The category tags of an entry, as the words of the contest's designation of its class in the
+// order operator, band, power, mode. A tag whose word the designation does not have stays empty
+// and is not written.
 struct CabrilloCategory {
-  std::string_view op, mode, power;
+  std::string_view op, band, power, mode;
   std::string_view note;  // a line for the screen, or empty
 };
+// The band word of a one-band class: the band comes from the log.
+constexpr std::string_view kOneBand = "ONE-BAND";
+
 // From the class of the summary; no summary (or a class the table does not know) gives a single-op
 // mixed high-power entry with a note.
 CabrilloCategory CategoryFor(const SummaryFacts& summary);
+// The category as the log's QSOs make it: a one-band class takes the band of most QSOs (the lower
+// band of a tie); lines for the screen when the log holds QSOs on more than that one band, or QSOs
+// of another mode than a single-mode class's.
+CabrilloCategory FitCategoryToLog(CabrilloCategory category, const LogQsoCounts& counts,
+                                  std::vector<std::string>& notes);
 
 struct CabrilloHeaderFacts {
   std::string ownCall;

@@ -14,7 +14,11 @@ std::string DatHeaderOf(const ExportRun& run) { return DatHeader(run.foundName, 
 std::string DatLineOf(std::string_view line, ExportRun& run) { return ConvertDatLine(line, run.qsoCount); }
 std::string DatFooterOf(const ExportRun&) { return DatFooter(); }
 
-std::string AdifHeaderOf(const ExportRun& run) { return AdifHeader(run.foundName); }
+// The header carries the time the file is made: taken before the output is opened.
+void StampAdifHeader(Platform& p, const std::string& input, ExportRun& run) {
+  run.header = AdifHeader(input, AdifTimestamp(p.nowUtc()));
+}
+std::string AdifHeaderOf(const ExportRun& run) { return run.header; }
 std::string AdifRecordOf(std::string_view line, ExportRun&) { return ConvertAdifRecord(line); }
 std::string NoFooter(const ExportRun&) { return ""; }
 
@@ -24,18 +28,23 @@ std::string UpperCase(std::string text) {
   return text;
 }
 
-// The header needs the whole log (station, claimed score) and the summary beside it (class, e-mail,
-// address): a first pass over the log, before the output is opened.
+// The header needs the whole log (station, claimed score, the bands and modes the category is checked
+// against) and the summary beside it (class, e-mail, address): a first pass over the log, before the
+// output is opened.
 void SurveyForCabrillo(Platform& p, const std::string& input, ExportRun& run) {
   CabrilloHeaderFacts facts;
   TextReader in;
   OpenForReading(p, in, input);
   std::string line;
   std::optional<std::string> station;
+  LogQsoCounts counts;
   while (ReadLine(p, in, line, kExportLineLimit)) {
     if (!station) station = StationOfLogLine(line);
     // Only the QSOs that go into the file count for the claimed score.
-    if (IsQsoLine(line) && !ConvertCabrilloQso(line, "").empty()) AddLineScore(facts.score, line);
+    if (IsQsoLine(line) && !ConvertCabrilloQso(line, "").empty()) {
+      AddLineScore(facts.score, line);
+      AddLineCounts(counts, line);
+    }
   }
   Close(p, in);
   if (!station) run.notes.push_back("No station line in the log: call taken from its name");
@@ -46,6 +55,7 @@ void SurveyForCabrillo(Platform& p, const std::string& input, ExportRun& run) {
   if (lines) facts.summary = ReadSummaryFacts(*lines);
   facts.category = CategoryFor(facts.summary);
   if (!facts.category.note.empty()) run.notes.emplace_back(facts.category.note);
+  facts.category = FitCategoryToLog(facts.category, counts, run.notes);
   facts.createdBy = "euhfc-export-cabrillo " EUHFC_VERSION;
   run.ownCall = facts.ownCall;
   run.header = CabrilloHeader(facts);
@@ -84,7 +94,7 @@ const ExportFormat kAdifFormat = {
     .header = AdifHeaderOf,
     .convert = AdifRecordOf,
     .footer = NoFooter,
-    .survey = nullptr,
+    .survey = StampAdifHeader,
 };
 
 const ExportFormat kCabrilloFormat = {

@@ -169,7 +169,9 @@ void DrawRate(Logger& lg) {
 
 void ShowBandModeChanges(Logger& lg) {
   const int changes = lg.model.bandModeChanges;
-  const bool many = changes >= 10;
+  // Ten changes in a clock hour is the limit of the mixed classes; SO-UNLIMITED has none, so its
+  // count is shown but never as a warning.
+  const bool many = changes >= 10 && lg.station.classIndex != kUnlimitedClass;
   const int text = many ? color::kWhite : color::kLightGrey;
   const int back = many ? color::kRed : color::kBlue;
   FillRect(lg.screen, 28, 10, 49, 10, text, back);

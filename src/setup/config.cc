@@ -5,6 +5,7 @@
 #include "core/logger.h"
 #include "platform/files.h"
 #include "setup/field_editor.h"
+#include "setup/station.h"
 
 namespace euhfc {
 namespace {
@@ -27,7 +28,7 @@ int DigitInRange(std::string_view line, size_t i, int lo, int hi) {
 void ApplyNumbersLine(ConfigValues& v, std::string_view line) {
   if (int d = DigitInRange(line, 0, 1, kContestBands); d > 0) v.band = static_cast<Band>(d);
   if (int d = DigitInRange(line, 1, 1, 2); d > 0) v.mode = static_cast<Mode>(d);
-  if (int d = DigitInRange(line, 2, 1, 8); d > 0) v.classIndex = d;
+  if (int d = DigitInRange(line, 2, 1, kDigitClassCount); d > 0) v.classIndex = d;
   if (int d = DigitInRange(line, 3, 1, 7); d > 0) v.cwPortChoice = d;
 }
 
@@ -35,6 +36,17 @@ int SpeedStepOf(std::string_view line) {
   std::string digits = DigitsOf(line).substr(0, 2);
   int value = digits.empty() ? 0 : std::stoi(digits);
   return std::clamp(value, 1, kSpeedSteps);
+}
+
+// A class after the digit classes stands by name on a line of its own, so that a file with four
+// lines reads as it always did; the digit of the numbers line keeps its nearest digit class for a
+// logger that knows only those.
+constexpr int kDigitForClass[kClassCount + 1] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 1, 2, 1};
+
+void ApplyClassLine(ConfigValues& v, std::string_view line) {
+  size_t end = line.find_last_not_of(' ');
+  int index = ClassIndexOf(end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1));
+  if (index > kDigitClassCount) v.classIndex = index;
 }
 
 }  // namespace
@@ -46,14 +58,18 @@ void ApplyConfigLine(ConfigValues& v, int lineNumber, std::string_view line) {
     case 2: ApplyNumbersLine(v, line); break;
     case 3: v.sentExchange = DigitsOf(line).substr(0, 2); break;
     case 4: v.speedStep = SpeedStepOf(line); break;
+    case 5: ApplyClassLine(v, line); break;
     default: break;
   }
 }
 
 std::vector<std::string> ConfigLines(const ConfigValues& v) {
+  const int classIndex = v.classIndex >= 1 && v.classIndex <= kClassCount ? v.classIndex : 1;
   std::string numbers = std::to_string(BandNumber(v.band)) + std::to_string(ModeNumber(v.mode)) +
-                        std::to_string(v.classIndex) + std::to_string(v.cwPortChoice);
-  return {v.ownCall, numbers, v.sentExchange, std::to_string(v.speedStep)};
+                        std::to_string(kDigitForClass[classIndex]) + std::to_string(v.cwPortChoice);
+  std::vector<std::string> lines = {v.ownCall, numbers, v.sentExchange, std::to_string(v.speedStep)};
+  if (classIndex > kDigitClassCount) lines.emplace_back(ClassName(classIndex));
+  return lines;
 }
 
 ConfigValues CurrentConfig(const Logger& lg) {

@@ -1,5 +1,6 @@
 // The configuration file "KORLA.ini": own call, band, mode, class, CW port, sent exchange and speed
-// step, read when the set-up starts and written at an orderly quit. Four lines; more are tolerated.
+// step, read when the set-up starts and written at an orderly quit. Four lines, and a fifth with the
+// class's name for a class after the eight of the numbers line; more are tolerated.
 #pragma once
 
 #include <optional>
@@ -22,16 +23,17 @@ struct ConfigValues {
   std::string ownCall;
   Band band = Band::B1_8;
   Mode mode = Mode::Cw;
-  int classIndex = 1;    // 1..8
+  int classIndex = 1;    // 1..11
   int cwPortChoice = 1;  // 1..7
   std::string sentExchange;
   int speedStep = 13;  // 1..22
 };
 
 // Applies line lineNumber (1-based) of the file: a value that is missing or out of range leaves the
-// old one; lines after the fourth change nothing.
+// old one; line 5 names a class after the digit classes (any other text changes nothing); lines
+// after the fifth change nothing.
 void ApplyConfigLine(ConfigValues& v, int lineNumber, std::string_view line);
-// The four lines as written.
+// The four lines as written, and the fifth for a class the numbers line cannot hold.
 std::vector<std::string> ConfigLines(const ConfigValues& v);
 
 ConfigValues CurrentConfig(const Logger& lg);

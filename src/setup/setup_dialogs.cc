@@ -170,11 +170,18 @@ void CountryDialog(Logger& lg, SetupSession& ss) {
 
 namespace {
 
+// The class list: one row per class from row 11, a blank and the name in columns 32-44. The last
+// row (21) stays above the "GOOD LUCK" line and the list left of the "Logs to" box (column 48).
+constexpr int kClassTop = 11, kClassLeft = 32, kClassRight = 44;
+constexpr int kClassBottom = kClassTop + kClassCount - 1;
+static_assert(kClassBottom < 22 && kClassRight < 48, "the class list must leave the Logs to box whole");
+
 void DrawClassRow(Logger& lg, int index, bool selected) {
   int text = selected ? color::kBlack : color::kLightGrey;
   int back = selected ? color::kLightGrey : color::kBlack;
-  FillRect(lg.screen, 32, 10 + index, 42, 10 + index, text, back);
-  PutText(lg.screen, 32, 10 + index, " " + std::string(kClassNames[index]), text, back);
+  const int row = kClassTop - 1 + index;
+  FillRect(lg.screen, kClassLeft, row, kClassRight, row, text, back);
+  PutText(lg.screen, kClassLeft, row, " " + std::string(kClassNames[index]), text, back);
 }
 
 // The class a selection key moves to; 0 when the key is not one.
@@ -204,7 +211,7 @@ void ClassDialog(Logger& lg, SetupSession& ss) {
   const int entered = st.classIndex;
   White(lg, 24, 11, "Class :");
   if (ss.previousOffered) ShowHint(lg, 11);
-  Clear(lg, 32, 11, 42, 19);
+  Clear(lg, kClassLeft, kClassTop, kClassRight, kClassBottom);
   for (int i = 1; i <= kClassCount; ++i) DrawClassRow(lg, i, i == st.classIndex);
   while (ss.step == 4) {
     ParkCursor(lg, 31, 11);
@@ -223,7 +230,7 @@ void ClassDialog(Logger& lg, SetupSession& ss) {
   }
   if (st.classIndex != entered) ss.classChanged = true;
   if (ss.previousOffered) Clear(lg, kHintLeft, 11, kRowRight, 11);
-  Clear(lg, 32, 11, 45, 18);
+  Clear(lg, kClassLeft, kClassTop, kClassRight + 1, kClassBottom);
   White(lg, 32, 11, " " + std::string(ClassName(st.classIndex)));
   if (ss.classChanged && ss.previousComplete) ReplaceSavedClassLine(ss, ClassName(st.classIndex));
 }

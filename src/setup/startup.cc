@@ -82,12 +82,57 @@ void MemoryCheck(Logger& lg) {
   Window(s, 1, 1, kScreenCols, kScreenRows);
 }
 
+namespace {
+
+constexpr int kCallFileLeft = 3, kCallFileTop = 17;
+constexpr size_t kCallFileWidth = 44;  // columns 3-46, left of the "Logs to" box
+constexpr size_t kCallFileRows = 4;    // rows 17-20, above " GOOD LUCK"
+constexpr size_t kShownName = 16;
+
+std::string CallFileLine(std::string_view name, size_t calls, int skipped) {
+  std::string line = std::string(name.substr(0, kShownName)) + ": " + std::to_string(calls) +
+                     (calls == 1 ? " call" : " calls");
+  if (skipped > 0) line += ", " + std::to_string(skipped) + (skipped == 1 ? " line skipped" : " lines skipped");
+  return line.substr(0, kCallFileWidth);
+}
+
+}  // namespace
+
+std::vector<std::string> CallFileLines(const KnownStationsLoad& load, bool scpRead, size_t scpCalls) {
+  std::vector<std::string> lines;
+  if (load.stationsFile)
+    lines.push_back(CallFileLine(kKnownStationsFile, static_cast<size_t>(load.stationsFileCalls), 0));
+  const size_t historyRows = kCallFileRows - lines.size() - (scpRead ? 1 : 0);
+  const auto& h = load.histories;
+  for (size_t i = 0; i < h.size(); ++i) {
+    if (i + 1 == historyRows && h.size() > historyRows) {
+      // More history files than rows: the rest in one line.
+      size_t calls = 0;
+      int skipped = 0;
+      for (size_t j = i; j < h.size(); ++j) calls += static_cast<size_t>(h[j].calls), skipped += h[j].skipped;
+      lines.push_back(CallFileLine(std::to_string(h.size() - i) + " more files", calls, skipped));
+      break;
+    }
+    lines.push_back(CallFileLine(h[i].name, static_cast<size_t>(h[i].calls), h[i].skipped));
+  }
+  if (scpRead) lines.push_back(CallFileLine(kScpFile, scpCalls, 0));
+  return lines;
+}
+
+void LoadCallFiles(Logger& lg) {
+  const KnownStationsLoad load = LoadKnownStations(lg.platform, lg.model.callTable);
+  const bool scpRead = LoadScp(lg.platform, ".", lg.model.scp);
+  const std::vector<std::string> lines = CallFileLines(load, scpRead, lg.model.scp.calls.size());
+  for (size_t i = 0; i < lines.size(); ++i)
+    PutText(lg.screen, kCallFileLeft, kCallFileTop + static_cast<int>(i), lines[i], 10, color::kBlack);
+}
+
 void RunLogger(Logger& lg) {
   ShowBanner(lg);
   MemoryCheck(lg);
   BuildMorseTable(lg.keyer.morse);
   LoadMessages(lg);
-  LoadKnownStations(lg.platform, lg.model.callTable);
+  LoadCallFiles(lg);
   RunStationSetup(lg);
   DrawOperatingScreen(lg);
   ReadDate(lg);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/known_stations.h"
 #include "core/logger.h"
 
 namespace euhfc {
@@ -22,5 +23,10 @@ std::vector<std::string> MemoryCheckLines(long long freeBytes, int capacity);
 // Shows the free memory and the QSO capacity and waits for a key; ends the program on too little
 // memory and on Alt+X or Alt+Q. Sets the RecentList capacity.
 void MemoryCheck(Logger& lg);
+// Loads Stns.lst, the call-history files and MASTER.SCP, and says in rows 17-20 how many calls came
+// from which file (the lines stay beside the set-up dialogs).
+void LoadCallFiles(Logger& lg);
+// The lines of that report, at most four of 44 characters.
+std::vector<std::string> CallFileLines(const KnownStationsLoad& load, bool scpRead, size_t scpCalls);
 
 }  // namespace euhfc

@@ -10,11 +10,15 @@ namespace euhfc {
 
 enum class LoggingStyle : uint8_t { Operating, WriteLog };
 
-constexpr int kClassCount = 8;
-// Entry classes by classIndex 1..8 (index 0 unused).
+constexpr int kClassCount = 11;
+// The classes KORLA.ini carries as one digit of its numbers line; the later ones by name.
+constexpr int kDigitClassCount = 8;
+// Entry classes by classIndex 1..11 (index 0 unused), at most 12 characters. SO-UNLIMITED is free
+// of the band-change limit, SO-QRP is mixed mode at 5 W, SO-ONE-BAND one band of 160 to 10 m.
 constexpr std::array<std::string_view, kClassCount + 1> kClassNames = {
-    "",         "SO-MIX-HP", "SO-MIX-LP", "SO-CW-HP", "SO-CW-LP",
-    "SO-SSB-HP", "SO-SSB-LP", "SWL",      "CHECK-LOG"};
+    "",          "SO-MIX-HP", "SO-MIX-LP", "SO-CW-HP",     "SO-CW-LP", "SO-SSB-HP",
+    "SO-SSB-LP", "SWL",       "CHECK-LOG", "SO-UNLIMITED", "SO-QRP",   "SO-ONE-BAND"};
+constexpr int kUnlimitedClass = 9;
 
 constexpr size_t kOwnCallLength = 12;
 
@@ -24,13 +28,19 @@ struct StationSetup {
   std::string ownCall;          // at most 12 characters
   std::string previousOwnCall;  // the own call when the own-call dialog was last opened
   std::string sentExchange;     // two digits once set up
-  int classIndex = 1;           // 1..8, kClassNames
+  int classIndex = 1;           // 1..11, kClassNames
   LoggingStyle loggingStyle = LoggingStyle::Operating;
   std::string logBaseName;  // the own call with "/" as "-": logBaseName + ".log", ".bak", ".sum"
 };
 
 inline std::string_view ClassName(int classIndex) {
   return (classIndex >= 1 && classIndex <= kClassCount) ? kClassNames[classIndex] : kClassNames[1];
+}
+// The classIndex of a class name; 0 for a text that names none.
+inline int ClassIndexOf(std::string_view name) {
+  for (int i = 1; i <= kClassCount; ++i)
+    if (kClassNames[i] == name) return i;
+  return 0;
 }
 
 // The own call with every "/" as "-", at most 12 characters.

@@ -176,9 +176,11 @@ TEST(AccountQso, RateSlotOnlyInOperatingMode) {
   EXPECT_EQ(run.model.rateSlots, expected);
 }
 
-TEST(AccountQso, FullCallTableLogsAndScoresButNeverFindsTheDupe) {
+// A table of 5000 records (a call-history file of that size) still takes the calls worked after
+// it: the second QSO with DL1ABC on the band and mode is a dupe and scores nothing.
+TEST(AccountQso, TableOver5000RecordsFindsTheDupesAfterIt) {
   Logbook run;
-  for (int i = 0; i < kMaxCallRecords; ++i) {
+  for (int i = 0; i < 5000; ++i) {
     char call[16];
     std::snprintf(call, sizeof call, "AA%04d", i);
     UpdateCallRecord(run.model.callTable, call, "01", BandModeColumn(Band::B14, Mode::Cw));
@@ -186,12 +188,14 @@ TEST(AccountQso, FullCallTableLogsAndScoresButNeverFindsTheDupe) {
   ASSERT_EQ(run.model.callTable.records.size(), 5000u);
   AccountedQso first = run.Log({Band::B14, Mode::Cw, "DL1ABC", "27"});
   AccountedQso again = run.Log({Band::B14, Mode::Cw, "DL1ABC", "27"});
-  EXPECT_EQ(run.model.callTable.records.size(), 5000u);
-  EXPECT_EQ(run.Record("DL1ABC"), nullptr);
+  EXPECT_EQ(run.model.callTable.records.size(), 5001u);
+  ASSERT_NE(run.Record("DL1ABC"), nullptr);
   EXPECT_EQ(first.score.point, "1");
-  EXPECT_EQ(again.score.point, "1");
-  EXPECT_FALSE(run.model.dupeFlag);
-  // Calls in the table still work as dupes.
+  EXPECT_EQ(again.score.point, "-");
+  EXPECT_EQ(again.logLine.substr(63, 7), "      -");
+  EXPECT_TRUE(run.model.dupeFlag);
+  EXPECT_EQ(run.model.score.total.points, 1u);
+  // Calls before it work as dupes as ever.
   run.Log({Band::B14, Mode::Cw, "AA0001", "01"});
   EXPECT_TRUE(run.model.dupeFlag);
 }

@@ -73,17 +73,6 @@ TEST(UpdateCallRecord, KnownStationKeepsItsMarker) {
   EXPECT_TRUE(IsSorted(t));
 }
 
-TEST(UpdateCallRecord, FullTableAddsNothing) {
-  CallTable t;
-  EXPECT_FALSE(UpdateCallRecord(t, "OK1AB", "01", kCw14, 2));
-  EXPECT_FALSE(UpdateCallRecord(t, "DL1AB", "01", kCw14, 2));
-  EXPECT_FALSE(UpdateCallRecord(t, "G4ABC", "01", kCw14, 2));  // not added, no dupe
-  EXPECT_FALSE(UpdateCallRecord(t, "G4ABC", "01", kCw14, 2));
-  EXPECT_EQ(Calls(t), (std::vector<std::string>{"DL1AB     ", "OK1AB     "}));
-  EXPECT_TRUE(UpdateCallRecord(t, "OK1AB", "01", kCw14, 2));  // a call in the table is still a dupe
-  EXPECT_FALSE(UpdateCallRecord(t, "OK1AB", "02", kSsb14, 2));
-}
-
 TEST(UpdateCallRecord, KeyIsTheFirstTenCharacters) {
   CallTable t;
   EXPECT_FALSE(UpdateCallRecord(t, "DL1ABCDEFG", "01", kCw14));

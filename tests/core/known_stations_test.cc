@@ -90,18 +90,18 @@ TEST(LoadKnownStations, LowerCaseEntriesNeverMatchTypedCalls) {
   EXPECT_EQ(FindPartialCalls(t, "DL1").listedCount, 0);
 }
 
-TEST(LoadKnownStations, MoreThan5000LinesKeepTheFirst5000) {
+TEST(LoadKnownStations, MoreThan5000LinesAreAllKept) {
   test::CoreFolder dir;
   std::string file;
   for (int i = 6000; i > 0; --i) file += "DL" + std::to_string(i) + "ZZ  01\r\n";  // distinct first 8
   test::WriteBytes("Stns.lst", file);
   CallTable t;
   LoadKnownStations(dir.platform, t);
-  ASSERT_EQ(t.records.size(), 5000u);
+  ASSERT_EQ(t.records.size(), 6000u);
   EXPECT_GE(FindCallRecord(t, "DL6000ZZ"), 0);  // first line of the file
   EXPECT_GE(FindCallRecord(t, "DL1001ZZ"), 0);  // line 5000
-  EXPECT_EQ(FindCallRecord(t, "DL1000ZZ"), -1);  // line 5001: skipped
-  EXPECT_EQ(FindCallRecord(t, "DL1ZZ"), -1);
+  EXPECT_GE(FindCallRecord(t, "DL1000ZZ"), 0);  // line 5001
+  EXPECT_GE(FindCallRecord(t, "DL1ZZ  01"), 0);  // the last line: its number stands in 8-9
   for (size_t i = 1; i < t.records.size(); ++i) {
     ASSERT_LT(std::memcmp(t.records[i - 1].text.data(), t.records[i].text.data(), kCallRecordLength), 0);
   }

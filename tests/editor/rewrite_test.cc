@@ -269,9 +269,9 @@ TEST(RewriteLog, ShowsTheProgressLineWithTheCountInWhiteOnBlue) {
   EXPECT_EQ(TextAt(s, 32, 17, 5), "     ");
 }
 
-// The replay keeps the CallTable's limit of 5000 records: a dupe of a call beyond the 3000th is
-// still found, as at the next start.
-TEST(RewriteLog, ReplayKeepsTheCallTableLimitOf5000) {
+// The replay takes every call into the CallTable: a dupe of a call beyond the 3000th is still found,
+// as at the next start.
+TEST(RewriteLog, ReplayFindsTheDupeOfALateCall) {
   EditorBench b;
   std::vector<std::string> calls;
   for (int i = 0; i < 3100; ++i) {

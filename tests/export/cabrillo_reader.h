@@ -101,7 +101,8 @@ inline void CheckCategory(CabrilloLog& log) {
     std::initializer_list<const char*> values;
   };
   const Rule rules[] = {
-      {"CATEGORY-OPERATOR", {"SINGLE-OP", "MULTI-OP", "CHECKLOG"}},
+      // SINGLE-OP-UNLIMITED is this contest's own designation, which its robot takes as it reads.
+      {"CATEGORY-OPERATOR", {"SINGLE-OP", "SINGLE-OP-UNLIMITED", "MULTI-OP", "CHECKLOG"}},
       {"CATEGORY-BAND", {"ALL", "160M", "80M", "40M", "20M", "15M", "10M"}},
       {"CATEGORY-MODE", {"CW", "DIGI", "FM", "RTTY", "SSB", "MIXED"}},
       {"CATEGORY-POWER", {"HIGH", "LOW", "QRP"}},

@@ -8,7 +8,7 @@ namespace euhfc::test {
 namespace {
 
 const std::string kGood =
-    "START-OF-LOG: 3.0\r\nCONTEST: EU-HF\r\nCALLSIGN: DL1ABC\r\nCATEGORY-OPERATOR: SINGLE-OP\r\n"
+    "START-OF-LOG: 3.0\r\nCONTEST: EUHFC\r\nCALLSIGN: DL1ABC\r\nCATEGORY-OPERATOR: SINGLE-OP\r\n"
     "QSO: 14000 CW 2026-08-08 1234 DL1ABC        599 85     OK1XYZ        599 73\r\nEND-OF-LOG:\r\n";
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
@@ -23,9 +23,14 @@ TEST(CabrilloReader, AcceptsAPlainLog) {
   EXPECT_EQ(log.qsos[0].exch, "73");
 }
 
+TEST(CabrilloReader, AcceptsTheContestsUnlimitedDesignation) {
+  EXPECT_TRUE(ReadCabrillo(Replaced(kGood, "SINGLE-OP", "SINGLE-OP-UNLIMITED")).Valid());
+  EXPECT_FALSE(ReadCabrillo(Replaced(kGood, "SINGLE-OP", "SINGLE-OP-UNLIMITE")).Valid());
+}
+
 TEST(CabrilloReader, RefusesBrokenLogs) {
   const std::pair<const char*, std::string> cases[] = {
-      {"LF line ends", Replaced(kGood, "CONTEST: EU-HF\r\n", "CONTEST: EU-HF\n")},
+      {"LF line ends", Replaced(kGood, "CONTEST: EUHFC\r\n", "CONTEST: EUHFC\n")},
       {"no END-OF-LOG", Replaced(kGood, "END-OF-LOG:\r\n", "")},
       {"version 2.0", Replaced(kGood, "3.0", "2.0")},
       {"unknown tag", Replaced(kGood, "CONTEST:", "CONTST:")},

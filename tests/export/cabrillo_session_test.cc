@@ -59,7 +59,7 @@ TEST(CabrilloGolden, AcceptedByAnIndependentReader) {
   run.Run();
   CabrilloLog log = ReadCabrillo(ReadFile("OK1ABC-P.cbr"));
   for (const auto& e : log.errors) ADD_FAILURE() << e;
-  EXPECT_EQ(log.Tag("CONTEST"), "EU-HF");
+  EXPECT_EQ(log.Tag("CONTEST"), "EUHFC");
   EXPECT_EQ(log.Tag("CALLSIGN"), "OK1ABC/P");
   EXPECT_EQ(log.Tag("CATEGORY-OPERATOR"), "SINGLE-OP");
   EXPECT_EQ(log.Tag("CATEGORY-BAND"), "ALL");
@@ -68,6 +68,7 @@ TEST(CabrilloGolden, AcceptedByAnIndependentReader) {
   EXPECT_EQ(log.Tag("EMAIL"), "dl1abc@example.org");
   EXPECT_EQ(log.tags.count("ADDRESS"), 3u);
   EXPECT_EQ(log.Tag("CREATED-BY"), "euhfc-export-cabrillo " EUHFC_VERSION);
+  EXPECT_EQ(log.Tag("OPERATORS"), "OK1ABC/P");
   // Every QSO of the log, in its order, with its band edge, mode and numbers.
   ASSERT_EQ(log.qsos.size(), std::size(kGoldenQsos));
   constexpr int kEdges[] = {1800, 3500, 7000, 14000, 21000, 28000};
@@ -95,6 +96,70 @@ TEST(CabrilloSession, SwlIsSentAsACheckLogAndSaidOnTheScreen) {
   EXPECT_EQ(run.Note(18).substr(0, 39), "SWL is no entry class: sent as CHECKLOG");
   EXPECT_EQ(run.end.exitCode, 0);
   EXPECT_EQ(run.end.report, "SWL is no entry class: sent as CHECKLOG");  // left on the terminal
+}
+
+// The golden log holds 8 CW and 4 SSB QSOs on all six bands.
+TEST(CabrilloSession, SingleModeClassWithQsosOfTheOtherModeSaysSo) {
+  CabrilloRun run("SO-CW-LP");
+  run.Run(R"("OK1ABC/P" ENTER WAIT 1000 "X")");
+  CabrilloLog log = ReadCabrillo(ReadFile("OK1ABC-P.cbr"));
+  EXPECT_TRUE(log.Valid());
+  EXPECT_EQ(log.Tag("CATEGORY-MODE"), "CW");
+  EXPECT_EQ(log.qsos.size(), std::size(kGoldenQsos));  // the SSB QSOs stay in the file
+  EXPECT_EQ(run.Note(18).substr(0, 42), "4 QSOs not in CW: sent as CATEGORY-MODE CW");
+  EXPECT_EQ(run.end.report, "4 QSOs not in CW: sent as CATEGORY-MODE CW");
+}
+
+TEST(CabrilloSession, OneBandEntryTakesItsBandFromTheLog) {
+  CabrilloRun run("SO-ONE-BAND");
+  run.Run(R"("OK1ABC/P" ENTER WAIT 1000 "X")");
+  CabrilloLog log = ReadCabrillo(ReadFile("OK1ABC-P.cbr"));
+  for (const auto& e : log.errors) ADD_FAILURE() << e;
+  EXPECT_EQ(log.Tag("CATEGORY-OPERATOR"), "SINGLE-OP");
+  EXPECT_EQ(log.Tag("CATEGORY-BAND"), "20M");  // four QSOs on 14 MHz, three on 28, fewer elsewhere
+  EXPECT_EQ(log.tags.count("CATEGORY-MODE"), 0u);
+  EXPECT_EQ(log.tags.count("CATEGORY-POWER"), 0u);
+  EXPECT_EQ(run.Note(18).substr(0, 55), "QSOs on 6 bands for a one-band entry: CATEGORY-BAND 20M");
+
+  // A log of one band only: that band, and nothing to say.
+  CabrilloRun single("SO-ONE-BAND");
+  std::string text;
+  for (const std::string& line : DosLines(ReadFile("OK1ABC-P.log")))
+    if (!IsQsoLine(line) || line.substr(13, 3) == "7  ") text += line + "\r\n";
+  WriteFile("OK1ABC-P.log", text);
+  single.Run();
+  CabrilloLog one = ReadCabrillo(ReadFile("OK1ABC-P.cbr"));
+  EXPECT_TRUE(one.Valid());
+  EXPECT_EQ(one.Tag("CATEGORY-BAND"), "40M");
+  EXPECT_EQ(one.qsos.size(), 2u);
+  EXPECT_EQ(single.Note(18), std::string(60, ' '));
+}
+
+TEST(CabrilloSession, NewClassesByTheirDesignation) {
+  struct Case {
+    const char* className;
+    std::vector<std::pair<std::string, std::string>> tags;  // every CATEGORY tag written, in order
+  };
+  const Case cases[] = {
+      {"SO-UNLIMITED", {{"CATEGORY-OPERATOR", "SINGLE-OP-UNLIMITED"}}},
+      {"SO-QRP", {{"CATEGORY-OPERATOR", "SINGLE-OP"}, {"CATEGORY-BAND", "ALL"}, {"CATEGORY-POWER", "QRP"}}},
+      {"SO-MIX-LP",
+       {{"CATEGORY-OPERATOR", "SINGLE-OP"}, {"CATEGORY-BAND", "ALL"}, {"CATEGORY-MODE", "MIXED"},
+        {"CATEGORY-POWER", "LOW"}}},
+  };
+  for (const Case& c : cases) {
+    CabrilloRun run(c.className);
+    run.Run();
+    const std::string text = ReadFile("OK1ABC-P.cbr");
+    CabrilloLog log = ReadCabrillo(text);
+    for (const auto& e : log.errors) ADD_FAILURE() << c.className << ": " << e;
+    std::vector<std::pair<std::string, std::string>> written;
+    for (const std::string& line : DosLines(text))
+      if (line.starts_with("CATEGORY-")) written.emplace_back(line.substr(0, line.find(':')), line.substr(line.find(':') + 2));
+    EXPECT_EQ(written, c.tags) << c.className;
+    EXPECT_EQ(log.qsos.size(), std::size(kGoldenQsos)) << c.className;
+    EXPECT_EQ(run.Note(18), std::string(60, ' ')) << c.className;
+  }
 }
 
 TEST(CabrilloSession, CheckLogWithoutEmail) {

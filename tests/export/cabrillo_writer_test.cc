@@ -158,19 +158,30 @@ TEST(SummaryFacts, FromTheHeadersTheLoggerWrites) {
 }
 
 TEST(CabrilloCategory, ByClass) {
+  // Each class's tags are the words of its designation (operator, band, power, mode); "" is a tag
+  // the designation has no word for.
   struct Case {
     const char* className;
     const char* op;
-    const char* mode;
+    const char* band;
     const char* power;
+    const char* mode;
     bool note;
   };
   const Case cases[] = {
-      {"SO-MIX-HP", "SINGLE-OP", "MIXED", "HIGH", false}, {"SO-MIX-LP", "SINGLE-OP", "MIXED", "LOW", false},
-      {"SO-CW-HP", "SINGLE-OP", "CW", "HIGH", false},     {"SO-CW-LP", "SINGLE-OP", "CW", "LOW", false},
-      {"SO-SSB-HP", "SINGLE-OP", "SSB", "HIGH", false},   {"SO-SSB-LP", "SINGLE-OP", "SSB", "LOW", false},
-      {"SWL", "CHECKLOG", "MIXED", "HIGH", true},         {"CHECK-LOG", "CHECKLOG", "MIXED", "HIGH", false},
-      {"MULTI", "SINGLE-OP", "MIXED", "HIGH", true},
+      {"SO-MIX-HP", "SINGLE-OP", "ALL", "HIGH", "MIXED", false},
+      {"SO-MIX-LP", "SINGLE-OP", "ALL", "LOW", "MIXED", false},
+      {"SO-CW-HP", "SINGLE-OP", "ALL", "HIGH", "CW", false},
+      {"SO-CW-LP", "SINGLE-OP", "ALL", "LOW", "CW", false},
+      {"SO-SSB-HP", "SINGLE-OP", "ALL", "HIGH", "SSB", false},
+      {"SO-SSB-LP", "SINGLE-OP", "ALL", "LOW", "SSB", false},
+      {"SWL", "CHECKLOG", "ALL", "HIGH", "MIXED", true},
+      {"CHECK-LOG", "CHECKLOG", "ALL", "HIGH", "MIXED", false},
+      {"SO-UNLIMITED", "SINGLE-OP-UNLIMITED", "", "", "", false},
+      {"SO-QRP", "SINGLE-OP", "ALL", "QRP", "", false},
+      {"SO-ONE-BAND", "SINGLE-OP", "ONE-BAND", "", "", false},
+      {"MULTI", "SINGLE-OP", "ALL", "HIGH", "MIXED", true},
+      {"SO-QRP-X", "SINGLE-OP", "ALL", "HIGH", "MIXED", true},
   };
   for (const auto& c : cases) {
     SummaryFacts f;
@@ -178,15 +189,75 @@ TEST(CabrilloCategory, ByClass) {
     f.className = c.className;
     CabrilloCategory got = CategoryFor(f);
     EXPECT_EQ(got.op, c.op) << c.className;
-    EXPECT_EQ(got.mode, c.mode) << c.className;
+    EXPECT_EQ(got.band, c.band) << c.className;
     EXPECT_EQ(got.power, c.power) << c.className;
+    EXPECT_EQ(got.mode, c.mode) << c.className;
     EXPECT_EQ(!got.note.empty(), c.note) << c.className;
   }
   CabrilloCategory none = CategoryFor(SummaryFacts{});
   EXPECT_EQ(none.op, "SINGLE-OP");
+  EXPECT_EQ(none.band, "ALL");
   EXPECT_EQ(none.mode, "MIXED");
   EXPECT_EQ(none.power, "HIGH");
   EXPECT_FALSE(none.note.empty());
+}
+
+TEST(LogQsoCounts, ByBandAndModeOfTheLinesThatConvert) {
+  LogQsoCounts counts;
+  AddLineCounts(counts, Logged(Band::B14, Mode::Cw, "OK1XYZ", "73"));
+  AddLineCounts(counts, Logged(Band::B14, Mode::Ssb, "OK1XYZ", "73"));
+  AddLineCounts(counts, Logged(Band::B1_8, Mode::Cw, "G4ABC", "12"));
+  AddLineCounts(counts, "AUG.08.2026  21   RY  12:34  OK1XYZ       599 85    599 73     73    1");
+  AddLineCounts(counts, Logged(Band::None, Mode::Cw, "OK1XYZ", "73"));               // not written
+  AddLineCounts(counts, Logged(Band::B28, Mode::Cw, "OK1XYZ", "73", "XYZ.08.2026"));  // not written
+  EXPECT_EQ(counts.bands, (std::array<uint32_t, 6>{1, 0, 0, 2, 1, 0}));
+  EXPECT_EQ(counts.cw, 2u);
+  EXPECT_EQ(counts.phone, 1u);
+  EXPECT_EQ(counts.rtty, 1u);
+}
+
+TEST(FitCategoryToLog, OneBandAndSingleModeAgainstTheQsos) {
+  struct Case {
+    const char* className;
+    LogQsoCounts counts;
+    const char* band;  // CATEGORY-BAND as written ("" left out)
+    std::vector<std::string> notes;
+  };
+  auto bands = [](std::array<uint32_t, 6> b, uint32_t cw, uint32_t phone, uint32_t rtty = 0) {
+    LogQsoCounts c;
+    c.bands = b;
+    c.cw = cw;
+    c.phone = phone;
+    c.rtty = rtty;
+    return c;
+  };
+  const Case cases[] = {
+      {"SO-ONE-BAND", bands({0, 0, 5, 0, 0, 0}, 3, 2), "40M", {}},
+      {"SO-ONE-BAND", bands({1, 0, 0, 0, 0, 0}, 1, 0), "160M", {}},
+      {"SO-ONE-BAND", bands({0, 0, 0, 0, 0, 9}, 9, 0), "10M", {}},
+      {"SO-ONE-BAND", bands({0, 1, 0, 7, 0, 0}, 8, 0), "20M", {"QSOs on 2 bands for a one-band entry: CATEGORY-BAND 20M"}},
+      {"SO-ONE-BAND", bands({0, 3, 0, 3, 0, 1}, 7, 0), "80M", {"QSOs on 3 bands for a one-band entry: CATEGORY-BAND 80M"}},
+      {"SO-ONE-BAND", bands({0, 0, 0, 0, 0, 0}, 0, 0), "", {"No QSO in the log: CATEGORY-BAND left out"}},
+      {"SO-MIX-HP", bands({1, 1, 1, 1, 1, 1}, 3, 3), "ALL", {}},
+      {"SO-CW-LP", bands({0, 0, 0, 9, 0, 0}, 9, 0), "ALL", {}},
+      {"SO-CW-LP", bands({0, 0, 0, 9, 0, 0}, 7, 2), "ALL", {"2 QSOs not in CW: sent as CATEGORY-MODE CW"}},
+      {"SO-CW-HP", bands({0, 0, 0, 9, 0, 0}, 8, 0, 1), "ALL", {"1 QSO not in CW: sent as CATEGORY-MODE CW"}},
+      {"SO-SSB-HP", bands({0, 0, 0, 9, 0, 0}, 1, 8), "ALL", {"1 QSO not in SSB: sent as CATEGORY-MODE SSB"}},
+      {"SO-SSB-LP", bands({0, 0, 0, 9, 0, 0}, 0, 9), "ALL", {}},
+      {"SO-QRP", bands({0, 0, 0, 9, 0, 0}, 4, 5), "ALL", {}},
+      {"SO-UNLIMITED", bands({9, 0, 0, 9, 0, 0}, 4, 14), "", {}},
+  };
+  for (const auto& c : cases) {
+    SummaryFacts f;
+    f.found = true;
+    f.className = c.className;
+    std::vector<std::string> notes;
+    CabrilloCategory got = FitCategoryToLog(CategoryFor(f), c.counts, notes);
+    EXPECT_EQ(got.band, c.band) << c.className;
+    EXPECT_EQ(notes, c.notes) << c.className;
+    EXPECT_EQ(got.mode, CategoryFor(f).mode) << c.className;  // the class's mode is what is sent
+    for (const std::string& n : notes) EXPECT_LE(n.size(), 68u) << n;  // one screen row from column 13
+  }
 }
 
 TEST(CabrilloHeader, TagsInOrderEmptyOnesLeftOut) {
@@ -196,17 +267,33 @@ TEST(CabrilloHeader, TagsInOrderEmptyOnesLeftOut) {
   f.score = {150, 40};
   f.createdBy = "euhfc-export-cabrillo 9.9";
   EXPECT_EQ(CabrilloHeader(f),
-            "START-OF-LOG: 3.0\r\nCONTEST: EU-HF\r\nCALLSIGN: DL1ABC\r\nCATEGORY-OPERATOR: SINGLE-OP\r\n"
+            "START-OF-LOG: 3.0\r\nCONTEST: EUHFC\r\nCALLSIGN: DL1ABC\r\nCATEGORY-OPERATOR: SINGLE-OP\r\n"
             "CATEGORY-BAND: ALL\r\nCATEGORY-MODE: MIXED\r\nCATEGORY-POWER: HIGH\r\nCLAIMED-SCORE: 6000\r\n"
-            "CREATED-BY: euhfc-export-cabrillo 9.9\r\n");
+            "OPERATORS: DL1ABC\r\nCREATED-BY: euhfc-export-cabrillo 9.9\r\n");
   f.summary.email = "dl1abc@example.org";
   f.summary.address = {"Hans M\x81ller", "Hauptstrasse 1"};
   std::string h = CabrilloHeader(f);
-  EXPECT_NE(h.find("CLAIMED-SCORE: 6000\r\nEMAIL: dl1abc@example.org\r\nADDRESS: Hans M?ller\r\n"
+  EXPECT_NE(h.find("CLAIMED-SCORE: 6000\r\nOPERATORS: DL1ABC\r\nEMAIL: dl1abc@example.org\r\nADDRESS: Hans M?ller\r\n"
                    "ADDRESS: Hauptstrasse 1\r\nCREATED-BY: "),
             std::string::npos)
       << h;
   EXPECT_EQ(CabrilloFooter(), "END-OF-LOG:\r\n");
+
+  // The tags a designation has no word for are not written.
+  SummaryFacts unlimited;
+  unlimited.found = true;
+  unlimited.className = "SO-UNLIMITED";
+  f.category = CategoryFor(unlimited);
+  f.summary = {};
+  EXPECT_EQ(CabrilloHeader(f),
+            "START-OF-LOG: 3.0\r\nCONTEST: EUHFC\r\nCALLSIGN: DL1ABC\r\nCATEGORY-OPERATOR: SINGLE-OP-UNLIMITED\r\n"
+            "CLAIMED-SCORE: 6000\r\nOPERATORS: DL1ABC\r\nCREATED-BY: euhfc-export-cabrillo 9.9\r\n");
+  SummaryFacts qrp = unlimited;
+  qrp.className = "SO-QRP";
+  f.category = CategoryFor(qrp);
+  EXPECT_NE(CabrilloHeader(f).find("CATEGORY-OPERATOR: SINGLE-OP\r\nCATEGORY-BAND: ALL\r\nCATEGORY-POWER: QRP\r\n"
+                                   "CLAIMED-SCORE: "),
+            std::string::npos);
 }
 
 TEST(StationOfLogLine, HeaderLineTwo) {

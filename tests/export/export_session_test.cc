@@ -15,6 +15,9 @@
 namespace euhfc::test {
 namespace {
 
+// The headless clock when a conversion starts: the ADIF header's CREATED_TIMESTAMP.
+constexpr const char* kStartStamp = "20260509 120000";
+
 std::string Header(std::string_view call = "DL1ABC") {
   std::string text;
   for (const auto& line : LogHeaderLines(call)) text += line + "\r\n";
@@ -201,7 +204,7 @@ TEST(ExportSession, BaseNamePrefersTheLog) {
   auto lines = DosLines(ReadFile("DL1ABC.adi"));
   ASSERT_GE(lines.size(), 5u);
   EXPECT_EQ(lines[3], "Sourse: DL1ABC.log");
-  EXPECT_EQ(lines.size(), 5u + 4 * 4);
+  EXPECT_EQ(lines.size(), 6u + 4 * 5);
 }
 
 TEST(ExportSession, WithoutALogTheFirstInNameOrder) {
@@ -394,7 +397,7 @@ TEST(ExportSession, AnOlderOutputIsReplaced) {
   WriteFile("DL1ABC.adi", "old export\r\n");
   ExportSession s;
   s.Run(RunExportAdif, R"("DL1ABC" ENTER)");
-  EXPECT_EQ(ReadFile("DL1ABC.adi"), AdifHeader("DL1ABC.log") + ConvertAdifRecord(QsoText(1)) +
+  EXPECT_EQ(ReadFile("DL1ABC.adi"), AdifHeader("DL1ABC.log", kStartStamp) + ConvertAdifRecord(QsoText(1)) +
                                         ConvertAdifRecord(QsoText(2)));
 }
 
@@ -540,6 +543,16 @@ TEST(ExportSession, ALoggerStillRunningIsNamed) {
   ReleaseContestFolder(logger);
   ExportSession after;
   EXPECT_EQ(after.Run(RunExportDat, R"("DL1ABC" ENTER WAIT 5000 "X")").report, "") << "no note once the logger has ended";
+}
+
+TEST(ExportAdifSession, HeaderStampedWithTheTimeOfTheConversion) {
+  TempFolder folder;
+  WriteFile("DL1ABC.log", LogWith(1));
+  ExportSession s;
+  s.headless.start = DateTime{2027, 12, 31, 23, 59, 58, 50};
+  s.Run(RunExportAdif, R"("DL1ABC" ENTER)");
+  const std::string adi = ReadFile("DL1ABC.adi");
+  EXPECT_EQ(adi.substr(0, adi.find("<EOH>\r\n") + 7), AdifHeader("DL1ABC.log", "20271231 235958"));
 }
 
 TEST(ExportAdifSession, FarewellAfterOneSecond) {

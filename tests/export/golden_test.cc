@@ -10,10 +10,19 @@ namespace {
 
 std::string Fixture(const std::string& name) { return ReadFile(std::string(EUHFC_FIXTURES) + "/" + name); }
 
+// The program's version as a fixture holds it: @VERSION@, and @LEN@ for an ADIF length prefix.
+std::string WithVersion(std::string text) {
+  const std::pair<std::string, std::string> marks[] = {
+      {"@VERSION@", EUHFC_VERSION}, {"@LEN@", std::to_string(std::string_view(EUHFC_VERSION).size())}};
+  for (const auto& [mark, value] : marks)
+    for (size_t at; (at = text.find(mark)) != std::string::npos;) text.replace(at, mark.size(), value);
+  return text;
+}
+
 // On a difference the actual file is left in /tmp for a look.
 void ExpectGolden(const std::string& actualName, const std::string& fixture) {
   std::string actual = ReadFile(actualName);
-  std::string expected = Fixture(fixture);
+  std::string expected = WithVersion(Fixture(fixture));
   EXPECT_FALSE(expected.empty()) << fixture;
   EXPECT_EQ(actual, expected) << fixture;
   if (actual != expected) std::ofstream("/tmp/" + fixture + ".actual", std::ios::binary) << actual;

@@ -85,7 +85,7 @@ TEST(Writers, RandomLinesGiveWholeRecordsOrNone) {
     }
     std::string adif = ConvertAdifRecord(line);
     if (!adif.empty()) {
-      EXPECT_EQ(Count(adif, "\r\n"), 4u) << line;
+      EXPECT_EQ(Count(adif, "\r\n"), 5u) << line;
       EXPECT_TRUE(adif.ends_with("<EOR>\r\n")) << line;
     }
     std::string cbr = ConvertCabrilloQso(line, "DL1ABC");

@@ -164,6 +164,32 @@ TEST(OperatingScreen, BandModeChangeLine) {
   EXPECT_EQ(f.Bg(30, 10), 1);
 }
 
+// SO-UNLIMITED has no band-change limit: the count goes on, never in red. Every other class warns.
+TEST(OperatingScreen, BandModeChangeLineOfEachClass) {
+  for (int classIndex = 1; classIndex <= kClassCount; ++classIndex) {
+    for (int changes : {9, 10, 127}) {
+      ScreenFixture f;
+      f.logger->station.classIndex = classIndex;
+      f.logger->model.bandModeChanges = static_cast<int8_t>(changes);
+      ShowBandModeChanges(*f.logger);
+      const bool red = changes >= 10 && ClassName(classIndex) != "SO-UNLIMITED";
+      EXPECT_EQ(f.Text(28, 10, 3), changes == 9 ? "  9" : changes == 10 ? " 10" : "127") << classIndex;
+      EXPECT_EQ(f.Fg(29, 10), red ? 15 : 7) << ClassName(classIndex) << " " << changes;
+      EXPECT_EQ(f.Bg(49, 10), red ? 4 : 1) << ClassName(classIndex) << " " << changes;
+    }
+  }
+}
+
+TEST(OperatingScreen, BandModeChangeLineCleared) {
+  ScreenFixture f;
+  f.logger->model.bandModeChanges = 12;
+  f.logger->station.classIndex = kUnlimitedClass;
+  ShowBandModeChanges(*f.logger);
+  ClearBandModeChanges(*f.logger);
+  EXPECT_EQ(f.Text(28, 10, 22), std::string(22, ' '));
+  EXPECT_EQ(f.Bg(30, 10), 1);
+}
+
 TEST(Boxes, SmallBoxAtTheCursorInTheCurrentColours) {
   Screen s;
   TextColor(s, 3);

@@ -1,5 +1,6 @@
 // The set-up dialogs through the real start-up: a first run, a returning operator, the field rules
 // and the transitions between the dialogs.
+#include "setup/setup_dialogs.h"
 #include "setup_fixture.h"
 
 namespace euhfc::test {
@@ -136,17 +137,75 @@ TEST(SetupDialogs, ExchangeWaitsForTheSecondDigitAfterEnter) {
 TEST(SetupDialogs, ClassListWrapsAndAddressNeedsALineOrAnEmail) {
   const std::string toClass = "ENTER \"DL1ABC\" ENTER \"Y\" \"05\" ENTER \"SLOVENIA\" ENTER ";
   auto up = RunFresh(toClass + "UP");
-  EXPECT_EQ(up->Text(32, 18, 10), " CHECK-LOG");
-  EXPECT_EQ(BackColorAt(up->screen(), 33, 18), 7);
+  EXPECT_EQ(up->Text(32, 21, 13), " SO-ONE-BAND ");
+  EXPECT_EQ(BackColorAt(up->screen(), 44, 21), 7);
   EXPECT_EQ(BackColorAt(up->screen(), 33, 11), 0);
   auto down = RunFresh(toClass + "UP DOWN");
   EXPECT_EQ(BackColorAt(down->screen(), 33, 11), 7);
-  EXPECT_EQ(BackColorAt(down->screen(), 33, 18), 0);
+  EXPECT_EQ(BackColorAt(down->screen(), 33, 21), 0);
+  auto end = RunFresh(toClass + "END");
+  EXPECT_EQ(BackColorAt(end->screen(), 33, 21), 7);
+  auto home = RunFresh(toClass + "END PGUP");
+  EXPECT_EQ(BackColorAt(home->screen(), 33, 11), 7);
 
   auto noEmail = RunFresh(toClass + "ENTER ENTER ENTER");
   EXPECT_EQ(noEmail->Text(5, 13, 8), "Address:");  // an empty first line and no e-mail: refused
   auto withEmail = RunFresh(toClass + "ENTER \"op@s5.example\" ENTER ENTER");
   EXPECT_EQ(withEmail->Text(11, 12, 15), "Logging style :");
+}
+
+// The class list of eleven rows (11-21) stands between the prompts and the "GOOD LUCK" line, left of
+// the "Logs to" box, which stays cell for cell as it was drawn; leaving the list takes it away.
+TEST(SetupDialogs, ClassListOfElevenFitsBesideTheLogsToBox) {
+  const std::string toClass = "ENTER \"DL1ABC\" ENTER \"Y\" \"05\" ENTER \"SLOVENIA\" ENTER ";
+  Headless h;
+  Platform p;
+  InstallHeadless(p, h);
+  Logger alone(p);
+  DrawLogsToBox(alone);  // the box and the GOOD LUCK line as the set-up draws them first
+  auto before = RunFresh("ENTER \"DL1ABC\" ENTER \"Y\" \"05\" ENTER");  // the country dialog
+  for (int row = 16; row <= 24; ++row)
+    ASSERT_EQ(TextAt(before->screen(), 48, row, 31), TextAt(alone.screen, 48, row, 31)) << row;
+  auto onUnlimited = RunFresh(toClass + "UP UP UP");
+  const Screen& shown = onUnlimited->screen();
+  const char* names[] = {"SO-MIX-HP", "SO-MIX-LP", "SO-CW-HP", "SO-CW-LP", "SO-SSB-HP", "SO-SSB-LP",
+                         "SWL", "CHECK-LOG", "SO-UNLIMITED", "SO-QRP", "SO-ONE-BAND"};
+  for (int i = 0; i < 11; ++i) {
+    std::string row = " " + std::string(names[i]);
+    EXPECT_EQ(TextAt(shown, 32, 11 + i, 13), row + std::string(13 - row.size(), ' ')) << names[i];
+    EXPECT_EQ(BackColorAt(shown, 44, 11 + i), i == 8 ? 7 : 0) << names[i];
+    EXPECT_EQ(TextAt(shown, 45, 11 + i, 3), "   ") << names[i];
+  }
+  for (int row = 16; row <= 24; ++row)
+    for (int col = 46; col <= 80; ++col)
+      EXPECT_EQ(CellAt(shown, col, row), CellAt(before->screen(), col, row)) << col << "," << row;
+  EXPECT_EQ(TextAt(shown, 16, 22, 27), TextAt(alone.screen, 16, 22, 27));
+  EXPECT_EQ(TextAt(shown, 16, 22, 27), " GOOD LUCK IN THE CONTEST! ");
+
+  auto left = RunFresh(toClass + "UP UP UP ENTER");
+  const Screen& after = left->screen();
+  EXPECT_EQ(TextAt(after, 32, 11, 14), " SO-UNLIMITED ");
+  for (int row = 13; row <= 21; ++row) EXPECT_EQ(TextAt(after, 32, row, 14), std::string(14, ' ')) << row;
+  for (int row = 16; row <= 24; ++row)
+    for (int col = 46; col <= 80; ++col)
+      EXPECT_EQ(CellAt(after, col, row), CellAt(before->screen(), col, row)) << col << "," << row;
+}
+
+TEST(SetupDialogs, NewClassGoesIntoTheSummaryAndTheConfiguration) {
+  TempFolder folder;
+  WriteFile("Texts.lst", "F1: CQ\r\n");
+  // Through every dialog with SO-QRP (UP UP from the first class), port NONE, then Alt+Q and Y.
+  Session s;
+  s.Run("ENTER \"DL1ABC\" ENTER \"Y\" \"05\" ENTER \"SLOVENIA\" ENTER UP UP ENTER ENTER \"Main St 1\" ENTER ENTER "
+        "ENTER END ENTER WAIT 1 ALT_Q \"y\"");
+  const std::string sum = ReadFile("DL1ABC.sum");
+  EXPECT_NE(sum.find("Class       : SO-QRP\r\n"), std::string::npos) << sum;
+  EXPECT_EQ(ReadFile("KORLA.ini").substr(0, 14), "DL1ABC\r\n1127\r\n");
+  EXPECT_NE(ReadFile("KORLA.ini").find("\r\nSO-QRP\r\n"), std::string::npos) << ReadFile("KORLA.ini");
+  // The next start offers it again.
+  Session again;
+  again.Run("ENTER ENTER ENTER ENTER");
+  EXPECT_EQ(ClassName(again.logger->station.classIndex), "SO-QRP");
 }
 
 TEST(SetupDialogs, WriteLogSkipsThePortScreenAndSetsUpNoPort) {

@@ -128,3 +128,79 @@ TEST(ConfigFile, CallOnlyFileLoadsTheCallAndNoExchange) {
 }
 
 }  // namespace euhfc::test
+
+namespace euhfc::test {
+
+// The classes after the eight of the numbers line stand by name on line 5; a file of four lines, as
+// every earlier run wrote it, reads as it always did, whatever class it holds.
+TEST(ConfigFile, ClassesByDigitAndByNameOnTheFifthLine) {
+  struct Case {
+    std::vector<std::string> lines;
+    int classIndex;
+  };
+  const Case cases[] = {
+      {{"S57AW", "2141", "85", "9"}, 4},                  // an old file: the digit
+      {{"S57AW", "2181", "85", "9"}, 8},
+      {{"S57AW", "2191", "85", "9"}, 1},                  // no digit class 9: the default stays
+      {{"S57AW", "2111", "85", "9", "SO-UNLIMITED"}, 9},
+      {{"S57AW", "2121", "85", "9", "SO-QRP"}, 10},
+      {{"S57AW", "2111", "85", "9", "SO-ONE-BAND "}, 11},  // blanks after the name
+      {{"S57AW", "2141", "85", "9", "SO-CW-HP"}, 4},      // a digit class by name: the digit rules
+      {{"S57AW", "2141", "85", "9", "so-qrp"}, 4},
+      {{"S57AW", "2141", "85", "9", "SO-QRPX"}, 4},
+      {{"S57AW", "2141", "85", "9", ""}, 4},
+      {{"S57AW", "2141", "85", "9", "", "SO-QRP"}, 4},    // a sixth line is not read
+  };
+  for (const Case& c : cases) {
+    ConfigValues v = Defaults();
+    for (size_t i = 0; i < c.lines.size(); ++i) ApplyConfigLine(v, static_cast<int>(i) + 1, c.lines[i]);
+    EXPECT_EQ(v.classIndex, c.classIndex) << ::testing::PrintToString(c.lines);
+  }
+}
+
+TEST(ConfigFile, EveryClassIsWrittenSoThatItReadsBack) {
+  // The numbers line keeps the nearest digit class for a logger that reads only the digit.
+  const std::vector<std::string> expected[] = {
+      {"S57AW", "2117", "85", "9"}, {"S57AW", "2127", "85", "9"}, {"S57AW", "2137", "85", "9"},
+      {"S57AW", "2147", "85", "9"}, {"S57AW", "2157", "85", "9"}, {"S57AW", "2167", "85", "9"},
+      {"S57AW", "2177", "85", "9"}, {"S57AW", "2187", "85", "9"},
+      {"S57AW", "2117", "85", "9", "SO-UNLIMITED"}, {"S57AW", "2127", "85", "9", "SO-QRP"},
+      {"S57AW", "2117", "85", "9", "SO-ONE-BAND"},
+  };
+  static_assert(std::size(expected) == kClassCount);
+  for (int classIndex = 1; classIndex <= kClassCount; ++classIndex) {
+    ConfigValues v;
+    v.ownCall = "S57AW";
+    v.band = Band::B3_5;
+    v.classIndex = classIndex;
+    v.cwPortChoice = 7;
+    v.sentExchange = "85";
+    v.speedStep = 9;
+    std::vector<std::string> lines = ConfigLines(v);
+    EXPECT_EQ(lines, expected[classIndex - 1]) << classIndex;
+    ConfigValues back;
+    for (size_t i = 0; i < lines.size(); ++i) ApplyConfigLine(back, static_cast<int>(i) + 1, lines[i]);
+    EXPECT_EQ(back.classIndex, classIndex);
+  }
+}
+
+TEST(ConfigFile, NewClassThroughTheFile) {
+  TempFolder folder;
+  Headless h;
+  Platform p;
+  InstallHeadless(p, h);
+  {
+    Logger lg(p);
+    lg.station.ownCall = "9A1AA";
+    lg.station.sentExchange = "42";
+    lg.station.classIndex = 10;
+    lg.keyer.port.choice = 7;
+    WriteConfiguration(lg);
+  }
+  EXPECT_EQ(ReadFile("KORLA.ini"), "9A1AA\r\n1127\r\n42\r\n13\r\nSO-QRP\r\n");
+  Logger lg(p);
+  ReadConfiguration(lg);
+  EXPECT_EQ(ClassName(lg.station.classIndex), "SO-QRP");
+}
+
+}  // namespace euhfc::test

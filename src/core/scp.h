@@ -1,0 +1,39 @@
+// MASTER.SCP, the list of calls active in contests: one call per line, "#" comments. Read once at
+// start from the contest folder; the partial-call display lists its calls after those of the
+// CallTable, and a call in neither is marked unknown.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/call_table.h"
+#include "platform/platform.h"
+
+namespace euhfc {
+
+constexpr std::string_view kScpFile = "MASTER.SCP";
+
+// The calls in ascending byte order, each once; beside them, for every pair of neighbouring
+// characters (a bigram), the calls that hold it, in call order. A typed part of two or more
+// characters is looked for only among the calls of its rarest bigram.
+struct ScpList {
+  std::vector<std::string> calls;
+  std::vector<uint32_t> bigramStart;  // 65536 + 1 offsets into bigramCalls, empty for an empty list
+  std::vector<uint32_t> bigramCalls;  // call indexes
+};
+
+// Reads MASTER.SCP from folder: blanks stripped, upper case, "#" lines and lines without a plausible
+// call (a letter and a digit, at most 12 characters) left out. False when the file is absent.
+bool LoadScp(Platform& p, const std::string& folder, ScpList& list);
+// Sorts, removes repeats and indexes the calls.
+void BuildScpList(ScpList& list, std::vector<std::string> calls);
+
+bool HasScpCall(const ScpList& list, std::string_view call);
+
+// The SCP calls in which typed (at least two characters, cut to 10) occurs starting at position 1 to
+// 7, as in the CallTable's walk, that have no record in table: at most max of them, in call order.
+std::vector<int> FindScpCalls(const ScpList& list, const CallTable& table, std::string_view typed, int max);
+
+}  // namespace euhfc
