@@ -12,7 +12,7 @@ BINDIR  ?= $(PREFIX)/bin
 MANDIR  ?= $(PREFIX)/share/man
 # kbd: loadkeys checks the Linux console keymap in contrib/. strace: the crash test's kills.
 # man-db, groff-base: the install test renders the man pages.
-PACKAGES = g++ cmake make pkg-config libncurses-dev libgtest-dev libbenchmark-dev libcw-dev tmux kbd \
+PACKAGES = g++ cmake make pkg-config libncurses-dev libgtest-dev libbenchmark-dev libcw-dev tmux kbd cwdaemon \
            clang libclang-rt-14-dev strace man-db groff-base
 PROGRAMS = euhfc-logger euhfc-export-dat euhfc-export-adif euhfc-export-cabrillo
 # The programs this tree has (a converter exists once its main does, as in CMakeLists.txt).

@@ -9,6 +9,7 @@
 #include "core/entry_line.h"
 #include "core/key_handlers.h"
 #include "core/logger.h"
+#include "keyer/device_keying.h"
 #include "keyer/messages.h"
 #include "platform/keys.h"
 #include "screen/operating_screen.h"
@@ -67,6 +68,7 @@ void WaitForKey(Logger& lg) {
   Platform& p = lg.platform;
   while (!KeyPressed(p)) {
     PollClock(lg);
+    PollKeyerDevice(lg);  // the keyer's speed pot
     p.waitForKey(kPollMs);
   }
 }

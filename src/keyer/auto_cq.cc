@@ -4,10 +4,12 @@
 #include "core/entry_line.h"
 #include "core/logger.h"
 #include "keyer/cw_draw.h"
+#include "keyer/device_keying.h"
 #include "keyer/entry_link.h"
 #include "keyer/keying.h"
 #include "keyer/messages.h"
 #include "screen/help_page.h"
+#include "platform/cw_device.h"
 #include "platform/keys.h"
 #include "setup/quit.h"
 
@@ -81,7 +83,10 @@ void SenderKey(Logger& lg, uint8_t c, SenderKeys& state) {
   } else if (c == key::kCtrlS) {
     lg.keyer.settings.sidetoneOn = !lg.keyer.settings.sidetoneOn;
   } else if (c == key::kEsc) {
+    if (CwDevice* d = KeyerDeviceOf(lg)) d->stop();  // what is typed ahead is dropped, as Esc says
     state.done = true;
+  } else if (KeyerDeviceOf(lg) != nullptr && (c == ' ' || (c >= 0x22 && c <= 0x80))) {
+    DeviceKeyTyped(lg, c, unit);  // the device times it; the next key is read at once
   } else if (c == ' ') {
     StartKeyingClock(lg);
     KeyingWait(lg, 3 * unit);
@@ -119,6 +124,7 @@ void AutoCq(Logger& lg) {
 
 void KeyboardSender(Logger& lg) {
   WriteKeyingRegister(lg, lg.keyer.port.pttPattern);
+  if (CwDevice* d = KeyerDeviceOf(lg)) d->ptt(true);
   DrawSenderLabel(lg, true);
   lg.keyer.keyboardUnit = kSpeedTable[lg.keyer.settings.speedStep].unitMs;
   SenderKeys state;
@@ -129,6 +135,10 @@ void KeyboardSender(Logger& lg) {
       SenderExtendedKey(lg, Ext(ReadKey(lg.platform)), state);
     else
       SenderKey(lg, c, state);
+  }
+  if (CwDevice* d = KeyerDeviceOf(lg)) {
+    WaitForDevice(lg);  // the PTT drops after what was typed has been keyed
+    d->ptt(false);
   }
   WriteKeyingRegister(lg, lg.keyer.port.idlePattern);
   DrawSenderLabel(lg, false);

@@ -5,8 +5,10 @@
 
 #include "core/logger.h"
 #include "keyer/cw_draw.h"
+#include "keyer/device_keying.h"
 #include "keyer/entry_link.h"
 #include "keyer/morse.h"
+#include "platform/cw_device.h"
 #include "platform/keying_lines.h"
 
 namespace euhfc {
@@ -46,12 +48,17 @@ void SelectKeyingPort(Logger& lg, int choice) {
     port.keyPattern = 0x03;  // RTS and DTR
   }
   WriteRegister(lg, port.idlePattern);
+  if (CwDevice* d = KeyerDeviceOf(lg)) {
+    d->configure(lg.keyer.settings.pttDelayMs, lg.keyer.settings.sidetoneOn);
+    d->setSpeed(UnitWpm(lg.keyer.settings.unit));
+  }
 }
 
 // A serial line never goes back keyed: Linux raises DTR and RTS when it opens the device, so the
 // value read then says nothing about the operator's set-up, and writing it back would key the
 // transmitter until the program has ended.
 void RestoreKeyingPort(Logger& lg) {
+  if (CwDevice* d = KeyerDeviceOf(lg)) d->close();  // host close: the keyer goes back to its paddle
   const KeyingPort& port = lg.keyer.port;
   const uint8_t keyAndPtt = IsParallelChoice(port.choice) ? 0x00 : 0x03;
   WriteRegister(lg, static_cast<uint8_t>(port.savedValue & ~keyAndPtt));
@@ -181,6 +188,7 @@ void StepSpeed(Logger& lg, int direction) {
   if (direction == 1 && s.speedStep > 1) --s.speedStep;
   if (direction == 2 && s.speedStep < kSpeedSteps) ++s.speedStep;
   s.unit = kSpeedTable[s.speedStep].unitMs;
+  if (CwDevice* d = KeyerDeviceOf(lg)) d->setSpeed(UnitWpm(s.unit));
   DrawSpeed(lg);
   ReturnToActiveField(lg);
 }

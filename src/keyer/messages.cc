@@ -5,6 +5,7 @@
 #include "core/entry_line.h"
 #include "core/logger.h"
 #include "keyer/cw_draw.h"
+#include "keyer/device_keying.h"
 #include "keyer/entry_link.h"
 #include "keyer/keying.h"
 #include "platform/files.h"
@@ -142,11 +143,15 @@ void SendMessage(Logger& lg, std::string_view original, bool watch) {
   // the PTT for nothing.
   const bool nothingToSend = unexpanded.find_first_not_of(' ') == std::string::npos;
   if (!IsCwMode(lg) || nothingToSend || !IsOperatingMode(lg)) return;
-  StartTransmission(lg);
+  if (KeyerDeviceOf(lg) == nullptr) StartTransmission(lg);  // a keyer device keys its own PTT lead
   SetQsoStateFromText(lg, unexpanded);
   PendingCommandOf(lg) = 0;
   std::string text = ExpandMessage(unexpanded, lg.station.ownCall, lg.station.sentExchange,
                                    lg.keyer.settings.zeroCharacter);
+  if (KeyerDeviceOf(lg) != nullptr) {
+    DeviceSendMessage(lg, std::move(text), watch);
+    return;
+  }
   SendTiming timing = StartTiming(lg.keyer.settings);
   StopFlagOf(lg) = false;
   for (size_t i = 0; i < text.size() && !StopFlagOf(lg); ++i) SendTextCharacter(lg, text, i, timing, watch);

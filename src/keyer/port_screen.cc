@@ -30,8 +30,14 @@ void DrawPortNote(Logger& lg, int choice, const std::string& refusal) {
   ClearArea(lg.screen, kNoteColumn, kNoteRow, kNoteRight, kNoteRow, kBlack);
   std::string note = refusal;
   if (note.empty() && lg.platform.portNote) note = lg.platform.portNote(choice);
-  if (!note.empty())
-    WriteAt(lg.screen, kNoteColumn, kNoteRow, note.substr(0, kNoteRight - kNoteColumn + 1), kLightRed, kBlack);
+  const int width = kNoteRight - kNoteColumn + 1;
+  if (!note.empty()) {
+    WriteAt(lg.screen, kNoteColumn, kNoteRow, note.substr(0, width), kLightRed, kBlack);
+  } else if (lg.platform.portThrough) {
+    // A choice that Keylines.ini sends to a keyer device says which one.
+    const std::string through = lg.platform.portThrough(choice);
+    if (!through.empty()) WriteAt(lg.screen, kNoteColumn, kNoteRow, through.substr(0, width), kLightGrey, kBlack);
+  }
 }
 
 void DrawPortList(Logger& lg, int choice, const std::string& refusal) {

@@ -134,6 +134,36 @@ std::array<std::string, kPortChoices + 1> ParseDeviceNames(const std::vector<std
   return names;
 }
 
+KeyerName ParseKeyerName(std::string_view name) {
+  auto startsWith = [&](std::string_view word) {
+    if (name.size() < word.size()) return false;
+    for (size_t i = 0; i < word.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(name[i])) != word[i]) return false;
+    return name.size() == word.size() || name[word.size()] == ':';
+  };
+  auto after = [&](std::string_view word) {
+    return name.size() > word.size() ? Trim(name.substr(word.size() + 1)) : std::string();
+  };
+  if (startsWith("winkeyer")) return {KeyerKind::WinKeyer, after("winkeyer")};
+  if (startsWith("cwdaemon")) {
+    std::string where = after("cwdaemon");
+    return {KeyerKind::CwDaemon, where.empty() ? "127.0.0.1:6789" : where};
+  }
+  if (startsWith("rig")) return {KeyerKind::Rig, after("rig")};
+  return {KeyerKind::Line, std::string(name)};
+}
+
+std::string KeyerThrough(const KeyingLines& lines, int choice) {
+  const KeyerName k = ParseKeyerName(DeviceForChoice(lines, choice));
+  switch (k.kind) {
+    case KeyerKind::WinKeyer: return "keys through WinKeyer " + k.where;
+    case KeyerKind::CwDaemon: return "keys through cwdaemon " + k.where;
+    case KeyerKind::Rig: return "keys through the radio (rigctld)";
+    case KeyerKind::Line: break;
+  }
+  return "";
+}
+
 std::string DeviceForChoice(const KeyingLines& lines, int choice) {
   if (choice < 1 || choice > kPortChoices) return "";
   std::string named = ParseDeviceNames(ReadKeyLinesFile(lines.folder))[choice];
@@ -151,14 +181,43 @@ std::string OpenFailureText(const std::string& device, int error, LineKind kind)
 }
 
 std::string KeyingLineNote(const KeyingLines& lines, int choice) {
-  std::string device = DeviceForChoice(lines, choice);
+  const KeyerName keyer = ParseKeyerName(DeviceForChoice(lines, choice));
+  if (keyer.kind != KeyerKind::Line && keyer.kind != KeyerKind::WinKeyer) return "";
+  const std::string device = keyer.where;
   if (device.empty() || ::access(device.c_str(), F_OK) != 0) return "";
   if (::access(device.c_str(), R_OK | W_OK) == 0) return "";
   return OpenFailureText(device, errno, KindOfChoice(choice));
 }
 
+namespace {
+
+// Opens the keyer device a choice names; the reason in why when it does not answer.
+void OpenKeyerDevice(KeyingLines& lines, const KeyerName& name, std::string* why) {
+  std::string failure;
+  bool open = false;
+  if (name.kind == KeyerKind::WinKeyer) {
+    if (name.where.empty()) failure = "winkeyer: needs a device (winkeyer:/dev/ttyUSB0)";
+    else if (IsOwnTerminal(name.where)) failure = Reason("", name.where, " is the logger's own terminal");
+    else if ((open = OpenWinKeyer(lines.winkeyer, name.where, &failure))) InstallWinKeyer(lines.keyer, lines.winkeyer);
+  } else if (name.kind == KeyerKind::CwDaemon) {
+    if ((open = OpenCwDaemon(lines.cwdaemon, name.where, &failure))) InstallCwDaemon(lines.keyer, lines.cwdaemon);
+  } else {
+    failure = std::string(kRigNotReady);
+  }
+  if (open) lines.keyerDevice = &lines.keyer;
+  else if (why) *why = failure.substr(0, kReasonWidth);
+}
+
+}  // namespace
+
 uint16_t ResolveKeyingLine(KeyingLines& lines, int choice, std::string* why) {
   std::string device = DeviceForChoice(lines, choice);
+  const KeyerName keyer = ParseKeyerName(device);
+  if (keyer.kind != KeyerKind::Line) {
+    CloseKeyingLine(lines);
+    OpenKeyerDevice(lines, keyer, why);
+    return 0;
+  }
   LineKind kind = KindOfChoice(choice);
   // The device in use stays open: opening a serial device again would raise DTR and RTS again.
   if (lines.fd >= 0 && !device.empty() && device == lines.device && kind == lines.kind) {
@@ -222,6 +281,9 @@ void WriteKeyingRegister(KeyingLines& lines, uint16_t address, uint8_t value) {
 
 void CloseKeyingLine(KeyingLines& lines) {
   DisarmKeyLineRelease();
+  CloseWinKeyer(lines.winkeyer);
+  CloseCwDaemon(lines.cwdaemon);
+  lines.keyerDevice = nullptr;
   if (lines.fd >= 0) {
     if (lines.kind == LineKind::Parallel) (void)::ioctl(lines.fd, PPRELEASE);
     ::close(lines.fd);
@@ -272,6 +334,16 @@ void FollowTransmitter(KeyingLines& lines, uint16_t address, uint8_t value) {
   }
 }
 
+void FollowKeyerDevice(Platform& p, KeyingLines& lines) {
+  std::erase_if(p.watched, [&](const WatchedDescriptor& w) { return w.fd == lines.watchedFd; });
+  lines.watchedFd = -1;
+  p.keyerDevice = lines.keyerDevice;
+  if (lines.keyerDevice == nullptr || lines.keyerDevice->fd < 0) return;
+  lines.watchedFd = lines.keyerDevice->fd;
+  CwDevice* d = lines.keyerDevice;
+  p.watched.push_back({lines.watchedFd, [d] { d->serve(); }});
+}
+
 void InstallKeyingLines(Platform& p, KeyingLines& lines) {
   InstallPreciseDelay(p);
   p.portRead = [&lines](uint16_t a) { return ReadKeyingRegister(lines, a); };
@@ -279,8 +351,13 @@ void InstallKeyingLines(Platform& p, KeyingLines& lines) {
     WriteKeyingRegister(lines, a, v);
     FollowTransmitter(lines, a, v);
   };
-  p.resolvePort = [&lines](int choice, std::string* why) { return ResolveKeyingLine(lines, choice, why); };
+  p.resolvePort = [&p, &lines](int choice, std::string* why) {
+    const uint16_t address = ResolveKeyingLine(lines, choice, why);
+    FollowKeyerDevice(p, lines);
+    return address;
+  };
   p.portNote = [&lines](int choice) { return KeyingLineNote(lines, choice); };
+  p.portThrough = [&lines](int choice) { return KeyerThrough(lines, choice); };
 }
 
 }  // namespace euhfc

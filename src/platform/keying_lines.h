@@ -8,6 +8,11 @@
 // The optional file "Keylines.ini" in the contest folder names another device for any choice, one
 // line each ("COM1 = /dev/ttyUSB0"); blank lines and lines starting with ';' or '#' are skipped.
 //
+// A line may name a keyer that times the elements itself instead of a device: "COM3 = winkeyer:/dev/ttyUSB0"
+// (a WinKeyer on that serial device), "COM4 = cwdaemon:127.0.0.1:6789" (cwdaemon at that address),
+// "LPT2 = rig" (the radio's own keyer through rigctld). Such a choice resolves to no register and
+// sets the platform's keyer device instead.
+//
 // The keyer sees a register address as on the PC; only the address of the one open device reaches
 // it. A device that is missing, cannot be opened or is no key line resolves to address 0 with a
 // reason; the CW port screen shows it and asks again, a stored choice taken as it is keys nothing.
@@ -19,7 +24,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cw_device.h"
+#include "platform/cwdaemon_link.h"
 #include "platform/platform.h"
+#include "platform/winkeyer.h"
 
 namespace euhfc {
 
@@ -38,6 +46,15 @@ constexpr uint16_t kNamedNoneRegister = 0x1FC;
 
 enum class LineKind : uint8_t { None, Serial, Parallel };
 
+enum class KeyerKind : uint8_t { Line, WinKeyer, CwDaemon, Rig };
+struct KeyerName {
+  KeyerKind kind = KeyerKind::Line;
+  std::string where;  // the device (a key line, a WinKeyer) or the address (cwdaemon)
+};
+// What a Keylines.ini name says: "winkeyer:DEVICE", "cwdaemon:HOST:PORT" (or "cwdaemon" for the
+// local one), "rig", anything else a key-line device. The keyer names take any case.
+KeyerName ParseKeyerName(std::string_view name);
+
 struct KeyingLines {
   std::string folder = ".";  // the contest folder, where Keylines.ini is looked for
   int fd = -1;
@@ -46,6 +63,11 @@ struct KeyingLines {
   std::string device;
   bool realTime = false;         // the real-time scheduling class is held (while the transmitter is keyed)
   bool realTimeRefused = false;  // the system refused it once: not asked again
+  WinKeyer winkeyer;
+  CwDaemonLink cwdaemon;
+  CwDevice keyer;                  // the operations of the keyer device open now
+  CwDevice* keyerDevice = nullptr;  // &keyer while a keyer device is open
+  int watchedFd = -1;               // its descriptor in the platform's watched list
 };
 
 // The device names of Keylines.ini lines, by choice (empty: the default). Unknown names are skipped.
@@ -59,6 +81,11 @@ constexpr size_t kReasonWidth = 44;
 // Why a choice cannot be used, said without opening anything; only a missing permission is
 // reported ("" otherwise).
 std::string KeyingLineNote(const KeyingLines& lines, int choice);
+// What the choice keys through when it names a keyer device ("" for a key line).
+std::string KeyerThrough(const KeyingLines& lines, int choice);
+// The text shown for the radio's keyer until the rig connection is set up.
+constexpr std::string_view kRigNotReady = "rig: needs Rig.ini (rigctld)";
+
 // Why an open failed with errno error, as one line.
 std::string OpenFailureText(const std::string& device, int error, LineKind kind);
 
@@ -96,6 +123,10 @@ bool TransmitterKeyed(LineKind kind, uint8_t value);
 // keyed, so that the long work of the logger (a restore, a rewrite, the sound thread started at
 // start-up) never runs in the real-time class.
 void FollowTransmitter(KeyingLines& lines, uint16_t address, uint8_t value);
+
+// Puts the keyer device open now (or none) on the platform: its keyerDevice and its descriptor in
+// the watched list.
+void FollowKeyerDevice(Platform& p, KeyingLines& lines);
 
 // Fills portRead, portWrite, resolvePort and portNote of the record and makes its delays precise;
 // lines must outlive it.

@@ -19,6 +19,14 @@ struct DateTime {
 };
 
 struct FileFaults;  // fault injection of the test platform's file layer (files.h)
+struct CwDevice;    // a keyer that times the elements itself (cw_device.h)
+
+// A connection served from the key wait: ready runs when fd has something to read, and the wait then
+// returns as if its time were up, so a caller waiting on the peer looks again at once.
+struct WatchedDescriptor {
+  int fd = -1;
+  std::function<void()> ready;
+};
 
 struct Platform {
   // The screen everything draws on; back ends show it whenever they wait or read a key.
@@ -47,6 +55,13 @@ struct Platform {
   // (the test platform): every COM and LPT port exists at its PC address and there is nothing to say.
   std::function<uint16_t(int choice, std::string* why)> resolvePort;
   std::function<std::string(int choice)> portNote;
+  // What a choice keys through when Keylines.ini names a keyer for it ("" for a key line).
+  std::function<std::string(int choice)> portThrough;
+  // The keyer of the resolved choice when it times the elements itself; null for a key line.
+  CwDevice* keyerDevice = nullptr;
+
+  // Connections the key wait serves besides the keyboard (the terminal back end polls them).
+  std::vector<WatchedDescriptor> watched;
 
   // The memory the system can give the program, in bytes.
   std::function<long long()> freeMemory;

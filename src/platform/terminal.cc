@@ -210,9 +210,22 @@ void ReadSignals(TerminalState& t, const Screen& s) {
   if (resized) FollowSize(t, s);
 }
 
+// Serves the watched connections that poll found readable; true when one was.
+bool ServeWatched(const std::vector<WatchedDescriptor>& watched, const std::vector<pollfd>& fds) {
+  bool served = false;
+  for (size_t i = 0; i < watched.size() && i + 2 < fds.size(); ++i) {
+    if (fds[i + 2].revents == 0) continue;
+    if (watched[i].ready) watched[i].ready();
+    served = true;
+  }
+  return served;
+}
+
 // Waits for a key byte until the monotonic deadline (-1: no deadline), sleeping in ppoll(); true when one
-// is ready. Polls at least once, so a zero wait still sees what has arrived.
-bool WaitForInput(TerminalState& t, const Screen& s, int64_t deadline) {
+// is ready. Polls at least once, so a zero wait still sees what has arrived. A watched connection
+// that has something to read is served and ends a timed wait early (false: no key).
+bool WaitForInput(TerminalState& t, const Screen& s, int64_t deadline,
+                  const std::vector<WatchedDescriptor>& watchedNow) {
   for (;;) {
     std::vector<Key> keys;
     int64_t now = MonotonicMicros();
@@ -226,14 +239,18 @@ bool WaitForInput(TerminalState& t, const Screen& s, int64_t deadline) {
       ts.tv_sec = static_cast<time_t>(wait / 1'000'000);
       ts.tv_nsec = static_cast<long>(wait % 1'000'000) * 1000;
     }
-    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {t.signalFd, POLLIN, 0}};
-    int n = ppoll(fds, t.signalFd >= 0 ? 2 : 1, wake >= 0 ? &ts : nullptr, nullptr);
+    const std::vector<WatchedDescriptor> watched = watchedNow;  // a callback may change the list
+    std::vector<pollfd> fds = {{STDIN_FILENO, POLLIN, 0}, {t.signalFd, POLLIN, 0}};
+    for (const WatchedDescriptor& w : watched) fds.push_back({w.fd, POLLIN, 0});
+    int n = ppoll(fds.data(), fds.size(), wake >= 0 ? &ts : nullptr, nullptr);
     if (n < 0 && errno != EINTR) EndNow(t, 1, std::string("terminal input failed: ") + std::strerror(errno), false);
     if (n > 0 && (fds[1].revents & POLLIN)) ReadSignals(t, s);
     // A closed descriptor would answer every poll at once: end instead of spinning.
     if (n > 0 && (fds[0].revents & POLLNVAL)) EndNow(t, 1, "the terminal was closed", false);
     if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) ReadInput(t);
+    const bool served = n > 0 && ServeWatched(watched, fds);
     if (!t.ready.empty()) return true;
+    if (served && deadline >= 0) return false;
     if (deadline >= 0 && MonotonicMicros() >= deadline) {
       if (SettleDecoder(t.decoder, MonotonicMicros(), keys)) Queue(t, keys);
       return !t.ready.empty();
@@ -326,18 +343,18 @@ void FillRecord(Platform& p, const std::shared_ptr<TerminalState>& t) {
   t->screen = &p.screen;
   p.keyPressed = [t, pp] {
     Show(*t, pp->screen);
-    return WaitForInput(*t, pp->screen, MonotonicMicros());
+    return WaitForInput(*t, pp->screen, MonotonicMicros(), pp->watched);
   };
   p.readKey = [t, pp]() -> uint8_t {
     Show(*t, pp->screen);
-    WaitForInput(*t, pp->screen, -1);
+    WaitForInput(*t, pp->screen, -1, pp->watched);
     uint8_t b = t->ready.front();
     t->ready.pop_front();
     return b;
   };
   p.waitForKey = [t, pp](int ms) {
     Show(*t, pp->screen);
-    return WaitForInput(*t, pp->screen, MonotonicMicros() + int64_t{std::max(ms, 0)} * 1000);
+    return WaitForInput(*t, pp->screen, MonotonicMicros() + int64_t{std::max(ms, 0)} * 1000, pp->watched);
   };
   p.nowUtc = [] { return SystemUtc(); };
   p.monotonicMicros = [] { return MonotonicMicros(); };

@@ -34,6 +34,9 @@ struct RestoreRecord {
   volatile sig_atomic_t keyFd = -1;
   volatile sig_atomic_t keyParallel = 0;
   volatile sig_atomic_t keyIdle = 0;
+  volatile sig_atomic_t deviceFd = -1;
+  char deviceBytes[16]{};
+  size_t deviceLength = 0;
 };
 RestoreRecord gRestore;
 
@@ -81,8 +84,16 @@ void ReleaseKeyLine() {
   }
 }
 
+// Stops the keyer device: one write of its release bytes, once.
+void ReleaseDevice() {
+  int fd = gRestore.deviceFd;
+  gRestore.deviceFd = -1;
+  if (fd >= 0) WriteQuietly(fd, gRestore.deviceBytes, gRestore.deviceLength);
+}
+
 void OnEndSignal(int sig) {
   ReleaseKeyLine();
+  ReleaseDevice();
   if (RestoreNow()) {
     ReplayCaptured();
     char note[64] = "euhfc-logger: ended by signal ";
@@ -98,7 +109,10 @@ void OnEndSignal(int sig) {
   raise(sig);
 }
 
-void OnExit() { RestoreNow(); }
+void OnExit() {
+  ReleaseDevice();
+  RestoreNow();
+}
 
 }  // namespace
 
@@ -129,6 +143,19 @@ void ArmKeyLineRelease(int fd, bool parallel, unsigned char idleControl) {
 }
 
 void DisarmKeyLineRelease() { gRestore.keyFd = -1; }
+
+void ArmDeviceRelease(int fd, const char* bytes, size_t size) {
+  gRestore.deviceFd = -1;
+  gRestore.deviceLength = std::min(size, sizeof gRestore.deviceBytes);
+  std::memcpy(gRestore.deviceBytes, bytes, gRestore.deviceLength);
+  gRestore.deviceFd = fd;
+  if (!gRestore.atExitInstalled) {
+    std::atexit(OnExit);
+    gRestore.atExitInstalled = true;
+  }
+}
+
+void DisarmDeviceRelease() { gRestore.deviceFd = -1; }
 
 void DisarmTerminalRestore() {
   gRestore.armed = 0;

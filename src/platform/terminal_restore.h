@@ -6,6 +6,7 @@
 
 #include <termios.h>
 
+#include <cstddef>
 #include <string_view>
 
 namespace euhfc {
@@ -21,5 +22,10 @@ void DisarmTerminalRestore();
 // handler writes the line's last idle value back (parallel) or drops DTR and RTS (serial).
 void ArmKeyLineRelease(int fd, bool parallel, unsigned char idleControl);
 void DisarmKeyLineRelease();
+
+// The keyer that times the elements itself (a WinKeyer, cwdaemon): on a signal or a stray exit the
+// bytes (at most 16) are written to fd, so that it stops keying and lets go of the host mode.
+void ArmDeviceRelease(int fd, const char* bytes, size_t size);
+void DisarmDeviceRelease();
 
 }  // namespace euhfc

@@ -1,0 +1,150 @@
+#include "keyer/device_keying.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "core/logger.h"
+#include "keyer/entry_link.h"
+#include "keyer/keying.h"
+#include "keyer/messages.h"
+#include "keyer/morse.h"
+#include "platform/cw_device.h"
+
+namespace euhfc {
+
+namespace {
+
+constexpr int kLowestWpm = 4, kHighestWpm = 99;  // each device clamps to its own range
+constexpr int kWaitStepMs = 5;
+constexpr int64_t kSlackMicros = 2'000'000;
+constexpr std::string_view kDeviceAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/?";
+
+bool IsKeyedCharacter(char c) { return c == '"' || (c >= '/' && c <= 'Z'); }
+
+// Text runs of one speed each, handed to the device as each run ends.
+struct RunQueue {
+  CwDevice& device;
+  std::string text;
+  int unit = -1;
+  int64_t longestMicros = 0;  // the time the runs could take at most (22 units a character: "0")
+  void Put(char c, int atUnit) {
+    if (c == 0) return;
+    if (atUnit != unit) Flush();
+    unit = atUnit;
+    text += c;
+    longestMicros += int64_t{22} * std::max(atUnit, 1) * 1000;
+  }
+  void Flush() {
+    if (!text.empty()) device.send(text, UnitWpm(unit));
+    text.clear();
+  }
+};
+
+void ApplyNews(Logger& lg, CwDevice& d) {
+  const CwDeviceNews news = d.news();
+  if (news.breakIn) StopFlagOf(lg) = true;
+  if (news.potWpm == 0) return;
+  KeyerSettings& s = lg.keyer.settings;
+  s.speedStep = static_cast<uint8_t>(StepOfWpm(news.potWpm));
+  s.unit = kSpeedTable[s.speedStep].unitMs;
+  d.setSpeed(UnitWpm(s.unit));
+  DrawSpeed(lg);
+  ReturnToActiveField(lg);
+}
+
+}  // namespace
+
+CwDevice* KeyerDeviceOf(Logger& lg) { return lg.platform.keyerDevice; }
+
+int UnitWpm(int unitMs) { return DeviceWpm(unitMs, kLowestWpm, kHighestWpm); }
+
+int StepOfWpm(int wpm) {
+  int best = 1;
+  for (int step = 1; step <= kSpeedSteps; ++step)
+    if (std::abs(UnitWpm(kSpeedTable[step].unitMs) - wpm) < std::abs(UnitWpm(kSpeedTable[best].unitMs) - wpm))
+      best = step;
+  return best;
+}
+
+char DeviceCharacter(const MorseTable& morse, uint8_t ch) {
+  if (ch == '"' || ch == '\'') return '"';
+  if (kDeviceAlphabet.find(static_cast<char>(ch)) != std::string_view::npos) return static_cast<char>(ch);
+  const std::string_view elements = MorseElements(morse, ch);
+  if (elements.empty()) return 0;
+  for (char c : kDeviceAlphabet)
+    if (MorseElements(morse, static_cast<uint8_t>(c)) == elements) return c;
+  return 0;
+}
+
+void DeviceSendMessage(Logger& lg, std::string text, bool watch) {
+  CwDevice& d = *KeyerDeviceOf(lg);
+  const KeyerSettings& s = lg.keyer.settings;
+  d.configure(s.pttDelayMs, s.sidetoneOn);
+  SendTiming timing = StartTiming(s);
+  RunQueue runs{d, "", -1, 0};
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == ' ') {
+      // The word space goes at the set speed; the text after it at the text unit.
+      timing.baseUnit = timing.currentUnit = s.unit;
+      runs.Put(' ', timing.currentUnit);
+      timing.currentUnit = timing.textUnit;
+    } else if (c == '@') {
+      timing.currentUnit = timing.baseUnit;
+      if (lg.entry.callField.empty()) {
+        text.insert(i + 1, std::string_view(lg.entry.lastQso.call).substr(0, kSendTextLength - std::min(kSendTextLength, text.size())));
+      } else {
+        for (char k : lg.entry.callField)
+          runs.Put(DeviceCharacter(lg.keyer.morse, static_cast<uint8_t>(k)), timing.currentUnit);
+      }
+    } else if (c == '$' || c == '#') {
+      timing.currentUnit = timing.baseUnit;
+    } else if (c == '+') {
+      PlusRule(timing);
+    } else if (c == '-') {
+      MinusRule(s, timing);
+    } else if (IsKeyedCharacter(c)) {
+      runs.Put(DeviceCharacter(lg.keyer.morse, static_cast<uint8_t>(c)), timing.currentUnit);
+    }
+  }
+  runs.Flush();
+  StopFlagOf(lg) = false;
+  // A device that stops answering (unplugged, a lost echo) ends the message when it would have ended
+  // at the latest, so that the QSO cycle goes on.
+  const int64_t giveUp = lg.platform.monotonicMicros() + runs.longestMicros + int64_t{s.pttDelayMs} * 1000 + kSlackMicros;
+  while (!StopFlagOf(lg) && d.sending() && lg.platform.monotonicMicros() < giveUp) {
+    if (watch && KeyPressed(lg.platform)) {
+      CallChangedOf(lg) = false;
+      WatchedKey(lg, timing);
+      if (CallChangedOf(lg)) RefreshCallForKeyer(lg);
+      CallChangedOf(lg) = false;
+    } else if (watch) {
+      (void)lg.platform.waitForKey(kWaitStepMs);
+    } else {
+      Delay(lg.platform, kWaitStepMs);
+    }
+    ApplyNews(lg, d);
+    PollClockForKeyer(lg);
+  }
+  if (StopFlagOf(lg)) d.stop();
+}
+
+void DeviceKeyTyped(Logger& lg, uint8_t ch, int unit) {
+  CwDevice& d = *KeyerDeviceOf(lg);
+  const char c = ch == ' ' ? ' ' : DeviceCharacter(lg.keyer.morse, ch);
+  if (c != 0) d.send(std::string(1, c), UnitWpm(unit));
+}
+
+void WaitForDevice(Logger& lg) {
+  CwDevice& d = *KeyerDeviceOf(lg);
+  const int64_t giveUp = lg.platform.monotonicMicros() + kSlackMicros;
+  while (d.sending() && lg.platform.monotonicMicros() < giveUp) Delay(lg.platform, kWaitStepMs);
+}
+
+void PollKeyerDevice(Logger& lg) {
+  if (CwDevice* d = KeyerDeviceOf(lg)) ApplyNews(lg, *d);
+}
+
+}  // namespace euhfc

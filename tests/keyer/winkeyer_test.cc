@@ -1,0 +1,204 @@
+// The WinKeyer back end against a WinKeyer double on a pseudo-terminal: every command the logger
+// sends and every reply it reads, without hardware.
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+
+#include <chrono>
+#include <thread>
+
+#include "keyer/device_fixture.h"
+#include "keyer/device_keying.h"
+#include "keyer/messages.h"
+#include "keyer/winkeyer_double.h"
+#include "platform/terminal_restore.h"
+#include "platform/winkeyer.h"
+
+namespace euhfc::test {
+namespace {
+
+std::string Bytes(std::initializer_list<int> b) {
+  std::string s;
+  for (int c : b) s += static_cast<char>(c);
+  return s;
+}
+
+TEST(WinKeyerText, PrintableAsItIsUnderstoodSignMerged) {
+  EXPECT_EQ(WinKeyerText("CQ TEST DL1ABC"), "CQ TEST DL1ABC");
+  EXPECT_EQ(WinKeyerText("R/P?"), "R/P?");
+  EXPECT_EQ(WinKeyerText("\""), Bytes({0x1B, 'S', 'N'}));
+  EXPECT_EQ(WinKeyerText("*=<(!&>+-cq.,"), "");  // the keyer's own prosign characters never go
+}
+
+TEST(WinKeyerPtt, LeadInTensOfMsRoundedUpNoTail) {
+  EXPECT_EQ(WinKeyerPttTiming(20), Bytes({0x04, 2, 0}));
+  EXPECT_EQ(WinKeyerPttTiming(25), Bytes({0x04, 3, 0}));
+  EXPECT_EQ(WinKeyerPttTiming(0), Bytes({0x04, 0, 0}));
+  EXPECT_EQ(WinKeyerPttTiming(9999), Bytes({0x04, 250, 0}));
+}
+
+TEST(WinKeyerBytes, StatusPotAndEcho) {
+  WinKeyer wk;
+  wk.queued = 3;
+  WinKeyerByte(wk, 0xC4);
+  EXPECT_TRUE(wk.busy);
+  WinKeyerByte(wk, 'C');
+  EXPECT_EQ(wk.queued, 2);
+  EXPECT_EQ(wk.echoed, "C");
+  WinKeyerByte(wk, 0xC5);
+  EXPECT_TRUE(wk.xoff);
+  WinKeyerByte(wk, 0x8A);  // pot at 10 above the lowest
+  EXPECT_EQ(wk.news.potWpm, 20);
+  EXPECT_EQ(wk.queued, 2);  // a pot byte is no echo
+  WinKeyerByte(wk, 0xC6);
+  EXPECT_TRUE(wk.news.breakIn);
+  EXPECT_EQ(wk.queued, 0);
+  wk.queued = 4;
+  WinKeyerByte(wk, 0xC0);
+  EXPECT_FALSE(wk.busy);
+  EXPECT_EQ(wk.queued, 0);  // idle: all keyed
+}
+
+struct WinKeyerRig : DeviceRig {
+  WinKeyerDouble keyer{lg().keyer.morse};
+  WinKeyer wk;
+  CwDevice device;
+  bool ready = false;
+  WinKeyerRig() {
+    std::string why;
+    ready = OpenWinKeyer(wk, keyer.Device(), &why);
+    EXPECT_TRUE(ready) << why;
+    InstallWinKeyer(device, wk);
+    Use(device);
+    device.configure(lg().keyer.settings.pttDelayMs, true);
+    device.setSpeed(UnitWpm(lg().keyer.settings.unit));
+  }
+  ~WinKeyerRig() { CloseWinKeyer(wk); }
+};
+
+TEST(WinKeyerOpen, HostOpenVersionPinsPttAndSpeed) {
+  WinKeyerRig rig;
+  ASSERT_TRUE(rig.ready);
+  EXPECT_EQ(rig.wk.version, 23);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const std::string sent = rig.keyer.Received();
+  EXPECT_EQ(sent.substr(0, 2), Bytes({0x00, 0x02}));
+  EXPECT_NE(sent.find(Bytes({0x05, 10, 31, 0})), std::string::npos);
+  EXPECT_NE(sent.find(Bytes({0x09, 0x0F})), std::string::npos);  // PTT, sidetone, key outputs
+  EXPECT_NE(sent.find(Bytes({0x04, 2, 0})), std::string::npos);   // 20 ms lead
+  EXPECT_NE(sent.find(Bytes({0x02, 30})), std::string::npos);     // 40 ms unit
+  CloseWinKeyer(rig.wk);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_NE(rig.keyer.Received().find(Bytes({0x0A, 0x00, 0x03})), std::string::npos);
+  EXPECT_FALSE(rig.keyer.HostOpen());
+}
+
+TEST(WinKeyerOpen, SilentLineSaysSo) {
+  int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ::grantpt(master);
+  ::unlockpt(master);
+  WinKeyer wk;
+  std::string why;
+  EXPECT_FALSE(OpenWinKeyer(wk, ::ptsname(master), &why));
+  EXPECT_NE(why.find("does not answer"), std::string::npos) << why;
+  EXPECT_FALSE(OpenWinKeyer(wk, "/dev/euhfc-no-such-keyer", &why));
+  EXPECT_NE(why.find("No such file"), std::string::npos) << why;
+  ::close(master);
+}
+
+TEST(WinKeyerSend, MessageWithSpeedRunsEchoedToItsEnd) {
+  WinKeyerRig rig;
+  ASSERT_TRUE(rig.ready);
+  const int64_t start = MonotonicMicros();
+  SendMessage(rig.lg(), "TU $ +TEST", true);
+  const double ms = (MonotonicMicros() - start) / 1000.0;
+  EXPECT_FALSE(rig.device.sending());
+  EXPECT_EQ(rig.wk.echoed, "TU DL1ABC TEST");
+  EXPECT_EQ(rig.keyer.Keyed(), "TU DL1ABC TEST");
+  const std::string sent = rig.keyer.Received();
+  EXPECT_NE(sent.find(Bytes({0x1C, 30}) + "TU DL1ABC " + Bytes({0x1C, 46}) + "TEST"), std::string::npos);
+  const MorseTable& m = rig.lg().keyer.morse;
+  const double nominal = (ParisUnits(m, "TU DL1ABC ") + 3) * 40.0 + ParisUnits(m, "TEST") * 1200.0 / 46;
+  EXPECT_NEAR(ms, nominal, 0.08 * nominal);
+}
+
+TEST(WinKeyerSend, EscClearsTheBuffer) {
+  WinKeyerRig rig;
+  ASSERT_TRUE(rig.ready);
+  rig.TypeAt(300, {static_cast<uint8_t>(key::kEsc)});
+  SendMessage(rig.lg(), "PARIS PARIS PARIS", true);
+  EXPECT_LT(rig.ElapsedMs(), 500);
+  EXPECT_TRUE(rig.lg().entry.stopFlag);
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  const std::string sent = rig.keyer.Received();
+  EXPECT_EQ(sent.back(), 0x0A);
+  EXPECT_LT(rig.keyer.Keyed().size(), 6u);
+}
+
+TEST(WinKeyerSend, PaddleBreakInStopsTheMessage) {
+  WinKeyerRig rig;
+  ASSERT_TRUE(rig.ready);
+  std::thread touch([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    rig.keyer.Paddle();
+  });
+  const int64_t start = MonotonicMicros();
+  SendMessage(rig.lg(), "PARIS PARIS PARIS", true);
+  touch.join();
+  EXPECT_LT((MonotonicMicros() - start) / 1000.0, 500);
+  EXPECT_TRUE(rig.lg().entry.stopFlag);
+}
+
+TEST(WinKeyerSend, SpeedPotChangesTheSpeedDisplay) {
+  WinKeyerRig rig;
+  ASSERT_TRUE(rig.ready);
+  rig.keyer.TurnPot(20);
+  for (int i = 0; i < 100 && rig.lg().keyer.settings.speedStep == kDefaultSpeedStep; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    PollKeyerDevice(rig.lg());
+  }
+  EXPECT_EQ(rig.lg().keyer.settings.speedStep, 17);  // 59 ms, 20 WpM on the device
+  EXPECT_EQ(RowText(rig.lg().screen, 22).substr(69, 9), " 16 WpM  ");
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_NE(rig.keyer.Received().find(Bytes({0x02, 20})), std::string::npos);
+}
+
+TEST(WinKeyerSend, KeyboardSenderQueuesTypedCharacters) {
+  WinKeyerRig rig;
+  ASSERT_TRUE(rig.ready);
+  DeviceKeyTyped(rig.lg(), 'D', 40);
+  DeviceKeyTyped(rig.lg(), 0x8E, 40);  // Cyrillic O keys as O
+  DeviceKeyTyped(rig.lg(), 0x97, 40);  // Ch has no Latin twin: refused
+  DeviceKeyTyped(rig.lg(), ' ', 40);
+  DeviceKeyTyped(rig.lg(), '*', 40);
+  WaitForDevice(rig.lg());
+  EXPECT_EQ(rig.keyer.Keyed(), "DO ");
+}
+
+// An ending signal clears the keyer and closes the host mode, through the terminal-restore handler.
+TEST(WinKeyerSignal, EndingSignalClosesTheHostMode) {
+  MorseTable morse;
+  BuildMorseTable(morse);
+  WinKeyerDouble keyer(morse);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    termios none{};
+    ArmTerminalRestore(none, "", -1, -1);
+    WinKeyer wk;
+    std::string why;
+    if (!OpenWinKeyer(wk, keyer.Device(), &why)) ::_exit(2);
+    ::raise(SIGTERM);
+    ::_exit(3);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const std::string sent = keyer.Received();
+  ASSERT_GE(sent.size(), 3u);
+  EXPECT_EQ(sent.substr(sent.size() - 3), Bytes({0x0A, 0x00, 0x03}));
+  EXPECT_FALSE(keyer.HostOpen());
+}
+
+}  // namespace
+}  // namespace euhfc::test
