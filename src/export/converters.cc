@@ -15,7 +15,24 @@ std::string DatLineOf(std::string_view line, ExportRun& run) { return ConvertDat
 std::string DatFooterOf(const ExportRun&) { return DatFooter(); }
 
 std::string AdifHeaderOf(const ExportRun& run) { return AdifHeader(run.foundName); }
-std::string AdifRecordOf(std::string_view line, ExportRun&) { return ConvertAdifRecord(line); }
+// The QSO's frequency from CALL.frq, 0 when the side file has none for it.
+long long FrequencyOf(std::string_view line, ExportRun& run) {
+  return run.frequencies.entries.empty() ? 0 : TakeFrequency(run.frequencies, QsoKeyOfLogLine(line));
+}
+
+// CALL.frq beside CALL.log, found as the summary is; a log without one converts as before.
+void LoadFrequencies(Platform& p, ExportRun& run) {
+  const std::string name = run.baseName + std::string(kFrequencyExtension);
+  std::optional<std::string> found = FindLogFile(".", LogSearch{run.baseName, {name}});
+  std::optional<std::vector<std::string>> lines;
+  if (found) lines = ReadAllLines(p, *found);
+  if (lines) run.frequencies = FrequencyTableOf(*lines);
+}
+void SurveyForAdif(Platform& p, const std::string&, ExportRun& run) { LoadFrequencies(p, run); }
+
+std::string AdifRecordOf(std::string_view line, ExportRun& run) {
+  return ConvertAdifRecord(line, FrequencyOf(line, run));
+}
 std::string NoFooter(const ExportRun&) { return ""; }
 
 std::string UpperCase(std::string text) {
@@ -49,10 +66,13 @@ void SurveyForCabrillo(Platform& p, const std::string& input, ExportRun& run) {
   facts.createdBy = "euhfc-export-cabrillo " EUHFC_VERSION;
   run.ownCall = facts.ownCall;
   run.header = CabrilloHeader(facts);
+  LoadFrequencies(p, run);
 }
 
 std::string CabrilloHeaderOf(const ExportRun& run) { return run.header; }
-std::string CabrilloQsoOf(std::string_view line, ExportRun& run) { return ConvertCabrilloQso(line, run.ownCall); }
+std::string CabrilloQsoOf(std::string_view line, ExportRun& run) {
+  return ConvertCabrilloQso(line, run.ownCall, FrequencyOf(line, run));
+}
 std::string CabrilloFooterOf(const ExportRun&) { return CabrilloFooter(); }
 
 }  // namespace
@@ -84,7 +104,7 @@ const ExportFormat kAdifFormat = {
     .header = AdifHeaderOf,
     .convert = AdifRecordOf,
     .footer = NoFooter,
-    .survey = nullptr,
+    .survey = SurveyForAdif,
 };
 
 const ExportFormat kCabrilloFormat = {

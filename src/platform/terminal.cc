@@ -61,6 +61,7 @@ struct TerminalState {
   int savedStderr = -1;    // the real standard error, for the report after the screen is gone
   int capturedStderr = -1;  // what was written to standard error while the screen was up
   termios original{};
+  const std::vector<StationLink*>* links = nullptr;  // the platform's station connections
 };
 
 bool XtermLike(std::string_view term) {
@@ -219,13 +220,23 @@ bool WaitForInput(TerminalState& t, const Screen& s, int64_t deadline) {
     int64_t wake = deadline;
     if (auto settle = SettleDeadline(t.decoder)) wake = wake < 0 ? *settle : std::min(wake, *settle);
     timespec ts{};
+    // The terminal, the resize signal, then one entry per station connection; the earliest
+    // connection deadline shortens the wait.
+    std::vector<pollfd> fds = {{STDIN_FILENO, POLLIN, 0}, {t.signalFd, POLLIN, 0}};
+    for (StationLink* l : *t.links) {
+      fds.push_back(LinkPollEntry(*l));
+      if (int64_t d = LinkDeadline(*l); d > 0) wake = wake < 0 ? d : std::min(wake, d);
+    }
     if (wake >= 0) {
       int64_t wait = std::max<int64_t>(0, wake - now);
       ts.tv_sec = static_cast<time_t>(wait / 1'000'000);
       ts.tv_nsec = static_cast<long>(wait % 1'000'000) * 1000;
     }
-    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {t.signalFd, POLLIN, 0}};
-    int n = ppoll(fds, t.signalFd >= 0 ? 2 : 1, wake >= 0 ? &ts : nullptr, nullptr);
+    int n = ppoll(fds.data(), fds.size(), wake >= 0 ? &ts : nullptr, nullptr);
+    if (!t.links->empty()) {
+      const int64_t served = MonotonicMicros();
+      for (size_t i = 0; i < t.links->size(); ++i) ServeLink(*(*t.links)[i], n > 0 ? fds[i + 2].revents : 0, served);
+    }
     if (n < 0 && errno != EINTR) EndNow(t, 1, std::string("terminal input failed: ") + std::strerror(errno), false);
     if (n > 0 && (fds[1].revents & POLLIN)) ReadSignals(t, s);
     // A closed descriptor would answer every poll at once: end instead of spinning.
@@ -315,6 +326,7 @@ std::string RestoreSequence(const TerminalState& t) {
 void FillRecord(Platform& p, const std::shared_ptr<TerminalState>& t) {
   Platform* pp = &p;
   t->screen = &p.screen;
+  t->links = &p.links;
   p.keyPressed = [t, pp] {
     Show(*t, pp->screen);
     return WaitForInput(*t, pp->screen, MonotonicMicros());

@@ -90,6 +90,7 @@ void RunLogger(Logger& lg) {
   LoadKnownStations(lg.platform, lg.model.callTable);
   RunStationSetup(lg);
   DrawOperatingScreen(lg);
+  StartRig(lg);
   ReadDate(lg);
   if (lg.station.loggingStyle == LoggingStyle::WriteLog) DatePrompt(lg);
   RunQsoCycles(lg);  // prepares the first cycle itself
