@@ -7,6 +7,7 @@
 
 #include "../sessions/entry_harness.h"
 #include "rig/rig.h"
+#include "../export/export_session.h"
 #include "rig_peers.h"
 
 namespace euhfc::test {
@@ -243,6 +244,88 @@ TEST(RigSession, TheStatusLineGoesWhenTheRadioAnswersAgain) {
   EXPECT_EQ(s.Text(29, 1, 38), std::string(38, ' '));
   EXPECT_EQ(s.Text(3, 1, 24), "EUROPEAN HF CHAMPIONSHIP");
   EXPECT_EQ(s.logger->model.band, Band::B21);
+}
+
+TEST(RigSession, AltYTakesTheNewestQsosFrequencyOutOfTheSideFile) {
+  TempFolder folder;
+  DummyRig rig;
+  ASSERT_GE(rig.control, 0);
+  rig.Set(3'521'000, "CW");
+  EntrySession s;
+  s.headless.start = DateTime{2026, 8, 8, 12, 0, 0, 0};
+  UseRig(s, rig.address());
+  s.Run(R"(WAIT 1000 "DL1ABC" TAB "27" ENTER "OK1AB" TAB "31" ENTER ALT_Y WAIT 500 HOME)");
+  ASSERT_EQ(s.QsoLines().size(), 1u);
+  EXPECT_EQ(FrqLines(), std::vector<std::string>({"AUG.08.2026 12:00 DL1ABC 3521000"}));
+}
+
+TEST(RigSession, TheConvertersTakeEachQsosFrequencyFromTheSideFile) {
+  TempFolder folder;
+  {
+    DummyRig rig;
+    ASSERT_GE(rig.control, 0);
+    rig.Set(21'012'300, "CW");
+    EntrySession s;
+    s.headless.start = DateTime{2026, 8, 8, 12, 0, 0, 0};
+    UseRig(s, rig.address());
+    AtTime(s, 2'000'000, [&] { rig.Set(28'455'000, "USB"); });
+    s.Run(R"(WAIT 1000 "DL1ABC" TAB "27" ENTER WAIT 1500 "OK1AB" TAB "31" ENTER WAIT 500 HOME)");
+    ASSERT_EQ(s.QsoLines().size(), 2u);
+  }
+  ExportSession cabrillo;
+  cabrillo.Run(RunExportCabrillo, R"("DL1TST" ENTER)");
+  const std::string cbr = ReadFile("DL1TST.cbr");
+  EXPECT_NE(cbr.find("QSO: 21012 CW 2026-08-08 1200 DL1TST"), std::string::npos) << cbr;
+  EXPECT_NE(cbr.find("QSO: 28455 PH 2026-08-08 1200 DL1TST"), std::string::npos) << cbr;
+  ExportSession adif;
+  adif.Run(RunExportAdif, R"("DL1TST" ENTER)");
+  const std::string adi = ReadFile("DL1TST.adi");
+  EXPECT_NE(adi.find("<FREQ:7>21.0123 "), std::string::npos) << adi;
+  EXPECT_NE(adi.find("<FREQ:6>28.455 "), std::string::npos) << adi;
+  // Without the side file the converters write what they always wrote: the band.
+  std::filesystem::remove("DL1TST.frq");
+  ExportSession plain;
+  plain.Run(RunExportCabrillo, R"("DL1TST" ENTER)");
+  EXPECT_NE(ReadFile("DL1TST.cbr").find("QSO: 21000 CW"), std::string::npos);
+  ExportSession plainAdif;
+  plainAdif.Run(RunExportAdif, R"("DL1TST" ENTER)");
+  EXPECT_NE(ReadFile("DL1TST.adi").find("<FREQ:2>21 "), std::string::npos);
+}
+
+TEST(RigSession, RigIniWithModelAndDeviceStartsRigctldAndQuitEndsIt) {
+  TempFolder folder;
+  // The dummy radio opens no device; it starts at 145 MHz, outside the contest bands.
+  WriteFile("Rig.ini", "; hamlib's dummy radio\r\nModel = 1\r\nDevice = /dev/null\r\n");
+  EntrySession s;
+  s.adjust = [](Logger& lg) { StartRig(lg); };
+  s.Run("WAIT 2000 HOME");
+  const pid_t pid = s.logger->rig.daemon;
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(s.logger->rig.address.substr(0, 10), "127.0.0.1:");
+  EXPECT_EQ(s.Text(44, 21, 11), "OUT OF BAND") << "the started rigctld answered";
+  EXPECT_EQ(::kill(pid, 0), 0);
+  StopRigDaemon(s.logger->rig);
+  EXPECT_EQ(::kill(pid, 0), -1) << "ended and reaped";
+  EXPECT_EQ(s.logger->rig.daemon, -1);
+}
+
+TEST(RigSession, ABrokenRigIniIsNamedOnTheTitleBarAndTheLoggerRunsWithoutARadio) {
+  TempFolder folder;
+  WriteFile("Rig.ini", "Model = 1\r\nDevice = -v\r\n");
+  {
+    Headless h;
+    Platform p;
+    InstallHeadless(p, h);
+    Logger lg(p);
+    StartRig(lg);
+    EXPECT_EQ(TextAt(p.screen, 29, 1, 34), "Rig.ini: Device is no device name ");
+  }
+  EntrySession s;
+  s.adjust = [](Logger& lg) { StartRig(lg); };
+  s.Run(R"("DL1ABC" TAB "27" ENTER)");
+  EXPECT_FALSE(s.logger->rig.configured);
+  EXPECT_EQ(s.logger->rig.daemon, -1);
+  EXPECT_EQ(s.QsoLines().size(), 1u);
 }
 
 }  // namespace
