@@ -4,7 +4,9 @@
 // with the same message keyed in virtual time on the headless platform; the counters are the error
 // per span in microseconds. The child asks for real-time scheduling as the logger does
 // (EUHFC_BENCH_NO_REALTIME=1 measures without it); the counter "realtime" says whether it got it.
-// EUHFC_BENCH_DUMP=1 lists the spans more than 200 microseconds off.
+// EUHFC_BENCH_DUMP=1 lists the spans more than 200 microseconds off. The second argument 1 keys with
+// the radio polled from every key poll (the dummy rigctld on loopback), more often than the entry
+// line's wait polls it: the worst case of polling on.
 #include <benchmark/benchmark.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -26,6 +28,8 @@
 #include "platform/keying_lines.h"
 #include "platform/machine.h"
 #include "platform/terminal.h"
+#include "rig/rig.h"
+#include "rig_peer.h"
 
 namespace euhfc {
 namespace {
@@ -46,8 +50,18 @@ void PrepareLogger(Logger& lg, int step) {
 }
 
 // The message through the sender, with the line recorded.
-std::vector<Edge> KeyMessage(Platform& p, int step, bool changeScreen) {
+std::vector<Edge> KeyMessage(Platform& p, int step, bool changeScreen, const std::string& rig = "") {
   std::vector<Edge> edges;
+  Logger lg(p);
+  if (!rig.empty()) {
+    SetRigAddress(lg, rig);
+    StartRig(lg);
+    auto keyPressed = p.keyPressed;
+    p.keyPressed = [&lg, keyPressed] {
+      PollRig(lg);
+      return keyPressed();
+    };
+  }
   p.portRead = [](uint16_t) -> uint8_t { return 0; };
   p.portWrite = [&p, &edges](uint16_t, uint8_t v) { edges.push_back({p.monotonicMicros(), v}); };
   if (changeScreen) {
@@ -63,7 +77,6 @@ std::vector<Edge> KeyMessage(Platform& p, int step, bool changeScreen) {
       return waiting;
     };
   }
-  Logger lg(p);
   PrepareLogger(lg, step);
   edges.clear();
   SendMessage(lg, kMessage, true);
@@ -84,7 +97,7 @@ std::vector<int64_t> ExpectedSpans(int step) {
 }
 
 // In the child: the terminal back end on the pseudo-terminal, the spans written to fd.
-[[noreturn]] void KeyOnTerminal(int step, int fd) {
+[[noreturn]] void KeyOnTerminal(int step, int fd, const std::string& rig) {
   if (!std::getenv("TERM")) ::setenv("TERM", "xterm-256color", 1);
   auto p = std::make_unique<Platform>();
   std::string error;
@@ -100,7 +113,7 @@ std::vector<int64_t> ExpectedSpans(int step) {
   }
   InstallPreciseDelay(*p);  // as the logger's key lines do
   const int64_t realTime = !std::getenv("EUHFC_BENCH_NO_REALTIME") && RequestRealTimeScheduling() ? 1 : 0;
-  std::vector<int64_t> spans = Spans(KeyMessage(*p, step, true));
+  std::vector<int64_t> spans = Spans(KeyMessage(*p, step, true, rig));
   spans.insert(spans.begin(), {ok, realTime});
   (void)!::write(fd, spans.data(), spans.size() * sizeof(int64_t));
   ::close(fd);
@@ -110,7 +123,7 @@ std::vector<int64_t> ExpectedSpans(int step) {
 
 // Runs the child on a pseudo-terminal of 80 x 25 and reads back its spans (first values: whether the
 // terminal back end ran, whether real-time scheduling was granted).
-std::vector<int64_t> MeasuredSpans(int step) {
+std::vector<int64_t> MeasuredSpans(int step, const std::string& rig) {
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) return {};
   winsize size{25, 80, 0, 0};
@@ -118,7 +131,7 @@ std::vector<int64_t> MeasuredSpans(int step) {
   pid_t child = ::forkpty(&master, nullptr, nullptr, &size);
   if (child == 0) {
     ::close(pipeFds[0]);
-    KeyOnTerminal(step, pipeFds[1]);
+    KeyOnTerminal(step, pipeFds[1], rig);
   }
   ::close(pipeFds[1]);
   if (child < 0) return {};
@@ -147,12 +160,20 @@ int64_t Percentile(std::vector<int64_t> v, double q) {
 
 void BM_KeyMessage(benchmark::State& state) {
   const int step = static_cast<int>(state.range(0));
+  std::unique_ptr<BenchRig> rig;
+  if (state.range(1) != 0) {
+    rig = std::make_unique<BenchRig>();
+    if (!rig->up) {
+      state.SkipWithError("rigctld did not start");
+      return;
+    }
+  }
   const std::vector<int64_t> expected = ExpectedSpans(step);
   std::vector<int64_t> errors;
   int64_t terminal = 0, realTime = 0;
   for (auto _ : state) {
     int64_t start = MonotonicMicros();
-    std::vector<int64_t> measured = MeasuredSpans(step);
+    std::vector<int64_t> measured = MeasuredSpans(step, rig ? rig->address() : "");
     state.SetIterationTime(static_cast<double>(MonotonicMicros() - start) / 1e6);
     if (measured.size() != expected.size() + 2) {
       state.SkipWithError("the keyed message differs from the virtual-time run");
@@ -174,8 +195,8 @@ void BM_KeyMessage(benchmark::State& state) {
   state.counters["max_us"] = static_cast<double>(Percentile(errors, 1.0));
 }
 
-// Step 1 is 48 WpM, step 13 is 24 WpM.
-BENCHMARK(BM_KeyMessage)->Arg(1)->Arg(13)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Step 1 is 48 WpM, step 13 is 24 WpM; the second argument: radio polling off or on.
+BENCHMARK(BM_KeyMessage)->Args({1, 0})->Args({13, 0})->Args({1, 1})->Args({13, 1})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace euhfc

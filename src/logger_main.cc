@@ -8,12 +8,14 @@
 #include "platform/keying_lines.h"
 #include "platform/sidetone.h"
 #include "platform/terminal.h"
+#include "rig/rig.h"
 #include "setup/startup.h"
 
 namespace {
 
 constexpr euhfc::ProgramOption kOptions[] = {
     {'C', "directory", "DIR", "work in the contest folder DIR (created when missing)"},
+    {0, "rig", "HOST:PORT", "follow the radio through the rigctld at HOST:PORT (wins over Rig.ini)"},
 };
 
 constexpr euhfc::ProgramInfo kProgram = {
@@ -26,7 +28,16 @@ constexpr euhfc::ProgramInfo kProgram = {
 
 int main(int argc, char** argv) {
   euhfc::ParsedCommandLine parsed = euhfc::ParseCommandLine(kProgram, euhfc::ArgumentsOf(argc, argv));
+  const std::string* rigOption = euhfc::OptionValue(parsed, "rig");
+  std::string host;
+  int port = 0;
+  if (parsed.action == euhfc::CommandLineAction::Run && rigOption != nullptr &&
+      !euhfc::ParseRigAddress(*rigOption, host, port)) {
+    parsed.action = euhfc::CommandLineAction::BadUsage;
+    parsed.error = "--rig needs HOST:PORT, not '" + *rigOption + "'";
+  }
   if (int status = euhfc::AnswerStandardOptions(kProgram, parsed); status >= 0) return status;
+  const std::string rig = rigOption != nullptr ? *rigOption : "";
   std::string error;
   if (const std::string* dir = euhfc::OptionValue(parsed, "directory");
       dir != nullptr && !euhfc::EnterFolder(*dir, &error)) {
@@ -58,5 +69,6 @@ int main(int argc, char** argv) {
   euhfc::InstallKeyingLines(platform, keyLines);
   euhfc::InstallSidetone(platform, sidetone);
   static euhfc::Logger logger(platform);
+  if (!rig.empty()) euhfc::SetRigAddress(logger, rig);
   euhfc::RunLogger(logger);
 }

@@ -197,19 +197,16 @@ void EditEntryLineKey(Logger& lg, int scanCode) {
   }
 }
 
-void BandDown(Logger& lg) {
-  lg.model.band = PreviousBand(lg.model.band);
+void SetBand(Logger& lg, Band band) {
+  lg.model.band = band;
   DrawBandLabel(lg);
   lg.entry.cycleResult = CycleResult::Restart;
   SelectActiveField(lg);
 }
 
-void BandUp(Logger& lg) {
-  lg.model.band = NextBand(lg.model.band);
-  DrawBandLabel(lg);
-  lg.entry.cycleResult = CycleResult::Restart;
-  SelectActiveField(lg);
-}
+void BandDown(Logger& lg) { SetBand(lg, PreviousBand(lg.model.band)); }
+
+void BandUp(Logger& lg) { SetBand(lg, NextBand(lg.model.band)); }
 
 void SwitchMode(Logger& lg) { KeyerSetMode(lg, IsCwMode(lg) ? 2 : 1); }
 

@@ -2,6 +2,8 @@
 // arrive as 0 and a scan code, and the actions of the logging core among them.
 #pragma once
 
+#include "core/band.h"
+
 namespace euhfc {
 
 struct Logger;
@@ -14,6 +16,8 @@ void HandleCommandKey(Logger& lg, int scanCode);
 void EditEntryLineKey(Logger& lg, int scanCode);
 
 // Actions shared with the time entry.
+// The operating band changed as Alt+F1 and Alt+F2 change it (the radio's band follows the same way).
+void SetBand(Logger& lg, Band band);
 void BandDown(Logger& lg);
 void BandUp(Logger& lg);
 void SwitchMode(Logger& lg);        // CW to SSB, SSB to CW

@@ -6,6 +6,7 @@
 #include "core/model.h"
 #include "keyer/keyer.h"
 #include "platform/platform.h"
+#include "rig/rig.h"
 #include "screen/display.h"
 #include "setup/station.h"
 
@@ -25,6 +26,7 @@ struct Logger {
   DisplayState display;   // screen/display.h
   KeyerState keyer;       // keyer/keyer.h
   StationSetup station;   // setup/station.h
+  RigState rig;           // rig/rig.h
 };
 
 }  // namespace euhfc

@@ -12,6 +12,8 @@
 #include "keyer/device_keying.h"
 #include "keyer/messages.h"
 #include "platform/keys.h"
+#include "export/qso_frequencies.h"
+#include "rig/rig.h"
 #include "screen/operating_screen.h"
 
 namespace euhfc {
@@ -64,11 +66,13 @@ void WorkOffPendingCommands(Logger& lg) {
   } while (e.pendingCommand != 0);
 }
 
+// The radio's band or mode taken over ends the wait: the QSO cycle starts again on it.
 void WaitForKey(Logger& lg) {
   Platform& p = lg.platform;
   while (!KeyPressed(p)) {
     PollClock(lg);
     PollKeyerDevice(lg);  // the keyer's speed pot
+    if (PollRig(lg)) return;
     p.waitForKey(kPollMs);
   }
 }
@@ -184,6 +188,7 @@ void HandleKey(Logger& lg) {
     }
     if (e.cycleResult != CycleResult::None) return;
     WaitForKey(lg);
+    if (e.cycleResult != CycleResult::None) return;
     e.stopFlag = false;
   } else {
     e.pendingCommand = 0;
@@ -229,6 +234,8 @@ void LogQso(Logger& lg) {
   const AccountStyle style = IsWriteLogMode(lg) ? AccountStyle::WriteLog : AccountStyle::Operating;
   const AccountedQso done =
       AccountQso(lg.platform, lg.model, qso, style, LogTarget{LogFileName(lg.station), nullptr});
+  if (const long long hz = RigQsoFrequency(lg))
+    AppendQsoFrequency(lg.platform, FrequencyFileName(lg.station), done.logLine, hz);
   if (done.showChanges) ShowBandModeChanges(lg);
   if (lg.clock.hourText != e.lastQso.hour) {
     lg.model.bandModeChanges = -1;
@@ -241,7 +248,7 @@ void QsoCycle(Logger& lg) {
   PrepareQso(lg, e.cycleResult);
   for (;;) {
     while (e.cycleResult == CycleResult::None) HandleKey(lg);
-    if (e.cycleResult != CycleResult::Log || CallCanBeStored(lg)) break;
+    if (e.cycleResult != CycleResult::Log || (CallCanBeStored(lg) && RigAllowsQso(lg))) break;
     e.cycleResult = CycleResult::None;  // the QSO stays on the entry line
   }
   if (e.editRequest && !lg.model.recentList.empty()) {

@@ -17,7 +17,8 @@ void PrepareFirstCycle(Logger& lg);
 // One pass of the loop.
 void QsoCycle(Logger& lg);
 void PrepareQso(Logger& lg, CycleResult previous);
-// Waits for and handles exactly one key, after working off the pending commands.
+// Waits for and handles exactly one key, after working off the pending commands; returns without a
+// key when the radio's band or mode, taken over meanwhile, restarts the QSO cycle.
 void HandleKey(Logger& lg);
 // Enter by EntryState and sending style; also PendingCommand 20.
 void EnterAction(Logger& lg);

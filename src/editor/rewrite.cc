@@ -6,6 +6,7 @@
 #include "core/fixed_text.h"
 #include "core/log_file.h"
 #include "core/logger.h"
+#include "export/qso_frequencies.h"
 #include "screen/draw.h"
 #include "screen/operating_screen.h"
 
@@ -217,6 +218,7 @@ void RewriteLog(Logger& lg, const std::vector<QsoRecord>& carried) {
     ShowRewriteCount(lg.screen, i + 1);
   }
   CommitReplace(p, w);
+  RebuildFrequencyFile(p, LogFileName(lg.station), FrequencyFileName(lg.station));
   m.band = band;
   m.mode = mode;
   lg.clock.hourText = hourText;

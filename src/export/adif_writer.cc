@@ -138,7 +138,14 @@ std::string AdifField(std::string_view tag, std::string_view value) {
   return f;
 }
 
-std::string ConvertAdifRecord(std::string_view logLine) {
+std::string MegahertzText(long long hz) {
+  std::string text = std::to_string(hz / 1'000'000);
+  std::string fraction = std::to_string(1'000'000 + hz % 1'000'000).substr(1);
+  fraction.erase(fraction.find_last_not_of('0') + 1);
+  return fraction.empty() ? text : text + "." + fraction;
+}
+
+std::string ConvertAdifRecord(std::string_view logLine, long long hz) {
   std::string text(First(logLine, kExportLineLimit));
   BlankOut(text, "\t*");
   std::string_view line = text;
@@ -150,7 +157,8 @@ std::string ConvertAdifRecord(std::string_view logLine) {
     SkipWord(line);
   }
   int band = BandNumber(BandFromText(line));
-  r.freq = kAdifFreqs[band - 1];
+  const std::string megahertz = MegahertzText(hz);
+  r.freq = hz > 0 && IsContestBand(static_cast<Band>(band)) ? std::string_view(megahertz) : kAdifFreqs[band - 1];
   r.band = kAdifBands[band - 1];
   SkipWord(line);
   const AdifMode& mode = AdifModeOf(line);

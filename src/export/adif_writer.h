@@ -15,7 +15,10 @@ std::string AdifHeader(std::string_view foundName, std::string_view createdTimes
 std::string AdifTimestamp(const DateTime& utc);
 // The record of a QSO line of the log (at most 78 characters), or nothing (an empty text) when the
 // line is too short for a call.
-std::string ConvertAdifRecord(std::string_view line);
+// With the QSO's frequency (hz > 0, from CALL.frq) FREQ is it in MHz ("14.025"), else the band's.
+std::string ConvertAdifRecord(std::string_view line, long long hz = 0);
+// A frequency in MHz without trailing zeros: 14025000 gives "14.025", 7000000 "7".
+std::string MegahertzText(long long hz);
 // One field: tag, the value's length, ">", the value and a blank; nothing for an empty value.
 std::string AdifField(std::string_view tag, std::string_view value);
 

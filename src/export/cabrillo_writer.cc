@@ -114,7 +114,7 @@ LogWords SplitLogWords(std::string_view line) {
   return w;
 }
 
-std::string ConvertCabrilloQso(std::string_view logLine, std::string_view ownCall) {
+std::string ConvertCabrilloQso(std::string_view logLine, std::string_view ownCall, long long hz) {
   std::string text(First(logLine, kExportLineLimit));
   BlankOut(text, "\t");
   LogWords w = SplitLogWords(text);
@@ -124,7 +124,7 @@ std::string ConvertCabrilloQso(std::string_view logLine, std::string_view ownCal
   auto mode = CabrilloMode(w.mode);
   if (!IsContestBand(band) || !date || !time || !mode || w.receivedNumber.empty()) return "";
   std::string out = "QSO:";
-  AddField(out, kBandEdges[BandIndex(band)], 5, true);
+  AddField(out, hz > 0 ? std::to_string(hz / 1000) : std::string(kBandEdges[BandIndex(band)]), 5, true);
   AddField(out, *mode, 2);
   AddField(out, *date, 10);
   AddField(out, *time, 4);

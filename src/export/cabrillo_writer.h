@@ -21,7 +21,9 @@ LogWords SplitLogWords(std::string_view line);
 
 // The QSO line for a QSO line of the log, or nothing (an empty text) when its band, date, time or
 // mode cannot be read or a field is missing.
-std::string ConvertCabrilloQso(std::string_view line, std::string_view ownCall);
+// With the QSO's frequency (hz > 0, from CALL.frq) the frequency field is it in kHz, else the band's
+// lower edge.
+std::string ConvertCabrilloQso(std::string_view line, std::string_view ownCall, long long hz = 0);
 
 // Points and multipliers from the log's point and multiplier columns.
 struct ClaimedScore {

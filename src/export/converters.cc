@@ -14,12 +14,29 @@ std::string DatHeaderOf(const ExportRun& run) { return DatHeader(run.foundName, 
 std::string DatLineOf(std::string_view line, ExportRun& run) { return ConvertDatLine(line, run.qsoCount); }
 std::string DatFooterOf(const ExportRun&) { return DatFooter(); }
 
+// The QSO's frequency from CALL.frq, 0 when the side file has none for it.
+long long FrequencyOf(std::string_view line, ExportRun& run) {
+  return run.frequencies.entries.empty() ? 0 : TakeFrequency(run.frequencies, QsoKeyOfLogLine(line));
+}
+
+// CALL.frq beside CALL.log, found as the summary is; a log without one converts as before.
+void LoadFrequencies(Platform& p, ExportRun& run) {
+  const std::string name = run.baseName + std::string(kFrequencyExtension);
+  std::optional<std::string> found = FindLogFile(".", LogSearch{run.baseName, {name}});
+  std::optional<std::vector<std::string>> lines;
+  if (found) lines = ReadAllLines(p, *found);
+  if (lines) run.frequencies = FrequencyTableOf(*lines);
+}
+
 // The header carries the time the file is made: taken before the output is opened.
-void StampAdifHeader(Platform& p, const std::string& input, ExportRun& run) {
+void SurveyForAdif(Platform& p, const std::string& input, ExportRun& run) {
   run.header = AdifHeader(input, AdifTimestamp(p.nowUtc()));
+  LoadFrequencies(p, run);
 }
 std::string AdifHeaderOf(const ExportRun& run) { return run.header; }
-std::string AdifRecordOf(std::string_view line, ExportRun&) { return ConvertAdifRecord(line); }
+std::string AdifRecordOf(std::string_view line, ExportRun& run) {
+  return ConvertAdifRecord(line, FrequencyOf(line, run));
+}
 std::string NoFooter(const ExportRun&) { return ""; }
 
 std::string UpperCase(std::string text) {
@@ -59,10 +76,13 @@ void SurveyForCabrillo(Platform& p, const std::string& input, ExportRun& run) {
   facts.createdBy = "euhfc-export-cabrillo " EUHFC_VERSION;
   run.ownCall = facts.ownCall;
   run.header = CabrilloHeader(facts);
+  LoadFrequencies(p, run);
 }
 
 std::string CabrilloHeaderOf(const ExportRun& run) { return run.header; }
-std::string CabrilloQsoOf(std::string_view line, ExportRun& run) { return ConvertCabrilloQso(line, run.ownCall); }
+std::string CabrilloQsoOf(std::string_view line, ExportRun& run) {
+  return ConvertCabrilloQso(line, run.ownCall, FrequencyOf(line, run));
+}
 std::string CabrilloFooterOf(const ExportRun&) { return CabrilloFooter(); }
 
 }  // namespace
@@ -94,7 +114,7 @@ const ExportFormat kAdifFormat = {
     .header = AdifHeaderOf,
     .convert = AdifRecordOf,
     .footer = NoFooter,
-    .survey = StampAdifHeader,
+    .survey = SurveyForAdif,
 };
 
 const ExportFormat kCabrilloFormat = {

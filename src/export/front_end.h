@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "export/qso_frequencies.h"
 #include "platform/platform.h"
 
 namespace euhfc {
@@ -24,6 +25,7 @@ struct ExportRun {
   std::string ownCall;     // formats that need the log's station fill these in their survey
   std::string header;
   std::vector<std::string> notes;  // lines the format wants on the screen at the end
+  FrequencyTable frequencies;      // CALL.frq beside the log, for formats that carry frequencies
 };
 
 enum class ClosingStyle { WaitForKey, Farewell };

@@ -6,6 +6,8 @@
 
 #include "platform/key_decoder.h"
 
+#include "platform/station_link.h"
+
 namespace euhfc {
 
 namespace {
@@ -116,7 +118,11 @@ std::optional<std::vector<ScriptKey>> ParseKeyScript(std::string_view s, std::st
 
 void InstallHeadless(Platform& p, Headless& h) {
   h.nextDueMicros = h.script.empty() ? 0 : h.script[0].delayMicros;
-  p.keyPressed = [&h] {
+  // The station connections are real sockets: each key check and wait gives them a few real
+  // milliseconds, on the virtual clock's time, so that a real peer's reply arrives in a run.
+  Platform* pp = &p;
+  p.keyPressed = [&h, pp] {
+    if (!pp->links.empty()) ServeLinks(pp->links, h.nowMicros, 0);
     if (ScriptExhausted(h)) AdvanceTo(h, h.nowMicros);
     return KeyDue(h);
   };
@@ -130,10 +136,11 @@ void InstallHeadless(Platform& p, Headless& h) {
     h.pending.erase(h.pending.begin());
     return b;
   };
-  p.waitForKey = [&h](int ms) {
+  p.waitForKey = [&h, pp](int ms) {
     if (!h.pending.empty()) return true;
     if (h.next >= h.script.size()) EndRun("the script has no more keys");
     int64_t limit = h.nowMicros + int64_t{ms} * 1000;
+    if (!pp->links.empty()) ServeLinks(pp->links, std::min(limit, h.nextDueMicros), std::min(ms, h.linkWaitMs));
     if (h.nextDueMicros <= limit) {
       AdvanceTo(h, h.nextDueMicros);
       return true;

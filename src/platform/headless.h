@@ -66,6 +66,9 @@ struct Headless {
   int toneHz = 0;
   FileFaults faults;
 
+  // Real milliseconds that each key wait gives the station connections at most.
+  int linkWaitMs = 10;
+
   int screenReads = 0;  // keys read so far (for tests that look between keys)
 };
 

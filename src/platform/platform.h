@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/screen.h"
+#include "platform/station_link.h"
 
 namespace euhfc {
 
@@ -69,6 +70,11 @@ struct Platform {
   // Ends the program: restores the terminal, prints report (if any) on standard error, exits.
   // Never returns.
   std::function<void(int exitCode, const std::string& report)> endProgram;
+
+  // Station connections (the radio, network keyers): served by every key wait and key check, so a
+  // reply is read as soon as it comes and no peer ever holds a key up. Whoever adds a link keeps it
+  // alive for the run.
+  std::vector<StationLink*> links;
 
   // Test platform only: file operations consult it before they run (null on the real machine).
   FileFaults* fileFaults = nullptr;

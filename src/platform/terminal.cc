@@ -63,6 +63,7 @@ struct TerminalState {
   int savedStderr = -1;    // the real standard error, for the report after the screen is gone
   int capturedStderr = -1;  // what was written to standard error while the screen was up
   termios original{};
+  const std::vector<StationLink*>* links = nullptr;  // the platform's station connections
 };
 
 bool XtermLike(std::string_view term) {
@@ -211,10 +212,11 @@ void ReadSignals(TerminalState& t, const Screen& s) {
 }
 
 // Serves the watched connections that poll found readable; true when one was.
-bool ServeWatched(const std::vector<WatchedDescriptor>& watched, const std::vector<pollfd>& fds) {
+// The watched descriptors' poll entries begin at `first`.
+bool ServeWatched(const std::vector<WatchedDescriptor>& watched, const std::vector<pollfd>& fds, size_t first) {
   bool served = false;
-  for (size_t i = 0; i < watched.size() && i + 2 < fds.size(); ++i) {
-    if (fds[i + 2].revents == 0) continue;
+  for (size_t i = 0; i < watched.size() && first + i < fds.size(); ++i) {
+    if (fds[first + i].revents == 0) continue;
     if (watched[i].ready) watched[i].ready();
     served = true;
   }
@@ -234,21 +236,33 @@ bool WaitForInput(TerminalState& t, const Screen& s, int64_t deadline,
     int64_t wake = deadline;
     if (auto settle = SettleDeadline(t.decoder)) wake = wake < 0 ? *settle : std::min(wake, *settle);
     timespec ts{};
+    // The terminal, the resize signal, then one entry per station connection; the earliest
+    // connection deadline shortens the wait.
+    std::vector<pollfd> fds = {{STDIN_FILENO, POLLIN, 0}, {t.signalFd, POLLIN, 0}};
+    for (StationLink* l : *t.links) {
+      fds.push_back(LinkPollEntry(*l));
+      if (int64_t d = LinkDeadline(*l); d > 0) wake = wake < 0 ? d : std::min(wake, d);
+    }
     if (wake >= 0) {
       int64_t wait = std::max<int64_t>(0, wake - now);
       ts.tv_sec = static_cast<time_t>(wait / 1'000'000);
       ts.tv_nsec = static_cast<long>(wait % 1'000'000) * 1000;
     }
-    const std::vector<WatchedDescriptor> watched = watchedNow;  // a callback may change the list
-    std::vector<pollfd> fds = {{STDIN_FILENO, POLLIN, 0}, {t.signalFd, POLLIN, 0}};
+    // The keyers' descriptors after the connections'; a callback may change the list.
+    const std::vector<WatchedDescriptor> watched = watchedNow;
+    const size_t firstWatched = fds.size();
     for (const WatchedDescriptor& w : watched) fds.push_back({w.fd, POLLIN, 0});
     int n = ppoll(fds.data(), fds.size(), wake >= 0 ? &ts : nullptr, nullptr);
+    if (!t.links->empty()) {
+      const int64_t served = MonotonicMicros();
+      for (size_t i = 0; i < t.links->size(); ++i) ServeLink(*(*t.links)[i], n > 0 ? fds[i + 2].revents : 0, served);
+    }
     if (n < 0 && errno != EINTR) EndNow(t, 1, std::string("terminal input failed: ") + std::strerror(errno), false);
     if (n > 0 && (fds[1].revents & POLLIN)) ReadSignals(t, s);
     // A closed descriptor would answer every poll at once: end instead of spinning.
     if (n > 0 && (fds[0].revents & POLLNVAL)) EndNow(t, 1, "the terminal was closed", false);
     if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) ReadInput(t);
-    const bool served = n > 0 && ServeWatched(watched, fds);
+    const bool served = n > 0 && ServeWatched(watched, fds, firstWatched);
     if (!t.ready.empty()) return true;
     if (served && deadline >= 0) return false;
     if (deadline >= 0 && MonotonicMicros() >= deadline) {
@@ -341,6 +355,7 @@ std::string RestoreSequence(const TerminalState& t) {
 void FillRecord(Platform& p, const std::shared_ptr<TerminalState>& t) {
   Platform* pp = &p;
   t->screen = &p.screen;
+  t->links = &p.links;
   p.keyPressed = [t, pp] {
     Show(*t, pp->screen);
     return WaitForInput(*t, pp->screen, MonotonicMicros(), pp->watched);

@@ -10,6 +10,7 @@
 #include "core/fixed_text.h"
 #include "core/log_file.h"
 #include "core/logger.h"
+#include "export/qso_frequencies.h"
 #include "screen/draw.h"
 #include "setup/field_editor.h"
 
@@ -379,6 +380,7 @@ void LogRestore(Logger& lg) {
     CommitReplace(p, newLog);
     AskLogNotFound(lg);
   }
+  RebuildFrequencyFile(p, log, FrequencyFileName(st));
   ShowMessage(lg, "");
   lg.clock.shownHour = HourValue(lg.entry.lastQso.hour);
   lg.clock.hourText = lg.entry.lastQso.hour;

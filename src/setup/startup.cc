@@ -135,6 +135,7 @@ void RunLogger(Logger& lg) {
   LoadCallFiles(lg);
   RunStationSetup(lg);
   DrawOperatingScreen(lg);
+  StartRig(lg);
   ReadDate(lg);
   if (lg.station.loggingStyle == LoggingStyle::WriteLog) DatePrompt(lg);
   RunQsoCycles(lg);  // prepares the first cycle itself

@@ -67,6 +67,8 @@ inline std::string NormalisedExchange(std::string_view text) {
 
 inline std::string LogFileName(const StationSetup& st) { return st.logBaseName + ".log"; }
 inline std::string BackupFileName(const StationSetup& st) { return st.logBaseName + ".bak"; }
+// The side file of the QSOs' frequencies (export/qso_frequencies.h).
+inline std::string FrequencyFileName(const StationSetup& st) { return st.logBaseName + ".frq"; }
 inline std::string SummaryFileName(const StationSetup& st) { return st.logBaseName + ".sum"; }
 
 }  // namespace euhfc

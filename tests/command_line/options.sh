@@ -32,6 +32,8 @@ cases=(
   "euhfc-logger|-x|2||^Usage: euhfc-logger"
   "euhfc-logger|-C|2||^euhfc-logger: option -C needs DIR$"
   "euhfc-logger|S57AW|2||^euhfc-logger: unexpected argument S57AW$"
+  "euhfc-logger|--rig=localhost|2||^euhfc-logger: --rig needs HOST:PORT"
+  "euhfc-logger|--rig|2||^euhfc-logger: option --rig needs HOST:PORT$"
   "euhfc-export-dat|--help|0|^Usage: euhfc-export-dat \[OPTION\]\.\.\. \[NAME\.\.\.\]$|"
   "euhfc-export-dat|--version|0|^euhfc-export-dat $version$|"
   "euhfc-export-dat|--output|2||^euhfc-export-dat: option --output needs FILE$"
@@ -66,6 +68,7 @@ for program in euhfc-logger euhfc-export-dat euhfc-export-adif euhfc-export-cabr
 done
 run euhfc-logger --help
 grep -qE -- '^  -C, --directory DIR  +work in the contest folder' <<<"$out" || fail "logger --help lacks -C"
+grep -qE -- '^      --rig HOST:PORT  +follow the radio' <<<"$out" || fail "logger --help lacks --rig"
 
 # -C makes the folder (and those above it) before anything else; without a terminal the logger then
 # ends with status 1 and says why.

@@ -1,0 +1,102 @@
+#include "export/qso_frequencies.h"
+
+#include <charconv>
+
+#include "core/log_file.h"
+#include "export/cabrillo_writer.h"
+#include "export/log_words.h"
+#include "platform/files.h"
+#include "rig/rig.h"
+
+namespace euhfc {
+
+namespace {
+
+std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> words;
+  while (!line.empty()) {
+    TrimLeadingBlanks(line);
+    if (line.empty()) break;
+    words.push_back(UpToBlank(line));
+    SkipWord(line);
+  }
+  return words;
+}
+
+}  // namespace
+
+QsoKey QsoKeyOfLogLine(std::string_view line) {
+  std::string text(First(line, kExportLineLimit));
+  BlankOut(text, "\t\r");
+  const LogWords w = SplitLogWords(text);
+  return QsoKey{std::string(w.date), std::string(w.time), std::string(w.call), BandFromText(w.band)};
+}
+
+std::string FormatFrequencyLine(const QsoKey& key, long long hz) {
+  return (key.date.empty() ? std::string("-") : key.date) + " " + key.time + " " + key.call + " " +
+         std::to_string(hz);
+}
+
+std::optional<QsoFrequency> ParseFrequencyLine(std::string_view line) {
+  while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
+  const std::vector<std::string_view> w = Words(line);
+  if (w.size() != 4) return std::nullopt;
+  long long hz = 0;
+  auto [end, error] = std::from_chars(w[3].data(), w[3].data() + w[3].size(), hz);
+  if (error != std::errc() || end != w[3].data() + w[3].size() || hz <= 0) return std::nullopt;
+  QsoFrequency f{QsoKey{w[0] == "-" ? "" : std::string(w[0]), std::string(w[1]), std::string(w[2]), Band::None}, hz};
+  return f;
+}
+
+FrequencyTable FrequencyTableOf(const std::vector<std::string>& lines) {
+  FrequencyTable t;
+  for (const std::string& line : lines)
+    if (auto f = ParseFrequencyLine(line)) t.entries.push_back(*f);
+  t.taken.assign(t.entries.size(), false);
+  return t;
+}
+
+namespace {
+
+// A frequency of the QSO's band, by the band edges the radio follow uses.
+bool OnBand(long long hz, Band band) { return IsContestBand(band) && BandOfFrequency(hz) == band; }
+
+// The month and day of a date word: the year is the contest's and a rewrite may write it anew.
+std::string_view DayOf(std::string_view date) { return date.substr(0, 6); }
+
+}  // namespace
+
+long long TakeFrequency(FrequencyTable& table, const QsoKey& qso) {
+  for (int pass = 0; pass < 2; ++pass) {
+    for (size_t i = 0; i < table.entries.size(); ++i) {
+      const QsoFrequency& f = table.entries[i];
+      if (table.taken[i] || !OnBand(f.hz, qso.band) || DayOf(f.key.date) != DayOf(qso.date) ||
+          f.key.time != qso.time || (pass == 0 && f.key.call != qso.call))
+        continue;
+      table.taken[i] = true;
+      return f.hz;
+    }
+  }
+  return 0;
+}
+
+void AppendQsoFrequency(Platform& p, const std::string& path, std::string_view logLine, long long hz) {
+  AppendLineDurable(p, path, FormatFrequencyLine(QsoKeyOfLogLine(logLine), hz));
+}
+
+void RebuildFrequencyFile(Platform& p, const std::string& logPath, const std::string& frqPath) {
+  if (!FileExists(frqPath)) return;
+  auto old = ReadAllLines(p, frqPath);
+  auto log = ReadAllLines(p, logPath, kExportLineLimit);
+  if (!old || !log) return;  // the old side file stays: the converters match what they can
+  FrequencyTable table = FrequencyTableOf(*old);
+  std::vector<std::string> lines;
+  for (const std::string& line : *log) {
+    if (!IsQsoLine(line)) continue;
+    const QsoKey key = QsoKeyOfLogLine(line);
+    if (long long hz = TakeFrequency(table, key)) lines.push_back(FormatFrequencyLine(key, hz));
+  }
+  ReplaceFile(p, frqPath, lines);
+}
+
+}  // namespace euhfc

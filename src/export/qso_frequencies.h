@@ -1,0 +1,52 @@
+// CALL.frq, the side file beside the log that holds what the log's fixed layout has no column for:
+// each QSO's frequency. One line per QSO: its date, time and call as the log line has them and the
+// frequency in Hz ("AUG.08.2026 13:47 DL1ABC 14025000"). Appended durably with the QSO, rebuilt by
+// every rewrite of the log; the converters take a QSO's frequency from it when it is there.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/band.h"
+#include "platform/platform.h"
+
+namespace euhfc {
+
+constexpr std::string_view kFrequencyExtension = ".frq";
+
+// What ties a frequency to a QSO line of the log: the date word, the time and the call.
+struct QsoKey {
+  std::string date, time, call;
+  Band band = Band::None;
+};
+// The key of a QSO line of the log (words split at blanks, as the converters read them).
+QsoKey QsoKeyOfLogLine(std::string_view line);
+
+struct QsoFrequency {
+  QsoKey key;
+  long long hz = 0;
+};
+// "AUG.08.2026 13:47 DL1ABC 14025000"; a missing date is written "-".
+std::string FormatFrequencyLine(const QsoKey& key, long long hz);
+// Nothing for a line that is not four words ending in a frequency of a contest band.
+std::optional<QsoFrequency> ParseFrequencyLine(std::string_view line);
+
+// The lines of a .frq file, each given to one QSO at most.
+struct FrequencyTable {
+  std::vector<QsoFrequency> entries;
+  std::vector<bool> taken;
+};
+FrequencyTable FrequencyTableOf(const std::vector<std::string>& lines);
+// The frequency of a QSO, or 0: the first entry not yet taken with the QSO's date, time and call on
+// its band; failing that, one with its date and time on its band (the call corrected since).
+long long TakeFrequency(FrequencyTable& table, const QsoKey& qso);
+
+// The durable append of the QSO logged in line, on hz.
+void AppendQsoFrequency(Platform& p, const std::string& path, std::string_view logLine, long long hz);
+// After a rewrite of the log at logPath: the .frq at frqPath (if there is one) written anew, one
+// line per QSO of the new log that it knows the frequency of, in the log's order.
+void RebuildFrequencyFile(Platform& p, const std::string& logPath, const std::string& frqPath);
+
+}  // namespace euhfc

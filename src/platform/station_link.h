@@ -1,0 +1,74 @@
+// A station connection: one TCP peer on the network (rigctld today; a network keyer or a cluster
+// later) that the logger polls from its key wait and never waits on. One request at a time: the next
+// queued request goes out only after the reply to the one before is complete; every read has a
+// time-out; a lost or silent peer is closed and tried again after a pause.
+#pragma once
+
+#include <poll.h>
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace euhfc {
+
+enum class LinkState : uint8_t { Closed, Connecting, Ready, Waiting };
+
+// A reply the peer completed, with the request it answers and that request's number.
+struct LinkReply {
+  uint64_t number = 0;
+  std::string request;
+  std::string text;
+};
+
+struct StationLink;
+void CloseLink(StationLink& link);
+
+struct StationLink {
+  StationLink() = default;
+  StationLink(const StationLink&) = delete;
+  StationLink& operator=(const StationLink&) = delete;
+  ~StationLink() { CloseLink(*this); }
+
+  std::string host;  // an address (127.0.0.1, ::1) or "localhost": nothing is looked up by name
+  int port = 0;
+  // Whether the bytes received so far hold the whole reply to a request; null: one line is a reply.
+  bool (*replyComplete)(std::string_view received) = nullptr;
+  int64_t replyTimeoutMicros = 1'000'000;  // a read (and a connect) that takes longer loses the peer
+  int64_t retryMicros = 3'000'000;         // the pause before the next connect
+
+  // Kept by the link.
+  int fd = -1;
+  LinkState state = LinkState::Closed;
+  int64_t deadline = 0;  // of the connect or read in progress, or of the next connect
+  std::deque<LinkReply> queue;  // requests not yet sent, oldest first (text and number only)
+  LinkReply inFlight;           // the request sent and its reply so far
+  std::deque<LinkReply> replies;  // complete replies not yet taken, oldest first
+  uint64_t nextNumber = 1;
+  bool answering = false;  // the peer answered the last request in time (false: say so on screen)
+  int losses = 0;          // connections lost or refused so far
+};
+
+// Queues a request (its line end included) and returns its number; it goes out as soon as the peer
+// is connected and has answered the requests before it. A closed link connects now.
+uint64_t LinkRequest(StationLink& link, std::string text, int64_t now);
+// Drops the requests not yet sent (a reply in progress is still awaited).
+void DropQueuedRequests(StationLink& link);
+// Closes the connection; the link stays closed until the next request or the retry time.
+void CloseLink(StationLink& link);
+
+// What the key wait watches for the link: the descriptor (fd -1: none) and events, and the time at
+// which ServeLink must run even if nothing arrives (0: none).
+pollfd LinkPollEntry(const StationLink& link);
+int64_t LinkDeadline(const StationLink& link);
+// Runs the link after a wait: reads what arrived, completes the connect, sends the next request,
+// closes the link on a time-out or a loss and reconnects when the pause is over.
+void ServeLink(StationLink& link, short revents, int64_t now);
+
+// One wait over the links alone: polls their descriptors for at most timeoutMs of real time (or
+// until the earliest deadline, if now is on the same clock) and serves each.
+void ServeLinks(const std::vector<StationLink*>& links, int64_t now, int timeoutMs);
+
+}  // namespace euhfc

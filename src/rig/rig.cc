@@ -1,0 +1,252 @@
+#include "rig/rig.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+#include "core/commands.h"
+#include "core/entry_line.h"
+#include "core/logger.h"
+#include "core/entry_hooks.h"
+#include "rig/rig_daemon.h"
+#include "screen/draw.h"
+#include "screen/operating_screen.h"
+
+namespace euhfc {
+
+namespace {
+
+constexpr int kStatusColumn = 29, kStatusWidth = 38;  // on the title bar, between title and help
+constexpr int kOffBandLeft = 44;                      // the entry line's indicator area, 11 columns
+constexpr std::string_view kOffBandText = "OUT OF BAND";
+
+std::optional<long long> NumberOf(std::string_view text) {
+  long long value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+int ModeIndex(Mode m) { return m == Mode::Ssb ? 1 : 0; }
+
+long long StartFrequency(Band band, Mode mode) {
+  const RigBand& b = kRigBands[static_cast<size_t>(BandIndex(band))];
+  return mode == Mode::Ssb ? b.ssbStartHz : b.cwStartHz;
+}
+
+void DrawStatus(Logger& lg, bool problem) {
+  RigState& rig = lg.rig;
+  if (problem == rig.statusShown) return;
+  rig.statusShown = problem;
+  if (problem) {
+    std::string text = "Rig: no answer from " + rig.address;
+    text.resize(kStatusWidth, ' ');
+    PutText(lg.screen, kStatusColumn, 1, text, color::kYellow, color::kBlack);
+  } else {
+    DrawTitleBar(lg);
+  }
+  SelectActiveField(lg);
+}
+
+void DrawOffBand(Logger& lg, bool off) {
+  RigState& rig = lg.rig;
+  if (off == rig.offBandShown) return;
+  rig.offBandShown = off;
+  if (off) {
+    PutText(lg.screen, kOffBandLeft, kEntryRow, kOffBandText, color::kYellow, color::kRed);
+  } else {
+    ClearIndicator(lg);
+    RefreshCallDisplay(lg);
+  }
+  SelectActiveField(lg);
+}
+
+bool RadioKnown(const RigState& rig) { return rig.link.answering && rig.frequencyHz > 0; }
+
+void TakeReply(RigState& rig, const LinkReply& r) {
+  if (r.number < rig.ignoreBefore) return;
+  if (r.request == "+f\n") {
+    RigReply reply = ParseRigReply(r.text, "Frequency");
+    if (reply.code != 0) return;
+    if (auto hz = NumberOf(reply.value); hz && *hz > 0) rig.frequencyHz = *hz;
+  } else if (r.request == "+m\n") {
+    RigReply reply = ParseRigReply(r.text, "Mode");
+    if (reply.code == 0) rig.radioMode = ModeOfRigMode(reply.value);
+  }
+}
+
+// A band or mode key since the last agreement: the radio goes where the logger is.
+void SendLoggerChange(Logger& lg, int64_t now) {
+  RigState& rig = lg.rig;
+  const Band band = lg.model.band;
+  const Mode mode = lg.model.mode;
+  rig.agreedBand = band;
+  rig.agreedMode = mode;
+  if (!IsContestBand(band)) return;
+  long long hz = rig.lastHz[static_cast<size_t>(BandIndex(band))][static_cast<size_t>(ModeIndex(mode))];
+  if (hz == 0) hz = StartFrequency(band, mode);
+  DropQueuedRequests(rig.link);
+  LinkRequest(rig.link, "+F " + std::to_string(hz) + "\n", now);
+  rig.ignoreBefore = LinkRequest(rig.link, "+M " + std::string(RigModeFor(mode, hz)) + " 0\n", now) + 1;
+  rig.frequencyHz = hz;
+  rig.radioMode = mode;
+}
+
+// The radio's reading taken over by the logger; true when its band or mode changed.
+bool FollowRadio(Logger& lg) {
+  RigState& rig = lg.rig;
+  const Band band = BandOfFrequency(rig.frequencyHz);
+  bool changed = false;
+  if (IsContestBand(band) && band != lg.model.band) {
+    SetBand(lg, band);
+    changed = true;
+  }
+  if (rig.radioMode && *rig.radioMode != lg.model.mode) {
+    KeyerSetMode(lg, ModeNumber(*rig.radioMode));
+    changed = true;
+  }
+  if (IsContestBand(band))
+    rig.lastHz[static_cast<size_t>(BandIndex(band))][static_cast<size_t>(ModeIndex(lg.model.mode))] = rig.frequencyHz;
+  rig.agreedBand = lg.model.band;
+  rig.agreedMode = lg.model.mode;
+  return changed;
+}
+
+void PollAgain(RigState& rig, int64_t now) {
+  if (now < rig.nextPoll || !rig.link.queue.empty() || rig.link.state == LinkState::Waiting) return;
+  rig.nextPoll = now + kRigPollMicros;
+  LinkRequest(rig.link, "+f\n", now);
+  LinkRequest(rig.link, "+m\n", now);
+}
+
+}  // namespace
+
+Band BandOfFrequency(long long hz) {
+  for (const RigBand& b : kRigBands)
+    if (hz >= b.lowHz && hz <= b.highHz) return b.band;
+  return Band::None;
+}
+
+std::optional<Mode> ModeOfRigMode(std::string_view m) {
+  if (m == "CW" || m == "CWR") return Mode::Cw;
+  if (m == "USB" || m == "LSB") return Mode::Ssb;
+  return std::nullopt;
+}
+
+std::string_view RigModeFor(Mode mode, long long hz) {
+  if (mode == Mode::Cw) return "CW";
+  return hz < 10'000'000 ? "LSB" : "USB";
+}
+
+bool RigReplyComplete(std::string_view received) { return ParseRigReply(received, "").complete; }
+
+RigReply ParseRigReply(std::string_view text, std::string_view key) {
+  RigReply reply;
+  bool valueFound = false;
+  while (!text.empty()) {
+    size_t end = text.find('\n');
+    if (end == std::string_view::npos) break;  // a line not yet ended
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.starts_with("RPRT ")) {
+      reply.complete = true;
+      reply.code = static_cast<int>(NumberOf(line.substr(5)).value_or(-1));
+      return reply;
+    }
+    if (!key.empty() && !valueFound && line.starts_with(key) && line.substr(key.size()).starts_with(": ")) {
+      reply.value = std::string(line.substr(key.size() + 2));
+      valueFound = true;
+    }
+  }
+  return reply;
+}
+
+bool ParseRigAddress(std::string_view text, std::string& host, int& port) {
+  size_t colon = text.rfind(':');
+  if (colon == std::string_view::npos || colon == 0) return false;
+  std::string_view h = text.substr(0, colon), p = text.substr(colon + 1);
+  if (h.front() == '[' && h.back() == ']') h = h.substr(1, h.size() - 2);
+  auto number = NumberOf(p);
+  if (h.empty() || !number || *number < 1 || *number > 65535) return false;
+  for (char c : h)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != ':' && c != '-') return false;
+  host = std::string(h);
+  port = static_cast<int>(*number);
+  return true;
+}
+
+bool SetRigAddress(Logger& lg, std::string_view address) {
+  RigState& rig = lg.rig;
+  if (!ParseRigAddress(address, rig.link.host, rig.link.port)) return false;
+  rig.address = std::string(address);
+  rig.configured = true;
+  return true;
+}
+
+void StartRig(Logger& lg) {
+  RigState& rig = lg.rig;
+  if (!rig.configured) StartRigFromFile(lg);
+  if (!rig.configured) return;
+  rig.link.replyComplete = RigReplyComplete;
+  rig.link.replyTimeoutMicros = kRigReplyMicros;
+  rig.link.retryMicros = kRigRetryMicros;
+  rig.agreedBand = lg.model.band;
+  rig.agreedMode = lg.model.mode;
+  if (std::find(lg.platform.links.begin(), lg.platform.links.end(), &rig.link) == lg.platform.links.end())
+    lg.platform.links.push_back(&rig.link);
+  rig.nextPoll = lg.platform.monotonicMicros();
+  PollAgain(rig, rig.nextPoll);
+}
+
+bool PollRig(Logger& lg) {
+  RigState& rig = lg.rig;
+  if (!rig.configured) return false;
+  const int64_t now = lg.platform.monotonicMicros();
+  bool read = false;
+  while (!rig.link.replies.empty()) {
+    TakeReply(rig, rig.link.replies.front());
+    rig.link.replies.pop_front();
+    read = true;
+  }
+  bool changed = false;
+  if (lg.model.band != rig.agreedBand || lg.model.mode != rig.agreedMode) {
+    SendLoggerChange(lg, now);
+  } else if (read && RadioKnown(rig)) {
+    changed = FollowRadio(lg);
+  }
+  PollAgain(rig, now);
+  DrawStatus(lg, !rig.link.answering && rig.link.losses > 0);
+  DrawOffBand(lg, RadioKnown(rig) && !IsContestBand(BandOfFrequency(rig.frequencyHz)));
+  return changed;
+}
+
+bool RigAllowsQso(Logger& lg) {
+  RigState& rig = lg.rig;
+  if (!rig.configured || !RadioKnown(rig)) return true;
+  const Band band = BandOfFrequency(rig.frequencyHz);
+  if (!IsContestBand(band)) {
+    rig.offBandShown = false;
+    DrawOffBand(lg, true);
+    return false;
+  }
+  // A turn of the VFO since the last key wait: the QSO goes on the band the radio is on.
+  if (band != lg.model.band || (rig.radioMode && *rig.radioMode != lg.model.mode)) {
+    const CycleResult result = lg.entry.cycleResult;
+    FollowRadio(lg);
+    lg.entry.cycleResult = result;
+  }
+  return true;
+}
+
+long long RigQsoFrequency(const Logger& lg) {
+  const RigState& rig = lg.rig;
+  if (!rig.configured || !RadioKnown(rig) || BandOfFrequency(rig.frequencyHz) != lg.model.band) return 0;
+  return rig.frequencyHz;
+}
+
+uint64_t RigRequest(Logger& lg, std::string text) {
+  return LinkRequest(lg.rig.link, std::move(text), lg.platform.monotonicMicros());
+}
+
+}  // namespace euhfc

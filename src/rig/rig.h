@@ -1,0 +1,115 @@
+// The radio through hamlib's rigctld, spoken to over TCP in its extended response protocol ("+f",
+// "+m": every reply ends in "RPRT n"). The logger polls frequency and mode a few times a second from
+// its key wait; the band and mode follow the radio as the band and mode keys would, a band or mode
+// changed in the logger goes to the radio, and each QSO's frequency goes to CALL.frq.
+//
+// The connection carries any rigctld request in turn, so a keyer through the radio can queue
+// "+b TEXT", "+\stop_morse" and "+L KEYSPD 28" on the same link (RigRequest).
+#pragma once
+
+#include <sys/types.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/band.h"
+#include "platform/station_link.h"
+
+namespace euhfc {
+
+struct Logger;
+
+constexpr int64_t kRigPollMicros = 250'000;      // four polls a second
+constexpr int64_t kRigReplyMicros = 1'000'000;   // a reply that takes longer: the radio is lost
+constexpr int64_t kRigRetryMicros = 3'000'000;   // then tried again this often
+constexpr std::string_view kRigFileName = "Rig.ini";
+
+// A contest band's edges (IARU Region 1) and where the logger puts the radio on a band it has not
+// used yet, in Hz.
+struct RigBand {
+  Band band;
+  long long lowHz, highHz;
+  long long cwStartHz, ssbStartHz;
+};
+constexpr std::array<RigBand, kContestBands> kRigBands = {{
+    {Band::B1_8, 1'810'000, 2'000'000, 1'820'000, 1'845'000},
+    {Band::B3_5, 3'500'000, 3'800'000, 3'510'000, 3'650'000},
+    {Band::B7, 7'000'000, 7'200'000, 7'010'000, 7'080'000},
+    {Band::B14, 14'000'000, 14'350'000, 14'010'000, 14'200'000},
+    {Band::B21, 21'000'000, 21'450'000, 21'010'000, 21'250'000},
+    {Band::B28, 28'000'000, 29'700'000, 28'010'000, 28'450'000},
+}};
+
+// The contest band of a frequency, Band::None outside them.
+Band BandOfFrequency(long long hz);
+// The logger's mode for a rigctld mode: CW and CWR give CW, USB and LSB give SSB, others nothing.
+std::optional<Mode> ModeOfRigMode(std::string_view rigMode);
+// The rigctld mode the logger asks for: CW, or the sideband of the frequency (LSB below 10 MHz).
+std::string_view RigModeFor(Mode mode, long long hz);
+
+// A rigctld reply in the extended protocol: complete once its "RPRT n" line has ended.
+bool RigReplyComplete(std::string_view received);
+struct RigReply {
+  bool complete = false;
+  int code = 0;  // n of "RPRT n": 0 success, negative an error
+  std::string value;  // of the first "Key: value" line asked for, or empty
+};
+RigReply ParseRigReply(std::string_view text, std::string_view key);
+
+// "HOST:PORT" (an address or localhost; [::1]:4532 for IPv6); false for anything else.
+bool ParseRigAddress(std::string_view text, std::string& host, int& port);
+
+// What Rig.ini says: an address, or a model and device for a rigctld the logger starts itself.
+struct RigFile {
+  std::string address;  // "HOST:PORT"
+  std::string model;    // digits
+  std::string device;
+  std::string speed;    // digits, or empty for the model's default
+  std::string problem;  // a line for the screen when the file cannot be used
+};
+RigFile ParseRigFile(const std::vector<std::string>& lines);
+
+struct RigState {
+  bool configured = false;
+  std::string address;  // as shown: "127.0.0.1:4532"
+  StationLink link;
+  pid_t daemon = -1;    // the rigctld this logger started, ended at quit
+
+  int64_t nextPoll = 0;
+  uint64_t ignoreBefore = 0;  // replies to requests numbered below this were asked before the last set
+  long long frequencyHz = 0;  // the radio's last frequency; 0 none read yet
+  std::optional<Mode> radioMode;
+  // The band and mode the radio and the logger last agreed on; a difference is a band or mode key.
+  Band agreedBand = Band::B1_8;
+  Mode agreedMode = Mode::Cw;
+  // The radio's last frequency per band and mode: where a band or mode key puts it back.
+  std::array<std::array<long long, 2>, kContestBands> lastHz{};
+  bool statusShown = false;
+  bool offBandShown = false;
+};
+
+// The radio named on the command line (before the start-up; wins over Rig.ini). False when the
+// text is no HOST:PORT.
+bool SetRigAddress(Logger& lg, std::string_view address);
+// After the set-up, in the contest folder: reads Rig.ini (unless the command line named a radio),
+// starts rigctld if the file asks for it, and hands the connection to the key wait.
+void StartRig(Logger& lg);
+// From the key wait of the entry line: takes the replies, follows the radio's band and mode (true
+// when that changed the logger's, which restarts the QSO cycle), sends the logger's changes, polls
+// again and keeps the status line. Never waits.
+bool PollRig(Logger& lg);
+// Before a QSO is logged: the radio's band and mode taken over; false (with the warning on the
+// entry line) when the radio is outside the contest bands.
+bool RigAllowsQso(Logger& lg);
+// The frequency of the QSO now being logged: 0 when no radio has told it.
+long long RigQsoFrequency(const Logger& lg);
+// Any other request for the radio, queued behind the polls ("+b CQ TEST\n").
+uint64_t RigRequest(Logger& lg, std::string text);
+// Ends the rigctld the logger started (at quit).
+void StopRigDaemon(RigState& rig);
+
+}  // namespace euhfc

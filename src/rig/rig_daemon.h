@@ -1,0 +1,22 @@
+// Rig.ini and the rigctld the logger starts itself: "Address = HOST:PORT" names a running rigctld;
+// "Model = 3073", "Device = /dev/ttyUSB0" (and optionally "Speed = 19200") make the logger start one
+// on a free loopback port, straight from its arguments (no shell), and end it at quit.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "rig/rig.h"
+
+namespace euhfc {
+
+struct Logger;
+
+// The arguments of the rigctld to start for the file's radio on port (the program's name first).
+std::vector<std::string> RigDaemonArguments(const RigFile& file, int port);
+// A loopback port that nothing listens on now; 0 when none was found.
+int FreeLoopbackPort();
+// Reads Rig.ini in the current folder, when there is one, and sets the radio up from it.
+void StartRigFromFile(Logger& lg);
+
+}  // namespace euhfc
