@@ -85,8 +85,9 @@ test: deps npm-deps
 	$(MAKE) --no-print-directory release-check
 
 # Builds and installs only the programs, not the tests.
+# Keeps build/ as it is configured (a fresh one is configured without warnings as errors): the install
+# test runs it while the suite uses build/.
 install: deps $(BUILD)/CMakeCache.txt
-	cmake -S . -B $(BUILD) -DEUHFC_WERROR=$(WERROR) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target $(BUILT)
 	install -d "$(DESTDIR)$(BINDIR)"
 	@for p in $(BUILT); do \
