@@ -17,8 +17,6 @@ namespace euhfc {
 
 namespace {
 
-constexpr int kPollMs = 40;
-
 void Send(Logger& lg, int message) { KeyerSend(lg, KeyerMessage(lg, message)); }
 void SendWithBlank(Logger& lg, int message) { KeyerSend(lg, " " + std::string(KeyerMessage(lg, message))); }
 
@@ -67,7 +65,7 @@ void WaitForKey(Logger& lg) {
   Platform& p = lg.platform;
   while (!KeyPressed(p)) {
     PollClock(lg);
-    p.waitForKey(kPollMs);
+    p.waitForKey(MsToNextClockSecond(lg));
   }
 }
 

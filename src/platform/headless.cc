@@ -136,9 +136,11 @@ void InstallHeadless(Platform& p, Headless& h) {
     int64_t limit = h.nowMicros + int64_t{ms} * 1000;
     if (h.nextDueMicros <= limit) {
       AdvanceTo(h, h.nextDueMicros);
+      h.keyWaitEnds.push_back(h.nowMicros);
       return true;
     }
     AdvanceTo(h, limit);
+    h.keyWaitEnds.push_back(h.nowMicros);
     return false;
   };
   p.nowUtc = [&h] { return AddMicros(h.start, h.nowMicros); };
