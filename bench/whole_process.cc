@@ -273,6 +273,7 @@ void TypingFigures(const Options& o) {
   }
   std::mt19937 rng(1804);
   std::vector<double> perChar;
+  std::vector<std::vector<double>> byPosition(12);
   auto sinceTick = Clock::now() - std::chrono::seconds(10);
   auto awaitTick = [&] {
     // The next clock second: output with no key typed.
@@ -281,10 +282,11 @@ void TypingFigures(const Options& o) {
   };
   for (int n = 0; n < o.calls; ++n) {
     const std::string call = rng() % 3 == 0 ? logged[rng() % logged.size()] : RandomCall(rng);
-    for (char ch : call) {
+    for (size_t i = 0; i < call.size(); ++i) {
       if (MsSince(sinceTick) > 700) awaitTick();
-      Type(c, std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(ch)))));
+      Type(c, std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(call[i])))));
       perChar.push_back(static_cast<double>(ReadUntilQuiet(c, 15, 500)));
+      byPosition[std::min<size_t>(i, 11)].push_back(perChar.back());
     }
     if (MsSince(sinceTick) > 700) awaitTick();
     Type(c, "\t" + std::to_string(10 + n % 80) + "\r");
@@ -294,6 +296,10 @@ void TypingFigures(const Options& o) {
   for (double b : perChar) sum += b;
   std::printf("typing %zu call characters (%d calls on a 4000-QSO log): bytes per character mean %.1f, median %.1f\n",
               perChar.size(), o.calls, sum / static_cast<double>(perChar.size()), Median(perChar));
+  std::printf("  median by place in the call:");
+  for (const auto& place : byPosition)
+    if (!place.empty()) std::printf(" %.0f", Median(place));
+  std::printf("\n");
   StopLogger(c);
   fs::remove_all(folder);
 }
