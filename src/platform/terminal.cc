@@ -301,6 +301,7 @@ void SetInputModes() {
 void SetColours(TerminalState& t) {
   t.caps.colors = ColorMode::Mono;
   if (!has_colors() || start_color() != OK) return;
+  use_default_colors();
   t.caps.colors = ColorModeFor(COLORS, COLOR_PAIRS);
   for (const ColorPair& c : ColorPairsFor(t.caps.colors)) init_pair(c.pair, c.fg, c.bg);
 }
