@@ -49,6 +49,27 @@ void BM_NothingChanged(benchmark::State& state) {
 }
 BENCHMARK(BM_NothingChanged);
 
+// A key check after a show with nothing written since: the marks leave no row to compare.
+void BM_NothingWrittenSinceShown(benchmark::State& state) {
+  Screen s = OperatingLikeScreen();
+  s.writtenRows = 0;
+  TerminalCaps caps{true, ColorMode::Sixteen};
+  for (auto _ : state) benchmark::DoNotOptimize(RenderFrame(&s, s, caps));
+}
+BENCHMARK(BM_NothingWrittenSinceShown);
+
+// One typed letter after a show: one row marked and compared.
+void BM_OneRowWrittenSinceShown(benchmark::State& state) {
+  Screen before = OperatingLikeScreen();
+  before.writtenRows = 0;
+  Screen after = before;
+  GotoXY(after, 20, 21);
+  WriteText(after, "D");
+  TerminalCaps caps{true, ColorMode::Sixteen};
+  for (auto _ : state) benchmark::DoNotOptimize(RenderFrame(&before, after, caps));
+}
+BENCHMARK(BM_OneRowWrittenSinceShown);
+
 void BM_DecodeKeys(benchmark::State& state) {
   std::string stream;
   for (int i = 0; i < 50; ++i) stream += "DL1ABC\t59\r\x1b[A\x1bOP\x1b[1;5P\x1b[2;5~\x1bx\x7f";

@@ -1,5 +1,6 @@
 #include "core/clock.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -87,6 +88,12 @@ void PollClock(Logger& lg) {
     ShowTimePart(lg, kSecondColumn, TwoDigits(now.second));
   }
   SelectActiveField(lg);
+}
+
+int MsToNextClockSecond(const Logger& lg) {
+  // The hundredths cut the time down: counted from them, the wait ends after the second begins.
+  const int hundredths = std::clamp(lg.platform.nowUtc().hundredths, 0, 99);
+  return (100 - hundredths) * 10;
 }
 
 void DrawClockTime(Logger& lg) {

@@ -16,9 +16,13 @@ std::string YearText(const DateTime& t);
 // The date and year texts of the model from the system date.
 void ReadDate(Logger& lg);
 
-// Operating mode, every 40 ms of the key wait and between sent characters: renews the hour, minute
-// and seconds shown, and at a new minute the rate. Leaves the ActiveField selected.
+// Operating mode, at every second of the key wait and between sent characters: renews the hour,
+// minute and seconds shown, and at a new minute the rate. Leaves the ActiveField selected.
 void PollClock(Logger& lg);
+// How long a key wait may sleep before the clock shows something new: to the next second of the
+// system clock, reached within 10 ms after it and never before. The wait wakes once a second, not
+// every few milliseconds, and the seconds on screen are never late by more than that.
+int MsToNextClockSecond(const Logger& lg);
 
 // The hour, minute and (operating mode) seconds on the entry line.
 void DrawClockTime(Logger& lg);

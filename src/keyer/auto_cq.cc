@@ -129,7 +129,7 @@ void KeyboardSender(Logger& lg) {
   lg.keyer.keyboardUnit = kSpeedTable[lg.keyer.settings.speedStep].unitMs;
   SenderKeys state;
   while (!state.done) {
-    while (!lg.platform.waitForKey(10)) PollClockForKeyer(lg);
+    while (!lg.platform.waitForKey(KeyerClockWaitMs(lg))) PollClockForKeyer(lg);
     const uint8_t c = UpperCase(ReadKey(lg.platform));
     if (c == 0)
       SenderExtendedKey(lg, Ext(ReadKey(lg.platform)), state);

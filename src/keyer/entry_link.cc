@@ -25,6 +25,10 @@ bool& CallChangedOf(Logger& lg) { return lg.entry.callChanged; }
 void PollClockForKeyer(Logger& lg) {
   if (IsOperatingMode(lg)) PollClock(lg);
 }
+int KeyerClockWaitMs(const Logger& lg) {
+  constexpr int kHourMs = 3'600'000;
+  return IsOperatingMode(lg) ? MsToNextClockSecond(lg) : kHourMs;
+}
 void RefreshCallForKeyer(Logger& lg) { RefreshCallDisplay(lg); }
 void ReturnToActiveField(Logger& lg) { SelectActiveField(lg); }
 void HandleEntryCharacter(Logger& lg, uint8_t ch) { ApplyKeyHandler(lg, ch); }

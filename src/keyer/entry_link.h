@@ -17,6 +17,9 @@ bool& CallChangedOf(Logger& lg);
 
 // The clock poll between characters and the partial-call refresh after a changed call.
 void PollClockForKeyer(Logger& lg);
+// How long a wait for a typed key may sleep: to the clock's next second in operating mode; WriteLog
+// mode shows no clock, and only a key ends the wait.
+int KeyerClockWaitMs(const Logger& lg);
 void RefreshCallForKeyer(Logger& lg);
 // Normal colours, the window and cursor of the ActiveField.
 void ReturnToActiveField(Logger& lg);

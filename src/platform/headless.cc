@@ -143,9 +143,11 @@ void InstallHeadless(Platform& p, Headless& h) {
     if (!pp->links.empty()) ServeLinks(pp->links, std::min(limit, h.nextDueMicros), std::min(ms, h.linkWaitMs));
     if (h.nextDueMicros <= limit) {
       AdvanceTo(h, h.nextDueMicros);
+      h.keyWaitEnds.push_back(h.nowMicros);
       return true;
     }
     AdvanceTo(h, limit);
+    h.keyWaitEnds.push_back(h.nowMicros);
     return false;
   };
   p.nowUtc = [&h] { return AddMicros(h.start, h.nowMicros); };

@@ -70,6 +70,7 @@ struct Headless {
   int linkWaitMs = 10;
 
   int screenReads = 0;  // keys read so far (for tests that look between keys)
+  std::vector<int64_t> keyWaitEnds;  // when each timed key wait returned (tests of how often it wakes)
 };
 
 // Builds the platform record over a headless state; the state must outlive the record.

@@ -75,6 +75,7 @@ std::vector<ColorPair> ColorPairsFor(ColorMode mode) {
 Frame RenderFrame(const Screen* previous, const Screen& next, const TerminalCaps& caps) {
   Frame frame;
   for (int row = 1; row <= kScreenRows; ++row) {
+    if (previous != nullptr && (next.writtenRows & (uint32_t{1} << (row - 1))) == 0) continue;
     for (int col = 1; col <= kScreenCols; ++col) {
       const Cell& cell = CellAt(next, col, row);
       if (previous != nullptr && CellAt(*previous, col, row) == cell) continue;

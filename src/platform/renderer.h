@@ -51,6 +51,7 @@ struct Frame {
   int cursorCol = 1, cursorRow = 1;
 };
 // The cells of next that differ from previous (all of them when previous is null: a full repaint).
+// Only the rows next marks as written since previous was shown can differ; the others are skipped.
 Frame RenderFrame(const Screen* previous, const Screen& next, const TerminalCaps& caps);
 
 }  // namespace euhfc

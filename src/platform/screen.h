@@ -19,14 +19,23 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
+constexpr uint32_t kAllRowsWritten = (uint32_t{1} << kScreenRows) - 1;
+
 struct Screen {
   std::array<Cell, kScreenCols * kScreenRows> cells{};
   int winLeft = 1, winTop = 1, winRight = kScreenCols, winBottom = kScreenRows;
   int cursorCol = 1, cursorRow = 1;  // absolute
   uint8_t attr = 0x07;               // current colours
+  // The rows written since the terminal last showed the screen (bit row - 1): every write goes
+  // through CellAt, which marks its row; the back end that shows the screen clears the marks. A
+  // fresh screen has never been shown.
+  uint32_t writtenRows = kAllRowsWritten;
 };
 
-inline Cell& CellAt(Screen& s, int col, int row) { return s.cells[(row - 1) * kScreenCols + (col - 1)]; }
+inline Cell& CellAt(Screen& s, int col, int row) {
+  s.writtenRows |= uint32_t{1} << (row - 1);
+  return s.cells[(row - 1) * kScreenCols + (col - 1)];
+}
 inline const Cell& CellAt(const Screen& s, int col, int row) {
   return s.cells[(row - 1) * kScreenCols + (col - 1)];
 }

@@ -52,7 +52,7 @@ struct TerminalState {
   TerminalCaps caps;
   KeyDecoder decoder;
   std::deque<uint8_t> ready;  // PC key bytes decoded and not yet read
-  const Screen* screen = nullptr;  // the platform's screen, drawn once more at the end
+  Screen* screen = nullptr;   // the platform's screen, drawn once more at the end
   Screen shown;               // what the terminal shows now
   bool haveShown = false;
   bool tooSmall = false;
@@ -109,20 +109,23 @@ void DrawCellNow(const DrawCell& c) {
   }
 }
 
-void Show(TerminalState& t, const Screen& s) {
+// Draws what was written since the last time: the screen's marks name the rows, so that a key check
+// with nothing new costs no comparison of the cells.
+void Show(TerminalState& t, Screen& s) {
   if (t.tooSmall) return;
   bool sameCursor = t.shown.cursorCol == s.cursorCol && t.shown.cursorRow == s.cursorRow;
-  if (t.haveShown && sameCursor && t.shown.cells == s.cells) return;
+  if (t.haveShown && sameCursor && s.writtenRows == 0) return;
   Frame frame = RenderFrame(t.haveShown ? &t.shown : nullptr, s, t.caps);
   for (const DrawCell& c : frame.cells) DrawCellNow(c);
   move(std::clamp(frame.cursorRow, 1, kScreenRows) - 1, std::clamp(frame.cursorCol, 1, kScreenCols) - 1);
   refresh();
+  s.writtenRows = 0;
   t.shown = s;
   t.haveShown = true;
 }
 
 // Follows the terminal's size: a full repaint when it is large enough, else a short message.
-void FollowSize(TerminalState& t, const Screen& s) {
+void FollowSize(TerminalState& t, Screen& s) {
   winsize ws{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) resizeterm(ws.ws_row, ws.ws_col);
   t.haveShown = false;
@@ -203,7 +206,7 @@ void ReadInput(TerminalState& t) {
   Queue(t, keys);
 }
 
-void ReadSignals(TerminalState& t, const Screen& s) {
+void ReadSignals(TerminalState& t, Screen& s) {
   signalfd_siginfo info{};
   bool resized = false;
   while (::read(t.signalFd, &info, sizeof info) == static_cast<ssize_t>(sizeof info))
@@ -226,8 +229,7 @@ bool ServeWatched(const std::vector<WatchedDescriptor>& watched, const std::vect
 // Waits for a key byte until the monotonic deadline (-1: no deadline), sleeping in ppoll(); true when one
 // is ready. Polls at least once, so a zero wait still sees what has arrived. A watched connection
 // that has something to read is served and ends a timed wait early (false: no key).
-bool WaitForInput(TerminalState& t, const Screen& s, int64_t deadline,
-                  const std::vector<WatchedDescriptor>& watchedNow) {
+bool WaitForInput(TerminalState& t, Screen& s, int64_t deadline, const std::vector<WatchedDescriptor>& watchedNow) {
   for (;;) {
     std::vector<Key> keys;
     int64_t now = MonotonicMicros();
@@ -329,6 +331,7 @@ void SetInputModes() {
 void SetColours(TerminalState& t) {
   t.caps.colors = ColorMode::Mono;
   if (!has_colors() || start_color() != OK) return;
+  use_default_colors();
   t.caps.colors = ColorModeFor(COLORS, COLOR_PAIRS);
   for (const ColorPair& c : ColorPairsFor(t.caps.colors)) init_pair(c.pair, c.fg, c.bg);
 }
@@ -410,6 +413,9 @@ bool InstallTerminal(Platform& p, std::string* error) {
   }
   set_term(t->curses);
   t->active = true;
+  // Keys are read here, not through curses: it must not look at the keyboard while it draws (a poll
+  // per update, and an update cut short by a waiting key).
+  typeahead(-1);
   SetInputModes();
   SetColours(*t);
   curs_set(1);

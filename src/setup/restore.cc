@@ -20,6 +20,9 @@ namespace {
 constexpr int kMessageLeft = 16, kMessageRight = 60, kMessageRow = 9;
 constexpr size_t kMessageWidth = kMessageRight - kMessageLeft + 1;
 constexpr size_t kDateColumns = 11;  // columns 1-11 of a LogLine
+// How often the replay looks for typed keys, which also shows the running count: a look at the
+// terminal per line would cost many times the replay itself.
+constexpr int64_t kReplayLookMicros = 30'000;
 
 void SkipLeadingBlanks(std::string_view& s) {
   size_t first = s.find_first_not_of(' ');
@@ -135,6 +138,12 @@ bool IsLogFrameLine(std::string_view line) {
   return false;
 }
 
+// Keys typed meanwhile are not meant for the first QSO: every waiting key is dropped, an extended key
+// with its code. Looking also shows the screen, the running count with it.
+void DropTypedKeys(Platform& p) {
+  while (KeyPressed(p)) ReadKey(p);
+}
+
 // The replay of the backup into the new log.
 ReplayOutcome ReplayOldLog(Logger& lg, const std::string& backup, TextWriter& newLog) {
   Platform& p = lg.platform;
@@ -149,6 +158,7 @@ ReplayOutcome ReplayOldLog(Logger& lg, const std::string& backup, TextWriter& ne
   // A QSO on a band text no band answers to ("?") is replayed as it stands, but the operator goes on
   // on the last real band: on "?" every new QSO would be logged on no band and count nowhere.
   Band operatingBand = lg.model.band;
+  int64_t nextLook = p.monotonicMicros();
   while (ReadLine(p, r, line, kRestoreLineLimit)) {
     if (IsQsoLine(line) && RestoreQso(lg, line, lastTime, newLog)) {
       if (IsContestBand(lg.model.band)) operatingBand = lg.model.band;
@@ -158,9 +168,12 @@ ReplayOutcome ReplayOldLog(Logger& lg, const std::string& backup, TextWriter& ne
     } else if (!IsLogFrameLine(line)) {
       ++outcome.linesNotTaken;
     }
-    // Keys typed meanwhile are not meant for the first QSO; an extended key goes with its code.
-    if (KeyPressed(p) && ReadKey(p) == 0 && KeyPressed(p)) ReadKey(p);
+    if (const int64_t now = p.monotonicMicros(); now >= nextLook) {
+      DropTypedKeys(p);
+      nextLook = now + kReplayLookMicros;
+    }
   }
+  DropTypedKeys(p);  // the final count, and what was typed since the last look
   Close(p, r);
   lg.model.band = operatingBand;
   if (!lg.entry.callField.empty()) {

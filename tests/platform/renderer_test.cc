@@ -43,6 +43,31 @@ TEST(Renderer, FullRepaintDrawsEveryCellThenOnlyWhatChanged) {
   EXPECT_EQ(one.cells[0].row, 25);
 }
 
+// After a show the marks name the rows to compare: a row written draws what differs in it, a row not
+// written is not even compared, and a row written back to what was shown draws nothing.
+TEST(Renderer, ComparesOnlyTheRowsWrittenSinceTheLastShow) {
+  Screen shown;
+  GotoXY(shown, 54, 2);
+  WriteText(shown, "DL1ABC");
+  shown.writtenRows = 0;  // as the terminal leaves it
+
+  Screen next = shown;
+  GotoXY(next, 54, 3);
+  WriteText(next, "OK1XYZ");
+  GotoXY(next, 54, 2);
+  WriteText(next, "DL1");  // the same letters again
+  EXPECT_EQ(next.writtenRows, (uint32_t{1} << 1) | (uint32_t{1} << 2));
+  Frame frame = RenderFrame(&shown, next, kUtf8);
+  ASSERT_EQ(frame.cells.size(), 6u);
+  EXPECT_EQ(frame.cells[0].row, 3);
+  EXPECT_EQ(frame.cells[0].col, 54);
+
+  // A row not marked is taken as shown, whatever it holds; without a previous screen all is drawn.
+  next.writtenRows = 0;
+  EXPECT_TRUE(RenderFrame(&shown, next, kUtf8).cells.empty());
+  EXPECT_EQ(RenderFrame(nullptr, next, kUtf8).cells.size(), static_cast<size_t>(kScreenCols * kScreenRows));
+}
+
 struct GlyphCase {
   uint8_t ch;
   char32_t unicode;

@@ -157,3 +157,46 @@ TEST(ScreenColours, TextColourAndBackgroundKeepTheirRanges) {
 
 }  // namespace
 }  // namespace euhfc
+
+namespace euhfc {
+namespace {
+
+// Rows as marks: bit row - 1.
+uint32_t Rows(std::initializer_list<int> rows) {
+  uint32_t marks = 0;
+  for (int row : rows) marks |= uint32_t{1} << (row - 1);
+  return marks;
+}
+
+// Every write marks the rows it changes and no other, so that the terminal draws from the marks.
+TEST(ScreenWrittenRows, EachWriteMarksTheRowsItTouches) {
+  struct Case {
+    const char* what;
+    void (*write)(Screen&);
+    uint32_t marked;
+  };
+  const Case cases[] = {
+      {"a character", [](Screen& s) { GotoXY(s, 20, 21); WriteChar(s, 'D'); }, Rows({21})},
+      {"text that wraps at the edge", [](Screen& s) { GotoXY(s, 79, 3); WriteText(s, "DL1"); }, Rows({3, 4})},
+      {"a cursor move, CR, LF, bell, backspace",
+       [](Screen& s) { GotoXY(s, 5, 5); WriteText(s, "\r\n\a\b"); }, 0},
+      {"colours alone", [](Screen& s) { TextColor(s, 14); TextBackground(s, 1); }, 0},
+      {"a clear to the line end", [](Screen& s) { GotoXY(s, 54, 9); ClrEol(s); }, Rows({9})},
+      {"a window cleared",
+       [](Screen& s) { Window(s, 54, 2, 80, 4); ClrScr(s); }, Rows({2, 3, 4})},
+      {"a window scrolled by the last row's line end",
+       [](Screen& s) { Window(s, 2, 14, 79, 16); GotoXY(s, 1, 3); WriteLineEnd(s); }, Rows({14, 15, 16})},
+      {"a cell's colour", [](Screen& s) { CellAt(s, 80, 25).attr = 0x1F; }, Rows({25})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Screen s;
+    EXPECT_EQ(s.writtenRows, kAllRowsWritten);  // never shown yet
+    s.writtenRows = 0;
+    c.write(s);
+    EXPECT_EQ(s.writtenRows, c.marked);
+  }
+}
+
+}  // namespace
+}  // namespace euhfc

@@ -29,6 +29,34 @@ TEST(EntryAuditClock, FirstQsoOfAFreshLogBehindTheStartUpShowsNoChange) {
   EXPECT_EQ(f.Text(28, 10, 22), std::string(22, ' '));
 }
 
+// Waiting for a key, on the operating screen and in the keyboard sender, the logger sleeps until the
+// clock's next second and wakes then: ten idle seconds are ten wake-ups, each on a whole second of
+// the clock, so the seconds shown are never late. WriteLog mode shows no clock: only the key wakes it.
+TEST(EntryAuditClock, KeyWaitsWakeOnTheClockSecondsOnly) {
+  struct Case {
+    bool writeLog;
+    const char* opening;  // keys before the idle wait
+    size_t wakes;         // timed waits that ended with no key, in the ten seconds
+  };
+  const Case cases[] = {{false, "", 10}, {false, "ALT_K ", 10}, {true, "ALT_K ", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.opening);
+    TempFolder folder;
+    EntrySession s;
+    s.writeLog = c.writeLog;
+    s.headless.start = DateTime{2026, 5, 9, 12, 0, 5, 37};
+    s.Run(std::string(c.opening) + "WAIT 10000 ESC");
+    std::vector<int64_t> idle;
+    for (int64_t at : s.headless.keyWaitEnds)
+      if (at < 10'000'000) idle.push_back(at);
+    EXPECT_EQ(idle.size(), c.wakes);
+    for (int64_t at : idle) EXPECT_EQ((at + 370'000) % 1'000'000, 0) << at;
+    if (!c.writeLog) {
+      EXPECT_EQ(s.Text(11, 21, 8), "12:00:15");
+    }
+  }
+}
+
 TEST(EntryAuditClock, CtrlTInOperatingModeKeepsBothColonsOfTheTime) {
   TempFolder folder;
   EntrySession s;

@@ -51,6 +51,21 @@ TEST(RestoreSession, ScoreBandModeAndExchangeGoOnAndTypeAheadIsLost) {
   EXPECT_EQ(ReadFile("KORLA.ini").substr(0, 12), "DL1TST\r\n5217");
 }
 
+// A fast typist types more keys during the replay than the log has lines: every one of them is lost,
+// the extended keys with their codes, and the first QSO starts on an empty entry line.
+TEST(RestoreSession, MoreTypeAheadThanLogLinesIsLostWhole) {
+  TempFolder folder;
+  PreviousSetup prev;
+  prev.qsoLines = ThreeQsos();
+  prev.Write();
+  Session s;
+  s.headless.start = DateTime{2026, 8, 8, 13, 50, 0, 0};
+  s.Run("ENTER CTRL_ENTER \"OK1ABCDEFGHIJKLMNOPQ\" F1 ALT_X \"SP9XYZ\" WAIT 1");
+  EXPECT_EQ(s.Text(20, 21, 13), std::string(13, ' '));
+  EXPECT_EQ(s.logger->entry.callField, "");
+  EXPECT_EQ(s.Text(20, 20, 5), "HA8QQ");
+}
+
 // A folder, a FIFO or a dead link under the log's name is no log: the start says so and ends without
 // writing a file, so a log on a stick that is not mounted is never replaced by an empty one.
 TEST(RestoreSession, ANameThatIsNoLogEndsTheStartTouchingNothing) {
