@@ -119,6 +119,11 @@ TimeStep MinuteKey(Logger& lg, TimeField& f, int k) {
   std::string& text = *f.text;
   if (k >= '0' && k <= '9') {
     TypeOverOffer(f.offered, text, f.cursor, 1);
+    // Minutes 60 to 99 cannot be typed: the digit that would make one is ignored, as the hour
+    // field ignores hours above 23; a first 6-9 alone still gets its "0".
+    std::string typed = text;
+    typed.insert(typed.begin() + (f.cursor - 1), static_cast<char>(k));
+    if (typed.size() >= 2 && typed[0] > '5') return TimeStep::Stay;
     const bool second = f.cursor == 2;
     InsertTimeDigit(f, k);
     if (!second) return TimeStep::Stay;

@@ -194,6 +194,38 @@ TEST(EntryTime, WriteLogRollOverHoldsAcrossCommandKeys) {
   }
 }
 
+// A minute above 59 never reaches the log: its second digit is refused, as the hour field refuses
+// hours above 23, so that "90" stays a "9" still to finish and a single digit still gets its "0".
+TEST(EntryTime, MinutesAbove59CannotBeTyped) {
+  struct Case {
+    bool writeLog;
+    const char* keys;  // operating mode: at 08:24; WriteLog: after a QSO at 13:52 on 7 MHz
+    const char* time;
+  };
+  const Case cases[] = {
+      {true, R"("59" "OK1XY")", "13:59"},
+      {true, R"("60" "OK1XY")", "14:06"},  // 6, the 0 refused: 06, an hour on from 13:52
+      {true, R"("90" "OK1XY")", "14:09"},
+      {true, R"("6" ENTER "OK1XY")", "14:06"},
+      {true, R"("5" LEFT "7" "OK1XY")", "14:05"},  // the 7 before the 5 would make 75
+      {true, R"(BACKSPACE BACKSPACE "3" "99" "OK1XY")", "13:09"},
+      {false, R"(CTRL_T "0760" "DL1ABC")", "07:06"},
+      {false, R"(CTRL_T "0759" "DL1ABC")", "07:59"},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    EntrySession s;
+    s.writeLog = c.writeLog;
+    s.band = Band::B7;
+    s.headless.start = kAt0824;
+    const std::string first = c.writeLog ? R"(BACKSPACE ESC "13" "52" "DL1ABC" TAB "11" ENTER )" : "";
+    s.Run(first + c.keys + R"( TAB "22" ENTER)");
+    const std::vector<std::string> lines = s.QsoLines();
+    ASSERT_EQ(lines.size(), c.writeLog ? 2u : 1u) << c.keys;
+    EXPECT_EQ(TimeOf(lines.back()), c.time) << c.keys;
+  }
+}
+
 TEST(EntryTime, WriteLogHintsAtATimeBeforeTheLastQso) {
   struct Case {
     const char* keys;  // the next QSO's time after the QSO at 13:52, then its call and number
