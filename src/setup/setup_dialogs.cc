@@ -11,6 +11,7 @@
 #include "setup/config.h"
 #include "setup/field_editor.h"
 #include "setup/restore.h"
+#include "setup/startup.h"
 #include "setup/summary.h"
 
 namespace euhfc {
@@ -332,6 +333,7 @@ void RunSetupSequence(Logger& lg, SetupSession& ss) {
   while (ss.step >= 1 && ss.step < kStepFinished) {
     const int step = ss.step;
     kDialogs[step](lg, ss);
+    if (step != 8) ShowCallFileReport(lg);  // the port screen leaves the set-up rows to its own
     if (step != 1) continue;
     // The log is named after the call: restore it each time the call has been given.
     LogRestore(lg);

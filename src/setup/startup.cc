@@ -87,13 +87,15 @@ namespace {
 constexpr int kCallFileLeft = 3, kCallFileTop = 17;
 constexpr size_t kCallFileWidth = 44;  // columns 3-46, left of the "Logs to" box
 constexpr size_t kCallFileRows = 4;    // rows 17-20, above " GOOD LUCK"
-constexpr size_t kShownName = 16;
-
+// The counts always stand whole; a file name too long for the line gives way, ending in "~" so that
+// it is not taken for another file's.
 std::string CallFileLine(std::string_view name, size_t calls, int skipped) {
-  std::string line = std::string(name.substr(0, kShownName)) + ": " + std::to_string(calls) +
-                     (calls == 1 ? " call" : " calls");
-  if (skipped > 0) line += ", " + std::to_string(skipped) + (skipped == 1 ? " line skipped" : " lines skipped");
-  return line.substr(0, kCallFileWidth);
+  std::string counts = ": " + std::to_string(calls) + (calls == 1 ? " call" : " calls");
+  if (skipped > 0) counts += ", " + std::to_string(skipped) + (skipped == 1 ? " line skipped" : " lines skipped");
+  const size_t room = kCallFileWidth > counts.size() ? kCallFileWidth - counts.size() : 1;
+  std::string shown(name);
+  if (shown.size() > room) shown = shown.substr(0, room - 1) + "~";
+  return (shown + counts).substr(0, kCallFileWidth);
 }
 
 }  // namespace
@@ -122,7 +124,12 @@ std::vector<std::string> CallFileLines(const KnownStationsLoad& load, bool scpRe
 void LoadCallFiles(Logger& lg) {
   const KnownStationsLoad load = LoadKnownStations(lg.platform, lg.model.callTable);
   const bool scpRead = LoadScp(lg.platform, ".", lg.model.scp);
-  const std::vector<std::string> lines = CallFileLines(load, scpRead, lg.model.scp.calls.size());
+  lg.station.callFileReport = CallFileLines(load, scpRead, lg.model.scp.calls.size());
+  ShowCallFileReport(lg);
+}
+
+void ShowCallFileReport(Logger& lg) {
+  const std::vector<std::string>& lines = lg.station.callFileReport;
   for (size_t i = 0; i < lines.size(); ++i)
     PutText(lg.screen, kCallFileLeft, kCallFileTop + static_cast<int>(i), lines[i], 10, color::kBlack);
 }

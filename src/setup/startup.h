@@ -26,6 +26,8 @@ void MemoryCheck(Logger& lg);
 // Loads Stns.lst, the call-history files and MASTER.SCP, and says in rows 17-20 how many calls came
 // from which file (the lines stay beside the set-up dialogs).
 void LoadCallFiles(Logger& lg);
+// Draws that report again (a set-up list that closes clears the rows it stood on).
+void ShowCallFileReport(Logger& lg);
 // The lines of that report, at most four of 44 characters.
 std::vector<std::string> CallFileLines(const KnownStationsLoad& load, bool scpRead, size_t scpCalls);
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 #include <string_view>
 
 namespace euhfc {
@@ -31,6 +32,7 @@ struct StationSetup {
   int classIndex = 1;           // 1..11, kClassNames
   LoggingStyle loggingStyle = LoggingStyle::Operating;
   std::string logBaseName;  // the own call with "/" as "-": logBaseName + ".log", ".bak", ".sum"
+  std::vector<std::string> callFileReport;  // what the start-up loaded, shown beside the set-up dialogs
 };
 
 inline std::string_view ClassName(int classIndex) {

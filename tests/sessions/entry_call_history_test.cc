@@ -38,6 +38,22 @@ TEST(CallHistorySession, StartUpSaysHowManyCallsFromWhichFile) {
   EXPECT_EQ(s.Text(16, 22, 26), " GOOD LUCK IN THE CONTEST!");
 }
 
+// A set-up list that closes over the report's rows (the class list reaches row 21) leaves the report
+// whole, and a file name too long for its line gives way to the counts.
+TEST(CallHistorySession, ReportStandsWholeAfterTheClassList) {
+  TempFolder folder;
+  WriteContestFolder();
+  WriteFile("euhfc_history_of_every_year.txt", kHistory);
+  Session s;
+  s.Run("ENTER ENTER WAIT 1 ENTER");  // the own call, the log restored, the sent number: the class list
+  EXPECT_EQ(s.Text(24, 11, 7), "Class :");
+  Session after;
+  after.Run("ENTER ENTER WAIT 1 ENTER ENTER");  // the class taken: the list is gone
+  EXPECT_EQ(after.Text(11, 12, 13), "Logging style");
+  EXPECT_EQ(after.Text(3, 17, 44), "EUHFC.txt: 3 calls, 2 lines skipped         ");
+  EXPECT_EQ(after.Text(3, 18, 44), "euhfc_history_of_~: 3 calls, 2 lines skipped");
+}
+
 // The year the station sent in earlier years is offered as the received number and logged with one
 // Enter (the DOVA style); Stns.lst's number wins over the history's for a call in both.
 TEST(CallHistorySession, HistoryYearOfferedAndLogged) {
