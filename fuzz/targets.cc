@@ -20,7 +20,7 @@ void Expect(bool ok, std::string_view what) {
 
 namespace {
 
-constexpr std::array<FuzzTarget, 14> kTargets = {{
+constexpr std::array<FuzzTarget, 16> kTargets = {{
     {"key_decoder", FuzzKeyDecoder},
     {"text_reader", FuzzTextReader},
     {"known_stations", FuzzKnownStations},
@@ -35,6 +35,8 @@ constexpr std::array<FuzzTarget, 14> kTargets = {{
     {"messages", FuzzMessages},
     {"config", FuzzConfig},
     {"summary_header", FuzzSummaryHeader},
+    {"call_history", FuzzCallHistory},
+    {"scp", FuzzScp},
 }};
 
 }  // namespace

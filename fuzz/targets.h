@@ -56,5 +56,7 @@ void FuzzRewriteCarry(std::span<const uint8_t> data);  // log lines a rewrite ca
 void FuzzMessages(std::span<const uint8_t> data);      // "Texts.lst" and the message macros
 void FuzzConfig(std::span<const uint8_t> data);        // "KORLA.ini"
 void FuzzSummaryHeader(std::span<const uint8_t> data);  // the previous summary's header
+void FuzzCallHistory(std::span<const uint8_t> data);    // a call-history file through ReadCallHistories
+void FuzzScp(std::span<const uint8_t> data);            // MASTER.SCP and its partial-call index
 
 }  // namespace euhfc::fuzz
