@@ -70,5 +70,7 @@ int main(int argc, char** argv) {
   euhfc::InstallSidetone(platform, sidetone);
   static euhfc::Logger logger(platform);
   if (!rig.empty()) euhfc::SetRigAddress(logger, rig);
+  keyLines.rigWhere = [] { return euhfc::RigKeyerWhere(logger); };
+  keyLines.openRig = [](euhfc::CwDevice& d, std::string* why) { return euhfc::OpenRigKeyer(logger, d, why); };
   euhfc::RunLogger(logger);
 }

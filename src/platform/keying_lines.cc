@@ -158,7 +158,10 @@ std::string KeyerThrough(const KeyingLines& lines, int choice) {
   switch (k.kind) {
     case KeyerKind::WinKeyer: return "keys through WinKeyer " + k.where;
     case KeyerKind::CwDaemon: return "keys through cwdaemon " + k.where;
-    case KeyerKind::Rig: return "keys through the radio (rigctld)";
+    case KeyerKind::Rig: {
+      const std::string where = lines.rigWhere ? lines.rigWhere() : "";
+      return where.empty() ? "keys through rig (needs Rig.ini)" : "keys through rig (" + where + ")";
+    }
     case KeyerKind::Line: break;
   }
   return "";
@@ -201,8 +204,10 @@ void OpenKeyerDevice(KeyingLines& lines, const KeyerName& name, std::string* why
     else if ((open = OpenWinKeyer(lines.winkeyer, name.where, &failure))) InstallWinKeyer(lines.keyer, lines.winkeyer);
   } else if (name.kind == KeyerKind::CwDaemon) {
     if ((open = OpenCwDaemon(lines.cwdaemon, name.where, &failure))) InstallCwDaemon(lines.keyer, lines.cwdaemon);
-  } else {
+  } else if (!lines.openRig) {
     failure = std::string(kRigNotReady);
+  } else if ((open = lines.openRig(lines.keyer, &failure))) {
+    lines.rigOpen = true;
   }
   if (open) lines.keyerDevice = &lines.keyer;
   else if (why) *why = failure.substr(0, kReasonWidth);
@@ -283,6 +288,8 @@ void CloseKeyingLine(KeyingLines& lines) {
   DisarmKeyLineRelease();
   CloseWinKeyer(lines.winkeyer);
   CloseCwDaemon(lines.cwdaemon);
+  if (lines.rigOpen && lines.keyer.close) lines.keyer.close();
+  lines.rigOpen = false;
   lines.keyerDevice = nullptr;
   if (lines.fd >= 0) {
     if (lines.kind == LineKind::Parallel) (void)::ioctl(lines.fd, PPRELEASE);

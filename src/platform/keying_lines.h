@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +69,11 @@ struct KeyingLines {
   CwDevice keyer;                  // the operations of the keyer device open now
   CwDevice* keyerDevice = nullptr;  // &keyer while a keyer device is open
   int watchedFd = -1;               // its descriptor in the platform's watched list
+  // The radio's keyer, set by whoever holds the rig connection: where it is ("HOST:PORT"; "" when no
+  // radio is configured) and opening it into the device record (false with the reason in why).
+  std::function<std::string()> rigWhere;
+  std::function<bool(CwDevice& d, std::string* why)> openRig;
+  bool rigOpen = false;
 };
 
 // The device names of Keylines.ini lines, by choice (empty: the default). Unknown names are skipped.
@@ -83,7 +89,7 @@ constexpr size_t kReasonWidth = 44;
 std::string KeyingLineNote(const KeyingLines& lines, int choice);
 // What the choice keys through when it names a keyer device ("" for a key line).
 std::string KeyerThrough(const KeyingLines& lines, int choice);
-// The text shown for the radio's keyer until the rig connection is set up.
+// The text shown for the radio's keyer when nothing holds a rig connection.
 constexpr std::string_view kRigNotReady = "rig: needs Rig.ini (rigctld)";
 
 // Why an open failed with errno error, as one line.

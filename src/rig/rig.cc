@@ -61,6 +61,17 @@ void DrawOffBand(Logger& lg, bool off) {
   SelectActiveField(lg);
 }
 
+// What the radio's keyer has to say (Esc that cannot stop it) takes the status line once.
+void DrawKeyerNote(Logger& lg) {
+  RigState& rig = lg.rig;
+  if (rig.keyer.note.empty()) return;
+  std::string text = rig.keyer.note;
+  rig.keyer.note.clear();
+  text.resize(kStatusWidth, ' ');
+  PutText(lg.screen, kStatusColumn, 1, text, color::kYellow, color::kBlack);
+  SelectActiveField(lg);
+}
+
 bool RadioKnown(const RigState& rig) { return rig.link.answering && rig.frequencyHz > 0; }
 
 void TakeReply(RigState& rig, const LinkReply& r) {
@@ -203,6 +214,7 @@ bool PollRig(Logger& lg) {
   RigState& rig = lg.rig;
   if (!rig.configured) return false;
   const int64_t now = lg.platform.monotonicMicros();
+  TakeRigKeyerReplies(rig.keyer);
   bool read = false;
   while (!rig.link.replies.empty()) {
     TakeReply(rig, rig.link.replies.front());
@@ -217,6 +229,7 @@ bool PollRig(Logger& lg) {
   }
   PollAgain(rig, now);
   DrawStatus(lg, !rig.link.answering && rig.link.losses > 0);
+  DrawKeyerNote(lg);
   DrawOffBand(lg, RadioKnown(rig) && !IsContestBand(BandOfFrequency(rig.frequencyHz)));
   return changed;
 }

@@ -4,7 +4,7 @@
 // changed in the logger goes to the radio, and each QSO's frequency goes to CALL.frq.
 //
 // The connection carries any rigctld request in turn, so a keyer through the radio can queue
-// "+b TEXT", "+\stop_morse" and "+L KEYSPD 28" on the same link (RigRequest).
+// "+bCQ TEST", "+\stop_morse" and "+L KEYSPD 28" on the same link (rig/rig_keyer.h).
 #pragma once
 
 #include <sys/types.h>
@@ -18,6 +18,7 @@
 
 #include "core/band.h"
 #include "platform/station_link.h"
+#include "rig/rig_keyer.h"
 
 namespace euhfc {
 
@@ -90,6 +91,7 @@ struct RigState {
   std::array<std::array<long long, 2>, kContestBands> lastHz{};
   bool statusShown = false;
   bool offBandShown = false;
+  RigKeyer keyer;  // CW through the radio (rig/rig_keyer.h), when the CW port keys through it
 };
 
 // The radio named on the command line (before the start-up; wins over Rig.ini). False when the
@@ -107,7 +109,7 @@ bool PollRig(Logger& lg);
 bool RigAllowsQso(Logger& lg);
 // The frequency of the QSO now being logged: 0 when no radio has told it.
 long long RigQsoFrequency(const Logger& lg);
-// Any other request for the radio, queued behind the polls ("+b CQ TEST\n").
+// Any other request for the radio, queued behind the polls ("+L KEYSPD 28\n").
 uint64_t RigRequest(Logger& lg, std::string text);
 // Ends the rigctld the logger started (at quit).
 void StopRigDaemon(RigState& rig);

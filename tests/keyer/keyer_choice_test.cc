@@ -55,7 +55,7 @@ TEST(KeyerChoice, EachChoiceSaysWhatItKeysThroughOrWhyNot) {
   InstallKeyingLines(p, lines);
   EXPECT_EQ(p.portThrough(3), "keys through WinKeyer " + keyer.Device());
   EXPECT_EQ(p.portThrough(4), "keys through cwdaemon 127.0.0.1:9");
-  EXPECT_EQ(p.portThrough(6), "keys through the radio (rigctld)");
+  EXPECT_EQ(p.portThrough(6), "keys through rig (needs Rig.ini)");
   EXPECT_EQ(p.portThrough(5), "");
   std::string why;
   EXPECT_EQ(p.resolvePort(3, &why), 0);
