@@ -55,56 +55,56 @@ void DrawPortList(Logger& lg, int choice, const std::string& refusal) {
 
 int Wrap(int choice) { return choice < 1 ? kPortChoices : choice > kPortChoices ? 1 : choice; }
 
-// One key: the next step (9 or 7), or 8 to stay.
-int PortScreenKey(Logger& lg, int& choice) {
+// One key: the next step (Finished or LoggingStyle), or PortScreen to stay.
+SetupStep PortScreenKey(Logger& lg, int& choice) {
   const uint8_t c = ReadKey(lg.platform);
-  if (c == key::kEnter || c == key::kCtrlEnter || c == key::kTab) return kSetupStepAfterPortScreen;
+  if (c == key::kEnter || c == key::kCtrlEnter || c == key::kTab) return SetupStep::Finished;
   if (c == key::kCtrlS) {
     lg.keyer.settings.sidetoneOn = !lg.keyer.settings.sidetoneOn;
     DrawSoundHint(lg);
   }
-  if (c != 0) return 8;
+  if (c != 0) return SetupStep::PortScreen;
   const Key k = Ext(ReadKey(lg.platform));
   if (k == key::kUp) choice = Wrap(choice - 1);
   if (k == key::kDown) choice = Wrap(choice + 1);
   if (k == key::kHome || k == key::kPgUp || k == key::kCtrlHome || k == key::kCtrlPgUp) choice = 1;
   if (k == key::kEnd || k == key::kPgDn || k == key::kCtrlEnd || k == key::kCtrlPgDn) choice = kPortChoices;
-  if (k == key::kShiftTab) return kSetupStepBeforePortScreen;
+  if (k == key::kShiftTab) return SetupStep::LoggingStyle;
   if (k == AltLetter('X')) {
     ClearArea(lg.screen, 1, 1, kScreenCols, kScreenRows, kBlack);
     EndProgram(lg.platform, 0);
   }
-  return 8;
+  return SetupStep::PortScreen;
 }
 
 }  // namespace
 
-int RunCwPortScreen(Logger& lg, int& choice) {
+SetupStep RunCwPortScreen(Logger& lg, int& choice) {
   choice = Wrap(choice);
   ClearArea(lg.screen, 29, 20, 41, 21, kBlack);
   WriteAt(lg.screen, 29, 20, "  Ctrl+S =", kWhite, kBlack);
   WriteAt(lg.screen, 29, 21, "Sound On/Off", kWhite, kBlack);
   ClearArea(lg.screen, 19, kListTop, 32, kListTop, kBlack);
   WriteAt(lg.screen, 19, kListTop, std::string("CW port ") + '\x18' + '\x19' + " :", kWhite, kBlack);
-  int step = 8;
+  SetupStep step = SetupStep::PortScreen;
   std::string refusal;  // why the port chosen last cannot key; shown until the next key
-  while (step == 8) {
+  while (step == SetupStep::PortScreen) {
     DrawPortList(lg, choice, refusal);
     step = PortScreenKey(lg, choice);
     refusal.clear();
-    if (step != kSetupStepAfterPortScreen) continue;
+    if (step != SetupStep::Finished) continue;
     // A port that names a device but cannot key it (missing, no access, not a serial line) is
     // refused here, with its reason, so that the operator never reaches the contest with a dead key.
     SelectKeyingPort(lg, choice);
     if (lg.keyer.port.address == 0 && !lg.keyer.port.reason.empty()) {
       refusal = lg.keyer.port.reason;
-      step = 8;
+      step = SetupStep::PortScreen;
     }
   }
   ClearArea(lg.screen, kListColumn, kListTop, kListRight, kListTop + kPortChoices - 1, kBlack);
   ClearArea(lg.screen, kNoteColumn, kNoteRow, kNoteRight, kNoteRow, kBlack);
   WriteAt(lg.screen, kListColumn, kListTop, PortLabel(choice), kWhite, kBlack);
-  if (step != kSetupStepAfterPortScreen) SelectKeyingPort(lg, choice);  // whichever way it is left
+  if (step != SetupStep::Finished) SelectKeyingPort(lg, choice);  // whichever way it is left
   return step;
 }
 
