@@ -208,7 +208,7 @@ void BandDown(Logger& lg) { SetBand(lg, PreviousBand(lg.model.band)); }
 
 void BandUp(Logger& lg) { SetBand(lg, NextBand(lg.model.band)); }
 
-void SwitchMode(Logger& lg) { KeyerSetMode(lg, IsCwMode(lg) ? 2 : 1); }
+void SwitchMode(Logger& lg) { KeyerSetMode(lg, IsCwMode(lg) ? Mode::Ssb : Mode::Cw); }
 
 void RequestLogEditor(Logger& lg) {
   lg.entry.editRequest = true;
@@ -221,14 +221,13 @@ void SendAndMoveToNumber(Logger& lg) {
   ToNumberFieldIfCall(lg);
   if (!IsCwMode(lg)) return;
   if (lg.model.dupeFlag)
-    KeyerSend(lg, "@ " + std::string(KeyerMessage(lg, 8)));
+    KeyerSend(lg, "@ " + std::string(KeyerMessage(lg, Message::WorkedBefore)));
   else
-    KeyerSendCounted(lg, KeyerMessage(lg, 15));
+    KeyerSendCounted(lg, KeyerMessage(lg, Message::CallAndExchange));
 }
 
 void LogWithoutSending(Logger& lg) {
-  const int state = EntryStateValue(lg);
-  if (state == 3 || state == 7) {
+  if (IsComplete(EntryStateValue(lg))) {
     if (IsCallPlausible(lg)) lg.entry.cycleResult = CycleResult::Log;
   } else if (lg.entry.activeField == Field::Call) {
     ToNumberField(lg);

@@ -99,7 +99,7 @@ void DrawSenderLabel(Logger& lg, bool keyboard) {
     WriteAt(lg.screen, 54, 22, "KeyBoard sender:", kWhite, kBlack);
   } else {
     WriteAt(lg.screen, 54, 22, "FuncKeys sender:", kCyan, kBlack);
-    StepSpeed(lg, 0);
+    StepSpeed(lg, SpeedChange::None);
   }
   ReturnToActiveField(lg);
 }
@@ -122,9 +122,8 @@ void ToggleEnterStyle(Logger& lg) {
   DrawStyleBox(lg);
 }
 
-void SetMode(Logger& lg, int m) {
-  if (m == 1) lg.model.mode = Mode::Cw;
-  if (m == 2) lg.model.mode = Mode::Ssb;
+void SetMode(Logger& lg, Mode m) {
+  lg.model.mode = m;
   DrawModeLabel(lg);
   ClearArea(lg.screen, 1, 23, kScreenCols, 25, kBlack);
   if (IsCwMode(lg)) {

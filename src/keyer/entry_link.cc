@@ -19,7 +19,7 @@
 namespace euhfc {
 
 bool& StopFlagOf(Logger& lg) { return lg.entry.stopFlag; }
-uint8_t& PendingCommandOf(Logger& lg) { return lg.entry.pendingCommand; }
+PendingCommand& PendingCommandOf(Logger& lg) { return lg.entry.pendingCommand; }
 bool& CallChangedOf(Logger& lg) { return lg.entry.callChanged; }
 
 void PollClockForKeyer(Logger& lg) {
@@ -42,10 +42,10 @@ struct KeyerCommandEntry {
   void (*action)(Logger&, int scan);
 };
 
-void Message(Logger& lg, int scan) { FunctionKeyMessage(lg, Ext(scan) - key::kF1 + 1); }
+void FunctionKey(Logger& lg, int scan) { FunctionKeyMessage(lg, Ext(scan) - key::kF1 + 1); }
 void Auto(Logger& lg, int) { AutoCq(lg); }
-void Faster(Logger& lg, int) { StepSpeed(lg, 1); }
-void Slower(Logger& lg, int) { StepSpeed(lg, 2); }
+void Faster(Logger& lg, int) { StepSpeed(lg, SpeedChange::Faster); }
+void Slower(Logger& lg, int) { StepSpeed(lg, SpeedChange::Slower); }
 void Speed(Logger& lg, int) { EditSpeed(lg); }
 void Zero(Logger& lg, int) { EditZeroCharacter(lg); }
 void PttDelay(Logger& lg, int) { EditPttDelay(lg); }
@@ -56,9 +56,9 @@ void CqOrSearch(Logger& lg, int) { ToggleCqSearch(lg); }
 void Style(Logger& lg, int) { ToggleEnterStyle(lg); }
 
 constexpr std::array<KeyerCommandEntry, 23> kKeyerCommands = {{
-    {key::kF1, Message},        {key::kF2, Message},      {key::kF3, Message},
-    {key::kF4, Message},        {key::kF5, Message},      {key::kF6, Message},
-    {key::kF7, Message},        {key::kF8, Message},      {key::kF9, Message},
+    {key::kF1, FunctionKey},    {key::kF2, FunctionKey},  {key::kF3, FunctionKey},
+    {key::kF4, FunctionKey},    {key::kF5, FunctionKey},  {key::kF6, FunctionKey},
+    {key::kF7, FunctionKey},    {key::kF8, FunctionKey},  {key::kF9, FunctionKey},
     {key::kF10, Auto},          {key::kUp, Faster},       {key::kAltF10, Faster},
     {key::kDown, Slower},       {key::kAltF9, Slower},    {AltLetter('S'), Speed},
     {key::kAlt0, Zero},         {AltLetter('L'), PttDelay}, {AltLetter('A'), Pause},

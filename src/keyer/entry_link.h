@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/entry.h"
 #include "platform/keys.h"
 
 namespace euhfc {
@@ -12,7 +13,7 @@ namespace euhfc {
 struct Logger;
 
 bool& StopFlagOf(Logger& lg);
-uint8_t& PendingCommandOf(Logger& lg);
+PendingCommand& PendingCommandOf(Logger& lg);
 bool& CallChangedOf(Logger& lg);
 
 // The clock poll between characters and the partial-call refresh after a changed call.

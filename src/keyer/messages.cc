@@ -145,7 +145,7 @@ void SendMessage(Logger& lg, std::string_view original, bool watch) {
   if (!IsCwMode(lg) || nothingToSend || !IsOperatingMode(lg)) return;
   if (KeyerDeviceOf(lg) == nullptr) StartTransmission(lg);  // a keyer device keys its own PTT lead
   SetQsoStateFromText(lg, unexpanded);
-  PendingCommandOf(lg) = 0;
+  PendingCommandOf(lg) = PendingCommand::None;
   std::string text = ExpandMessage(unexpanded, lg.station.ownCall, lg.station.sentExchange,
                                    lg.keyer.settings.zeroCharacter);
   if (KeyerDeviceOf(lg) != nullptr) {
@@ -158,18 +158,20 @@ void SendMessage(Logger& lg, std::string_view original, bool watch) {
   EndTransmission(lg);
 }
 
-void SendStoredMessage(Logger& lg, int k) {
+void SendStoredMessage(Logger& lg, Message m) {
+  const int k = static_cast<int>(m);
   if (k >= 1 && k <= kMessageCount) SendMessage(lg, lg.keyer.messages.text[k], true);
 }
 
-void SendPendingMessage(Logger& lg, int k) {
+void SendPendingMessage(Logger& lg, Message m) {
+  const int k = static_cast<int>(m);
   if (k >= 1 && k <= kMessageCount) SendMessage(lg, " " + lg.keyer.messages.text[k], true);
 }
 
 void FunctionKeyMessage(Logger& lg, int k) {
   if (!IsCwMode(lg) || k < 1 || k > 9) return;
   if (k == 4) SetCqSearch(lg, CqSearch::Search);
-  SendStoredMessage(lg, k);
+  SendStoredMessage(lg, MessageOfFunctionKey(k));
 }
 
 }  // namespace euhfc

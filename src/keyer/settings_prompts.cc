@@ -104,7 +104,7 @@ void EditSpeed(Logger& lg) {
     }
   }
   if (int step = SpeedStepForText(s)) lg.keyer.settings.speedStep = static_cast<uint8_t>(step);
-  StepSpeed(lg, 0);
+  StepSpeed(lg, SpeedChange::None);
 }
 
 void EditZeroCharacter(Logger& lg) {
