@@ -140,7 +140,7 @@ void ResetAccounting(ContestModel& model) {
 
 void ResetAccounting(Logger& logger) {
   ResetAccounting(logger.model);
-  logger.clock.shownHour = 25;
+  logger.clock.shownHour = kNotShown;
 }
 
 int NewestRecentEntryFor(const ContestModel& model, std::string_view call, Band band, Mode mode) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace euhfc {
 
@@ -63,8 +64,11 @@ struct EntryState {
   LastQso lastQso;
 };
 
-// Last shown values start at 73 so that the first poll shows everything.
+// Last shown values start at 73 so that the first poll shows everything. As the shown hour it also
+// means "no real hour" (after a log restore or rewrite): the next poll shows the hour without taking
+// it for a new one.
 constexpr int kNotShown = 73;
+constexpr std::string_view kNoHourText = "73";  // a LastQso hour that no QSO's hour equals
 
 struct ClockState {
   std::string hourText;    // the QSO time: two digits (WriteLog mode: may be empty or one digit)

@@ -15,7 +15,6 @@ namespace euhfc {
 namespace {
 
 constexpr int kKeptHead = 37;  // entry positions 1-37 stay as the operator left them
-constexpr int kNoHour = 73;    // the clock's last shown hour when no real hour is known
 
 // Words of a log line, as the log restore takes it apart.
 void DropLeadingBlanks(std::string_view& rest) {
@@ -76,7 +75,7 @@ void StoreReplayed(ContestModel& m, size_t index, const QsoRecord& q, const Scor
 // Steps after the pass: LastQso call, the clock's markers, the band/mode change line.
 void FinishRewrite(Logger& lg, const QsoRecord* last, const std::string& hourBefore) {
   ClockState& c = lg.clock;
-  // A log left without QSOs in WriteLog mode: the hour mark "25" would be offered by the time entry
+  // A log left without QSOs in WriteLog mode: the no-hour mark would be offered by the time entry
   // and logged with the next QSO. The time entry offers the hour it offered before, with no minute
   // of a removed QSO to roll it over; the next QSO starts the band/mode change count afresh, as the
   // mark would have made it.
@@ -93,7 +92,7 @@ void FinishRewrite(Logger& lg, const QsoRecord* last, const std::string& hourBef
     c.shownMinute = 60;
   }
   const int hour = last != nullptr ? HourOf(last->time) : -1;
-  c.shownHour = hour < 0 ? kNoHour : hour;
+  c.shownHour = hour < 0 ? kNotShown : hour;
   // A counter of -1 (a new hour begun, nothing to count yet) is no figure to show.
   if (lg.model.bandModeChanges >= 0) {
     ShowBandModeChanges(lg);
@@ -212,7 +211,7 @@ void RewriteLog(Logger& lg, const std::vector<QsoRecord>& carried) {
   WriteLogHeader(p, w, LogFileName(lg.station), lg.station.ownCall);
   ResetAccounting(lg);
   m.previousColumn = kNoColumn;
-  lg.entry.lastQso.hour = "25";
+  lg.entry.lastQso.hour = kNoHourText;
   for (size_t i = 0; i < qsos.size(); ++i) {
     StoreReplayed(m, i, qsos[i], ReplayQso(lg, qsos[i], w));
     ShowRewriteCount(lg.screen, i + 1);
