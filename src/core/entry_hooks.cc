@@ -27,7 +27,7 @@ std::string_view KeyerMessage(const Logger& lg, Message m) {
 
 void KeyerSetCqSearch(Logger& lg, CqSearch value) { SetCqSearch(lg, value); }
 
-// SetMode leaves the function-key rows empty in WriteLog mode itself.
+// The mode label and the mode's areas; in WriteLog mode the function-key rows stay empty.
 void KeyerSetMode(Logger& lg, Mode m) { SetMode(lg, m); }
 
 void KeyerCommand(Logger& lg, int scanCode) { KeyerCommandKey(lg, scanCode); }

@@ -256,14 +256,14 @@ void EmailDialog(Logger& lg, SetupSession& ss) {
 void AddressDialog(Logger& lg, SetupSession& ss) {
   Prompt(lg, 5, 13, kRowRight, "Address:");
   std::array<FieldEdit, 3> lines;
-  std::array<FieldLayout, 3> specs;
+  std::array<FieldLayout, 3> layouts;
   for (int i = 0; i < 3; ++i) {
-    specs[i] = FieldLayout{18, 77, kAddressRow + i, 19, kAddressLength, Accepts::Address, false, true};
-    DrawField(lg, specs[i], lines[i]);
+    layouts[i] = FieldLayout{18, 77, kAddressRow + i, 19, kAddressLength, Accepts::Address, false, true};
+    DrawField(lg, layouts[i], lines[i]);
   }
   int at = 0;
   while (ss.step == SetupStep::Address) {
-    DrawField(lg, specs[at], lines[at]);
+    DrawField(lg, layouts[at], lines[at]);
     Key k = ReadSetupKey(lg);
     if (k == key::kUp || k == key::kDown) {
       at = k == key::kUp ? std::max(0, at - 1) : std::min(2, at + 1);
@@ -278,7 +278,7 @@ void AddressDialog(Logger& lg, SetupSession& ss) {
     } else if (k == key::kShiftTab) {
       ss.step = SetupStep::Email;
     } else {
-      ApplyEditKey(lines[at], specs[at], k);
+      ApplyEditKey(lines[at], layouts[at], k);
     }
   }
   for (int i = 0; i < 3; ++i) ss.address[i] = lines[i].text;

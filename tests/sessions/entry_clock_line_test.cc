@@ -5,7 +5,7 @@
 
 namespace euhfc::test {
 
-TEST(EntryAuditClock, FirstQsoOfAFreshLogBehindTheStartUpShowsNoChange) {
+TEST(EntryClockLine, FirstQsoOfAFreshLogBehindTheStartUpShowsNoChange) {
   // The restore of a log without QSOs leaves hour 07 as the last shown hour; the first clock poll
   // (hour 12) must not make the first QSO a change.
   TempFolder folder;
@@ -29,7 +29,7 @@ TEST(EntryAuditClock, FirstQsoOfAFreshLogBehindTheStartUpShowsNoChange) {
   EXPECT_EQ(f.Text(28, 10, 22), std::string(22, ' '));
 }
 
-TEST(EntryAuditClock, CtrlTInOperatingModeKeepsBothColonsOfTheTime) {
+TEST(EntryClockLine, CtrlTInOperatingModeKeepsBothColonsOfTheTime) {
   TempFolder folder;
   EntrySession s;
   s.headless.start = DateTime{2026, 5, 9, 12, 0, 5, 0};
@@ -48,7 +48,7 @@ TEST(EntryAuditClock, CtrlTInOperatingModeKeepsBothColonsOfTheTime) {
 
 namespace euhfc::test {
 
-TEST(EntryAuditClock, CtrlTLeftIncompleteByABandKeyFallsBackToTheClock) {
+TEST(EntryClockLine, CtrlTLeftIncompleteByABandKeyFallsBackToTheClock) {
   struct Case {
     const char* keys;  // Ctrl+T, then the time left incomplete by Alt+B
     const char* logged;
