@@ -7,6 +7,7 @@
 #include "core/clock.h"
 #include "core/entry_hooks.h"
 #include "core/entry_line.h"
+#include "core/entry_time.h"
 #include "core/fixed_text.h"
 #include "core/logger.h"
 #include "core/offered_value.h"

@@ -6,6 +6,7 @@
 #include "core/logger.h"
 #include "editor/delete_last.h"
 #include "editor/log_editor.h"
+#include "keyer/entry_link.h"
 #include "keyer/messages.h"
 #include "screen/draw.h"
 

@@ -1,6 +1,7 @@
 #include "core/entry_line.h"
 
 #include "core/clock.h"
+#include "core/entry_time.h"
 #include "core/logger.h"
 #include "core/offered_value.h"
 #include "screen/draw.h"

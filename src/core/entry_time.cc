@@ -1,5 +1,7 @@
 // The time entry of WriteLog mode (also Ctrl+T and Shift+Tab): an hour field and a minute field on
 // the entry line, with the roll-over into the next hour for a QSO typed after the top of the hour.
+#include "core/entry_time.h"
+
 #include <cctype>
 
 #include "core/clock.h"

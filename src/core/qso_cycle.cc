@@ -7,6 +7,7 @@
 #include "core/commands.h"
 #include "core/entry_hooks.h"
 #include "core/entry_line.h"
+#include "core/entry_time.h"
 #include "core/key_handlers.h"
 #include "core/logger.h"
 #include "keyer/device_keying.h"

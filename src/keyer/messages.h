@@ -38,10 +38,6 @@ void SendStoredMessage(Logger& lg, Message m);
 // A pending command's message: a blank (a word space) and the message, watch on.
 void SendPendingMessage(Logger& lg, Message m);
 
-// The keyer's command keys (the caller gates them on CW): F1-F10, Alt+A, Alt+S, Alt+K, Alt+L, Alt+T,
-// Alt+0, Alt+C, F11, Up, Down, Alt+F9, Alt+F10 and Ctrl+Ins. Other scan codes are ignored.
-void KeyerCommandKey(Logger& lg, int scanCode);
-
 // The sending keys the command keys hand over.
 void FunctionKeyMessage(Logger& lg, int k);  // F1-F9 in CW; F4 first switches to Search
 void ToggleHalfBaud(Logger& lg);             // "*" in CW
