@@ -112,14 +112,14 @@ void SenderKey(Logger& lg, uint8_t c, SenderKeys& state) {
 void AutoCq(Logger& lg) {
   lg.keyer.autoCqRunning = true;
   SetCqSearch(lg, CqSearch::Cq);
-  DrawFunctionKeyLabel(lg, 10, kWhite);
+  DrawFunctionKeyLabel(lg, 10, color::kWhite);
   ReturnToActiveField(lg);
   do {
     SendStoredMessage(lg, Message::AutoCq);
     AutoCqPause(lg);
   } while (!StopFlagOf(lg));
   lg.keyer.autoCqRunning = false;
-  DrawFunctionKeyLabel(lg, 10, kCyan);
+  DrawFunctionKeyLabel(lg, 10, color::kCyan);
   ReturnToActiveField(lg);
 }
 

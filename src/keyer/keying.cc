@@ -177,9 +177,9 @@ void KeyTypedCharacter(Logger& lg, uint8_t ch, int unit) {
 }
 
 void DrawSpeed(Logger& lg) {
-  ClearArea(lg.screen, 70, 22, 78, 22, kBlack);
+  ClearArea(lg.screen, 70, 22, 78, 22, color::kBlack);
   const std::string label(kSpeedTable[lg.keyer.settings.speedStep].label);
-  WriteAt(lg.screen, 70, 22, " " + label + " WpM", kCyan, kBlack);
+  WriteAt(lg.screen, 70, 22, " " + label + " WpM", color::kCyan, color::kBlack);
 }
 
 void StepSpeed(Logger& lg, SpeedChange direction) {

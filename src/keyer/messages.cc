@@ -18,17 +18,17 @@ constexpr int kFileMessages = 13;
 
 void ShowMissingFileWindow(Logger& lg) {
   Screen& s = lg.screen;
-  ClearArea(s, 11, 8, 40, 11, kBlack);
-  WriteAt(s, 11, 8, "File \"Texts.lst\" is not found", kWhite, kBlack);
-  WriteAt(s, 11, 9, "(needed only for  CW sending)", kWhite, kBlack);
-  WriteAt(s, 11, 10, " OK ?    Any key to continue,", kLightGrey, kBlack);
-  WriteAt(s, 11, 11, "        \"Alt+X\" to EXIT...", kLightGrey, kBlack);
+  ClearArea(s, 11, 8, 40, 11, color::kBlack);
+  WriteAt(s, 11, 8, "File \"Texts.lst\" is not found", color::kWhite, color::kBlack);
+  WriteAt(s, 11, 9, "(needed only for  CW sending)", color::kWhite, color::kBlack);
+  WriteAt(s, 11, 10, " OK ?    Any key to continue,", color::kLightGrey, color::kBlack);
+  WriteAt(s, 11, 11, "        \"Alt+X\" to EXIT...", color::kLightGrey, color::kBlack);
   uint8_t c = ReadKey(lg.platform);
   if (c == 0 && Ext(ReadKey(lg.platform)) == AltLetter('X')) {
-    ClearArea(s, 1, 1, kScreenCols, kScreenRows, kBlack);
+    ClearArea(s, 1, 1, kScreenCols, kScreenRows, color::kBlack);
     EndProgram(lg.platform, 0);
   }
-  ClearArea(s, 11, 8, 40, 11, kBlack);
+  ClearArea(s, 11, 8, 40, 11, color::kBlack);
 }
 
 bool Contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
