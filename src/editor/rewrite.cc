@@ -29,10 +29,7 @@ void SkipWord(std::string_view& rest) {
 Mode ModeFromText(std::string_view text) { return !text.empty() && text[0] == 'C' ? Mode::Cw : Mode::Ssb; }
 
 // The hour of a "13:47" time as a number, or -1.
-int HourOf(std::string_view time) {
-  if (time.size() < 2 || time[0] < '0' || time[0] > '9' || time[1] < '0' || time[1] > '9') return -1;
-  return (time[0] - '0') * 10 + (time[1] - '0');
-}
+int HourOf(std::string_view time) { return TwoDigitValue(time); }
 
 // The LastQso call after a rewrite: the call field up to and including its first blank; empty when
 // the call fills all 12 characters.
