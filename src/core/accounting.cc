@@ -13,19 +13,10 @@ constexpr int8_t kMaxBandModeChanges = 127;
 constexpr size_t kPaddedCall = 12;  // the call field as the accounting keeps it
 
 // The received number as 0..99, or -1 when it is not two plain digits ("?" in it).
-int PlainNumber(std::string_view number) {
-  if (number.size() != 2) return -1;
-  for (char c : number) {
-    if (c < '0' || c > '9') return -1;
-  }
-  return (number[0] - '0') * 10 + (number[1] - '0');
-}
+int PlainNumber(std::string_view number) { return number.size() == 2 ? TwoDigitValue(number) : -1; }
 
 // The minute of a "13:47" time, or -1.
-int MinuteOf(std::string_view time) {
-  if (time.size() < 5 || time[3] < '0' || time[3] > '9' || time[4] < '0' || time[4] > '9') return -1;
-  return (time[3] - '0') * 10 + (time[4] - '0');
-}
+int MinuteOf(std::string_view time) { return TwoDigitValue(time, 3); }
 
 void NormaliseFields(QsoFields& qso, AccountStyle style) {
   qso.call = FitText(qso.call, kPaddedCall);
@@ -140,7 +131,7 @@ void ResetAccounting(ContestModel& model) {
 
 void ResetAccounting(Logger& logger) {
   ResetAccounting(logger.model);
-  logger.clock.shownHour = 25;
+  logger.clock.shownHour = kNotShown;
 }
 
 int NewestRecentEntryFor(const ContestModel& model, std::string_view call, Band band, Mode mode) {

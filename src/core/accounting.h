@@ -79,8 +79,8 @@ ScoreFields CheckAndScoreQso(ContestModel& model, std::string_view call, std::st
 // Before every replay: ScoreTable and MultTable cleared, the CallTable reduced to its "*" records with
 // blank worked flags. The RecentList, BandModeChanges and RateSlots stay.
 void ResetAccounting(ContestModel& model);
-// The same, and the clock's last shown hour set to 25 (no real hour), so that the next clock poll
-// starts a new hour. The one the log restore and the log rewrite call.
+// The same, and the clock's last shown hour set to kNotShown (no real hour), so that the next clock
+// poll starts a new hour. The one the log restore and the log rewrite call.
 struct Logger;
 void ResetAccounting(Logger& logger);
 

@@ -1,5 +1,5 @@
 // The clock of operating mode (time on the entry line, the date at midnight, the rate each minute,
-// the band/mode change reset each hour), the date texts, and the time entry of WriteLog mode.
+// the band/mode change reset each hour) and the date texts.
 #pragma once
 
 #include <string>
@@ -28,12 +28,5 @@ int MsToNextClockSecond(const Logger& lg);
 void DrawClockTime(Logger& lg);
 // The QSO time as the log carries it, "13:47".
 std::string QsoTime(const Logger& lg);
-
-// WriteLog mode (and Ctrl+T): the operator types the hour and minute. Returns when the time is
-// complete or when a command key ended the QSO cycle.
-void TimeEntry(Logger& lg);
-// WriteLog mode: beside the entry line, a hint while the time typed is earlier than the last QSO's
-// (it may be right: the operator decides); otherwise that place is cleared.
-void ShowTimeHint(Logger& lg);
 
 }  // namespace euhfc

@@ -7,6 +7,7 @@
 #include "core/clock.h"
 #include "core/entry_hooks.h"
 #include "core/entry_line.h"
+#include "core/entry_time.h"
 #include "core/fixed_text.h"
 #include "core/logger.h"
 #include "core/offered_value.h"
@@ -23,7 +24,7 @@ namespace {
 enum class Gate : uint8_t { Always, CwOnly, WriteLogOnly, OperatingCw, HelpShown, RecentNotEmpty };
 
 struct CommandKey {
-  uint8_t scan;
+  Key key;
   Gate gate;
   void (*action)(Logger&, int scan);
 };
@@ -60,10 +61,10 @@ void Time(Logger& lg, int) { TimeEntry(lg); }
 void MoveCursor(Logger& lg, int scan) {
   int& cursor = lg.entry.cursor;
   if (lg.entry.activeField == Field::Number) EndOffer(lg.entry.numberOffered);
-  switch (scan) {
-    case 71: cursor = 1; break;                        // Home
-    case 75: cursor = cursor > 1 ? cursor - 1 : 1; break;  // Left
-    case 77:                                           // Right
+  switch (Ext(scan)) {
+    case key::kHome: cursor = 1; break;
+    case key::kLeft: cursor = cursor > 1 ? cursor - 1 : 1; break;
+    case key::kRight:
       if (cursor <= ActiveLength(lg)) ++cursor;
       break;
     default: cursor = ActiveLength(lg) + 1; break;  // End
@@ -72,31 +73,31 @@ void MoveCursor(Logger& lg, int scan) {
 }
 
 constexpr auto kCommandKeys = std::to_array<CommandKey>({
-    {15, Gate::WriteLogOnly, Time},       {16, Gate::Always, Quit},
-    {45, Gate::Always, Quit},             {17, Gate::Always, ClearQso},
-    {18, Gate::Always, EditLog},          {20, Gate::CwOnly, MessageEditor},
-    {21, Gate::RecentNotEmpty, DeleteLast}, {23, Gate::Always, Increment},
-    {30, Gate::CwOnly, Keyer},            {31, Gate::CwOnly, Keyer},
-    {32, Gate::Always, Check},            {35, Gate::Always, Help},
-    {37, Gate::CwOnly, Keyer},            {38, Gate::CwOnly, Keyer},
-    {46, Gate::CwOnly, Keyer},            {133, Gate::CwOnly, Keyer},
-    {47, Gate::Always, Down},             {104, Gate::Always, Down},
-    {48, Gate::Always, Up},               {105, Gate::Always, Up},
-    {50, Gate::Always, Mode},             {94, Gate::Always, Mode},
-    {95, Gate::Always, Mode},             {59, Gate::CwOnly, Keyer},
-    {60, Gate::CwOnly, Keyer},            {61, Gate::CwOnly, Keyer},
-    {62, Gate::CwOnly, Keyer},            {63, Gate::CwOnly, Keyer},
-    {64, Gate::CwOnly, Keyer},            {65, Gate::CwOnly, Keyer},
-    {66, Gate::CwOnly, Keyer},            {67, Gate::CwOnly, Keyer},
-    {68, Gate::CwOnly, Keyer},            {71, Gate::Always, MoveCursor},
-    {72, Gate::CwOnly, Keyer},            {113, Gate::CwOnly, Keyer},
-    {80, Gate::CwOnly, Keyer},            {112, Gate::CwOnly, Keyer},
-    {73, Gate::HelpShown, PageUp},        {81, Gate::HelpShown, PageDown},
-    {75, Gate::Always, MoveCursor},       {77, Gate::Always, MoveCursor},
-    {79, Gate::Always, MoveCursor},       {82, Gate::Always, Ins},
-    {83, Gate::Always, Del},              {129, Gate::CwOnly, Keyer},
-    {134, Gate::Always, F12},             {146, Gate::OperatingCw, Keyer},
-    {162, Gate::Always, AltIns},
+    {key::kShiftTab, Gate::WriteLogOnly, Time},      {AltLetter('Q'), Gate::Always, Quit},
+    {AltLetter('X'), Gate::Always, Quit},            {AltLetter('W'), Gate::Always, ClearQso},
+    {AltLetter('E'), Gate::Always, EditLog},         {AltLetter('T'), Gate::CwOnly, MessageEditor},
+    {AltLetter('Y'), Gate::RecentNotEmpty, DeleteLast}, {AltLetter('I'), Gate::Always, Increment},
+    {AltLetter('A'), Gate::CwOnly, Keyer},           {AltLetter('S'), Gate::CwOnly, Keyer},
+    {AltLetter('D'), Gate::Always, Check},           {AltLetter('H'), Gate::Always, Help},
+    {AltLetter('K'), Gate::CwOnly, Keyer},           {AltLetter('L'), Gate::CwOnly, Keyer},
+    {AltLetter('C'), Gate::CwOnly, Keyer},           {key::kF11, Gate::CwOnly, Keyer},
+    {AltLetter('V'), Gate::Always, Down},            {key::kAltF1, Gate::Always, Down},
+    {AltLetter('B'), Gate::Always, Up},              {key::kAltF2, Gate::Always, Up},
+    {AltLetter('M'), Gate::Always, Mode},            {key::kCtrlF1, Gate::Always, Mode},
+    {key::kCtrlF2, Gate::Always, Mode},              {key::kF1, Gate::CwOnly, Keyer},
+    {key::kF2, Gate::CwOnly, Keyer},                 {key::kF3, Gate::CwOnly, Keyer},
+    {key::kF4, Gate::CwOnly, Keyer},                 {key::kF5, Gate::CwOnly, Keyer},
+    {key::kF6, Gate::CwOnly, Keyer},                 {key::kF7, Gate::CwOnly, Keyer},
+    {key::kF8, Gate::CwOnly, Keyer},                 {key::kF9, Gate::CwOnly, Keyer},
+    {key::kF10, Gate::CwOnly, Keyer},                {key::kHome, Gate::Always, MoveCursor},
+    {key::kUp, Gate::CwOnly, Keyer},                 {key::kAltF10, Gate::CwOnly, Keyer},
+    {key::kDown, Gate::CwOnly, Keyer},               {key::kAltF9, Gate::CwOnly, Keyer},
+    {key::kPgUp, Gate::HelpShown, PageUp},           {key::kPgDn, Gate::HelpShown, PageDown},
+    {key::kLeft, Gate::Always, MoveCursor},          {key::kRight, Gate::Always, MoveCursor},
+    {key::kEnd, Gate::Always, MoveCursor},           {key::kIns, Gate::Always, Ins},
+    {key::kDel, Gate::Always, Del},                  {key::kAlt0, Gate::CwOnly, Keyer},
+    {key::kF12, Gate::Always, F12},                  {key::kCtrlIns, Gate::OperatingCw, Keyer},
+    {key::kAltIns, Gate::Always, AltIns},
 });
 
 bool GateOpen(const Logger& lg, Gate gate) {
@@ -182,17 +183,17 @@ void ClearEntryWhileSending(Logger& lg) {
 
 void HandleCommandKey(Logger& lg, int scanCode) {
   for (const CommandKey& command : kCommandKeys) {
-    if (command.scan != scanCode) continue;
+    if (command.key != Ext(scanCode)) continue;
     if (GateOpen(lg, command.gate)) command.action(lg, scanCode);
     return;
   }
 }
 
 void EditEntryLineKey(Logger& lg, int scanCode) {
-  switch (scanCode) {
-    case 17: ClearEntryWhileSending(lg); break;
-    case 71: case 75: case 77: case 79: MoveCursor(lg, scanCode); break;
-    case 83: DeleteAtCursor(lg); break;
+  switch (Ext(scanCode)) {
+    case AltLetter('W'): ClearEntryWhileSending(lg); break;
+    case key::kHome: case key::kLeft: case key::kRight: case key::kEnd: MoveCursor(lg, scanCode); break;
+    case key::kDel: DeleteAtCursor(lg); break;
     default: break;
   }
 }
@@ -208,7 +209,7 @@ void BandDown(Logger& lg) { SetBand(lg, PreviousBand(lg.model.band)); }
 
 void BandUp(Logger& lg) { SetBand(lg, NextBand(lg.model.band)); }
 
-void SwitchMode(Logger& lg) { KeyerSetMode(lg, IsCwMode(lg) ? 2 : 1); }
+void SwitchMode(Logger& lg) { KeyerSetMode(lg, IsCwMode(lg) ? Mode::Ssb : Mode::Cw); }
 
 void RequestLogEditor(Logger& lg) {
   lg.entry.editRequest = true;
@@ -221,14 +222,13 @@ void SendAndMoveToNumber(Logger& lg) {
   ToNumberFieldIfCall(lg);
   if (!IsCwMode(lg)) return;
   if (lg.model.dupeFlag)
-    KeyerSend(lg, "@ " + std::string(KeyerMessage(lg, 8)));
+    KeyerSend(lg, "@ " + std::string(KeyerMessage(lg, Message::WorkedBefore)));
   else
-    KeyerSendCounted(lg, KeyerMessage(lg, 15));
+    KeyerSendCounted(lg, KeyerMessage(lg, Message::CallAndExchange));
 }
 
 void LogWithoutSending(Logger& lg) {
-  const int state = EntryStateValue(lg);
-  if (state == 3 || state == 7) {
+  if (IsComplete(EntryStateValue(lg))) {
     if (IsCallPlausible(lg)) lg.entry.cycleResult = CycleResult::Log;
   } else if (lg.entry.activeField == Field::Call) {
     ToNumberField(lg);

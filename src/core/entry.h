@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace euhfc {
 
@@ -16,6 +17,27 @@ enum class CqSearch : uint8_t { Cq, Search };
 // 0 while the QSO is entered; Restart keeps the typed fields (band, mode, editor), Clear empties them,
 // Log writes the QSO.
 enum class CycleResult : uint8_t { None = 0, Restart = 1, Clear = 2, Log = 3 };
+
+// The CW messages by number: F1-F10 as their labels say, 11 "+" (thanks and the own call), 12 "-"
+// (thanks and the exchange), 13 "\" (a question), 14 always "?", 15 what Ins sends (5, a blank, 2).
+enum class Message : uint8_t {
+  Cq = 1, Exchange = 2, Thanks = 3, OwnCall = 4, HisCall = 5, CallAgain = 6, NumberAgain = 7,
+  WorkedBefore = 8, SecondCq = 9, AutoCq = 10, ThanksAndCall = 11, ThanksAndExchange = 12, Query = 13,
+  QuestionMark = 14, CallAndExchange = 15,
+};
+constexpr Message MessageOfFunctionKey(int k) { return static_cast<Message>(k); }  // F1-F10
+
+// A command keyed while CW is sent, worked off before the next key: F1-F10, "+" (or "="), "-"
+// (or "_"), "\" (or "|"), a double quote (or ",") and Ins send their message (the number is the
+// message's), Enter runs the Enter action.
+enum class PendingCommand : uint8_t {
+  None = 0, F1 = 1, F2, F3, F4, F5, F6, F7, F8, F9, F10,
+  Plus = 11, Minus = 12, Backslash = 13, Quote = 14, Ins = 15, Enter = 20,
+};
+constexpr bool SendsMessage(PendingCommand c) {
+  return static_cast<int>(c) >= 1 && static_cast<int>(c) <= 15;
+}
+constexpr Message MessageOf(PendingCommand c) { return static_cast<Message>(c); }
 
 // The call and time of the last logged QSO; before any QSO hour "07" and minute "73".
 struct LastQso {
@@ -32,7 +54,7 @@ struct EntryState {
   int cursor = 1;  // 1-based column inside the active field, at most its length + 1
 
   CycleResult cycleResult = CycleResult::Log;  // the first cycle starts as after a logged QSO
-  uint8_t pendingCommand = 0;  // 1-10 F1-F10, 11 "+", 12 "-", 13 "\", 14 '"', 15 Ins, 20 Enter
+  PendingCommand pendingCommand = PendingCommand::None;
   bool stopFlag = false;       // Esc while sending
   int qsoSendCount = 0;        // exchange messages sent for this QSO
   CqSearch cqSearch = CqSearch::Search;
@@ -42,8 +64,11 @@ struct EntryState {
   LastQso lastQso;
 };
 
-// Last shown values start at 73 so that the first poll shows everything.
+// Last shown values start at 73 so that the first poll shows everything. As the shown hour it also
+// means "no real hour" (after a log restore or rewrite): the next poll shows the hour without taking
+// it for a new one.
 constexpr int kNotShown = 73;
+constexpr std::string_view kNoHourText = "73";  // a LastQso hour that no QSO's hour equals
 
 struct ClockState {
   std::string hourText;    // the QSO time: two digits (WriteLog mode: may be empty or one digit)

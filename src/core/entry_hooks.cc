@@ -6,6 +6,7 @@
 #include "core/logger.h"
 #include "editor/delete_last.h"
 #include "editor/log_editor.h"
+#include "keyer/entry_link.h"
 #include "keyer/messages.h"
 #include "screen/draw.h"
 
@@ -19,15 +20,16 @@ void KeyerSendCounted(Logger& lg, std::string_view text) {
   lg.entry.qsoSendCount = std::max(before, lg.entry.qsoSendCount) + 1;
 }
 
-std::string_view KeyerMessage(const Logger& lg, int k) {
+std::string_view KeyerMessage(const Logger& lg, Message m) {
+  const int k = static_cast<int>(m);
   if (k < 1 || k > kMessageCount) return {};
   return lg.keyer.messages.text[static_cast<size_t>(k)];
 }
 
 void KeyerSetCqSearch(Logger& lg, CqSearch value) { SetCqSearch(lg, value); }
 
-// SetMode leaves the function-key rows empty in WriteLog mode itself.
-void KeyerSetMode(Logger& lg, int m) { SetMode(lg, m); }
+// The mode label and the mode's areas; in WriteLog mode the function-key rows stay empty.
+void KeyerSetMode(Logger& lg, Mode m) { SetMode(lg, m); }
 
 void KeyerCommand(Logger& lg, int scanCode) { KeyerCommandKey(lg, scanCode); }
 

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "core/band.h"
 #include "core/entry.h"
 
 namespace euhfc {
@@ -16,13 +17,13 @@ void KeyerSend(Logger& lg, std::string_view text);
 // QsoSendCount. A TEST or DE in the text does not take back what the QSO had counted before it, so
 // a confirmation that holds TEST still logs.
 void KeyerSendCounted(Logger& lg, std::string_view text);
-// The text of CW message k (1-15).
-std::string_view KeyerMessage(const Logger& lg, int k);
+// The text of a CW message.
+std::string_view KeyerMessage(const Logger& lg, Message m);
 // Sets CqSearch and redraws its label.
 void KeyerSetCqSearch(Logger& lg, CqSearch value);
-// The mode redraw: m = 1 CW, 2 SSB, 0 keep. Draws the mode label and the mode-dependent areas and
-// restarts the cycle (CycleResult 1).
-void KeyerSetMode(Logger& lg, int m);
+// The mode set (or the one in hand redrawn): the mode label and the mode-dependent areas, and the
+// cycle restarts (CycleResult 1).
+void KeyerSetMode(Logger& lg, Mode m);
 // The keyer's command keys (CW only, checked by the caller): F1-F10, Alt+A, Alt+S, Alt+K, Alt+L,
 // Alt+T, Alt+0, Alt+C, F11, Up, Down, Alt+F9, Alt+F10, Ctrl+Ins.
 void KeyerCommand(Logger& lg, int scanCode);

@@ -1,6 +1,7 @@
 #include "core/entry_line.h"
 
 #include "core/clock.h"
+#include "core/entry_time.h"
 #include "core/logger.h"
 #include "core/offered_value.h"
 #include "screen/draw.h"
@@ -42,9 +43,9 @@ bool IsWriteLogMode(const Logger& lg) { return lg.station.loggingStyle == Loggin
 bool IsCwMode(const Logger& lg) { return lg.model.mode == Mode::Cw; }
 bool IsOperatingCw(const Logger& lg) { return IsCwMode(lg) && !IsWriteLogMode(lg); }
 
-int EntryStateValue(const Logger& lg) {
-  return (lg.entry.callField.empty() ? 0 : 1) + (lg.entry.numberField.empty() ? 0 : 2) +
-         (lg.entry.cqSearch == CqSearch::Cq ? 4 : 0);
+EntryCode EntryStateValue(const Logger& lg) {
+  return static_cast<EntryCode>((lg.entry.callField.empty() ? 0 : 1) + (lg.entry.numberField.empty() ? 0 : 2) +
+                                (lg.entry.cqSearch == CqSearch::Cq ? 4 : 0));
 }
 
 void DrawBandLabel(Logger& lg) {

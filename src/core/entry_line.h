@@ -23,8 +23,15 @@ bool IsWriteLogMode(const Logger& lg);
 bool IsCwMode(const Logger& lg);
 bool IsOperatingCw(const Logger& lg);  // operating mode and CW: the gate of the pending commands
 
-// (call non-empty ? 1 : 0) + (number non-empty ? 2 : 0) + (CQ ? 4 : 0).
-int EntryStateValue(const Logger& lg);
+// (call non-empty ? 1 : 0) + (number non-empty ? 2 : 0) + (CQ ? 4 : 0): 0-3 search and pounce,
+// 4-7 running.
+enum class EntryCode : uint8_t {
+  SearchEmpty = 0, SearchCall = 1, SearchNumber = 2, SearchComplete = 3,
+  CqEmpty = 4, CqCall = 5, CqNumber = 6, CqComplete = 7,
+};
+// Call and number given: the entry codes that log.
+constexpr bool IsComplete(EntryCode c) { return c == EntryCode::SearchComplete || c == EntryCode::CqComplete; }
+EntryCode EntryStateValue(const Logger& lg);
 
 // The whole entry line: band, mode, time, call, sent exchange, number.
 void DrawEntryLine(Logger& lg);

@@ -1,5 +1,7 @@
 // The time entry of WriteLog mode (also Ctrl+T and Shift+Tab): an hour field and a minute field on
 // the entry line, with the roll-over into the next hour for a QSO typed after the top of the hour.
+#include "core/entry_time.h"
+
 #include <cctype>
 
 #include "core/clock.h"
@@ -194,21 +196,21 @@ void ToggleHelpFromTimeEntry(Logger& lg) {
 
 // Keys that the time entry keeps for itself: the cursor keys and Del edit the time, Shift+Tab is
 // already here, Alt+H leaves the page on the panel when it closes.
-bool IsTimeEditScan(int scan) {
-  return scan == 71 || scan == 75 || scan == 77 || scan == 79 || scan == 83;
+bool IsTimeEditKey(Key k) {
+  return k == key::kHome || k == key::kLeft || k == key::kRight || k == key::kEnd || k == key::kDel;
 }
 
-// Reads one key; an editing key comes back as Ext(scan), every other command key is run here as
+// Reads one key; an editing key comes back as its Key, every other command key is run here as
 // from the call field, and 0 comes back.
 int ReadTimeKey(Logger& lg) {
   uint8_t c = ReadKey(lg.platform);
   if (c != 0) return std::toupper(c);
-  const int scan = ReadKey(lg.platform);
-  if (IsTimeEditScan(scan)) return Ext(scan);
-  if (scan == 35)
+  const Key k = Ext(ReadKey(lg.platform));
+  if (IsTimeEditKey(k)) return k;
+  if (k == AltLetter('H'))
     ToggleHelpFromTimeEntry(lg);
-  else if (scan != 15)
-    HandleCommandKey(lg, scan);
+  else if (k != key::kShiftTab)
+    HandleCommandKey(lg, ScanCode(k));
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "core/commands.h"
 #include "core/entry_hooks.h"
 #include "core/entry_line.h"
+#include "core/entry_time.h"
 #include "core/key_handlers.h"
 #include "core/logger.h"
 #include "keyer/device_keying.h"
@@ -21,37 +22,35 @@ namespace euhfc {
 
 namespace {
 
-void Send(Logger& lg, int message) { KeyerSend(lg, KeyerMessage(lg, message)); }
-void SendWithBlank(Logger& lg, int message) { KeyerSend(lg, " " + std::string(KeyerMessage(lg, message))); }
 
-bool LoggableState(Logger& lg) {
-  const int state = EntryStateValue(lg);
-  return state == 3 || state == 7;
-}
+void Send(Logger& lg, Message message) { KeyerSend(lg, KeyerMessage(lg, message)); }
+void SendWithBlank(Logger& lg, Message message) { KeyerSend(lg, " " + std::string(KeyerMessage(lg, message))); }
 
-// "+" and "-" on the entry line (and PendingCommand 11 after its own test): a complete entry is
-// logged unless Esc stopped the message.
+bool LoggableState(Logger& lg) { return IsComplete(EntryStateValue(lg)); }
+
+// "+" and "-" on the entry line (and a pending "+" after its own test): a complete entry is logged
+// unless Esc stopped the message.
 void LogIfComplete(Logger& lg) {
   if (LoggableState(lg) && !lg.entry.stopFlag) lg.entry.cycleResult = CycleResult::Log;
 }
 
-void RunPendingCommand(Logger& lg, uint8_t command) {
+void RunPendingCommand(Logger& lg, PendingCommand command) {
   EntryState& e = lg.entry;
-  if (command == 11) {
-    SendWithBlank(lg, 11);
+  if (command == PendingCommand::Plus) {
+    SendWithBlank(lg, Message::ThanksAndCall);
     if (!IsCallPlausible(lg)) return;
-    const int state = EntryStateValue(lg);
-    if ((state == 1 || state == 5) && !lg.model.expectedNumber.empty()) {
+    const EntryCode state = EntryStateValue(lg);
+    if ((state == EntryCode::SearchCall || state == EntryCode::CqCall) && !lg.model.expectedNumber.empty()) {
       e.numberField = lg.model.expectedNumber;
       e.numberOffered = true;
       DrawNumberField(lg);
       SelectActiveField(lg);
     }
     LogIfComplete(lg);
-  } else if (command == 20) {
+  } else if (command == PendingCommand::Enter) {
     EnterAction(lg);
-  } else if ((command >= 1 && command <= 10) || (command >= 12 && command <= 15)) {
-    SendWithBlank(lg, command);
+  } else if (SendsMessage(command)) {
+    SendWithBlank(lg, MessageOf(command));
   }
 }
 
@@ -59,10 +58,10 @@ void WorkOffPendingCommands(Logger& lg) {
   EntryState& e = lg.entry;
   do {
     PollClock(lg);
-    const uint8_t command = e.pendingCommand;
-    e.pendingCommand = 0;
+    const PendingCommand command = e.pendingCommand;
+    e.pendingCommand = PendingCommand::None;
     RunPendingCommand(lg, command);
-  } while (e.pendingCommand != 0);
+  } while (e.pendingCommand != PendingCommand::None);
 }
 
 // Idle, the wait ends at the clock's next second. With a radio it ends at its next poll, and soon
@@ -90,7 +89,7 @@ void WaitForKey(Logger& lg) {
 }
 
 // "+", "-": the message in CW, then logging without the call test.
-void SendAndLog(Logger& lg, int message) {
+void SendAndLog(Logger& lg, Message message) {
   if (IsCwMode(lg)) Send(lg, message);
   LogIfComplete(lg);
 }
@@ -111,24 +110,24 @@ void DispatchCharacter(Logger& lg, uint8_t ch) {
     case key::kEnter: EnterAction(lg); break;
     case '"': case '\'': KeyerSend(lg, "\""); break;
     case '*': ToggleHalfBaud(lg); break;  // CW only
-    case '+': SendAndLog(lg, 11); break;
-    case '-': case '_': SendAndLog(lg, 12); break;
+    case '+': SendAndLog(lg, Message::ThanksAndCall); break;
+    case '-': case '_': SendAndLog(lg, Message::ThanksAndExchange); break;
     case '\\': case '|':
-      if (IsCwMode(lg)) Send(lg, 13);
+      if (IsCwMode(lg)) Send(lg, Message::Query);
       break;
     default: break;
   }
 }
 
 // Enter in the ENTER sending style: message k to the sender and counted.
-void SendCounted(Logger& lg, int message) { KeyerSendCounted(lg, KeyerMessage(lg, message)); }
+void SendCounted(Logger& lg, Message message) { KeyerSendCounted(lg, KeyerMessage(lg, message)); }
 
-// States 3 and 7: the exchange (or the confirmation) in the ENTER style in CW, then logging once
-// enough has been sent.
-void EnterOnComplete(Logger& lg, int firstMessage, int repeatMessage) {
+// Call and number given: the exchange (or the confirmation) in the ENTER style in CW, then logging
+// once enough has been sent.
+void EnterOnComplete(Logger& lg, Message firstMessage, Message repeatMessage) {
   EntryState& e = lg.entry;
   if (!IsCallPlausible(lg)) return;
-  const int state = EntryStateValue(lg);
+  const EntryCode state = EntryStateValue(lg);
   if (lg.keyer.settings.enterStyle && IsCwMode(lg))
     SendCounted(lg, e.qsoSendCount != 0 ? repeatMessage : firstMessage);
   else
@@ -142,48 +141,47 @@ void EnterAction(Logger& lg) {
   EntryState& e = lg.entry;
   const bool enterStyle = lg.keyer.settings.enterStyle;
   switch (EntryStateValue(lg)) {
-    case 0:
-    case 4:
+    case EntryCode::SearchEmpty:
+    case EntryCode::CqEmpty:
       if (enterStyle) {
-        Send(lg, EntryStateValue(lg) == 0 ? 4 : 1);
+        Send(lg, EntryStateValue(lg) == EntryCode::SearchEmpty ? Message::OwnCall : Message::Cq);
         e.qsoSendCount = 0;
       }
       break;
     // The field move comes first, then the message: what is typed while it is keyed goes into the
     // field Enter moved to (the received number, not the end of the call being keyed).
-    case 1:
+    case EntryCode::SearchCall:
       ToNumberFieldIfCall(lg);
-      if (enterStyle) SendCounted(lg, 4);
+      if (enterStyle) SendCounted(lg, Message::OwnCall);
       break;
-    case 2:
+    case EntryCode::SearchNumber:
       ToCallField(lg, false);
-      if (enterStyle) SendCounted(lg, 4);
+      if (enterStyle) SendCounted(lg, Message::OwnCall);
       break;
-    case 3: EnterOnComplete(lg, 4, 2); break;
-    case 5:
+    case EntryCode::SearchComplete: EnterOnComplete(lg, Message::OwnCall, Message::Exchange); break;
+    case EntryCode::CqCall:
       ToNumberFieldIfCall(lg);
       if (enterStyle && lg.model.dupeFlag)
-        KeyerSend(lg, "@ " + std::string(KeyerMessage(lg, 8)));
+        KeyerSend(lg, "@ " + std::string(KeyerMessage(lg, Message::WorkedBefore)));
       else if (enterStyle)
-        SendCounted(lg, 15);
+        SendCounted(lg, Message::CallAndExchange);
       break;
-    case 6:
+    case EntryCode::CqNumber:
       ToCallField(lg, true);
-      if (enterStyle) SendCounted(lg, 15);
+      if (enterStyle) SendCounted(lg, Message::CallAndExchange);
       break;
-    case 7: EnterOnComplete(lg, 15, 11); break;
-    default: break;
+    case EntryCode::CqComplete: EnterOnComplete(lg, Message::CallAndExchange, Message::ThanksAndCall); break;
   }
 }
 
 void CtrlEnterAction(Logger& lg) {
   switch (EntryStateValue(lg)) {
-    case 1: case 5: ToNumberField(lg); break;
-    case 2: case 6: ToCallField(lg, true); break;
-    case 3: case 7:
+    case EntryCode::SearchCall: case EntryCode::CqCall: ToNumberField(lg); break;
+    case EntryCode::SearchNumber: case EntryCode::CqNumber: ToCallField(lg, true); break;
+    case EntryCode::SearchComplete: case EntryCode::CqComplete:
       if (IsCallPlausible(lg) && LoggableState(lg)) lg.entry.cycleResult = CycleResult::Log;
       break;
-    default: break;
+    case EntryCode::SearchEmpty: case EntryCode::CqEmpty: break;
   }
 }
 
@@ -195,7 +193,7 @@ void HandleKey(Logger& lg) {
     if (IsCwMode(lg)) {
       WorkOffPendingCommands(lg);
     } else {
-      e.pendingCommand = 0;
+      e.pendingCommand = PendingCommand::None;
       PollClock(lg);  // type-ahead must not leave the clock unread
     }
     if (e.cycleResult != CycleResult::None) return;
@@ -203,7 +201,7 @@ void HandleKey(Logger& lg) {
     if (e.cycleResult != CycleResult::None) return;
     e.stopFlag = false;
   } else {
-    e.pendingCommand = 0;
+    e.pendingCommand = PendingCommand::None;
     SelectActiveField(lg);
   }
   uint8_t ch = ReadKey(lg.platform);

@@ -157,12 +157,12 @@ struct EditorKey {
 };
 constexpr auto kEditorKeys = std::to_array<EditorKey>({
     {key::kBackspace, Backspace}, {key::kDel, Delete},         {key::kCtrlY, EmptyLine},
-    {Ext(21), EmptyLine},         {key::kLeft, Left},          {key::kRight, Right},
+    {AltLetter('Y'), EmptyLine},  {key::kLeft, Left},          {key::kRight, Right},
     {key::kHome, Home},           {key::kEnd, End},            {key::kUp, Up},
     {key::kDown, Down},           {key::kPgUp, PageUp},        {key::kPgDn, PageDown},
     {key::kCtrlEnd, ToNewest},    {key::kCtrlPgDn, ToNewest},  {key::kCtrlHome, ToOldest},
     {key::kCtrlPgUp, ToOldest},   {key::kEnter, Leave},        {key::kEsc, Leave},
-    {Ext(18), Leave},             {Ext(45), Leave},  // Alt+E, Alt+X
+    {AltLetter('E'), Leave},      {AltLetter('X'), Leave},
 });
 
 Key ReadEditorKey(Logger& lg) {

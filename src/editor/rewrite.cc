@@ -15,7 +15,6 @@ namespace euhfc {
 namespace {
 
 constexpr int kKeptHead = 37;  // entry positions 1-37 stay as the operator left them
-constexpr int kNoHour = 73;    // the clock's last shown hour when no real hour is known
 
 // Words of a log line, as the log restore takes it apart.
 void DropLeadingBlanks(std::string_view& rest) {
@@ -30,10 +29,7 @@ void SkipWord(std::string_view& rest) {
 Mode ModeFromText(std::string_view text) { return !text.empty() && text[0] == 'C' ? Mode::Cw : Mode::Ssb; }
 
 // The hour of a "13:47" time as a number, or -1.
-int HourOf(std::string_view time) {
-  if (time.size() < 2 || time[0] < '0' || time[0] > '9' || time[1] < '0' || time[1] > '9') return -1;
-  return (time[0] - '0') * 10 + (time[1] - '0');
-}
+int HourOf(std::string_view time) { return TwoDigitValue(time); }
 
 // The LastQso call after a rewrite: the call field up to and including its first blank; empty when
 // the call fills all 12 characters.
@@ -76,7 +72,7 @@ void StoreReplayed(ContestModel& m, size_t index, const QsoRecord& q, const Scor
 // Steps after the pass: LastQso call, the clock's markers, the band/mode change line.
 void FinishRewrite(Logger& lg, const QsoRecord* last, const std::string& hourBefore) {
   ClockState& c = lg.clock;
-  // A log left without QSOs in WriteLog mode: the hour mark "25" would be offered by the time entry
+  // A log left without QSOs in WriteLog mode: the no-hour mark would be offered by the time entry
   // and logged with the next QSO. The time entry offers the hour it offered before, with no minute
   // of a removed QSO to roll it over; the next QSO starts the band/mode change count afresh, as the
   // mark would have made it.
@@ -93,7 +89,7 @@ void FinishRewrite(Logger& lg, const QsoRecord* last, const std::string& hourBef
     c.shownMinute = 60;
   }
   const int hour = last != nullptr ? HourOf(last->time) : -1;
-  c.shownHour = hour < 0 ? kNoHour : hour;
+  c.shownHour = hour < 0 ? kNotShown : hour;
   // A counter of -1 (a new hour begun, nothing to count yet) is no figure to show.
   if (lg.model.bandModeChanges >= 0) {
     ShowBandModeChanges(lg);
@@ -212,7 +208,7 @@ void RewriteLog(Logger& lg, const std::vector<QsoRecord>& carried) {
   WriteLogHeader(p, w, LogFileName(lg.station), lg.station.ownCall);
   ResetAccounting(lg);
   m.previousColumn = kNoColumn;
-  lg.entry.lastQso.hour = "25";
+  lg.entry.lastQso.hour = kNoHourText;
   for (size_t i = 0; i < qsos.size(); ++i) {
     StoreReplayed(m, i, qsos[i], ReplayQso(lg, qsos[i], w));
     ShowRewriteCount(lg.screen, i + 1);

@@ -16,6 +16,7 @@
 #include "platform/folder_lock.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
+#include "screen/draw.h"
 
 namespace euhfc {
 namespace {
@@ -24,14 +25,13 @@ constexpr int kTypedNameLimit = 12;
 // The logger names its files after the whole call ("/" as "-", up to 12 characters), so a base name
 // keeps up to 12 characters; cut to 8, a longer call could never find its own log.
 constexpr size_t kBaseNameLimit = 12;
-constexpr int kLightGrey = 7, kWhite = 15, kBlack = 0, kBlue = 1;
 constexpr int64_t kKeyPollMicros = 40'000;
 constexpr size_t kOutcomeWidth = 27;  // columns 28-54 of the panel's last row
 
 void ClearWholeScreen(Screen& s) {
   Window(s, 1, 1, kScreenCols, kScreenRows);
-  TextColor(s, kLightGrey);
-  TextBackground(s, kBlack);
+  TextColor(s, color::kLightGrey);
+  TextBackground(s, color::kBlack);
   ClrScr(s);
 }
 
@@ -59,8 +59,8 @@ void DrawExportScreen(Screen& s, std::string_view title) {
   WriteText(s, title);
   WriteLineEnd(s);
   Window(s, 27, 11, 54, 15);
-  TextColor(s, kWhite);
-  TextBackground(s, kBlue);
+  TextColor(s, color::kWhite);
+  TextBackground(s, color::kBlue);
   ClrScr(s);
   GotoXY(s, 2, 2);
   WriteText(s, "FileName: ");
@@ -68,8 +68,8 @@ void DrawExportScreen(Screen& s, std::string_view title) {
 
 void DrawNameField(Screen& s, const std::string& text, int cursor) {
   Window(s, 38, 12, 54, 12);
-  TextColor(s, kWhite);
-  TextBackground(s, kBlue);
+  TextColor(s, color::kWhite);
+  TextBackground(s, color::kBlue);
   ClrScr(s);
   WriteText(s, text);
   GotoXY(s, cursor, 1);
@@ -128,8 +128,8 @@ std::string ReadFileName(Platform& p) {
 [[noreturn]] void EndNotFound(Platform& p, const std::string& baseName) {
   Screen& s = p.screen;
   Window(s, 28, 14, 54, 14);
-  TextColor(s, kWhite);
-  TextBackground(s, kBlue);
+  TextColor(s, color::kWhite);
+  TextBackground(s, color::kBlue);
   ClrScr(s);
   // The message stays on its one line: a long name gives way to the words.
   constexpr std::string_view kWords = " log is not found";
@@ -151,8 +151,8 @@ std::string ReadFileName(Platform& p) {
 [[noreturn]] void EndNothingConverted(Platform& p, const std::string& words, const std::string& report) {
   Screen& s = p.screen;
   Window(s, 28, 14, 54, 15);
-  TextColor(s, kWhite);
-  TextBackground(s, kBlue);
+  TextColor(s, color::kWhite);
+  TextBackground(s, color::kBlue);
   ClrScr(s);
   WriteText(s, words);
   Delay(p, 2000);
@@ -183,8 +183,8 @@ std::string Upper(std::string_view text) {
 [[noreturn]] void EndOwnInput(Platform& p, const ExportFormat& f, const std::string& baseName) {
   Screen& s = p.screen;
   Window(s, 28, 12, 54, 15);
-  TextColor(s, kWhite);
-  TextBackground(s, kBlue);
+  TextColor(s, color::kWhite);
+  TextBackground(s, color::kBlue);
   ClrScr(s);
   WriteText(s, "File " + baseName + Upper(f.extension));
   WriteLineEnd(s);
@@ -340,12 +340,12 @@ void ShowOutcome(Screen& s, const ExportFormat& f, const ExportRun& run, const s
   std::string line = "Output file: " + name;
   if (line.size() > kOutcomeWidth) line = "Output: " + name;
   Window(s, 1, 1, kScreenCols, kScreenRows);
-  TextColor(s, kWhite);
-  TextBackground(s, kBlue);
+  TextColor(s, color::kWhite);
+  TextBackground(s, color::kBlue);
   GotoXY(s, 28, 15);
   WriteText(s, line.substr(0, kOutcomeWidth));
-  TextColor(s, kLightGrey);
-  TextBackground(s, kBlack);
+  TextColor(s, color::kLightGrey);
+  TextBackground(s, color::kBlack);
   for (size_t i = 0; i < notes.size(); ++i) {
     GotoXY(s, 13, 18 + static_cast<int>(i));
     WriteText(s, notes[i]);

@@ -27,9 +27,9 @@ void PauseKey(Logger& lg) {
   if (c == 0) {
     const Key k = Ext(ReadKey(lg.platform));
     if (k == key::kUp || k == key::kAltF10)
-      StepSpeed(lg, 1);
+      StepSpeed(lg, SpeedChange::Faster);
     else if (k == key::kDown || k == key::kAltF9)
-      StepSpeed(lg, 2);
+      StepSpeed(lg, SpeedChange::Slower);
     else
       StopFlagOf(lg) = true;
     return;
@@ -50,7 +50,9 @@ void AutoCqPause(Logger& lg) {
   }
 }
 
-void SendKeyboardMessage(Logger& lg, int k) { SendMessage(lg, lg.keyer.messages.text[k], false); }
+void SendKeyboardMessage(Logger& lg, Message m) {
+  SendMessage(lg, lg.keyer.messages.text[static_cast<size_t>(m)], false);
+}
 
 struct SenderKeys {
   bool done = false;
@@ -59,9 +61,9 @@ struct SenderKeys {
 // An extended key in the keyboard sender.
 void SenderExtendedKey(Logger& lg, Key k, SenderKeys& state) {
   if (k >= key::kF1 && k <= key::kF9) {
-    SendKeyboardMessage(lg, k - key::kF1 + 1);
+    SendKeyboardMessage(lg, MessageOfFunctionKey(k - key::kF1 + 1));
   } else if (k == key::kUp || k == key::kAltF10 || k == key::kDown || k == key::kAltF9) {
-    StepSpeed(lg, k == key::kUp || k == key::kAltF10 ? 1 : 2);
+    StepSpeed(lg, k == key::kUp || k == key::kAltF10 ? SpeedChange::Faster : SpeedChange::Slower);
     lg.keyer.keyboardUnit = lg.keyer.settings.unit;
   } else if (k == AltLetter('H')) {
     ToggleHelp(lg);
@@ -91,16 +93,15 @@ void SenderKey(Logger& lg, uint8_t c, SenderKeys& state) {
     StartKeyingClock(lg);
     KeyingWait(lg, 3 * unit);
   } else if (c == '+' || c == '=') {
-    SendKeyboardMessage(lg, 11);
-    const int s = EntryStateValue(lg);
-    if ((s == 3 || s == 7) && !StopFlagOf(lg)) {
+    SendKeyboardMessage(lg, Message::ThanksAndCall);
+    if (IsComplete(EntryStateValue(lg)) && !StopFlagOf(lg)) {
       lg.entry.cycleResult = CycleResult::Log;
       state.done = true;
     }
   } else if (c == '-' || c == '_') {
-    SendKeyboardMessage(lg, 12);
+    SendKeyboardMessage(lg, Message::ThanksAndExchange);
   } else if (c == '\\' || c == '|') {
-    SendKeyboardMessage(lg, 13);
+    SendKeyboardMessage(lg, Message::Query);
   } else if (c >= 0x22 && c <= 0x80) {
     KeyTypedCharacter(lg, c, unit);
   }
@@ -111,14 +112,14 @@ void SenderKey(Logger& lg, uint8_t c, SenderKeys& state) {
 void AutoCq(Logger& lg) {
   lg.keyer.autoCqRunning = true;
   SetCqSearch(lg, CqSearch::Cq);
-  DrawFunctionKeyLabel(lg, 10, kWhite);
+  DrawFunctionKeyLabel(lg, 10, color::kWhite);
   ReturnToActiveField(lg);
   do {
-    SendStoredMessage(lg, 10);
+    SendStoredMessage(lg, Message::AutoCq);
     AutoCqPause(lg);
   } while (!StopFlagOf(lg));
   lg.keyer.autoCqRunning = false;
-  DrawFunctionKeyLabel(lg, 10, kCyan);
+  DrawFunctionKeyLabel(lg, 10, color::kCyan);
   ReturnToActiveField(lg);
 }
 

@@ -8,8 +8,6 @@
 
 namespace euhfc {
 
-enum : int { kBlack = 0, kBlue = 1, kCyan = 3, kBrown = 6, kLightGrey = 7, kLightRed = 12, kWhite = 15 };
-
 // Clears the rectangle to the background colour; the window is the whole screen afterwards.
 inline void ClearArea(Screen& s, int left, int top, int right, int bottom, int background) {
   Window(s, left, top, right, bottom);
@@ -25,8 +23,8 @@ inline void WriteAt(Screen& s, int col, int row, std::string_view text, int colo
 
 // The normal drawing state: blue text on light grey.
 inline void NormalColors(Screen& s) {
-  TextBackground(s, kLightGrey);
-  TextColor(s, kBlue);
+  TextBackground(s, color::kLightGrey);
+  TextColor(s, color::kBlue);
 }
 
 }  // namespace euhfc

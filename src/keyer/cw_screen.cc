@@ -40,7 +40,7 @@ constexpr int kBarTop = 23;
 void SmallBoxAt(Screen& s, int col, int row, int width, int color) {
   Window(s, 1, 1, kScreenCols, kScreenRows);
   TextColor(s, color);
-  TextBackground(s, kBlack);
+  TextBackground(s, color::kBlack);
   GotoXY(s, col, row);
   DrawSmallBox(s, width);
 }
@@ -51,9 +51,9 @@ void SetCqSearch(Logger& lg, CqSearch value) {
   lg.entry.cqSearch = value;
   if (!lg.keyer.settings.enterStyle) return;
   if (value == CqSearch::Cq)
-    WriteAt(lg.screen, 67, 24, "  CQ  ", kWhite, kBlack);
+    WriteAt(lg.screen, 67, 24, "  CQ  ", color::kWhite, color::kBlack);
   else
-    WriteAt(lg.screen, 67, 24, "Search", kLightGrey, kBlack);
+    WriteAt(lg.screen, 67, 24, "Search", color::kLightGrey, color::kBlack);
   ReturnToActiveField(lg);
 }
 
@@ -64,26 +64,26 @@ void ToggleCqSearch(Logger& lg) {
 void DrawStyleBox(Logger& lg) {
   Screen& s = lg.screen;
   if (lg.keyer.settings.enterStyle) {
-    SmallBoxAt(s, 65, kBarTop, 10, kWhite);
-    WriteAt(s, 66, 23, "ENTER", kWhite, kBlack);
-    WriteAt(s, 70, 25, "BELM", kWhite, kBlack);
-    WriteAt(s, 75, 24, "F11", kLightGrey, kBlack);
+    SmallBoxAt(s, 65, kBarTop, 10, color::kWhite);
+    WriteAt(s, 66, 23, "ENTER", color::kWhite, color::kBlack);
+    WriteAt(s, 70, 25, "BELM", color::kWhite, color::kBlack);
+    WriteAt(s, 75, 24, "F11", color::kLightGrey, color::kBlack);
     SetCqSearch(lg, lg.entry.cqSearch);
     return;
   }
-  SmallBoxAt(s, 65, kBarTop, 10, kCyan);
-  WriteAt(s, 66, 24, "       ", kCyan, kBlack);
-  WriteAt(s, 70, 25, "DOVA", kWhite, kBlack);
-  WriteAt(s, 75, 24, "   ", kCyan, kBlack);
+  SmallBoxAt(s, 65, kBarTop, 10, color::kCyan);
+  WriteAt(s, 66, 24, "       ", color::kCyan, color::kBlack);
+  WriteAt(s, 70, 25, "DOVA", color::kWhite, color::kBlack);
+  WriteAt(s, 75, 24, "   ", color::kCyan, color::kBlack);
   ReturnToActiveField(lg);
 }
 
 void DrawFunctionKeyBar(Logger& lg) {
   Screen& s = lg.screen;
   for (const KeyBox& box : kKeyBoxes) {
-    SmallBoxAt(s, box.column, kBarTop, 6, kCyan);
-    WriteAt(s, box.column + 1, kBarTop, box.name, kCyan, kBlack);
-    WriteAt(s, box.column + 1, kBarTop + 1, box.label, kCyan, kBlack);
+    SmallBoxAt(s, box.column, kBarTop, 6, color::kCyan);
+    WriteAt(s, box.column + 1, kBarTop, box.name, color::kCyan, color::kBlack);
+    WriteAt(s, box.column + 1, kBarTop + 1, box.label, color::kCyan, color::kBlack);
   }
   ReturnToActiveField(lg);
 }
@@ -91,28 +91,28 @@ void DrawFunctionKeyBar(Logger& lg) {
 void DrawFunctionKeyLabel(Logger& lg, int k, int color) {
   if (k < 1 || k > 10) return;
   const KeyBox& box = kKeyBoxes[k - 1];
-  WriteAt(lg.screen, box.column + 1, kBarTop + 1, box.label, color, kBlack);
+  WriteAt(lg.screen, box.column + 1, kBarTop + 1, box.label, color, color::kBlack);
 }
 
 void DrawSenderLabel(Logger& lg, bool keyboard) {
   if (keyboard) {
-    WriteAt(lg.screen, 54, 22, "KeyBoard sender:", kWhite, kBlack);
+    WriteAt(lg.screen, 54, 22, "KeyBoard sender:", color::kWhite, color::kBlack);
   } else {
-    WriteAt(lg.screen, 54, 22, "FuncKeys sender:", kCyan, kBlack);
-    StepSpeed(lg, 0);
+    WriteAt(lg.screen, 54, 22, "FuncKeys sender:", color::kCyan, color::kBlack);
+    StepSpeed(lg, SpeedChange::None);
   }
   ReturnToActiveField(lg);
 }
 
 void DrawHalfBaudArea(Logger& lg, int color) {
-  ClearArea(lg.screen, 54, 21, 78, 21, kBlack);
-  if (lg.keyer.settings.halfBaud) WriteAt(lg.screen, 54, 21, "Half-baud sending", color, kBlack);
+  ClearArea(lg.screen, 54, 21, 78, 21, color::kBlack);
+  if (lg.keyer.settings.halfBaud) WriteAt(lg.screen, 54, 21, "Half-baud sending", color, color::kBlack);
 }
 
 void ToggleHalfBaud(Logger& lg) {
   if (!IsCwMode(lg)) return;
   lg.keyer.settings.halfBaud = !lg.keyer.settings.halfBaud;
-  DrawHalfBaudArea(lg, kCyan);
+  DrawHalfBaudArea(lg, color::kCyan);
   ReturnToActiveField(lg);
 }
 
@@ -122,11 +122,10 @@ void ToggleEnterStyle(Logger& lg) {
   DrawStyleBox(lg);
 }
 
-void SetMode(Logger& lg, int m) {
-  if (m == 1) lg.model.mode = Mode::Cw;
-  if (m == 2) lg.model.mode = Mode::Ssb;
+void SetMode(Logger& lg, Mode m) {
+  lg.model.mode = m;
   DrawModeLabel(lg);
-  ClearArea(lg.screen, 1, 23, kScreenCols, 25, kBlack);
+  ClearArea(lg.screen, 1, 23, kScreenCols, 25, color::kBlack);
   if (IsCwMode(lg)) {
     // Nothing is keyed in WriteLog mode: the bar, the style box and the sender stay empty there.
     if (IsOperatingMode(lg)) {
@@ -134,11 +133,11 @@ void SetMode(Logger& lg, int m) {
       DrawStyleBox(lg);
     }
     SetCqSearch(lg, CqSearch::Search);
-    ClearArea(lg.screen, 53, 21, kScreenCols, 22, kBlack);
+    ClearArea(lg.screen, 53, 21, kScreenCols, 22, color::kBlack);
     if (IsOperatingMode(lg)) DrawSenderLabel(lg, false);
   } else {
     lg.keyer.settings.halfBaud = false;
-    ClearArea(lg.screen, 53, 21, kScreenCols, 22, kBlue);
+    ClearArea(lg.screen, 53, 21, kScreenCols, 22, color::kBlue);
   }
   lg.entry.cycleResult = CycleResult::Restart;
   ReturnToActiveField(lg);

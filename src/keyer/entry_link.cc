@@ -19,7 +19,7 @@
 namespace euhfc {
 
 bool& StopFlagOf(Logger& lg) { return lg.entry.stopFlag; }
-uint8_t& PendingCommandOf(Logger& lg) { return lg.entry.pendingCommand; }
+PendingCommand& PendingCommandOf(Logger& lg) { return lg.entry.pendingCommand; }
 bool& CallChangedOf(Logger& lg) { return lg.entry.callChanged; }
 
 void PollClockForKeyer(Logger& lg) {
@@ -37,19 +37,19 @@ void EditEntryLine(Logger& lg, Key k) { EditEntryLineKey(lg, ScanCode(k)); }
 bool IsOperatingMode(const Logger& lg) { return !IsWriteLogMode(lg); }
 
 
-// The keyer's command keys: one table from scan code to the keyer operation it starts.
+// The keyer's command keys: one table from the key to the keyer operation it starts.
 
 namespace {
 
 struct KeyerCommandEntry {
-  uint8_t scan;
+  Key key;
   void (*action)(Logger&, int scan);
 };
 
-void Message(Logger& lg, int scan) { FunctionKeyMessage(lg, scan - 58); }
+void FunctionKey(Logger& lg, int scan) { FunctionKeyMessage(lg, Ext(scan) - key::kF1 + 1); }
 void Auto(Logger& lg, int) { AutoCq(lg); }
-void Faster(Logger& lg, int) { StepSpeed(lg, 1); }
-void Slower(Logger& lg, int) { StepSpeed(lg, 2); }
+void Faster(Logger& lg, int) { StepSpeed(lg, SpeedChange::Faster); }
+void Slower(Logger& lg, int) { StepSpeed(lg, SpeedChange::Slower); }
 void Speed(Logger& lg, int) { EditSpeed(lg); }
 void Zero(Logger& lg, int) { EditZeroCharacter(lg); }
 void PttDelay(Logger& lg, int) { EditPttDelay(lg); }
@@ -60,17 +60,21 @@ void CqOrSearch(Logger& lg, int) { ToggleCqSearch(lg); }
 void Style(Logger& lg, int) { ToggleEnterStyle(lg); }
 
 constexpr std::array<KeyerCommandEntry, 23> kKeyerCommands = {{
-    {59, Message}, {60, Message},  {61, Message},   {62, Message},  {63, Message},   {64, Message},
-    {65, Message}, {66, Message},  {67, Message},   {68, Auto},     {72, Faster},    {113, Faster},
-    {80, Slower},  {112, Slower},  {31, Speed},     {129, Zero},    {38, PttDelay},  {30, Pause},
-    {37, Keyboard}, {20, Editor},  {46, CqOrSearch}, {133, CqOrSearch}, {146, Style},
+    {key::kF1, FunctionKey},    {key::kF2, FunctionKey},  {key::kF3, FunctionKey},
+    {key::kF4, FunctionKey},    {key::kF5, FunctionKey},  {key::kF6, FunctionKey},
+    {key::kF7, FunctionKey},    {key::kF8, FunctionKey},  {key::kF9, FunctionKey},
+    {key::kF10, Auto},          {key::kUp, Faster},       {key::kAltF10, Faster},
+    {key::kDown, Slower},       {key::kAltF9, Slower},    {AltLetter('S'), Speed},
+    {key::kAlt0, Zero},         {AltLetter('L'), PttDelay}, {AltLetter('A'), Pause},
+    {AltLetter('K'), Keyboard}, {AltLetter('T'), Editor}, {AltLetter('C'), CqOrSearch},
+    {key::kF11, CqOrSearch},    {key::kCtrlIns, Style},
 }};
 
 }  // namespace
 
 void KeyerCommandKey(Logger& lg, int scanCode) {
   for (const KeyerCommandEntry& c : kKeyerCommands) {
-    if (c.scan == scanCode) {
+    if (c.key == Ext(scanCode)) {
       c.action(lg, scanCode);
       return;
     }

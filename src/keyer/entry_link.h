@@ -1,10 +1,11 @@
-// What the keyer reads and calls of the QSO entry, in one place, so that the sending code reads as
-// the keying rules do.
+// What the keyer reads and calls of the QSO entry, and the keyer's command keys the entry hands over,
+// in one place, so that the sending code reads as the keying rules do.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "core/entry.h"
 #include "platform/keys.h"
 
 namespace euhfc {
@@ -12,7 +13,7 @@ namespace euhfc {
 struct Logger;
 
 bool& StopFlagOf(Logger& lg);
-uint8_t& PendingCommandOf(Logger& lg);
+PendingCommand& PendingCommandOf(Logger& lg);
 bool& CallChangedOf(Logger& lg);
 
 // The clock poll between characters and the partial-call refresh after a changed call.
@@ -29,5 +30,9 @@ void HandleEntryCharacter(Logger& lg, uint8_t ch);
 void EditEntryLine(Logger& lg, Key k);
 
 bool IsOperatingMode(const Logger& lg);
+
+// The keyer's command keys (the caller gates them on CW): F1-F10, Alt+A, Alt+S, Alt+K, Alt+L, Alt+T,
+// Alt+0, Alt+C, F11, Up, Down, Alt+F9, Alt+F10 and Ctrl+Ins. Other scan codes are ignored.
+void KeyerCommandKey(Logger& lg, int scanCode);
 
 }  // namespace euhfc

@@ -177,16 +177,16 @@ void KeyTypedCharacter(Logger& lg, uint8_t ch, int unit) {
 }
 
 void DrawSpeed(Logger& lg) {
-  ClearArea(lg.screen, 70, 22, 78, 22, kBlack);
+  ClearArea(lg.screen, 70, 22, 78, 22, color::kBlack);
   const std::string label(kSpeedTable[lg.keyer.settings.speedStep].label);
-  WriteAt(lg.screen, 70, 22, " " + label + " WpM", kCyan, kBlack);
+  WriteAt(lg.screen, 70, 22, " " + label + " WpM", color::kCyan, color::kBlack);
 }
 
-void StepSpeed(Logger& lg, int direction) {
+void StepSpeed(Logger& lg, SpeedChange direction) {
   KeyerSettings& s = lg.keyer.settings;
   s.speedStep = static_cast<uint8_t>(std::clamp<int>(s.speedStep, 1, kSpeedSteps));
-  if (direction == 1 && s.speedStep > 1) --s.speedStep;
-  if (direction == 2 && s.speedStep < kSpeedSteps) ++s.speedStep;
+  if (direction == SpeedChange::Faster && s.speedStep > 1) --s.speedStep;
+  if (direction == SpeedChange::Slower && s.speedStep < kSpeedSteps) ++s.speedStep;
   s.unit = kSpeedTable[s.speedStep].unitMs;
   if (CwDevice* d = KeyerDeviceOf(lg)) d->setSpeed(UnitWpm(s.unit));
   DrawSpeed(lg);
@@ -201,12 +201,14 @@ namespace {
 
 struct WatchedCommand {
   Key key;
-  uint8_t pendingCommand;
+  PendingCommand pendingCommand;
 };
 
 constexpr WatchedCommand kQueuedByKey[] = {
-    {key::kF1, 1}, {key::kF2, 2}, {key::kF3, 3}, {key::kF4, 4}, {key::kF5, 5},   {key::kF6, 6},
-    {key::kF7, 7}, {key::kF8, 8}, {key::kF9, 9}, {key::kF10, 10}, {key::kIns, 15},
+    {key::kF1, PendingCommand::F1}, {key::kF2, PendingCommand::F2},   {key::kF3, PendingCommand::F3},
+    {key::kF4, PendingCommand::F4}, {key::kF5, PendingCommand::F5},   {key::kF6, PendingCommand::F6},
+    {key::kF7, PendingCommand::F7}, {key::kF8, PendingCommand::F8},   {key::kF9, PendingCommand::F9},
+    {key::kF10, PendingCommand::F10}, {key::kIns, PendingCommand::Ins},
 };
 
 bool IsEntryEditKey(Key k) {
@@ -224,10 +226,10 @@ void WatchedExtendedKey(Logger& lg, SendTiming& timing, Key k) {
   if (IsEntryEditKey(k)) {
     EditEntryLine(lg, k);
   } else if (k == key::kUp || k == key::kAltF10) {
-    StepSpeed(lg, 1);
+    StepSpeed(lg, SpeedChange::Faster);
     AdoptSpeedChange(lg.keyer.settings, timing);
   } else if (k == key::kDown || k == key::kAltF9) {
-    StepSpeed(lg, 2);
+    StepSpeed(lg, SpeedChange::Slower);
     AdoptSpeedChange(lg.keyer.settings, timing);
   }
 }

@@ -52,8 +52,9 @@ void WatchKeyboard(Logger& lg, SendTiming& timing, bool watch);
 // Keys one character of the keyboard sender with the fixed corrections (5, 3 and 10 ms).
 void KeyTypedCharacter(Logger& lg, uint8_t ch, int unit);
 
-// 1 one step faster, 2 one step slower, 0 no change; recomputes the unit and redraws the speed.
-void StepSpeed(Logger& lg, int direction);
+// One step of the speed table either way, or none; the unit follows and the speed is redrawn.
+enum class SpeedChange : uint8_t { None = 0, Faster = 1, Slower = 2 };
+void StepSpeed(Logger& lg, SpeedChange direction);
 void DrawSpeed(Logger& lg);
 
 // The watched keys: one key typed while a message is keyed with watch on.

@@ -27,16 +27,16 @@ int RowOf(int line) { return line + 3; }
 
 void DrawPanel(Logger& lg) {
   Screen& s = lg.screen;
-  ClearArea(s, 54, 1, kScreenCols, 3, kBlack);
-  WriteAt(s, 57, 2, "SENDING TEXTs EDITION:", kWhite, kBlack);
-  ClearArea(s, 54, 4, kScreenCols, 20, kLightGrey);
-  for (int i = 0; i < 14; ++i) WriteAt(s, 55, 4 + i, kKeyNames[i], kBlack, kLightGrey);
+  ClearArea(s, 54, 1, kScreenCols, 3, color::kBlack);
+  WriteAt(s, 57, 2, "SENDING TEXTs EDITION:", color::kWhite, color::kBlack);
+  ClearArea(s, 54, 4, kScreenCols, 20, color::kLightGrey);
+  for (int i = 0; i < 14; ++i) WriteAt(s, 55, 4 + i, kKeyNames[i], color::kBlack, color::kLightGrey);
   for (int k = 2; k <= kEditedMessages; ++k)
-    WriteAt(s, kTextColumn, RowOf(k), lg.keyer.messages.text[k], kBlack, kLightGrey);
-  WriteAt(s, kTextColumn, 17, "= F5 + F2", kBlack, kLightGrey);
-  WriteAt(s, 54, 18, std::string(27, '-'), kBlack, kLightGrey);
-  WriteAt(s, 54, 19, " $ OwnCall       # Sent_NR", kBlack, kLightGrey);
-  WriteAt(s, 54, 20, " @ Station       + - 4 WpM", kBlack, kLightGrey);
+    WriteAt(s, kTextColumn, RowOf(k), lg.keyer.messages.text[k], color::kBlack, color::kLightGrey);
+  WriteAt(s, kTextColumn, 17, "= F5 + F2", color::kBlack, color::kLightGrey);
+  WriteAt(s, 54, 18, std::string(27, '-'), color::kBlack, color::kLightGrey);
+  WriteAt(s, 54, 19, " $ OwnCall       # Sent_NR", color::kBlack, color::kLightGrey);
+  WriteAt(s, 54, 20, " @ Station       + - 4 WpM", color::kBlack, color::kLightGrey);
 }
 
 bool IsEditorCharacter(uint8_t c) {
@@ -98,8 +98,8 @@ void VisitLine(Logger& lg, EditorState& e) {
   e.text = lg.keyer.messages.text[line];
   e.column = std::min(e.column, static_cast<int>(e.text.size()) + 1);
   while (e.line == line && !e.done) {
-    ClearArea(lg.screen, kTextColumn, RowOf(line), kScreenCols, RowOf(line), kLightGrey);
-    WriteAt(lg.screen, kTextColumn, RowOf(line), e.text, kBlack, kLightGrey);
+    ClearArea(lg.screen, kTextColumn, RowOf(line), kScreenCols, RowOf(line), color::kLightGrey);
+    WriteAt(lg.screen, kTextColumn, RowOf(line), e.text, color::kBlack, color::kLightGrey);
     GotoXY(lg.screen, kTextColumn + e.column - 1, RowOf(line));
     EditorKey(lg, e);
   }
@@ -108,9 +108,9 @@ void VisitLine(Logger& lg, EditorState& e) {
 }
 
 void RestoreRightSide(Logger& lg) {
-  ClearArea(lg.screen, 54, 1, kScreenCols, 1, kBlack);
-  WriteAt(lg.screen, 67, 1, "Alt+H = HELP", kLightGrey, kBlack);
-  ClearArea(lg.screen, 54, 2, kScreenCols, 20, kBlue);
+  ClearArea(lg.screen, 54, 1, kScreenCols, 1, color::kBlack);
+  WriteAt(lg.screen, 67, 1, "Alt+H = HELP", color::kLightGrey, color::kBlack);
+  ClearArea(lg.screen, 54, 2, kScreenCols, 20, color::kBlue);
   ReturnToActiveField(lg);
 }
 

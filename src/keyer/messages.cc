@@ -18,17 +18,17 @@ constexpr int kFileMessages = 13;
 
 void ShowMissingFileWindow(Logger& lg) {
   Screen& s = lg.screen;
-  ClearArea(s, 11, 8, 40, 11, kBlack);
-  WriteAt(s, 11, 8, "File \"Texts.lst\" is not found", kWhite, kBlack);
-  WriteAt(s, 11, 9, "(needed only for  CW sending)", kWhite, kBlack);
-  WriteAt(s, 11, 10, " OK ?    Any key to continue,", kLightGrey, kBlack);
-  WriteAt(s, 11, 11, "        \"Alt+X\" to EXIT...", kLightGrey, kBlack);
+  ClearArea(s, 11, 8, 40, 11, color::kBlack);
+  WriteAt(s, 11, 8, "File \"Texts.lst\" is not found", color::kWhite, color::kBlack);
+  WriteAt(s, 11, 9, "(needed only for  CW sending)", color::kWhite, color::kBlack);
+  WriteAt(s, 11, 10, " OK ?    Any key to continue,", color::kLightGrey, color::kBlack);
+  WriteAt(s, 11, 11, "        \"Alt+X\" to EXIT...", color::kLightGrey, color::kBlack);
   uint8_t c = ReadKey(lg.platform);
   if (c == 0 && Ext(ReadKey(lg.platform)) == AltLetter('X')) {
-    ClearArea(s, 1, 1, kScreenCols, kScreenRows, kBlack);
+    ClearArea(s, 1, 1, kScreenCols, kScreenRows, color::kBlack);
     EndProgram(lg.platform, 0);
   }
-  ClearArea(s, 11, 8, 40, 11, kBlack);
+  ClearArea(s, 11, 8, 40, 11, color::kBlack);
 }
 
 bool Contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
@@ -145,7 +145,7 @@ void SendMessage(Logger& lg, std::string_view original, bool watch) {
   if (!IsCwMode(lg) || nothingToSend || !IsOperatingMode(lg)) return;
   if (KeyerDeviceOf(lg) == nullptr) StartTransmission(lg);  // a keyer device keys its own PTT lead
   SetQsoStateFromText(lg, unexpanded);
-  PendingCommandOf(lg) = 0;
+  PendingCommandOf(lg) = PendingCommand::None;
   std::string text = ExpandMessage(unexpanded, lg.station.ownCall, lg.station.sentExchange,
                                    lg.keyer.settings.zeroCharacter);
   if (KeyerDeviceOf(lg) != nullptr) {
@@ -158,18 +158,20 @@ void SendMessage(Logger& lg, std::string_view original, bool watch) {
   EndTransmission(lg);
 }
 
-void SendStoredMessage(Logger& lg, int k) {
+void SendStoredMessage(Logger& lg, Message m) {
+  const int k = static_cast<int>(m);
   if (k >= 1 && k <= kMessageCount) SendMessage(lg, lg.keyer.messages.text[k], true);
 }
 
-void SendPendingMessage(Logger& lg, int k) {
+void SendPendingMessage(Logger& lg, Message m) {
+  const int k = static_cast<int>(m);
   if (k >= 1 && k <= kMessageCount) SendMessage(lg, " " + lg.keyer.messages.text[k], true);
 }
 
 void FunctionKeyMessage(Logger& lg, int k) {
   if (!IsCwMode(lg) || k < 1 || k > 9) return;
   if (k == 4) SetCqSearch(lg, CqSearch::Search);
-  SendStoredMessage(lg, k);
+  SendStoredMessage(lg, MessageOfFunctionKey(k));
 }
 
 }  // namespace euhfc

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/band.h"
 #include "core/entry.h"
 #include "keyer/keyer.h"
 
@@ -32,14 +33,10 @@ std::string ExpandMessage(std::string_view text, std::string_view ownCall, std::
 // Sends one message text: only in CW, in operating mode and when the text is not empty. With watch,
 // keys typed meanwhile are handled between units. Callers read the StopFlag afterwards.
 void SendMessage(Logger& lg, std::string_view text, bool watch);
-// Message k (1..15) with watch on.
-void SendStoredMessage(Logger& lg, int k);
-// A pending command's message: a blank (a word space) and message k, watch on.
-void SendPendingMessage(Logger& lg, int k);
-
-// The keyer's command keys (the caller gates them on CW): F1-F10, Alt+A, Alt+S, Alt+K, Alt+L, Alt+T,
-// Alt+0, Alt+C, F11, Up, Down, Alt+F9, Alt+F10 and Ctrl+Ins. Other scan codes are ignored.
-void KeyerCommandKey(Logger& lg, int scanCode);
+// A stored message with watch on.
+void SendStoredMessage(Logger& lg, Message m);
+// A pending command's message: a blank (a word space) and the message, watch on.
+void SendPendingMessage(Logger& lg, Message m);
 
 // The sending keys the command keys hand over.
 void FunctionKeyMessage(Logger& lg, int k);  // F1-F9 in CW; F4 first switches to Search
@@ -55,7 +52,8 @@ void DrawStyleBox(Logger& lg);
 void DrawFunctionKeyBar(Logger& lg);
 void DrawFunctionKeyLabel(Logger& lg, int k, int color);  // the label of F1..F10 in its box
 void DrawSenderLabel(Logger& lg, bool keyboard);
-// 1 CW, 2 SSB, 0 keep: the mode label and the mode's areas; the cycle restarts keeping the fields.
-void SetMode(Logger& lg, int m);
+// The mode (the one in hand redraws it): the mode label and the mode's areas; the cycle restarts
+// keeping the fields.
+void SetMode(Logger& lg, Mode m);
 
 }  // namespace euhfc

@@ -53,8 +53,8 @@ bool MoveCursor(Key k, int& p, int first, int last) {
 
 // Row 21 after a prompt: black, with the half-baud notice when it is on.
 void CloseRow21Prompt(Logger& lg, int right, int halfBaudColor) {
-  ClearArea(lg.screen, 54, 21, right, 21, kBlack);
-  if (lg.keyer.settings.halfBaud) WriteAt(lg.screen, 54, 21, "Half-baud sending", halfBaudColor, kBlack);
+  ClearArea(lg.screen, 54, 21, right, 21, color::kBlack);
+  if (lg.keyer.settings.halfBaud) WriteAt(lg.screen, 54, 21, "Half-baud sending", halfBaudColor, color::kBlack);
   ReturnToActiveField(lg);
 }
 
@@ -83,7 +83,7 @@ void EditSpeed(Logger& lg) {
   int p = 1;
   bool offered = OffersValue(s);
   for (;;) {
-    ShowField(lg, 70, 73, 22, " " + s, 69 + p, kBlack, kLightGrey);
+    ShowField(lg, 70, 73, 22, " " + s, 69 + p, color::kBlack, color::kLightGrey);
     const PromptKey k = ReadPromptKey(lg);
     if (k.ch == key::kEnter || k.ch == key::kEsc || k.ext == AltLetter('S')) break;
     if (IsDigit(k.ch)) {
@@ -104,32 +104,32 @@ void EditSpeed(Logger& lg) {
     }
   }
   if (int step = SpeedStepForText(s)) lg.keyer.settings.speedStep = static_cast<uint8_t>(step);
-  StepSpeed(lg, 0);
+  StepSpeed(lg, SpeedChange::None);
 }
 
 void EditZeroCharacter(Logger& lg) {
-  ClearArea(lg.screen, 54, 21, 77, 21, kLightGrey);
-  WriteAt(lg.screen, 54, 21, " Send \"0\" as \" \" (+Esc)", kBlack, kLightGrey);
+  ClearArea(lg.screen, 54, 21, 77, 21, color::kLightGrey);
+  WriteAt(lg.screen, 54, 21, " Send \"0\" as \" \" (+Esc)", color::kBlack, color::kLightGrey);
   for (;;) {
-    WriteAt(lg.screen, 68, 21, std::string(1, lg.keyer.settings.zeroCharacter), kBlack, kLightGrey);
+    WriteAt(lg.screen, 68, 21, std::string(1, lg.keyer.settings.zeroCharacter), color::kBlack, color::kLightGrey);
     GotoXY(lg.screen, 68, 21);
     const PromptKey k = ReadPromptKey(lg);
     if (k.ch == key::kEnter || k.ch == key::kEsc) break;
     const char c = static_cast<char>(k.ch == 'o' ? 'O' : k.ch == 't' ? 'T' : k.ch);
     if (c == '0' || c == 'O' || c == 'T') lg.keyer.settings.zeroCharacter = c;
   }
-  CloseRow21Prompt(lg, 77, kCyan);
+  CloseRow21Prompt(lg, 77, color::kCyan);
 }
 
 // Cursor position p counts from column 69.
 void EditPttDelay(Logger& lg) {
-  ClearArea(lg.screen, 54, 21, 77, 21, kBlack);
-  WriteAt(lg.screen, 54, 21, "   PTT delay =    Ms", kWhite, kBlack);
+  ClearArea(lg.screen, 54, 21, 77, 21, color::kBlack);
+  WriteAt(lg.screen, 54, 21, "   PTT delay =    Ms", color::kWhite, color::kBlack);
   std::string s = std::to_string(lg.keyer.settings.pttDelayMs).substr(0, 2);
   int p = static_cast<int>(s.size()) + 1;
   bool offered = OffersValue(s);
   for (;;) {
-    ShowField(lg, 69, 71, 21, s, 68 + p, kWhite, kBlack);
+    ShowField(lg, 69, 71, 21, s, 68 + p, color::kWhite, color::kBlack);
     const PromptKey k = ReadPromptKey(lg);
     if (k.ch == key::kEnter || k.ch == key::kEsc || k.ext == AltLetter('L')) break;
     if (IsDigit(k.ch)) {
@@ -148,15 +148,15 @@ void EditPttDelay(Logger& lg) {
     }
   }
   if (IsNumber(s)) lg.keyer.settings.pttDelayMs = static_cast<uint16_t>(std::stoi(s));
-  CloseRow21Prompt(lg, 77, kLightGrey);
+  CloseRow21Prompt(lg, 77, color::kLightGrey);
 }
 
 void EditAutoCqPause(Logger& lg) {
-  ClearArea(lg.screen, 54, 21, 78, 21, kBlack);
-  WriteAt(lg.screen, 54, 21, "AUTO-CQ pause =   Sec", kWhite, kBlack);
+  ClearArea(lg.screen, 54, 21, 78, 21, color::kBlack);
+  WriteAt(lg.screen, 54, 21, "AUTO-CQ pause =   Sec", color::kWhite, color::kBlack);
   std::string s = std::to_string(lg.keyer.settings.autoCqPause / 10);
   for (;;) {
-    ShowField(lg, 70, 71, 21, s, 70, kWhite, kBlack);
+    ShowField(lg, 70, 71, 21, s, 70, color::kWhite, color::kBlack);
     const PromptKey k = ReadPromptKey(lg);
     if (k.ch == key::kEnter || k.ch == key::kEsc || k.ext == AltLetter('A')) break;
     if (k.ch >= '1' && k.ch <= '9') s = std::string(1, static_cast<char>(k.ch));
@@ -167,7 +167,7 @@ void EditAutoCqPause(Logger& lg) {
     }
   }
   if (IsNumber(s)) lg.keyer.settings.autoCqPause = static_cast<uint16_t>(10 * std::stoi(s));
-  CloseRow21Prompt(lg, 78, kLightGrey);
+  CloseRow21Prompt(lg, 78, color::kLightGrey);
 }
 
 }  // namespace euhfc

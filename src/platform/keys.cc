@@ -7,10 +7,6 @@ namespace euhfc {
 
 namespace {
 
-constexpr std::string_view kAltLetterOrder = "QWERTYUIOPASDFGHJKLZXCVBNM";
-constexpr std::array<int, 26> kAltLetterScan = {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 30, 31, 32,
-                                                33, 34, 35, 36, 37, 38, 44, 45, 46, 47, 48, 49, 50};
-
 constexpr KeyName kFixedNames[] = {
     {"ENTER", key::kEnter},        {"TAB", key::kTab},           {"ESC", key::kEsc},
     {"BACKSPACE", key::kBackspace}, {"SPACE", key::kSpace},       {"CTRL_ENTER", key::kCtrlEnter},
@@ -30,18 +26,6 @@ constexpr KeyName kFixedNames[] = {
 };
 
 }  // namespace
-
-Key AltLetter(char letter) {
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-  auto pos = kAltLetterOrder.find(letter);
-  return pos == std::string_view::npos ? 0 : Ext(kAltLetterScan[pos]);
-}
-
-Key AltDigit(char digit) {
-  if (digit == '0') return key::kAlt0;
-  if (digit >= '1' && digit <= '9') return Ext(120 + (digit - '1'));
-  return 0;
-}
 
 std::optional<Key> KeyFromName(std::string_view name) {
   for (const auto& n : kFixedNames)

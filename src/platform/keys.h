@@ -3,6 +3,7 @@
 // kExtended + scan code, the form the key scripts and the decoder hand over.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,10 +30,23 @@ constexpr Key kCtrlHome = Ext(119), kCtrlEnd = Ext(117), kCtrlPgUp = Ext(132), k
 constexpr Key kAlt0 = Ext(129);  // Alt+1..Alt+9 are 120..128
 }  // namespace key
 
-// Alt+letter scan codes, 'A'..'Z'.
-Key AltLetter(char letter);
-// Alt+digit, '0'..'9'.
-Key AltDigit(char digit);
+// The PC keyboard's letter rows, whose scan codes Alt+letter gives.
+constexpr std::string_view kAltLetterOrder = "QWERTYUIOPASDFGHJKLZXCVBNM";
+constexpr std::array<int, 26> kAltLetterScan = {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 30, 31, 32,
+                                                33, 34, 35, 36, 37, 38, 44, 45, 46, 47, 48, 49, 50};
+
+// Alt+letter, 'A'..'Z' (either case); 0 for anything else.
+constexpr Key AltLetter(char letter) {
+  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  const auto pos = kAltLetterOrder.find(letter);
+  return pos == std::string_view::npos ? 0 : Ext(kAltLetterScan[pos]);
+}
+// Alt+digit, '0'..'9'; 0 for anything else.
+constexpr Key AltDigit(char digit) {
+  if (digit == '0') return key::kAlt0;
+  if (digit >= '1' && digit <= '9') return Ext(120 + (digit - '1'));
+  return 0;
+}
 
 struct KeyName {
   std::string_view name;

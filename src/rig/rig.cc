@@ -113,7 +113,7 @@ bool FollowRadio(Logger& lg) {
     changed = true;
   }
   if (rig.radioMode && *rig.radioMode != lg.model.mode) {
-    KeyerSetMode(lg, ModeNumber(*rig.radioMode));
+    KeyerSetMode(lg, *rig.radioMode);
     changed = true;
   }
   if (IsContestBand(band))

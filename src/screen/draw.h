@@ -8,8 +8,8 @@
 namespace euhfc {
 
 namespace color {
-constexpr int kBlack = 0, kBlue = 1, kCyan = 3, kRed = 4, kBrown = 6, kLightGrey = 7, kLightRed = 12,
-              kYellow = 14, kWhite = 15;
+constexpr int kBlack = 0, kBlue = 1, kCyan = 3, kRed = 4, kBrown = 6, kLightGrey = 7, kLightCyan = 11,
+              kLightRed = 12, kYellow = 14, kWhite = 15;
 }  // namespace color
 
 // Clears the rectangle in the given colours; the window is the whole screen afterwards.

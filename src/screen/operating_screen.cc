@@ -111,7 +111,7 @@ void DrawOperatingScreen(Logger& lg) {
   DrawScoreTable(lg);
   DrawRecentList(lg);
   DrawEntryLine(lg);
-  KeyerSetMode(lg, 0);
+  KeyerSetMode(lg, lg.model.mode);
 }
 
 void DrawScoreTable(Logger& lg) {

@@ -11,8 +11,6 @@
 namespace euhfc {
 namespace {
 
-constexpr int kLightCyan = 11;
-
 // The bottom edge of the log box that the question covered.
 void RedrawLogBoxEdge(Logger& lg) {
   Screen& s = lg.screen;
@@ -27,13 +25,13 @@ void RedrawLogBoxEdge(Logger& lg) {
 // Anywhere on the screen so that both lines fit.
 void ShowFarewell(Logger& lg) {
   Screen& s = lg.screen;
-  FillRect(s, 1, 1, kScreenCols, kScreenRows, kLightCyan, color::kBlack);
+  FillRect(s, 1, 1, kScreenCols, kScreenRows, color::kLightCyan, color::kBlack);
   int64_t seed = lg.platform.monotonicMicros() ^ (lg.platform.nowUtc().second * 7919LL);
   uint64_t r = static_cast<uint64_t>(seed) * 6364136223846793005ULL + 1442695040888963407ULL;
   int x = static_cast<int>((r >> 33) % 40) + 1;
   int y = static_cast<int>((r >> 17) % 20) + 1;
-  PutText(s, x, y, "GOOD LUCK IN THE CONTEST !", kLightCyan, color::kBlack);
-  PutText(s, x + 19, y + 1, "73 de VARNEK", kLightCyan, color::kBlack);
+  PutText(s, x, y, "GOOD LUCK IN THE CONTEST !", color::kLightCyan, color::kBlack);
+  PutText(s, x + 19, y + 1, "73 de VARNEK", color::kLightCyan, color::kBlack);
 }
 
 }  // namespace

@@ -255,8 +255,8 @@ void AskLogNotFound(Logger& lg) {
 }
 
 int HourValue(std::string_view hour) {
-  if (hour.size() != 2 || hour[0] < '0' || hour[0] > '9' || hour[1] < '0' || hour[1] > '9') return 25;
-  return (hour[0] - '0') * 10 + (hour[1] - '0');
+  const int value = hour.size() == 2 ? TwoDigitValue(hour) : -1;
+  return value < 0 ? kNotShown : value;
 }
 
 }  // namespace

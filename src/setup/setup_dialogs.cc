@@ -61,7 +61,7 @@ FieldEdit EditAtEnd(std::string text) {
   return FieldEdit{std::move(text), cursor};
 }
 
-// Step 8: the keyer's port screen, which sets up the keying port itself when it is left.
+// The last step: the keyer's port screen, which sets up the keying port itself when it is left.
 void PortStep(Logger& lg, SetupSession& ss) {
   ss.portScreenShown = true;
   int choice = lg.keyer.port.choice;
@@ -96,7 +96,7 @@ void OwnCallDialog(Logger& lg, SetupSession& ss) {
   st.previousOwnCall = st.ownCall;
   if (ss.previousOffered) ShowHint(lg, 8);
   FieldEdit e = EditAtEnd(st.ownCall);
-  while (ss.step == 1 || e.text.size() < 3) {
+  while (ss.step == SetupStep::OwnCall || e.text.size() < 3) {
     DrawField(lg, kOwnCallField, e);
     Key k = ReadSetupKey(lg);
     if (!ApplyEditKey(e, kOwnCallField, k)) {
@@ -104,9 +104,9 @@ void OwnCallDialog(Logger& lg, SetupSession& ss) {
       if (k == key::kCtrlEnter && offer) {
         st.logBaseName = LogBaseNameFor(e.text);
         ReadPreviousSummary(lg, ss);
-        if (ss.previousComplete) ss.step = kStepFinished;
+        if (ss.previousComplete) ss.step = SetupStep::Finished;
       } else if (IsEnterKey(k) && e.text.size() >= 3) {
-        ss.step = 2;
+        ss.step = SetupStep::SentExchange;
       }
     }
     st.ownCall = e.text;
@@ -131,39 +131,39 @@ void SentExchangeDialog(Logger& lg, SetupSession& ss) {
   FieldEdit e = EditAtEnd(st.sentExchange);
   e.offered = OffersValue(e.text);
   bool leaveNow = false;
-  while (!leaveNow && !(e.text.size() == 2 && ss.step != 2)) {
+  while (!leaveNow && !(e.text.size() == 2 && ss.step != SetupStep::SentExchange)) {
     DrawField(lg, layout, e);
     Key k = ReadSetupKey(lg);
     if (!ApplyEditKey(e, layout, k)) {
       if ((k == key::kEnter || k == key::kTab) && !e.text.empty()) {
-        ss.step = 3;
+        ss.step = SetupStep::Country;
       } else if (k == key::kCtrlEnter && !e.text.empty()) {
         leaveNow = PreviousApplies(lg, ss);
-        ss.step = leaveNow ? kStepFinished : 3;
+        ss.step = leaveNow ? SetupStep::Finished : SetupStep::Country;
       } else if (k == key::kShiftTab) {
-        ss.step = 1;
+        ss.step = SetupStep::OwnCall;
       }
     }
     st.sentExchange = e.text;
   }
   st.sentExchange = NormalisedExchange(st.sentExchange);
   ShowAnswer(lg, 9, st.sentExchange);
-  if (ss.step == 3 && ss.previousComplete) {
+  if (ss.step == SetupStep::Country && ss.previousComplete) {
     Clear(lg, 3, 10, kRowRight, 10);
     White(lg, 3, 10, "Country for NATIONAL entry : " + ss.country);
-    ss.step = 4;
+    ss.step = SetupStep::Class;
   }
 }
 
 void CountryDialog(Logger& lg, SetupSession& ss) {
   Prompt(lg, 3, 10, 31, "Country for NATIONAL entry :");
   FieldEdit e;
-  while (ss.step == 3) {
+  while (ss.step == SetupStep::Country) {
     DrawField(lg, kCountryField, e);
     Key k = ReadSetupKey(lg);
     if (ApplyEditKey(e, kCountryField, k)) continue;
-    if (IsEnterKey(k) && !e.text.empty()) ss.step = 4;
-    if (k == key::kShiftTab) ss.step = 2;
+    if (IsEnterKey(k) && !e.text.empty()) ss.step = SetupStep::Class;
+    if (k == key::kShiftTab) ss.step = SetupStep::SentExchange;
   }
   ss.country = e.text;
   ShowAnswer(lg, 10, ss.country);
@@ -214,7 +214,7 @@ void ClassDialog(Logger& lg, SetupSession& ss) {
   if (ss.previousOffered) ShowHint(lg, 11);
   Clear(lg, kClassLeft, kClassTop, kClassRight, kClassBottom);
   for (int i = 1; i <= kClassCount; ++i) DrawClassRow(lg, i, i == st.classIndex);
-  while (ss.step == 4) {
+  while (ss.step == SetupStep::Class) {
     ParkCursor(lg, 31, 11);
     Key k = ReadSetupKey(lg);
     if (int next = ClassAfterKey(st.classIndex, k); next > 0) {
@@ -222,11 +222,11 @@ void ClassDialog(Logger& lg, SetupSession& ss) {
       st.classIndex = next;
       DrawClassRow(lg, st.classIndex, true);
     } else if (k == key::kEnter || k == key::kTab) {
-      ss.step = ss.previousComplete ? 7 : 5;
+      ss.step = ss.previousComplete ? SetupStep::LoggingStyle : SetupStep::Email;
     } else if (k == key::kCtrlEnter) {
-      ss.step = PreviousApplies(lg, ss) ? 8 : 5;
+      ss.step = PreviousApplies(lg, ss) ? SetupStep::PortScreen : SetupStep::Email;
     } else if (k == key::kShiftTab) {
-      ss.step = 2;
+      ss.step = SetupStep::SentExchange;
     }
   }
   if (st.classIndex != entered) ss.classChanged = true;
@@ -239,12 +239,12 @@ void ClassDialog(Logger& lg, SetupSession& ss) {
 void EmailDialog(Logger& lg, SetupSession& ss) {
   Prompt(lg, 5, 12, kRowRight, "E-mail:");
   FieldEdit e;
-  while (ss.step == 5) {
+  while (ss.step == SetupStep::Email) {
     DrawField(lg, kEmailField, e);
     Key k = ReadSetupKey(lg);
     if (ApplyEditKey(e, kEmailField, k)) continue;
-    if (k == key::kEnter || k == key::kTab) ss.step = 6;
-    if (k == key::kShiftTab) ss.step = 4;
+    if (k == key::kEnter || k == key::kTab) ss.step = SetupStep::Address;
+    if (k == key::kShiftTab) ss.step = SetupStep::Class;
   }
   ss.email = e.text;
   if (!ss.email.empty()) {
@@ -257,14 +257,14 @@ void EmailDialog(Logger& lg, SetupSession& ss) {
 void AddressDialog(Logger& lg, SetupSession& ss) {
   Prompt(lg, 5, 13, kRowRight, "Address:");
   std::array<FieldEdit, 3> lines;
-  std::array<FieldLayout, 3> specs;
+  std::array<FieldLayout, 3> layouts;
   for (int i = 0; i < 3; ++i) {
-    specs[i] = FieldLayout{18, 77, kAddressRow + i, 19, kAddressLength, Accepts::Address, false, true};
-    DrawField(lg, specs[i], lines[i]);
+    layouts[i] = FieldLayout{18, 77, kAddressRow + i, 19, kAddressLength, Accepts::Address, false, true};
+    DrawField(lg, layouts[i], lines[i]);
   }
   int at = 0;
-  while (ss.step == 6) {
-    DrawField(lg, specs[at], lines[at]);
+  while (ss.step == SetupStep::Address) {
+    DrawField(lg, layouts[at], lines[at]);
     Key k = ReadSetupKey(lg);
     if (k == key::kUp || k == key::kDown) {
       at = k == key::kUp ? std::max(0, at - 1) : std::min(2, at + 1);
@@ -274,12 +274,12 @@ void AddressDialog(Logger& lg, SetupSession& ss) {
         ++at;
         lines[at].cursor = static_cast<int>(lines[at].text.size()) + 1;
       } else if (!lines[at].text.empty() || at > 0 || ss.emailGiven) {
-        ss.step = 7;
+        ss.step = SetupStep::LoggingStyle;
       }
     } else if (k == key::kShiftTab) {
-      ss.step = 5;
+      ss.step = SetupStep::Email;
     } else {
-      ApplyEditKey(lines[at], specs[at], k);
+      ApplyEditKey(lines[at], layouts[at], k);
     }
   }
   for (int i = 0; i < 3; ++i) ss.address[i] = lines[i].text;
@@ -310,18 +310,18 @@ bool SelectsWriteLog(Key k) {
 void LoggingStyleDialog(Logger& lg, SetupSession& ss) {
   Prompt(lg, 11, 12, 31, "Logging style : \x18\x19 :");
   int selected = 0;
-  while (ss.step == 7) {
+  while (ss.step == SetupStep::LoggingStyle) {
     DrawStyles(lg, selected);
     Key k = ReadSetupKey(lg);
     if (SelectsOperating(k)) selected = 0;
     if (SelectsWriteLog(k)) selected = 1;
-    if (IsEnterKey(k)) ss.step = 8;
-    if (k == key::kShiftTab) ss.step = 6;
+    if (IsEnterKey(k)) ss.step = SetupStep::PortScreen;
+    if (k == key::kShiftTab) ss.step = SetupStep::Address;
   }
   Clear(lg, 11, 12, 42, 14);
   if (selected == 1) {
     lg.station.loggingStyle = LoggingStyle::WriteLog;
-    ss.step = kStepFinished;
+    ss.step = SetupStep::Finished;
   }
 }
 
@@ -329,12 +329,12 @@ void RunSetupSequence(Logger& lg, SetupSession& ss) {
   DrawLogsToBox(lg);
   ReadConfiguration(lg);
   if (!lg.station.ownCall.empty() && !lg.station.sentExchange.empty()) ss.previousOffered = true;
-  ss.step = 1;
-  while (ss.step >= 1 && ss.step < kStepFinished) {
-    const int step = ss.step;
-    kDialogs[step](lg, ss);
-    if (step != 8) ShowCallFileReport(lg);  // the port screen leaves the set-up rows to its own
-    if (step != 1) continue;
+  ss.step = SetupStep::OwnCall;
+  while (ss.step >= SetupStep::OwnCall && ss.step < SetupStep::Finished) {
+    const SetupStep step = ss.step;
+    kDialogs[static_cast<size_t>(step)](lg, ss);
+    if (step != SetupStep::PortScreen) ShowCallFileReport(lg);  // the port screen leaves the set-up rows to its own
+    if (step != SetupStep::OwnCall) continue;
     // The log is named after the call: restore it each time the call has been given.
     LogRestore(lg);
     if (!ss.previousComplete) ReadPreviousSummary(lg, ss);

@@ -2,12 +2,17 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace euhfc {
 
-constexpr int kStepFinished = 9;
+// The dialogs of the set-up in their order; Finished ends the set-up.
+enum class SetupStep : uint8_t {
+  OwnCall = 1, SentExchange = 2, Country = 3, Class = 4, Email = 5, Address = 6, LoggingStyle = 7,
+  PortScreen = 8, Finished = 9,
+};
 constexpr size_t kSavedSummaryLines = 10;
 constexpr size_t kSummaryLineLimit = 78;
 constexpr size_t kCountryLength = 30;
@@ -15,7 +20,7 @@ constexpr size_t kEmailLength = 45;
 constexpr size_t kAddressLength = 60;
 
 struct SetupSession {
-  int step = 1;                   // the dialog in hand, 1..8; 9 finished
+  SetupStep step = SetupStep::OwnCall;  // the dialog in hand
   bool previousOffered = false;   // the configuration gave call and exchange: CTRL+ENTER offered
   bool previousComplete = false;  // the previous summary header can be taken over as it stands
   bool classChanged = false;

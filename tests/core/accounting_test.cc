@@ -322,7 +322,7 @@ TEST(ResetAccounting, WholeLoggerAlsoStartsANewClockHour) {
   QsoFields f{"OK1AB", "05", LogDate(logger.model), "13:00", "27"};
   AccountQso(dir.platform, logger.model, f, AccountStyle::Operating, LogTarget{kLog});
   ResetAccounting(logger);
-  EXPECT_EQ(logger.clock.shownHour, 25);
+  EXPECT_EQ(logger.clock.shownHour, kNotShown);
   EXPECT_EQ(logger.model.callTable.records.size(), 1u);
   EXPECT_EQ(logger.model.score.total.cwQsos, 0u);
 }

@@ -213,7 +213,7 @@ TEST(RewriteLog, EmptyListLeavesTheHeaderOnlyAndTheLastCallAsItWas) {
   RemoveFromAndRewrite(b, 0);
   EXPECT_EQ(b.LogLines(), LogHeaderLines(test::kEditorCall));
   EXPECT_EQ(b.lg().entry.lastQso.call, "DL1ABC");
-  EXPECT_EQ(b.lg().clock.shownHour, 73);
+  EXPECT_EQ(b.lg().clock.shownHour, kNotShown);
   EXPECT_EQ(b.model().score.total.cwQsos, 0u);
   EXPECT_TRUE(b.model().callTable.records.empty());
 }
@@ -225,13 +225,13 @@ TEST(RewriteLog, LastCallAndClockMarkersComeFromTheNewestQso) {
     const char* lastCall;
     int shownHour;
   };
-  // Every hour of the day is read; an hour that is no number leaves the mark 73 (no hour known).
+  // Every hour of the day is read; an hour that is no number leaves no real hour shown.
   for (const Case c : {Case{"DL1ABC", "13:47", "DL1ABC ", 13}, Case{"DL1ABC/P", "09:05", "DL1ABC/P ", 9},
-                       Case{"OE1234567890", "13:47", "", 13}, Case{"DL1ABC", "X3:47", "DL1ABC ", 73},
+                       Case{"OE1234567890", "13:47", "", 13}, Case{"DL1ABC", "X3:47", "DL1ABC ", kNotShown},
                        Case{"DL1ABC", "00:05", "DL1ABC ", 0}, Case{"DL1ABC", "10:00", "DL1ABC ", 10},
                        Case{"DL1ABC", "19:30", "DL1ABC ", 19}, Case{"DL1ABC", "23:59", "DL1ABC ", 23},
-                       Case{"DL1ABC", "X9:30", "DL1ABC ", 73}, Case{"DL1ABC", "1X:30", "DL1ABC ", 73},
-                       Case{"DL1ABC", " 9:30", "DL1ABC ", 73}}) {
+                       Case{"DL1ABC", "X9:30", "DL1ABC ", kNotShown}, Case{"DL1ABC", "1X:30", "DL1ABC ", kNotShown},
+                       Case{"DL1ABC", " 9:30", "DL1ABC ", kNotShown}}) {
     EditorBench b;
     b.Log({Band::B14, Mode::Cw, "OK1XYZ", "01", "08:00"});
     b.Log({Band::B14, Mode::Cw, c.call, "27", "08:00"});

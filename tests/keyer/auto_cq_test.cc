@@ -57,12 +57,12 @@ TEST(AutoCq, RepeatsUntilAKeyAndAnEmptyMessageOnlyPauses) {
 TEST(AutoCq, FunctionKeyDuringTheMessageStaysPendingOnlyUntilTheNextCq) {
   CqRig stoppedInPause("WAIT 300 F1 WAIT 2000 \"A\"");
   AutoCq(stoppedInPause.lg());
-  EXPECT_EQ(stoppedInPause.lg().entry.pendingCommand, 1);
+  EXPECT_EQ(stoppedInPause.lg().entry.pendingCommand, PendingCommand::F1);
   EXPECT_EQ(DecodeLine(stoppedInPause.headless, 40), "CQ");
 
   CqRig discarded("WAIT 300 F1 WAIT 4200 \"A\"");
   AutoCq(discarded.lg());
-  EXPECT_EQ(discarded.lg().entry.pendingCommand, 0);
+  EXPECT_EQ(discarded.lg().entry.pendingCommand, PendingCommand::None);
 }
 
 TEST(AutoCq, UpDuringThePauseMakesTheNextCqFaster) {
@@ -79,7 +79,7 @@ TEST(AutoCq, ExtendedKeysOtherThanSpeedStopThePause) {
   CqRig rig("WAIT 2000 F5");
   AutoCq(rig.lg());
   EXPECT_TRUE(rig.lg().entry.stopFlag);
-  EXPECT_EQ(rig.lg().entry.pendingCommand, 0);
+  EXPECT_EQ(rig.lg().entry.pendingCommand, PendingCommand::None);
   EXPECT_DOUBLE_EQ(rig.NowMs(), 2000);
 }
 

@@ -136,7 +136,7 @@ TEST(MessageEditor, PanelLayout) {
 
 TEST(CwRows, FunctionKeyBarAndDovaStyleBox) {
   KeyerRig rig;
-  SetMode(rig.lg(), 1);
+  SetMode(rig.lg(), Mode::Cw);
   const Screen& s = rig.lg().screen;
   EXPECT_EQ(TextAt(s, 3, 23, 3), "Esc");
   EXPECT_EQ(TextAt(s, 3, 24, 4), "STOP");
@@ -182,7 +182,7 @@ TEST(CwRows, EnterStyleBoxShowsCqOrSearch) {
 TEST(CwRows, WriteLogModeLeavesTheKeyerRowsEmpty) {
   KeyerRig rig;
   rig.lg().station.loggingStyle = LoggingStyle::WriteLog;
-  SetMode(rig.lg(), 1);
+  SetMode(rig.lg(), Mode::Cw);
   const Screen& s = rig.lg().screen;
   for (int row = 23; row <= 25; ++row) EXPECT_EQ(TextAt(s, 1, row, 80), std::string(80, ' ')) << row;
   EXPECT_EQ(TextAt(s, 53, 22, 28), std::string(28, ' '));
@@ -193,7 +193,7 @@ TEST(CwRows, WriteLogModeLeavesTheKeyerRowsEmpty) {
 TEST(CwRows, SsbSwitchesHalfBaudOffAndBluesTheArea) {
   KeyerRig rig;
   rig.lg().keyer.settings.halfBaud = true;
-  SetMode(rig.lg(), 2);
+  SetMode(rig.lg(), Mode::Ssb);
   const Screen& s = rig.lg().screen;
   EXPECT_FALSE(rig.lg().keyer.settings.halfBaud);
   EXPECT_EQ(rig.lg().model.mode, Mode::Ssb);

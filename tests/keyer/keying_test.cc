@@ -196,7 +196,7 @@ TEST(KeyCharacter, WatchedFunctionKeysQueueTheLastOne) {
   SelectKeyingPort(rig.lg(), 1);
   SendTiming t = StartTiming(rig.lg().keyer.settings);
   KeyCharacter(rig.lg(), 'O', t, true);
-  EXPECT_EQ(PendingCommandOf(rig.lg()), 15);
+  EXPECT_EQ(PendingCommandOf(rig.lg()), PendingCommand::Ins);
   EXPECT_FALSE(StopFlagOf(rig.lg()));
 }
 
@@ -266,12 +266,15 @@ TEST(KeyTypedCharacter, FixedCorrections) {
 
 TEST(StepSpeed, StepsStopAtTheEndsAndTheDisplayFollows) {
   struct Case {
-    int from, direction, to, unit;
+    int from;
+    SpeedChange direction;
+    int to, unit;
     const char* shown;
   };
   const Case cases[] = {
-      {13, 1, 12, 37, " 26 WpM  "}, {13, 2, 14, 45, " 22 WpM  "}, {13, 0, 13, 40, " 24 WpM  "},
-      {1, 1, 1, 20, " 48 WpM  "},   {22, 2, 22, 160, " 6 WpM   "}, {17, 0, 17, 59, " 16 WpM  "},
+      {13, SpeedChange::Faster, 12, 37, " 26 WpM  "}, {13, SpeedChange::Slower, 14, 45, " 22 WpM  "},
+      {13, SpeedChange::None, 13, 40, " 24 WpM  "},   {1, SpeedChange::Faster, 1, 20, " 48 WpM  "},
+      {22, SpeedChange::Slower, 22, 160, " 6 WpM   "}, {17, SpeedChange::None, 17, 59, " 16 WpM  "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.from);

@@ -152,12 +152,12 @@ TEST(SendMessage, KeysOnlyInOperatingCwAndWithText) {
     SendRig rig;
     rig.lg().model.mode = c.mode;
     rig.lg().station.loggingStyle = c.style;
-    rig.lg().entry.pendingCommand = 5;
+    rig.lg().entry.pendingCommand = PendingCommand::F5;
     SendMessage(rig.lg(), c.text, true);
     EXPECT_TRUE(rig.headless.portWrites.empty());
     EXPECT_TRUE(rig.headless.tones.empty());
     EXPECT_EQ(rig.headless.nowMicros, 0);
-    EXPECT_EQ(rig.lg().entry.pendingCommand, 5);
+    EXPECT_EQ(rig.lg().entry.pendingCommand, PendingCommand::F5);
     EXPECT_EQ(rig.lg().entry.cqSearch, CqSearch::Search);
   }
 }
@@ -165,11 +165,11 @@ TEST(SendMessage, KeysOnlyInOperatingCwAndWithText) {
 TEST(SendMessage, TestAndDeSetTheQsoStateBeforeKeying) {
   SendRig rig;
   rig.lg().entry.qsoSendCount = 3;
-  rig.lg().entry.pendingCommand = 4;
+  rig.lg().entry.pendingCommand = PendingCommand::F4;
   SendMessage(rig.lg(), "CQ TEST $", true);
   EXPECT_EQ(rig.lg().entry.cqSearch, CqSearch::Cq);
   EXPECT_EQ(rig.lg().entry.qsoSendCount, 0);
-  EXPECT_EQ(rig.lg().entry.pendingCommand, 0);
+  EXPECT_EQ(rig.lg().entry.pendingCommand, PendingCommand::None);
   EXPECT_EQ(rig.Keyed(), "CQ TEST DL1ABC");
   SendMessage(rig.lg(), "DE $", true);
   EXPECT_EQ(rig.lg().entry.cqSearch, CqSearch::Search);
@@ -268,19 +268,19 @@ TEST(SendMessage, CallTypedWhileTheCallIsKeyedIsKeyedToo) {
 TEST(SendMessage, KeysQueueTheLastCommandForAfterTheMessage) {
   SendRig rig("WAIT 100 F2 WAIT 100 F3");
   SendMessage(rig.lg(), "CQ TEST", true);
-  EXPECT_EQ(rig.lg().entry.pendingCommand, 3);
+  EXPECT_EQ(rig.lg().entry.pendingCommand, PendingCommand::F3);
   EXPECT_EQ(rig.Keyed(), "CQ TEST");
 }
 
 TEST(SendMessage, PendingMessageStartsWithAWordSpaceAndEmptyOnesKeyNothing) {
   SendRig rig;
   rig.lg().keyer.messages.text[2] = "E";
-  SendPendingMessage(rig.lg(), 2);
+  SendPendingMessage(rig.lg(), Message::Exchange);
   EXPECT_EQ(LineSpans(rig.headless, rig.headless.nowMicros),
             (std::vector<Span>{{0x02, 20 + 120}, {0x03, 40}, {0x02, 120}, {0x00, 0}}));
   SendRig empty;
-  SendPendingMessage(empty.lg(), 3);
-  SendStoredMessage(empty.lg(), 3);
+  SendPendingMessage(empty.lg(), Message::Thanks);
+  SendStoredMessage(empty.lg(), Message::Thanks);
   EXPECT_TRUE(empty.headless.portWrites.empty());
 }
 

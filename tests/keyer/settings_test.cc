@@ -153,14 +153,21 @@ TEST(SettingPrompts, PromptTexts) {
 
 struct PortCase {
   const char* script;
-  int from, choice, step;
+  int from, choice;
+  SetupStep step;
 };
 
 TEST(CwPortScreen, ChoiceWrapsAndEveryExitResolvesThePort) {
   const PortCase cases[] = {
-      {"UP ENTER", 1, 7, 9},      {"DOWN ENTER", 7, 1, 9},    {"DOWN DOWN TAB", 1, 3, 9},
-      {"END CTRL_ENTER", 2, 7, 9}, {"PGDN HOME ENTER", 4, 1, 9}, {"CTRL_PGDN PGUP ENTER", 4, 1, 9},
-      {"CTRL_END UP ENTER", 1, 6, 9}, {"CTRL_HOME DOWN SHIFT_TAB", 6, 2, 7}, {"\"x\" F1 ENTER", 5, 5, 9},
+      {"UP ENTER", 1, 7, SetupStep::Finished},
+      {"DOWN ENTER", 7, 1, SetupStep::Finished},
+      {"DOWN DOWN TAB", 1, 3, SetupStep::Finished},
+      {"END CTRL_ENTER", 2, 7, SetupStep::Finished},
+      {"PGDN HOME ENTER", 4, 1, SetupStep::Finished},
+      {"CTRL_PGDN PGUP ENTER", 4, 1, SetupStep::Finished},
+      {"CTRL_END UP ENTER", 1, 6, SetupStep::Finished},
+      {"CTRL_HOME DOWN SHIFT_TAB", 6, 2, SetupStep::LoggingStyle},
+      {"\"x\" F1 ENTER", 5, 5, SetupStep::Finished},
   };
   for (const PortCase& c : cases) {
     SCOPED_TRACE(c.script);
@@ -264,12 +271,12 @@ TEST(CwPortScreen, DeviceThatIsNoSerialLineIsRefusedAndTheOperatorChoosesAgain) 
     KeyerRig rig(c.script);
     useLines(rig.platform);
     int choice = 1;
-    int step = 0;
+    SetupStep step = SetupStep::PortScreen;
     try {
       step = RunCwPortScreen(rig.lg(), choice);
     } catch (const HeadlessEnd&) {
     }
-    EXPECT_EQ(step == kSetupStepAfterPortScreen, c.left);
+    EXPECT_EQ(step == SetupStep::Finished, c.left);
     EXPECT_EQ(choice, c.choice);
     const std::string note = c.note;
     EXPECT_EQ(TextAt(rig.lg().screen, 3, 23, 44), note + std::string(44 - note.size(), ' '));

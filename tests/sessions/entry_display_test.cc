@@ -1,8 +1,9 @@
 // The partial-call list, the dupe display, the check-call list and the help page on the right-hand
 // panel, as the operator sees them while typing.
+#include <string_view>
+
 #include "core/fixed_text.h"
 #include "entry_harness.h"
-#include "screen/help_page.h"
 
 namespace euhfc::test {
 
@@ -133,6 +134,58 @@ TEST(EntryDisplaySession, CheckCallWithEmptyLogLeavesThePanel) {
   EXPECT_EQ(s.Text(54, 3, 12), "AB1B      11");
 }
 
+// The 47 lines of the help page as the operator reads them; 24-25 and 27-28 in red.
+constexpr std::string_view kPageLines[] = {
+      "Alt+A   Set AUTO-CQ delay",
+      "Alt+B/V Bands \x18\x19",
+      "Alt+C   Set CQ/S&P",
+      "Alt+D   Check Call",
+      "Alt+E   Edit Log",
+      "Alt+H   Help On/Off",
+      "Alt+I   Inc Rec_Number",
+      "Alt+K   Keyboard On/Off",
+      "Alt+M   Change Mode",
+      "Alt+L   Set PTT Delay",
+      "Alt+Q   Exit program",
+      "Alt+S   Edit CW speed",
+      "Alt+T   Edit CW MSGs",
+      "Alt+W   Clear QSO",
+      "Alt+X   Exit program",
+      "Alt+Y   Delete  last",
+      "         logged QSO",
+      "Alt+0   Edit \"0\"",
+      "Alt+F1/F2 Bands \x18\x19",
+      "Alt+F9    CW Speed \x19",
+      "Alt+F10   CW Speed \x18",
+      "Alt+Ins   Set New Sent",
+      "Ctrl+S    Sound On/Off",
+      "Ctrl+T      Set UTC",
+      " (only in WriteLog mode)",
+      "Ctrl+W    Clear QSO",
+      "Ctrl+Ins  BELM/DOVA",
+      "        sending styles",
+      "Ctrl+Enter Logging QSO",
+      "          (no sending)",
+      "Ctrl+F1/F2 Change Mode",
+      "F1-F10 Send CW Texts",
+      " F10   CQ AutoSender",
+      " F11   Set CQ/S&P",
+      " F12   Logging QSO",
+      "       (no sending)",
+      " \x18 \x19   CW speed  \x18\x19",
+      " Ins   Send STN + NR",
+      "  +    Send \"TU\"+OWN",
+      "        and logging",
+      "  -    Send \"TU\"+ NR",
+      "        and logging",
+      "  \\    Send \"?\"",
+      "  *    Half-baud send",
+      " Esc   Delete Stn/Rec",
+      "    or STOP Sending",
+      "",
+};
+bool IsRedLine(int line) { return line == 24 || line == 25 || line == 27 || line == 28; }
+
 TEST(EntryDisplaySession, HelpPagesStepWithPgUpAndPgDn) {
   struct Case {
     const char* script;
@@ -160,9 +213,9 @@ TEST(EntryDisplaySession, HelpPagesStepWithPgUpAndPgDn) {
     EXPECT_EQ(s.Text(55, 1, 25), "PgUp \x18            PgDwn \x19") << c.script;
     EXPECT_EQ(s.Fg(55, 1), 14);
     for (int row = 0; row < 17; ++row) {
-      const HelpLine& line = kHelpLines[static_cast<size_t>(c.firstLine - 1 + row)];
-      EXPECT_EQ(s.Text(54, 2 + row, 27), FitText(" " + std::string(line.text), 27)) << c.script << row;
-      EXPECT_EQ(s.Fg(55, 2 + row), line.red ? 4 : 0) << c.script << row;
+      const int line = c.firstLine + row;
+      EXPECT_EQ(s.Text(54, 2 + row, 27), FitText(" " + std::string(kPageLines[line - 1]), 27)) << c.script << row;
+      EXPECT_EQ(s.Fg(55, 2 + row), IsRedLine(line) ? 4 : 0) << c.script << row;
       EXPECT_EQ(s.Bg(55, 2 + row), 7);
     }
   }

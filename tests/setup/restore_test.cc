@@ -225,14 +225,15 @@ TEST(LogRestore, PortablesInSpainAndPortugalAreRescoredAtTheNextStart) {
 }
 
 // The clock's last shown hour after a restore comes from the last QSO's hour: every hour of the day
-// is read, and an hour that is no number leaves the mark 25 (no hour shown yet).
+// is read, and an hour that is no number leaves no real hour shown.
 TEST(LogRestore, ClockHourIsTheLastQsosHour) {
   struct Case {
     const char* time;
     int shownHour;
   };
   for (const Case c : {Case{"00:05", 0}, Case{"09:59", 9}, Case{"10:00", 10}, Case{"19:30", 19}, Case{"23:59", 23},
-                       Case{"X9:30", 25}, Case{"1X:30", 25}, Case{" 9:30", 25}}) {
+                       Case{"X9:30", kNotShown}, Case{"1X:30", kNotShown},
+                       Case{" 9:30", kNotShown}}) {
     TempFolder folder;
     WriteFile("S57AW.log", OldLog("S57AW",
                                   {Line("AUG.08.2026", Band::B14, Mode::Cw, "12:00", "OE3XYZ", "05", "31"),

@@ -3,7 +3,7 @@
 
 namespace euhfc::test {
 
-TEST(EntryAuditSending, AltWWhileTheMessageIsKeyedClearsTheQsoAtOnce) {
+TEST(EntryKeysWhileSending, AltWWhileTheMessageIsKeyedClearsTheQsoAtOnce) {
   struct Case {
     const char* keys;
     const char* call;  // the call field afterwards

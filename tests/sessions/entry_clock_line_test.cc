@@ -5,7 +5,7 @@
 
 namespace euhfc::test {
 
-TEST(EntryAuditClock, FirstQsoOfAFreshLogBehindTheStartUpShowsNoChange) {
+TEST(EntryClockLine, FirstQsoOfAFreshLogBehindTheStartUpShowsNoChange) {
   // The restore of a log without QSOs leaves hour 07 as the last shown hour; the first clock poll
   // (hour 12) must not make the first QSO a change.
   TempFolder folder;
@@ -32,7 +32,7 @@ TEST(EntryAuditClock, FirstQsoOfAFreshLogBehindTheStartUpShowsNoChange) {
 // Waiting for a key, on the operating screen and in the keyboard sender, the logger sleeps until the
 // clock's next second and wakes then: ten idle seconds are ten wake-ups, each on a whole second of
 // the clock, so the seconds shown are never late. WriteLog mode shows no clock: only the key wakes it.
-TEST(EntryAuditClock, KeyWaitsWakeOnTheClockSecondsOnly) {
+TEST(EntryClockLine, KeyWaitsWakeOnTheClockSecondsOnly) {
   struct Case {
     bool writeLog;
     const char* opening;  // keys before the idle wait
@@ -57,7 +57,7 @@ TEST(EntryAuditClock, KeyWaitsWakeOnTheClockSecondsOnly) {
   }
 }
 
-TEST(EntryAuditClock, CtrlTInOperatingModeKeepsBothColonsOfTheTime) {
+TEST(EntryClockLine, CtrlTInOperatingModeKeepsBothColonsOfTheTime) {
   TempFolder folder;
   EntrySession s;
   s.headless.start = DateTime{2026, 5, 9, 12, 0, 5, 0};
@@ -76,7 +76,7 @@ TEST(EntryAuditClock, CtrlTInOperatingModeKeepsBothColonsOfTheTime) {
 
 namespace euhfc::test {
 
-TEST(EntryAuditClock, CtrlTLeftIncompleteByABandKeyFallsBackToTheClock) {
+TEST(EntryClockLine, CtrlTLeftIncompleteByABandKeyFallsBackToTheClock) {
   struct Case {
     const char* keys;  // Ctrl+T, then the time left incomplete by Alt+B
     const char* logged;

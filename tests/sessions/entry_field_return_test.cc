@@ -3,7 +3,7 @@
 
 namespace euhfc::test {
 
-TEST(EntryAuditKeys, ShiftTabAndCtrlTReturnToTheFieldTheyLeft) {
+TEST(EntryFieldReturn, ShiftTabAndCtrlTReturnToTheFieldTheyLeft) {
   // WriteLog mode: the number half typed, the time corrected, then the second digit of the number.
   for (const char* timeKey : {"SHIFT_TAB", "CTRL_T"}) {
     TempFolder folder;
