@@ -9,6 +9,7 @@
 #include "core/accounting.h"
 #include "core/fixed_text.h"
 #include "core/log_file.h"
+#include "core/log_columns.h"
 #include "core/logger.h"
 #include "export/qso_frequencies.h"
 #include "screen/draw.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr int kMessageLeft = 16, kMessageRight = 60, kMessageRow = 9;
 constexpr size_t kMessageWidth = kMessageRight - kMessageLeft + 1;
-constexpr size_t kDateColumns = 11;  // columns 1-11 of a LogLine
 // How often the replay looks for typed keys, which also shows the running count: a look at the
 // terminal per line would cost many times the replay itself.
 constexpr int64_t kReplayLookMicros = 30'000;
@@ -179,7 +179,7 @@ ReplayOutcome ReplayOldLog(Logger& lg, const std::string& backup, TextWriter& ne
   if (!lg.entry.callField.empty()) {
     // A call that fills the whole field has no blank after it: it is taken whole.
     lg.entry.lastQso.call = CutBeforeBlank(lg.entry.callField);
-    lg.entry.lastQso.minute = lastTime.size() >= 5 ? lastTime.substr(3, 2) : lg.entry.lastQso.minute;
+    if (lastTime.size() >= EndOf(time_word::kMinute)) lg.entry.lastQso.minute = ColumnOf(lastTime, time_word::kMinute);
   } else {
     lg.entry.lastQso.call.clear();
   }
@@ -266,27 +266,33 @@ namespace {
 // A line in the LogLine layout the logger writes (every restore, append and rewrite does): the
 // separating blanks, a band and a mode label where they stand, and a call.
 bool InLogLineLayout(std::string_view s) {
+  namespace c = log_line;
   if (s.size() < static_cast<size_t>(kLogLineLength)) return false;
-  for (size_t at : {11, 12, 16, 17, 20, 21, 27, 28, 41})
-    if (s[at] != ' ') return false;
-  std::string_view band = s.substr(13, 3), mode = s.substr(18, 2);
+  constexpr Column kSpaced[] = {c::kDate, c::kBand, c::kMode, c::kTime, c::kCall, c::kSentReport};
+  for (size_t i = 1; i < std::size(kSpaced); ++i)
+    for (size_t at = EndOf(kSpaced[i - 1]); at < kSpaced[i].first; ++at)
+      if (s[at] != ' ') return false;
+  const std::string_view band = ColumnOf(s, c::kBand), mode = ColumnOf(s, c::kMode);
   bool bandLabel = false;
   for (std::string_view label : kBandLabels) bandLabel = bandLabel || band == label;
-  return bandLabel && (mode == "CW" || mode == "SB") && s[29] != ' ';
+  return bandLabel && (mode == "CW" || mode == "SB") && s[c::kCall.first] != ' ';
 }
+
+static_assert(log_line::kCall.width == kCallFieldLength, "the log keeps the whole call field");
 
 // Such a line is read by its columns, so that the next start reads back exactly what this one wrote,
 // also where the call field holds a blank (a hand-edited line whose words were closer than the
 // columns): read word by word, its exchange and number would move by a word at every start.
 RestoredQso ParseLogLineColumns(std::string_view s) {
+  namespace c = log_line;
   RestoredQso q;
-  if (s[0] >= 'A' && s[0] <= 'S') q.date = Head(s, 11);
-  q.bandText = Head(s.substr(13), 3);
-  q.mode = s[18] == 'S' ? Mode::Ssb : Mode::Cw;
-  q.time = Head(s.substr(22), 5);
-  q.call = Head(s.substr(29), kCallFieldLength);
-  q.sentExchange = Head(s.substr(46), 2);
-  q.number = Head(s.substr(56), 2);
+  if (s[0] >= 'A' && s[0] <= 'S') q.date = ColumnOf(s, c::kDate);
+  q.bandText = ColumnOf(s, c::kBand);
+  q.mode = s[c::kMode.first] == 'S' ? Mode::Ssb : Mode::Cw;
+  q.time = ColumnOf(s, c::kTime);
+  q.call = ColumnOf(s, c::kCall);
+  q.sentExchange = ColumnOf(s, c::kSent);
+  q.number = ColumnOf(s, c::kNumber);
   q.complete = true;
   return q;
 }
@@ -295,27 +301,28 @@ RestoredQso ParseLogLineColumns(std::string_view s) {
 
 RestoredQso ParseRestoreLine(std::string_view s, std::string_view previousTime) {
   if (InLogLineLayout(s)) return ParseLogLineColumns(s);
+  namespace c = log_line;
   RestoredQso q;
   // A line we wrote with an empty date has blanks in the date columns: its first word is the band.
-  const bool blankDate = s.size() > kDateColumns && s.substr(0, kDateColumns).find_first_not_of(' ') ==
-                                                        std::string_view::npos;
+  const bool blankDate = s.size() > c::kDate.width && ColumnOf(s, c::kDate).find_first_not_of(' ') ==
+                                                          std::string_view::npos;
   SkipLeadingBlanks(s);
-  if (!s.empty() && s[0] >= 'A' && s[0] <= 'S') q.date = Head(s, 11);
+  if (!s.empty() && s[0] >= 'A' && s[0] <= 'S') q.date = Head(s, c::kDate.width);
   if (!q.date.empty() || !blankDate) SkipWord(s);
-  q.bandText = Head(s, 3);
+  q.bandText = Head(s, c::kBand.width);
   SkipWord(s);
   q.mode = (!s.empty() && (s[0] == 'P' || s[0] == 'S')) ? Mode::Ssb : Mode::Cw;
   SkipWord(s);
-  q.time = s.size() >= 5 ? Head(s, 5) : std::string(previousTime);
+  q.time = s.size() >= c::kTime.width ? Head(s, c::kTime.width) : std::string(previousTime);
   SkipWord(s);
-  if (s.size() < kCallFieldLength) return q;
-  q.call = Head(s, kCallFieldLength);
-  SkipWord(s);
-  SkipWord(s);
-  q.sentExchange = Head(s, 2);
+  if (s.size() < c::kCall.width) return q;
+  q.call = Head(s, c::kCall.width);
   SkipWord(s);
   SkipWord(s);
-  q.number = Head(s, 2);
+  q.sentExchange = Head(s, c::kSent.width);
+  SkipWord(s);
+  SkipWord(s);
+  q.number = Head(s, c::kNumber.width);
   q.complete = true;
   return q;
 }
@@ -331,14 +338,14 @@ bool RestoreQso(Logger& lg, std::string_view line, std::string& lastTime, TextWr
   lg.entry.numberField = q.number;
   lg.station.sentExchange = q.sentExchange;
   // The hour check comes before the change count: a new hour starts the count again.
-  std::string hour = Head(q.time, 2);
+  std::string hour = Head(q.time, time_word::kHour.width);
   if (hour != lg.entry.lastQso.hour) {
     m.bandModeChanges = -1;
     lg.entry.lastQso.hour = hour;
   }
   QsoFields fields{q.call, q.number, q.date, q.time, q.sentExchange};
   AccountQso(lg.platform, m, fields, AccountStyle::Restore, LogTarget{"", &newLog});
-  m.dateText = Head(q.date, 6);
+  m.dateText = Head(q.date, date_word::kMonthDay.width);
   return true;
 }
 
