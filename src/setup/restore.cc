@@ -1,10 +1,7 @@
 #include "setup/restore.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
+#include <optional>
 
 #include "core/accounting.h"
 #include "core/fixed_text.h"
@@ -47,61 +44,6 @@ void ShowCount(Logger& lg) {
   FillRect(lg.screen, 30, kMessageRow, 34, kMessageRow, color::kLightGrey, color::kBlack);
   PutNumber(lg.screen, 30, kMessageRow, static_cast<long>(lg.model.recentList.size()), 4, color::kLightGrey,
             color::kBlack);
-}
-
-int InjectedFault(Platform& p, FileOp op, const std::string& path) {
-  return (p.fileFaults && p.fileFaults->before) ? p.fileFaults->before(op, path) : 0;
-}
-
-bool LinkFile(Platform& p, const std::string& from, const std::string& to) {
-  if (int e = InjectedFault(p, FileOp::Rename, from); e != 0) {
-    errno = e;
-    return false;
-  }
-  return ::link(from.c_str(), to.c_str()) == 0;
-}
-
-bool WriteAllBytes(Platform& p, int fd, const std::string& path, const char* data, ssize_t size) {
-  while (size > 0) {
-    if (InjectedFault(p, FileOp::Write, path) != 0) return false;
-    ssize_t n = ::write(fd, data, static_cast<size_t>(size));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= n;
-  }
-  return true;
-}
-
-bool CopyBytes(Platform& p, int in, int out, const std::string& from, const std::string& to) {
-  char buffer[1 << 16];
-  for (;;) {
-    if (InjectedFault(p, FileOp::Read, from) != 0) return false;
-    ssize_t n = ::read(in, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) break;
-    if (!WriteAllBytes(p, out, to, buffer, n)) return false;
-  }
-  return InjectedFault(p, FileOp::Sync, to) == 0 && ::fsync(out) == 0;
-}
-
-// A byte copy for file systems without hard links, flushed to disk. A fresh copy never takes a name
-// that is there already.
-enum class CopyTarget { Replace, Fresh };
-bool CopyFileBytes(Platform& p, const std::string& from, const std::string& to,
-                   CopyTarget target = CopyTarget::Replace) {
-  if (InjectedFault(p, FileOp::Open, from) != 0) return false;
-  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return false;
-  const int mode = target == CopyTarget::Fresh ? O_EXCL : O_TRUNC;
-  int out = InjectedFault(p, FileOp::Open, to) != 0
-                ? -1
-                : ::open(to.c_str(), O_WRONLY | O_CREAT | mode | O_CLOEXEC, 0644);
-  bool ok = out >= 0 && CopyBytes(p, in, out, from, to);
-  ::close(in);
-  if (out >= 0) ok = (::close(out) == 0) && ok;
-  return ok;
 }
 
 [[noreturn]] void AccessDenied(Logger& lg) {
@@ -188,36 +130,15 @@ ReplayOutcome ReplayOldLog(Logger& lg, const std::string& backup, TextWriter& ne
   return outcome;
 }
 
-// Flushes a kept copy and its name to disk.
-bool MakeDurable(Platform& p, const std::string& path) {
-  if (InjectedFault(p, FileOp::Sync, path) != 0) return false;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok && SyncFolderOf(p, path, Check::Off);
-}
-
 // The old log whole under the first free name log.1, log.2, ...: no start, rewrite or backup ever
 // writes to such a name. It is on disk before the log is replaced; when it cannot be made the start
 // ends with the old log untouched.
 std::string KeepOldLog(Logger& lg, const std::string& log) {
-  Platform& p = lg.platform;
   for (int n = 1;; ++n) {
     const std::string name = KeptLogName(log, n);
-    struct stat st {};
-    if (::lstat(name.c_str(), &st) == 0) continue;
-    if (!LinkFile(p, log, name)) {
-      if (errno == EEXIST) continue;
-      if (!CopyFileBytes(p, log, name, CopyTarget::Fresh)) {
-        if (errno == EEXIST) continue;
-        const int error = errno != 0 ? errno : EIO;
-        ::unlink(name.c_str());  // a part of a copy; the name was free just before
-        IoFailure(p, FileOp::Write, name, error);
-      }
-    }
-    if (!MakeDurable(p, name)) IoFailure(p, FileOp::Sync, name, errno != 0 ? errno : EIO);
-    return name;
+    const std::optional<IoError> failed = TrySecondNameDurable(lg.platform, log, name);
+    if (!failed) return name;
+    if (failed->error != EEXIST) IoFailure(lg.platform, *failed);
   }
 }
 
@@ -350,21 +271,7 @@ bool RestoreQso(Logger& lg, std::string_view line, std::string& lastTime, TextWr
 }
 
 bool MakeBackup(Logger& lg, const std::string& log, const std::string& backup) {
-  Platform& p = lg.platform;
-  const std::string tmp = TemporaryNameFor(backup);
-  if (FileExists(tmp)) DeleteFile(p, tmp, Check::Off);
-  if (!LinkFile(p, log, tmp) && !CopyFileBytes(p, log, tmp)) {
-    DeleteFile(p, tmp, Check::Off);
-    return false;
-  }
-  if (!RenameFile(p, tmp, backup, Check::Off)) {
-    DeleteFile(p, tmp, Check::Off);
-    return false;
-  }
-  // Renaming one link of a file over another link of it leaves both names.
-  if (FileExists(tmp)) DeleteFile(p, tmp, Check::Off);
-  SyncFolderOf(p, backup, Check::Off);
-  return true;
+  return ReplaceWithSecondName(lg.platform, log, backup);
 }
 
 void LogRestore(Logger& lg) {
