@@ -33,7 +33,9 @@ inline std::string SpanOf(std::string_view text, Column first, Column last) {
 // blanks up to it.
 inline void PutField(std::string& text, Column c, std::string_view value) {
   if (text.size() < EndOf(c)) text.resize(EndOf(c), ' ');
-  text.replace(c.first, c.width, FitText(value, c.width));
+  const std::string_view cut = value.substr(0, c.width);
+  text.replace(c.first, cut.size(), cut);
+  text.replace(c.first + cut.size(), c.width - cut.size(), c.width - cut.size(), ' ');
 }
 
 // A layout is in order: each column begins after the one before ends.
