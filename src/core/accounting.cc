@@ -135,11 +135,12 @@ void ResetAccounting(Logger& logger) {
 }
 
 int NewestRecentEntryFor(const ContestModel& model, std::string_view call, Band band, Mode mode) {
-  std::string call10 = FitText(call, 10);
+  const std::string key = FitText(call, kCallKeyLength);
   for (int i = static_cast<int>(model.recentList.size()) - 1; i >= 0; --i) {
     std::string_view e = model.recentList[i];
-    if (e.size() < 31) continue;
-    if (e.substr(19, 10) == call10 && e.substr(6, 3) == BandLabel(band) && e.substr(10, 2) == ModeLabel(mode)) {
+    if (e.size() < EndOf(recent_entry::kCall)) continue;
+    if (CutText(ColumnOf(e, recent_entry::kCall), kCallKeyLength) == key &&
+        ColumnOf(e, recent_entry::kBand) == BandLabel(band) && ColumnOf(e, recent_entry::kMode) == ModeLabel(mode)) {
       return i;
     }
   }

@@ -259,9 +259,9 @@ void CheckCall(Logger& lg) {
     PutText(s, 54, 2, " " + lg.entry.callField, color::kLightGrey, color::kBlue);
   }
   bool first = true;
-  for (const RecentEntry& stored : lg.model.recentList) {
-    const std::string entry = FitText(stored, kRecentEntryLength);
-    if (entry.compare(19, 8, call) != 0) continue;
+  namespace c = recent_entry;
+  for (const RecentEntry& entry : lg.model.recentList) {
+    if (FieldOf(entry, c::kCall).compare(0, call.size(), call) != 0) continue;
     if (first) {
       FillRect(s, 54, 3, kScreenCols, 18, color::kLightGrey, color::kBlue);
       Window(s, 54, 3, kScreenCols, 18);
@@ -269,7 +269,7 @@ void CheckCall(Logger& lg) {
       first = false;
     }
     WriteLineEnd(s);
-    WriteText(s, entry.substr(6, 12) + "  " + entry.substr(32, 9));
+    WriteText(s, SpanOf(entry, c::kBand, c::kTime) + "  " + FitText(SpanOf(entry, c::kSent, c::kNumber), 9));
   }
   SelectActiveField(lg);
 }

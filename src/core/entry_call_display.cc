@@ -67,8 +67,10 @@ void ShowDupe(Logger& lg, std::string_view key) {
   PutText(s, 55, 19, "Mc  MD  UT     Sent Rcvd", color::kLightGrey, color::kBlue);
   const int index = NewestRecentEntryFor(lg.model, key, lg.model.band, lg.model.mode);
   if (index >= 0) {
-    const std::string entry = FitText(lg.model.recentList[static_cast<size_t>(index)], kRecentEntryLength);
-    PutText(s, 55, 20, entry.substr(6, 13) + "   " + entry.substr(32, 9), color::kWhite, color::kBlue);
+    namespace c = recent_entry;
+    const RecentEntry& entry = lg.model.recentList[static_cast<size_t>(index)];
+    const std::string numbers = FitText(SpanOf(entry, c::kSent, c::kNumber), 9);  // under "Sent Rcvd"
+    PutText(s, 55, 20, SpanOf(entry, c::kBand, c::kTime) + "    " + numbers, color::kWhite, color::kBlue);
   }
   PutText(s, 44, kEntryRow, " DUPE ", color::kYellow, color::kRed);
 }

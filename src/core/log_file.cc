@@ -21,50 +21,37 @@ std::string RightAligned(uint32_t value, size_t width) {
 std::string_view ReportFor(Mode mode) { return mode == Mode::Ssb ? "59" : "599"; }
 
 std::string FormatLogLine(const QsoLine& q) {
-  std::string report = FitText(ReportFor(q.mode), 4);
+  namespace c = log_line;
+  const std::string_view report = ReportFor(q.mode);
   std::string line;
   line.reserve(kLogLineLength);
-  line += FitText(q.date, 11);
-  line += "  ";
-  line += BandLabel(q.band);
-  line += "  ";
-  line += ModeLabel(q.mode);
-  line += "  ";
-  line += FitText(q.time, 5);
-  line += "  ";
-  line += FitText(q.call, 12);
-  line += ' ';
-  line += report;
-  line += FitText(q.sentExchange, 2);
-  line += "    ";
-  line += report;
-  line += FitText(q.number, 2);
-  line += "     ";
-  line += FitText(q.multiplier, 2);
-  line += "    ";
-  line += FitText(q.point, 1);
+  PutField(line, c::kDate, q.date);
+  PutField(line, c::kBand, BandLabel(q.band));
+  PutField(line, c::kMode, ModeLabel(q.mode));
+  PutField(line, c::kTime, q.time);
+  PutField(line, c::kCall, q.call);
+  PutField(line, c::kSentReport, report);
+  PutField(line, c::kSent, q.sentExchange);
+  PutField(line, c::kReceivedReport, report);
+  PutField(line, c::kNumber, q.number);
+  PutField(line, c::kMultiplier, q.multiplier);
+  PutField(line, c::kPoint, q.point);
   return line;
 }
 
 std::string FormatRecentEntry(const QsoLine& q) {
+  namespace c = recent_entry;
   std::string e;
-  e.reserve(54);
-  e += FitText(q.date, 6);
-  e += BandLabel(q.band);
-  e += ' ';
-  e += ModeLabel(q.mode);
-  e += ' ';
-  e += FitText(q.time, 5);
-  e += ' ';
-  e += FitText(q.call, 12);
-  e += ' ';
-  e += FitText(q.sentExchange, 2);
-  e += "   ";
-  e += FitText(q.number, 2);
-  e += "    ";
-  e += FitText(q.point, 1);
-  e += "   ";
-  e += FitText(q.multiplier, 2);
+  e.reserve(kRecentEntryLength);
+  PutField(e, c::kDate, ColumnOf(q.date, date_word::kMonthDay));
+  PutField(e, c::kBand, BandLabel(q.band));
+  PutField(e, c::kMode, ModeLabel(q.mode));
+  PutField(e, c::kTime, q.time);
+  PutField(e, c::kCall, q.call);
+  PutField(e, c::kSent, q.sentExchange);
+  PutField(e, c::kNumber, q.number);
+  PutField(e, c::kPoint, q.point);
+  PutField(e, c::kMultiplier, q.multiplier);
   return e;
 }
 
@@ -98,13 +85,12 @@ void WriteTrailer(Platform& p, const std::string& path, uint32_t points, uint32_
 }
 
 bool IsQsoLine(std::string_view line) {
-  return line.size() >= 56 && line.find(':') != line.npos && line.find("SCORE") == line.npos;
+  return line.size() >= log_line::kNumber.first && line.find(':') != line.npos && line.find("SCORE") == line.npos;
 }
 
 bool HasDateWord(std::string_view line) {
-  constexpr size_t kDateColumns = 11;
   size_t first = line.find_first_not_of(' ');
-  if (first == line.npos || first < kDateColumns) return true;
+  if (first == line.npos || first < log_line::kDate.width) return true;
   return line[first] >= 'A' && line[first] <= 'S';
 }
 

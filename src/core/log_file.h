@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "core/band.h"
+#include "core/log_columns.h"
 #include "platform/files.h"
 
 namespace euhfc {
 
-constexpr int kLogLineLength = 70;
-
-// The values a LogLine (and a RecentEntry) is built from; texts are cut or padded to their widths.
+// The values a LogLine (and a RecentEntry) is built from; texts are cut or padded to their columns
+// (core/log_columns.h).
 struct QsoLine {
   std::string date;  // 11 characters "AUG.08.2026" (month, day, year); the RecentEntry takes the first 6
   Band band = Band::B1_8;
@@ -50,7 +50,8 @@ std::vector<std::string> TrailerLines(uint32_t points, uint32_t multipliers);
 // Appends the trailer durably.
 void WriteTrailer(Platform& p, const std::string& path, uint32_t points, uint32_t multipliers);
 
-// A QSO line for the readers: at least 56 characters, containing ":" and not "SCORE".
+// A QSO line for the readers: long enough to reach the received number's column (56 characters),
+// containing ":" and not "SCORE".
 bool IsQsoLine(std::string_view line);
 
 // Whether the first word of a log line is its date. A line written with an empty date has blanks in

@@ -10,6 +10,7 @@
 
 #include "core/band.h"
 #include "core/call_table.h"
+#include "core/log_columns.h"
 #include "core/scp.h"
 
 namespace euhfc {
@@ -32,10 +33,8 @@ inline uint32_t TotalScoreValue(const ScoreTable& s) { return s.total.points * s
 // Per contest band, one flag per received number 00..99: already counted as a multiplier.
 using MultTable = std::array<std::array<bool, 100>, kContestBands>;
 
-// One logged QSO as the screen list and the editors see it: a 49-character text.
-// 1-6 date "AUG.08", 7-9 band label, 11-12 mode label, 14-18 time "13:47", 20-31 call, 33-34 sent
-// exchange, 38-39 received number, 44 point "1" or "-", 48-49 multiplier or blanks.
-constexpr int kRecentEntryLength = 49;
+// One logged QSO as the screen list and the editors see it: a 49-character text in the columns of
+// recent_entry (core/log_columns.h).
 constexpr int kMaxRecentEntries = 4000;
 using RecentEntry = std::string;
 

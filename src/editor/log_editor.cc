@@ -279,19 +279,20 @@ std::string NextWord(std::string& text) {
 }
 
 std::string EditTextOf(const std::string& entry) {
-  const std::string e = FitText(entry, kRecentEntryLength);
-  return e.substr(6, 12) + "    " + e.substr(19, 22);
+  namespace c = recent_entry;
+  return SpanOf(entry, c::kBand, c::kTime) + "    " + SpanOf(entry, c::kCall, c::kNumber) + "  ";
 }
 
 std::string SavedEntry(const std::string& entry, std::string editText) {
   editText = FitText(editText + std::string(40, ' '), kMaxEditText);
   QsoRecord q;
-  q.bandText = FitText(NextWord(editText), 3);
-  q.modeText = FitText(NextWord(editText), 2);
-  q.time = FitText(NextWord(editText), 5);
-  q.call = FitText(NextWord(editText), 12);
-  q.sent = FitText(NextWord(editText), 2);
-  q.received = FitText(NextWord(editText), 2);
+  namespace c = recent_entry;
+  q.bandText = FitText(NextWord(editText), c::kBand.width);
+  q.modeText = FitText(NextWord(editText), c::kMode.width);
+  q.time = FitText(NextWord(editText), c::kTime.width);
+  q.call = FitText(NextWord(editText), c::kCall.width);
+  q.sent = FitText(NextWord(editText), c::kSent.width);
+  q.received = FitText(NextWord(editText), c::kNumber.width);
   if (q.received[0] >= '0' && q.received[0] <= '9' && q.received[1] == ' ') q.received = "0" + q.received.substr(0, 1);
   if (CompareText(q.call, "1") < 0) return {};
   // The QSO's log line must stay a QSO line for every reader (a ":" in it, no "SCORE"): the restore

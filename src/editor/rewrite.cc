@@ -14,7 +14,6 @@ namespace euhfc {
 
 namespace {
 
-constexpr int kKeptHead = 37;  // entry positions 1-37 stay as the operator left them
 
 // Words of a log line, as the log restore takes it apart.
 void DropLeadingBlanks(std::string_view& rest) {
@@ -60,13 +59,19 @@ size_t ListCapacity(const ContestModel& m) {
 // The replayed QSO back into the list: a listed entry keeps its head, a carried QSO moves in while
 // the list has room.
 void StoreReplayed(ContestModel& m, size_t index, const QsoRecord& q, const ScoreFields& f) {
-  const std::string tail = "    " + FitText(f.point, 1) + "   " + FitText(f.multiplier, 2);
+  namespace c = recent_entry;
   std::vector<RecentEntry>& list = m.recentList;
   if (index < list.size()) {
-    list[index] = FitText(list[index], kKeptHead) + FitText(q.received, 2) + tail;
+    list[index].resize(c::kNumber.first, ' ');  // before its number the entry stays as the operator left it
+    PutField(list[index], c::kNumber, q.received);
   } else if (list.size() < ListCapacity(m)) {
-    list.push_back(EntryHead(q) + tail);
+    list.push_back(EntryHead(q));
+    index = list.size() - 1;
+  } else {
+    return;
   }
+  PutField(list[index], c::kPoint, f.point);
+  PutField(list[index], c::kMultiplier, f.multiplier);
 }
 
 // Steps after the pass: LastQso call, the clock's markers, the band/mode change line.
@@ -85,7 +90,7 @@ void FinishRewrite(Logger& lg, const QsoRecord* last, const std::string& hourBef
     lg.entry.lastQso.call = LastCallOf(FitText(last->call, kCallFieldLength));
     // The minute goes with the call and the hour: the time entry of WriteLog mode offers it and rolls
     // the hour over against it, and a removed QSO's minute would move the next QSO into another hour.
-    lg.entry.lastQso.minute = FitText(last->time, 5).substr(3, 2);
+    lg.entry.lastQso.minute = FieldOf(last->time, time_word::kMinute);
     c.shownMinute = 60;
   }
   const int hour = last != nullptr ? HourOf(last->time) : -1;
@@ -101,23 +106,32 @@ void FinishRewrite(Logger& lg, const QsoRecord* last, const std::string& hourBef
 }  // namespace
 
 QsoRecord QsoRecordFromEntry(std::string_view entry) {
-  const std::string e = FitText(entry, kRecentEntryLength);
+  namespace c = recent_entry;
   QsoRecord q;
-  q.date = e.substr(0, 6);
-  q.bandText = e.substr(6, 3);
+  q.date = FieldOf(entry, c::kDate);
+  q.bandText = FieldOf(entry, c::kBand);
   q.band = BandFromText(q.bandText);
-  q.modeText = e.substr(10, 2);
+  q.modeText = FieldOf(entry, c::kMode);
   q.mode = ModeFromText(q.modeText);
-  q.time = e.substr(13, 5);
-  q.call = e.substr(19, 12);
-  q.sent = e.substr(32, 2);
-  q.received = e.substr(37, 2);
+  q.time = FieldOf(entry, c::kTime);
+  q.call = FieldOf(entry, c::kCall);
+  q.sent = FieldOf(entry, c::kSent);
+  q.received = FieldOf(entry, c::kNumber);
   return q;
 }
 
 std::string EntryHead(const QsoRecord& q) {
-  return FitText(q.date, 6) + FitText(q.bandText, 3) + ' ' + FitText(q.modeText, 2) + ' ' + FitText(q.time, 5) +
-         ' ' + FitText(q.call, 12) + ' ' + FitText(q.sent, 2) + "   " + FitText(q.received, 2);
+  namespace c = recent_entry;
+  std::string e;
+  e.reserve(kRecentEntryLength);
+  PutField(e, c::kDate, q.date);
+  PutField(e, c::kBand, q.bandText);
+  PutField(e, c::kMode, q.modeText);
+  PutField(e, c::kTime, q.time);
+  PutField(e, c::kCall, q.call);
+  PutField(e, c::kSent, q.sent);
+  PutField(e, c::kNumber, q.received);
+  return e;
 }
 
 bool QsoRecordFromLogLine(std::string_view line, QsoRecord& q, std::string& lastTime) {
@@ -125,25 +139,25 @@ bool QsoRecordFromLogLine(std::string_view line, QsoRecord& q, std::string& last
   const bool dated = HasDateWord(line);  // a line written with an empty date begins with its band
   DropLeadingBlanks(rest);
   const bool monthFirst = dated && !rest.empty() && rest[0] >= 'A' && rest[0] <= 'S';
-  q.date = FitText(monthFirst ? rest.substr(0, 6) : std::string_view(), 6);
+  q.date = FieldOf(monthFirst ? rest : std::string_view(), date_word::kMonthDay);
   if (dated) SkipWord(rest);
-  q.band = BandFromText(rest.substr(0, std::min<size_t>(3, rest.size())));
+  q.band = BandFromText(CutText(rest, log_line::kBand.width));
   q.bandText = std::string(BandLabel(q.band));
   SkipWord(rest);
   q.mode = (!rest.empty() && (rest[0] == 'S' || rest[0] == 'P')) ? Mode::Ssb : Mode::Cw;
   q.modeText = std::string(ModeLabel(q.mode));
   SkipWord(rest);
-  if (rest.size() >= 5) lastTime = std::string(rest.substr(0, 5));
-  q.time = FitText(lastTime, 5);
+  if (rest.size() >= log_line::kTime.width) lastTime = std::string(CutText(rest, log_line::kTime.width));
+  q.time = FitText(lastTime, log_line::kTime.width);
   SkipWord(rest);
-  if (rest.size() < 12) return false;
-  q.call = std::string(rest.substr(0, 12));
-  SkipWord(rest);
-  SkipWord(rest);
-  q.sent = FitText(rest.substr(0, std::min<size_t>(2, rest.size())), 2);
+  if (rest.size() < log_line::kCall.width) return false;
+  q.call = std::string(CutText(rest, log_line::kCall.width));
   SkipWord(rest);
   SkipWord(rest);
-  q.received = FitText(rest.substr(0, std::min<size_t>(2, rest.size())), 2);
+  q.sent = FitText(rest, log_line::kSent.width);
+  SkipWord(rest);
+  SkipWord(rest);
+  q.received = FitText(rest, log_line::kNumber.width);
   return true;
 }
 
@@ -172,7 +186,7 @@ ScoreFields ReplayQso(Logger& lg, const QsoRecord& q, TextWriter& w) {
   m.dupeFlag = false;
   CountQso(m);
   // The hour check comes first here: the first QSO of an hour starts the count afresh.
-  const std::string hour = FitText(q.time, 2);
+  const std::string hour = FieldOf(q.time, time_word::kHour);
   lg.clock.hourText = hour;
   if (hour != lg.entry.lastQso.hour) {
     m.bandModeChanges = -1;
@@ -182,7 +196,9 @@ ScoreFields ReplayQso(Logger& lg, const QsoRecord& q, TextWriter& w) {
   // The CallTable takes every call, as logging and the restore do, so that the rewritten log scores
   // its dupes as it will score at the next start.
   const ScoreFields f = CheckAndScoreQso(m, q.call, q.received);
-  const QsoLine line{FitText(q.date, 6) + "." + FitText(m.yearText, 4), q.band, q.mode, q.time, q.call,
+  const std::string date =
+      FitText(q.date, date_word::kMonthDay.width) + "." + FitText(m.yearText, date_word::kYear.width);
+  const QsoLine line{date, q.band, q.mode, q.time, q.call,
                      q.sent, q.received, f.multiplier, f.point};
   WriteLine(lg.platform, w, FormatLogLine(line));
   return f;

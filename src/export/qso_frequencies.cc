@@ -62,7 +62,7 @@ namespace {
 bool OnBand(long long hz, Band band) { return IsContestBand(band) && BandOfFrequency(hz) == band; }
 
 // The month and day of a date word: the year is the contest's and a rewrite may write it anew.
-std::string_view DayOf(std::string_view date) { return date.substr(0, 6); }
+std::string_view DayOf(std::string_view date) { return CutText(date, date_word::kMonthDay.width); }
 
 }  // namespace
 

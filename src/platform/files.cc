@@ -339,6 +339,92 @@ std::optional<IoError> TryAppendLinesDurable(Platform& p, const std::string& pat
   return std::nullopt;
 }
 
+namespace {
+
+bool LinkFile(Platform& p, const std::string& from, const std::string& to) {
+  return Guarded(p, FileOp::Rename, from, [&] { return ::link(from.c_str(), to.c_str()); }) == 0;
+}
+
+bool CopyBytesFlushed(Platform& p, int in, int out, const std::string& from, const std::string& to) {
+  std::string buffer(kReadChunk, '\0');
+  for (;;) {
+    ssize_t n = Guarded(p, FileOp::Read, from, [&] { return ::read(in, buffer.data(), buffer.size()); });
+    if (n < 0) return false;
+    if (n == 0) break;
+    if (!WriteAll(p, out, to, buffer.data(), static_cast<size_t>(n))) return false;
+  }
+  return Guarded(p, FileOp::Sync, to, [&] { return ::fsync(out); }) == 0;
+}
+
+// A byte copy for file systems without hard links, flushed to disk; false with errno set. A fresh
+// copy never takes a name that is there already.
+enum class CopyTarget { Replace, Fresh };
+bool CopyFileFlushed(Platform& p, const std::string& from, const std::string& to, CopyTarget target) {
+  const int in = Guarded(p, FileOp::Open, from, [&] { return ::open(from.c_str(), O_RDONLY | O_CLOEXEC); });
+  if (in < 0) return false;
+  const int mode = target == CopyTarget::Fresh ? O_EXCL : O_TRUNC;
+  const int out =
+      Guarded(p, FileOp::Open, to, [&] { return ::open(to.c_str(), O_WRONLY | O_CREAT | mode | O_CLOEXEC, 0644); });
+  bool ok = out >= 0 && CopyBytesFlushed(p, in, out, from, to);
+  const int e = errno;
+  ::close(in);
+  if (out >= 0) ok = (::close(out) == 0) && ok;
+  if (!ok) errno = e;
+  return ok;
+}
+
+// Flushes a file's bytes and then its name to disk; false with errno set.
+bool SyncFileAndName(Platform& p, const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const int rc = Guarded(p, FileOp::Sync, path, [&] { return ::fsync(fd); });
+  const int e = errno;
+  ::close(fd);
+  errno = e;
+  return rc == 0 && SyncFolderOf(p, path, Check::Off);
+}
+
+}  // namespace
+
+bool ReplaceWithSecondName(Platform& p, const std::string& from, const std::string& to) {
+  const std::string tmp = TemporaryNameFor(to);
+  if (FileExists(tmp)) DeleteFile(p, tmp, Check::Off);
+  if (!LinkFile(p, from, tmp) && !CopyFileFlushed(p, from, tmp, CopyTarget::Replace)) {
+    DeleteFile(p, tmp, Check::Off);
+    return false;
+  }
+  if (!RenameFile(p, tmp, to, Check::Off)) {
+    DeleteFile(p, tmp, Check::Off);
+    return false;
+  }
+  // Renaming one link of a file over another link of it leaves both names.
+  if (FileExists(tmp)) DeleteFile(p, tmp, Check::Off);
+  SyncFolderOf(p, to, Check::Off);
+  return true;
+}
+
+std::optional<IoError> TrySecondNameDurable(Platform& p, const std::string& from, const std::string& to) {
+  if (NameTaken(to)) return IoError{FileOp::Open, to, EEXIST};
+  if (!LinkFile(p, from, to)) {
+    if (errno == EEXIST) return LastError(FileOp::Open, to);
+    if (!CopyFileFlushed(p, from, to, CopyTarget::Fresh)) {
+      if (errno == EEXIST) return LastError(FileOp::Open, to);
+      const IoError e{FileOp::Write, to, errno != 0 ? errno : EIO};
+      // Not under fault injection: the part of a copy goes also on a full disk, and the name was
+      // free just before.
+      ::unlink(to.c_str());
+      return e;
+    }
+  }
+  if (!SyncFileAndName(p, to)) return IoError{FileOp::Sync, to, errno != 0 ? errno : EIO};
+  return std::nullopt;
+}
+
+bool NameTaken(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
 bool FileExists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);

@@ -88,8 +88,20 @@ inline void AppendLineDurable(Platform& p, const std::string& path, std::string_
   AppendLinesDurable(p, path, {std::string(line)});
 }
 
+// Second names: the bytes of the file at from under the name to as well, by a hard link, or where the
+// file system has none by a byte copy flushed to disk.
+//
+// to becomes a second name of from through an atomic replace (a temporary name renamed over it, the
+// folder flushed after). False when it cannot be made: the temporary name is gone, to is as it was.
+bool ReplaceWithSecondName(Platform& p, const std::string& from, const std::string& to);
+// to, a free name, becomes a second name of from, its bytes and the name on disk before it returns.
+// A name that is taken (also meanwhile) fails with EEXIST and is left alone. Any other failure is
+// reported as a write of to (the link or the copy) or a flush of to, and leaves no part of a copy.
+std::optional<IoError> TrySecondNameDurable(Platform& p, const std::string& from, const std::string& to);
+
 // File management; with Check::Off they return false on failure.
 bool FileExists(const std::string& path);  // a regular file
+bool NameTaken(const std::string& path);   // anything at all, a link to nothing too
 // What stands under a name that is no file to read, in words ("a folder", "a FIFO", "a device",
 // "a socket", "a link to nothing"); empty when nothing is there or it is a regular file (also
 // through a link).

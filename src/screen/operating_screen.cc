@@ -129,8 +129,8 @@ void DrawScoreTable(Logger& lg) {
 }
 
 std::string RecentListLine(std::string_view entry) {
-  const std::string text = FitText(entry, kRecentEntryLength);
-  return text.substr(6, 12) + "    " + text.substr(19, 30);
+  namespace c = recent_entry;
+  return SpanOf(entry, c::kBand, c::kTime) + "    " + SpanOf(entry, c::kCall, c::kMultiplier);
 }
 
 void DrawRecentList(Logger& lg) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/log_columns.h"
 #include "core/logger.h"
 #include "screen/draw.h"
 #include "setup/field_editor.h"
@@ -83,8 +84,8 @@ void DatePrompt(Logger& lg) {
     ApplyDateKey(e, ReadSetupKey(lg));
   }
   std::string date = NormalisedDate(e.text);
-  lg.model.yearText = date.substr(7, 4);
-  lg.model.dateText = date.substr(0, 6);
+  lg.model.yearText = ColumnOf(date, date_word::kYear);
+  lg.model.dateText = ColumnOf(date, date_word::kMonthDay);
   FillRect(s, 57, 21, 77, 21, color::kLightGrey, lg.model.mode == Mode::Ssb ? color::kBlue : color::kBlack);
   TextBackground(s, color::kLightGrey);
 }

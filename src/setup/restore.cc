@@ -1,14 +1,12 @@
 #include "setup/restore.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
+#include <optional>
 
 #include "core/accounting.h"
 #include "core/fixed_text.h"
 #include "core/log_file.h"
+#include "core/log_columns.h"
 #include "core/logger.h"
 #include "export/qso_frequencies.h"
 #include "screen/draw.h"
@@ -19,7 +17,6 @@ namespace {
 
 constexpr int kMessageLeft = 16, kMessageRight = 60, kMessageRow = 9;
 constexpr size_t kMessageWidth = kMessageRight - kMessageLeft + 1;
-constexpr size_t kDateColumns = 11;  // columns 1-11 of a LogLine
 // How often the replay looks for typed keys, which also shows the running count: a look at the
 // terminal per line would cost many times the replay itself.
 constexpr int64_t kReplayLookMicros = 30'000;
@@ -47,61 +44,6 @@ void ShowCount(Logger& lg) {
   FillRect(lg.screen, 30, kMessageRow, 34, kMessageRow, color::kLightGrey, color::kBlack);
   PutNumber(lg.screen, 30, kMessageRow, static_cast<long>(lg.model.recentList.size()), 4, color::kLightGrey,
             color::kBlack);
-}
-
-int InjectedFault(Platform& p, FileOp op, const std::string& path) {
-  return (p.fileFaults && p.fileFaults->before) ? p.fileFaults->before(op, path) : 0;
-}
-
-bool LinkFile(Platform& p, const std::string& from, const std::string& to) {
-  if (int e = InjectedFault(p, FileOp::Rename, from); e != 0) {
-    errno = e;
-    return false;
-  }
-  return ::link(from.c_str(), to.c_str()) == 0;
-}
-
-bool WriteAllBytes(Platform& p, int fd, const std::string& path, const char* data, ssize_t size) {
-  while (size > 0) {
-    if (InjectedFault(p, FileOp::Write, path) != 0) return false;
-    ssize_t n = ::write(fd, data, static_cast<size_t>(size));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= n;
-  }
-  return true;
-}
-
-bool CopyBytes(Platform& p, int in, int out, const std::string& from, const std::string& to) {
-  char buffer[1 << 16];
-  for (;;) {
-    if (InjectedFault(p, FileOp::Read, from) != 0) return false;
-    ssize_t n = ::read(in, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) break;
-    if (!WriteAllBytes(p, out, to, buffer, n)) return false;
-  }
-  return InjectedFault(p, FileOp::Sync, to) == 0 && ::fsync(out) == 0;
-}
-
-// A byte copy for file systems without hard links, flushed to disk. A fresh copy never takes a name
-// that is there already.
-enum class CopyTarget { Replace, Fresh };
-bool CopyFileBytes(Platform& p, const std::string& from, const std::string& to,
-                   CopyTarget target = CopyTarget::Replace) {
-  if (InjectedFault(p, FileOp::Open, from) != 0) return false;
-  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return false;
-  const int mode = target == CopyTarget::Fresh ? O_EXCL : O_TRUNC;
-  int out = InjectedFault(p, FileOp::Open, to) != 0
-                ? -1
-                : ::open(to.c_str(), O_WRONLY | O_CREAT | mode | O_CLOEXEC, 0644);
-  bool ok = out >= 0 && CopyBytes(p, in, out, from, to);
-  ::close(in);
-  if (out >= 0) ok = (::close(out) == 0) && ok;
-  return ok;
 }
 
 [[noreturn]] void AccessDenied(Logger& lg) {
@@ -179,7 +121,7 @@ ReplayOutcome ReplayOldLog(Logger& lg, const std::string& backup, TextWriter& ne
   if (!lg.entry.callField.empty()) {
     // A call that fills the whole field has no blank after it: it is taken whole.
     lg.entry.lastQso.call = CutBeforeBlank(lg.entry.callField);
-    lg.entry.lastQso.minute = lastTime.size() >= 5 ? lastTime.substr(3, 2) : lg.entry.lastQso.minute;
+    if (lastTime.size() >= EndOf(time_word::kMinute)) lg.entry.lastQso.minute = ColumnOf(lastTime, time_word::kMinute);
   } else {
     lg.entry.lastQso.call.clear();
   }
@@ -188,36 +130,15 @@ ReplayOutcome ReplayOldLog(Logger& lg, const std::string& backup, TextWriter& ne
   return outcome;
 }
 
-// Flushes a kept copy and its name to disk.
-bool MakeDurable(Platform& p, const std::string& path) {
-  if (InjectedFault(p, FileOp::Sync, path) != 0) return false;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok && SyncFolderOf(p, path, Check::Off);
-}
-
 // The old log whole under the first free name log.1, log.2, ...: no start, rewrite or backup ever
 // writes to such a name. It is on disk before the log is replaced; when it cannot be made the start
 // ends with the old log untouched.
 std::string KeepOldLog(Logger& lg, const std::string& log) {
-  Platform& p = lg.platform;
   for (int n = 1;; ++n) {
     const std::string name = KeptLogName(log, n);
-    struct stat st {};
-    if (::lstat(name.c_str(), &st) == 0) continue;
-    if (!LinkFile(p, log, name)) {
-      if (errno == EEXIST) continue;
-      if (!CopyFileBytes(p, log, name, CopyTarget::Fresh)) {
-        if (errno == EEXIST) continue;
-        const int error = errno != 0 ? errno : EIO;
-        ::unlink(name.c_str());  // a part of a copy; the name was free just before
-        IoFailure(p, FileOp::Write, name, error);
-      }
-    }
-    if (!MakeDurable(p, name)) IoFailure(p, FileOp::Sync, name, errno != 0 ? errno : EIO);
-    return name;
+    const std::optional<IoError> failed = TrySecondNameDurable(lg.platform, log, name);
+    if (!failed) return name;
+    if (failed->error != EEXIST) IoFailure(lg.platform, *failed);
   }
 }
 
@@ -266,27 +187,33 @@ namespace {
 // A line in the LogLine layout the logger writes (every restore, append and rewrite does): the
 // separating blanks, a band and a mode label where they stand, and a call.
 bool InLogLineLayout(std::string_view s) {
+  namespace c = log_line;
   if (s.size() < static_cast<size_t>(kLogLineLength)) return false;
-  for (size_t at : {11, 12, 16, 17, 20, 21, 27, 28, 41})
-    if (s[at] != ' ') return false;
-  std::string_view band = s.substr(13, 3), mode = s.substr(18, 2);
+  constexpr Column kSpaced[] = {c::kDate, c::kBand, c::kMode, c::kTime, c::kCall, c::kSentReport};
+  for (size_t i = 1; i < std::size(kSpaced); ++i)
+    for (size_t at = EndOf(kSpaced[i - 1]); at < kSpaced[i].first; ++at)
+      if (s[at] != ' ') return false;
+  const std::string_view band = ColumnOf(s, c::kBand), mode = ColumnOf(s, c::kMode);
   bool bandLabel = false;
   for (std::string_view label : kBandLabels) bandLabel = bandLabel || band == label;
-  return bandLabel && (mode == "CW" || mode == "SB") && s[29] != ' ';
+  return bandLabel && (mode == "CW" || mode == "SB") && s[c::kCall.first] != ' ';
 }
+
+static_assert(log_line::kCall.width == kCallFieldLength, "the log keeps the whole call field");
 
 // Such a line is read by its columns, so that the next start reads back exactly what this one wrote,
 // also where the call field holds a blank (a hand-edited line whose words were closer than the
 // columns): read word by word, its exchange and number would move by a word at every start.
 RestoredQso ParseLogLineColumns(std::string_view s) {
+  namespace c = log_line;
   RestoredQso q;
-  if (s[0] >= 'A' && s[0] <= 'S') q.date = Head(s, 11);
-  q.bandText = Head(s.substr(13), 3);
-  q.mode = s[18] == 'S' ? Mode::Ssb : Mode::Cw;
-  q.time = Head(s.substr(22), 5);
-  q.call = Head(s.substr(29), kCallFieldLength);
-  q.sentExchange = Head(s.substr(46), 2);
-  q.number = Head(s.substr(56), 2);
+  if (s[0] >= 'A' && s[0] <= 'S') q.date = ColumnOf(s, c::kDate);
+  q.bandText = ColumnOf(s, c::kBand);
+  q.mode = s[c::kMode.first] == 'S' ? Mode::Ssb : Mode::Cw;
+  q.time = ColumnOf(s, c::kTime);
+  q.call = ColumnOf(s, c::kCall);
+  q.sentExchange = ColumnOf(s, c::kSent);
+  q.number = ColumnOf(s, c::kNumber);
   q.complete = true;
   return q;
 }
@@ -295,27 +222,28 @@ RestoredQso ParseLogLineColumns(std::string_view s) {
 
 RestoredQso ParseRestoreLine(std::string_view s, std::string_view previousTime) {
   if (InLogLineLayout(s)) return ParseLogLineColumns(s);
+  namespace c = log_line;
   RestoredQso q;
   // A line we wrote with an empty date has blanks in the date columns: its first word is the band.
-  const bool blankDate = s.size() > kDateColumns && s.substr(0, kDateColumns).find_first_not_of(' ') ==
-                                                        std::string_view::npos;
+  const bool blankDate = s.size() > c::kDate.width && ColumnOf(s, c::kDate).find_first_not_of(' ') ==
+                                                          std::string_view::npos;
   SkipLeadingBlanks(s);
-  if (!s.empty() && s[0] >= 'A' && s[0] <= 'S') q.date = Head(s, 11);
+  if (!s.empty() && s[0] >= 'A' && s[0] <= 'S') q.date = Head(s, c::kDate.width);
   if (!q.date.empty() || !blankDate) SkipWord(s);
-  q.bandText = Head(s, 3);
+  q.bandText = Head(s, c::kBand.width);
   SkipWord(s);
   q.mode = (!s.empty() && (s[0] == 'P' || s[0] == 'S')) ? Mode::Ssb : Mode::Cw;
   SkipWord(s);
-  q.time = s.size() >= 5 ? Head(s, 5) : std::string(previousTime);
+  q.time = s.size() >= c::kTime.width ? Head(s, c::kTime.width) : std::string(previousTime);
   SkipWord(s);
-  if (s.size() < kCallFieldLength) return q;
-  q.call = Head(s, kCallFieldLength);
-  SkipWord(s);
-  SkipWord(s);
-  q.sentExchange = Head(s, 2);
+  if (s.size() < c::kCall.width) return q;
+  q.call = Head(s, c::kCall.width);
   SkipWord(s);
   SkipWord(s);
-  q.number = Head(s, 2);
+  q.sentExchange = Head(s, c::kSent.width);
+  SkipWord(s);
+  SkipWord(s);
+  q.number = Head(s, c::kNumber.width);
   q.complete = true;
   return q;
 }
@@ -331,33 +259,19 @@ bool RestoreQso(Logger& lg, std::string_view line, std::string& lastTime, TextWr
   lg.entry.numberField = q.number;
   lg.station.sentExchange = q.sentExchange;
   // The hour check comes before the change count: a new hour starts the count again.
-  std::string hour = Head(q.time, 2);
+  std::string hour = Head(q.time, time_word::kHour.width);
   if (hour != lg.entry.lastQso.hour) {
     m.bandModeChanges = -1;
     lg.entry.lastQso.hour = hour;
   }
   QsoFields fields{q.call, q.number, q.date, q.time, q.sentExchange};
   AccountQso(lg.platform, m, fields, AccountStyle::Restore, LogTarget{"", &newLog});
-  m.dateText = Head(q.date, 6);
+  m.dateText = Head(q.date, date_word::kMonthDay.width);
   return true;
 }
 
 bool MakeBackup(Logger& lg, const std::string& log, const std::string& backup) {
-  Platform& p = lg.platform;
-  const std::string tmp = TemporaryNameFor(backup);
-  if (FileExists(tmp)) DeleteFile(p, tmp, Check::Off);
-  if (!LinkFile(p, log, tmp) && !CopyFileBytes(p, log, tmp)) {
-    DeleteFile(p, tmp, Check::Off);
-    return false;
-  }
-  if (!RenameFile(p, tmp, backup, Check::Off)) {
-    DeleteFile(p, tmp, Check::Off);
-    return false;
-  }
-  // Renaming one link of a file over another link of it leaves both names.
-  if (FileExists(tmp)) DeleteFile(p, tmp, Check::Off);
-  SyncFolderOf(p, backup, Check::Off);
-  return true;
+  return ReplaceWithSecondName(lg.platform, log, backup);
 }
 
 void LogRestore(Logger& lg) {

@@ -332,5 +332,105 @@ TEST_F(FilesTest, MakeWritableClearsTheReadOnlyAttribute) {
   EXPECT_FALSE(FileExists("DL1ABC.old"));
 }
 
+// The bytes under a second name: a hard link where it can, else a copy (the link refused as a file
+// system without links refuses it); the copy's bytes and the name on disk before it returns.
+TEST_F(FilesTest, ASecondNameIsALinkOrAFlushedCopy) {
+  const std::string bytes = "QSO\r\n" + std::string(200000, 'x');  // more than one read of the copy
+  WriteFile("DL1ABC.log", bytes);
+  EXPECT_FALSE(TrySecondNameDurable(p, "DL1ABC.log", "DL1ABC.log.1"));
+  EXPECT_EQ(ReadFile("DL1ABC.log.1"), bytes);
+  struct stat log {}, kept {};
+  ASSERT_EQ(::stat("DL1ABC.log", &log), 0);
+  ASSERT_EQ(::stat("DL1ABC.log.1", &kept), 0);
+  EXPECT_EQ(log.st_ino, kept.st_ino) << "a hard link";
+
+  std::vector<std::pair<FileOp, std::string>> ops;
+  headless.faults.before = [&](FileOp op, const std::string& path) {
+    ops.emplace_back(op, path);
+    return op == FileOp::Rename ? EPERM : 0;  // no hard links here
+  };
+  EXPECT_FALSE(TrySecondNameDurable(p, "DL1ABC.log", "DL1ABC.log.2"));
+  EXPECT_EQ(ReadFile("DL1ABC.log.2"), bytes);
+  ASSERT_EQ(::stat("DL1ABC.log.2", &kept), 0);
+  EXPECT_NE(log.st_ino, kept.st_ino) << "a copy";
+  ASSERT_GE(ops.size(), 3u);
+  EXPECT_EQ(ops[ops.size() - 2], std::make_pair(FileOp::Sync, std::string("DL1ABC.log.2"))) << "the copy flushed";
+  EXPECT_EQ(ops.back(), std::make_pair(FileOp::Sync, std::string("."))) << "then its name";
+}
+
+TEST_F(FilesTest, ASecondNameNeverTakesANameThatIsThere) {
+  WriteFile("DL1ABC.log", "new");
+  WriteFile("DL1ABC.log.1", "kept before");
+  ::symlink("nowhere", "DL1ABC.log.2");
+  for (const char* name : {"DL1ABC.log.1", "DL1ABC.log.2"}) {
+    std::optional<IoError> e = TrySecondNameDurable(p, "DL1ABC.log", name);
+    ASSERT_TRUE(e) << name;
+    EXPECT_EQ(e->error, EEXIST) << name;
+  }
+  EXPECT_EQ(ReadFile("DL1ABC.log.1"), "kept before");
+  EXPECT_TRUE(NameTaken("DL1ABC.log.2"));
+  EXPECT_FALSE(NameTaken("DL1ABC.log.3"));
+}
+
+// A copy that fails leaves no part of itself: on a full disk a part would stand as the old log. A
+// link whose flush fails stays: it holds the whole file.
+TEST_F(FilesTest, ASecondNameThatFailsLeavesNoPartOfACopy) {
+  WriteFile("DL1ABC.log", std::string(200000, 'x'));
+  struct Case {
+    bool linked;
+    FileOp failing, reported;
+  };
+  const Case cases[] = {{false, FileOp::Open, FileOp::Write},
+                        {false, FileOp::Read, FileOp::Write},
+                        {false, FileOp::Write, FileOp::Write},
+                        {false, FileOp::Sync, FileOp::Write},
+                        {true, FileOp::Sync, FileOp::Sync}};
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.linked ? "link, " : "copy, ") + FileOpName(c.failing);
+    headless.faults.before = [c](FileOp op, const std::string&) {
+      return op == FileOp::Rename && !c.linked ? EPERM : op == c.failing ? ENOSPC : 0;
+    };
+    std::optional<IoError> e = TrySecondNameDurable(p, "DL1ABC.log", "DL1ABC.log.1");
+    ASSERT_TRUE(e) << what;
+    EXPECT_EQ(e->op, c.reported) << what;
+    EXPECT_EQ(e->path, "DL1ABC.log.1") << what;
+    EXPECT_EQ(e->error, ENOSPC) << what;
+    EXPECT_EQ(NameTaken("DL1ABC.log.1"), c.linked) << what;
+    ::unlink("DL1ABC.log.1");
+  }
+}
+
+TEST_F(FilesTest, ReplaceWithSecondNameSwapsTheTargetWhole) {
+  WriteFile("DL1ABC.log", "this start");
+  WriteFile("DL1ABC.bak", "last start");
+  EXPECT_TRUE(ReplaceWithSecondName(p, "DL1ABC.log", "DL1ABC.bak"));
+  EXPECT_EQ(ReadFile("DL1ABC.bak"), "this start");
+  EXPECT_EQ(ReadFile("DL1ABC.log"), "this start");
+  EXPECT_FALSE(NameTaken(TemporaryNameFor("DL1ABC.bak")));
+
+  // No links, and the copy fails: the old target stays, no temporary is left. (The next log is a new
+  // file, as the restore's atomic replace makes it.)
+  ::unlink("DL1ABC.log");
+  WriteFile("DL1ABC.log", "next start");
+  headless.faults.before = [](FileOp op, const std::string&) {
+    return op == FileOp::Rename ? EPERM : op == FileOp::Write ? ENOSPC : 0;
+  };
+  EXPECT_FALSE(ReplaceWithSecondName(p, "DL1ABC.log", "DL1ABC.bak"));
+  EXPECT_EQ(ReadFile("DL1ABC.bak"), "this start");
+  EXPECT_FALSE(NameTaken(TemporaryNameFor("DL1ABC.bak")));
+
+  // No links (the link from the log refused), and the copy works.
+  headless.faults.before = [](FileOp op, const std::string& path) {
+    return op == FileOp::Rename && path == "DL1ABC.log" ? EPERM : 0;
+  };
+  EXPECT_TRUE(ReplaceWithSecondName(p, "DL1ABC.log", "DL1ABC.bak"));
+  EXPECT_EQ(ReadFile("DL1ABC.bak"), "next start");
+  struct stat log {}, bak {};
+  ASSERT_EQ(::stat("DL1ABC.log", &log), 0);
+  ASSERT_EQ(::stat("DL1ABC.bak", &bak), 0);
+  EXPECT_NE(log.st_ino, bak.st_ino) << "a copy";
+  EXPECT_FALSE(NameTaken(TemporaryNameFor("DL1ABC.bak")));
+}
+
 }  // namespace
 }  // namespace euhfc
