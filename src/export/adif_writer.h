@@ -16,6 +16,8 @@ std::string AdifTimestamp(const DateTime& utc);
 // The record of a QSO line of the log (at most 78 characters), or nothing (an empty text) when the
 // line is too short for a call.
 std::string ConvertAdifRecord(std::string_view line);
+// The same appended to out; false (nothing appended) when the line gives no record.
+bool AppendAdifRecord(std::string& out, std::string_view line);
 // One field: tag, the value's length, ">", the value and a blank; nothing for an empty value.
 std::string AdifField(std::string_view tag, std::string_view value);
 

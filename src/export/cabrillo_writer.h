@@ -22,6 +22,8 @@ LogWords SplitLogWords(std::string_view line);
 // The QSO line for a QSO line of the log, or nothing (an empty text) when its band, date, time or
 // mode cannot be read or a field is missing.
 std::string ConvertCabrilloQso(std::string_view line, std::string_view ownCall);
+// The same appended to out; false (nothing appended) when the line gives no QSO line.
+bool AppendCabrilloQso(std::string& out, std::string_view line, std::string_view ownCall);
 
 // Points and multipliers from the log's point and multiplier columns.
 struct ClaimedScore {
@@ -36,6 +38,9 @@ struct LogQsoCounts {
 };
 // Counts a QSO line that converts (others change nothing).
 void AddLineCounts(LogQsoCounts& counts, std::string_view line);
+// What the header takes from a QSO line of the log, read once: its score and counts when it converts
+// (AddLineScore and AddLineCounts for the QSOs that go into the file).
+void SurveyCabrilloQso(std::string_view line, ClaimedScore& score, LogQsoCounts& counts);
 
 // What the summary header beside the log says about the entry.
 struct SummaryFacts {

@@ -1,8 +1,19 @@
 #include "export/log_words.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 
 namespace euhfc {
+
+std::string_view CopyBlanked(std::string_view line, std::string_view blanks, ExportLineBuffer& buffer) {
+  const size_t size = std::min(line.size(), buffer.size());
+  for (size_t i = 0; i < size; ++i) {
+    const char c = line[i];
+    buffer[i] = blanks.find(c) == std::string_view::npos ? c : ' ';
+  }
+  return {buffer.data(), size};
+}
 
 void SkipWord(std::string_view& line) {
   size_t blank = line.find(' ');
@@ -20,10 +31,8 @@ void TrimLeadingBlanks(std::string_view& line) {
 }
 
 void BlankOut(std::string& line, std::string_view from) {
-  std::array<bool, 256> blanked{};  // one look-up per character: this runs on every QSO line
-  for (char f : from) blanked[static_cast<unsigned char>(f)] = true;
   for (char& c : line)
-    if (blanked[static_cast<unsigned char>(c)]) c = ' ';
+    if (from.find(c) != std::string_view::npos) c = ' ';
 }
 
 std::string_view UpToBlank(std::string_view text) { return text.substr(0, text.find(' ')); }
@@ -32,6 +41,22 @@ std::string PadRight(std::string_view text, size_t width) {
   std::string s(text);
   if (s.size() < width) s.append(width - s.size(), ' ');
   return s;
+}
+
+void AppendPadded(std::string& out, std::string_view text, size_t width) {
+  out += text;
+  if (text.size() < width) out.append(width - text.size(), ' ');
+}
+
+void AppendRightAligned(std::string& out, std::string_view text, size_t width) {
+  if (text.size() < width) out.append(width - text.size(), ' ');
+  out += text;
+}
+
+Digits DecimalDigits(int n) {
+  Digits d{};
+  d.size = static_cast<size_t>(std::to_chars(d.text.data(), d.text.data() + d.text.size(), n).ptr - d.text.data());
+  return d;
 }
 
 int MonthFromDate(std::string_view dateWord) {

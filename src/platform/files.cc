@@ -199,6 +199,10 @@ bool CreateForWriting(Platform& p, TextWriter& w, const std::string& path, Check
 
 void WriteRaw(Platform& p, TextWriter& w, std::string_view bytes) {
   w.buffer.append(bytes);
+  FlushWhenFull(p, w);
+}
+
+void FlushWhenFull(Platform& p, TextWriter& w) {
   if (w.buffer.size() >= kWriteChunk) Flush(p, w);
 }
 
