@@ -26,8 +26,8 @@ constexpr AdifMode kUnknownMode = {'?', "UNKNOWN_MODE", "59"};
 // The fields of a record: pieces of the line's text or of the tables, date and time made in place.
 struct AdifRecord {
   std::string_view call, freq, band, mode, report, sent, received;
-  std::array<char, 8> dateText{};
-  std::array<char, 4> timeText{};
+  std::array<char, 8> dateText;  // what date and timeOn show, when they are set
+  std::array<char, 4> timeText;
   std::string_view date, timeOn;
 };
 
@@ -80,38 +80,45 @@ void AdifTime(std::string_view line, AdifRecord& r) {
   if (AllDigits({out.data(), out.size()})) r.timeOn = {out.data(), out.size()};
 }
 
-// Appended in place: a record is written for every QSO line of a log.
-void AppendField(std::string& out, std::string_view tag, std::string_view value) {
+void PutField(PlacedRecord& out, std::string_view tag, std::string_view value) {
   if (value.empty()) return;
-  out += tag;
-  out += DecimalDigits(static_cast<int>(value.size())).View();
-  out += '>';
-  out += value;
-  out += ' ';
+  Put(out, tag);
+  Put(out, DecimalDigits(static_cast<int>(value.size())).View());
+  Put(out, '>');
+  Put(out, value);
+  Put(out, ' ');
+}
+
+void AppendField(std::string& out, std::string_view tag, std::string_view value) {
+  PlacedRecord t = BeginRecord(out);
+  PutField(t, tag, value);
+  EndRecord(t);
 }
 
 void AppendAdifFields(std::string& out, const AdifRecord& r) {
-  AppendField(out, "<CALL:", r.call);
-  AppendField(out, "<QSO_DATE:", r.date);
-  AppendField(out, "<TIME_ON:", r.timeOn);
-  AppendField(out, "<TIME_OFF:", r.timeOn);
-  out += "\r\n";
-  AppendField(out, "<FREQ:", r.freq);
-  AppendField(out, "<BAND:", r.band);
-  AppendField(out, "<MODE:", r.mode);
-  AppendField(out, "<RST_SENT:", r.report);
-  AppendField(out, "<RST_RCVD:", r.report);
-  out += "\r\n";
-  AppendField(out, "<NR_SENT:", r.sent);
-  AppendField(out, "<NR_RCVD:", r.received);
-  out += " <QSL_SENT:1>N <QSL_RCVD:1>N \r\n";
+  PlacedRecord t = BeginRecord(out);
+  PutField(t, "<CALL:", r.call);
+  PutField(t, "<QSO_DATE:", r.date);
+  PutField(t, "<TIME_ON:", r.timeOn);
+  PutField(t, "<TIME_OFF:", r.timeOn);
+  Put(t, "\r\n");
+  PutField(t, "<FREQ:", r.freq);
+  PutField(t, "<BAND:", r.band);
+  PutField(t, "<MODE:", r.mode);
+  PutField(t, "<RST_SENT:", r.report);
+  PutField(t, "<RST_RCVD:", r.report);
+  Put(t, "\r\n");
+  PutField(t, "<NR_SENT:", r.sent);
+  PutField(t, "<NR_RCVD:", r.received);
+  Put(t, " <QSL_SENT:1>N <QSL_RCVD:1>N \r\n");
   // The standard exchange fields beside the NR_ ones, so that a general logger keeps the received
   // number (the multiplier) on import.
-  AppendField(out, "<STX_STRING:", r.sent);
-  AppendField(out, "<SRX_STRING:", r.received);
-  AppendField(out, "<CONTEST_ID:", kContestId);
-  out += "\r\n";
-  out += "<EOR>\r\n";
+  PutField(t, "<STX_STRING:", r.sent);
+  PutField(t, "<SRX_STRING:", r.received);
+  PutField(t, "<CONTEST_ID:", kContestId);
+  Put(t, "\r\n");
+  Put(t, "<EOR>\r\n");
+  EndRecord(t);
 }
 
 }  // namespace

@@ -80,12 +80,12 @@ std::optional<std::string_view> CabrilloMode(std::string_view word) {
   return std::nullopt;
 }
 
-void AddField(std::string& out, std::string_view value, size_t width, bool right = false) {
-  out += ' ';
+void PutField(PlacedRecord& out, std::string_view value, size_t width, bool right = false) {
+  Put(out, ' ');
   if (right) {
-    AppendRightAligned(out, value, width);
+    PutRightAligned(out, value, width);
   } else {
-    AppendPadded(out, value, width);
+    PutPadded(out, value, width);
   }
 }
 
@@ -168,18 +168,21 @@ bool AppendCabrilloQso(std::string& out, std::string_view logLine, std::string_v
   if (!ReadCabrilloQso(logLine, q)) return false;
   const LogWords& w = q.words;
   const size_t start = out.size();
-  out += "QSO:";
-  AddField(out, kBandEdges[BandIndex(q.band)], 5, true);
-  AddField(out, q.mode, 2);
-  AddField(out, {q.date.data(), q.date.size()}, 10);
-  AddField(out, {q.time.data(), q.time.size()}, 4);
-  AddField(out, ownCall, 13);
-  AddField(out, w.sentReport, 3);
-  AddField(out, w.sentNumber, 6);
-  AddField(out, w.call, 13);
-  AddField(out, w.receivedReport, 3);
-  AddField(out, w.receivedNumber, 6);
-  out.erase(out.find_last_not_of(' ') + 1);
+  PlacedRecord t = BeginRecord(out);
+  Put(t, "QSO:");
+  PutField(t, kBandEdges[BandIndex(q.band)], 5, true);
+  PutField(t, q.mode, 2);
+  PutField(t, {q.date.data(), q.date.size()}, 10);
+  PutField(t, {q.time.data(), q.time.size()}, 4);
+  PutField(t, ownCall, 13);
+  PutField(t, w.sentReport, 3);
+  PutField(t, w.sentNumber, 6);
+  PutField(t, w.call, 13);
+  PutField(t, w.receivedReport, 3);
+  // The last field is a word (no blank in it), so the line ends where it ends: no blanks after it.
+  Put(t, ' ');
+  Put(t, w.receivedNumber);
+  EndRecord(t);
   MakePrintable(out.data() + start, out.data() + out.size());
   out += "\r\n";
   return true;

@@ -26,7 +26,7 @@ constexpr DatMode kUnknownMode = {'?', "?   ", "599 "};
 
 // A column the line's text does not hold as it stands, made in place (at most 16 characters).
 struct Column {
-  std::array<char, 16> text{};
+  std::array<char, 16> text;
   size_t size = 0;
   // v may be a piece of the column itself.
   void Assign(std::string_view v) {
@@ -139,35 +139,37 @@ void DatReceived(std::string_view line, DatRecord& r) {
 }
 
 void AppendDatRecord(std::string& out, const DatRecord& r) {
-  out += r.band;
-  out += r.mode;
-  out += r.day;
-  out += '-';
-  out += r.month;
-  out += '-';
-  out += r.year;
-  out += ' ';
-  out += r.timeZeros;
-  out += r.time;
-  out += ' ';
-  out += r.number.View();
-  out += "  ";
-  out += r.call;
-  out += "   ";
-  out += r.report;
-  out += ' ';
-  out += r.report;
-  out += r.received.View();
-  out += "  ";
-  out += r.qth.View();
-  out += "     ";
-  out += r.mult;
-  out += ' ';
-  out += r.mult2;
-  out += ' ';
-  out += r.pointsBlank;
-  out += r.points;
-  out += kLineEnd;
+  PlacedRecord t = BeginRecord(out);
+  Put(t, r.band);
+  Put(t, r.mode);
+  Put(t, r.day);
+  Put(t, '-');
+  Put(t, r.month);
+  Put(t, '-');
+  Put(t, r.year);
+  Put(t, ' ');
+  Put(t, r.timeZeros);
+  Put(t, r.time);
+  Put(t, ' ');
+  Put(t, r.number.View());
+  Put(t, "  ");
+  Put(t, r.call);
+  Put(t, "   ");
+  Put(t, r.report);
+  Put(t, ' ');
+  Put(t, r.report);
+  Put(t, r.received.View());
+  Put(t, "  ");
+  Put(t, r.qth.View());
+  Put(t, "     ");
+  Put(t, r.mult);
+  Put(t, ' ');
+  Put(t, r.mult2);
+  Put(t, ' ');
+  Put(t, r.pointsBlank);
+  Put(t, r.points);
+  Put(t, kLineEnd);
+  EndRecord(t);
 }
 
 // After the received number: QTH word, multiplier, second multiplier column and points.

@@ -3,31 +3,41 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 
 namespace euhfc {
 
+namespace {
+
+// Sixteen bytes at once (a vector extension GCC and Clang share).
+using Bytes16 = char __attribute__((vector_size(16)));
+
+void BlankSixteen(const char* from, char* to, char b0, char b1, char b2) {
+  Bytes16 v;
+  std::memcpy(&v, from, sizeof v);
+  const Bytes16 blanked = (v == b0) | (v == b1) | (v == b2);
+  v = (v & ~blanked) | (blanked & ' ');
+  std::memcpy(to, &v, sizeof v);
+}
+
+}  // namespace
+
 std::string_view CopyBlanked(std::string_view line, std::string_view blanks, ExportLineBuffer& buffer) {
+  const char b0 = blanks.empty() ? ' ' : blanks[0];
+  const char b1 = blanks.size() > 1 ? blanks[1] : b0;
+  const char b2 = blanks.size() > 2 ? blanks[2] : b1;
   const size_t size = std::min(line.size(), buffer.size());
-  for (size_t i = 0; i < size; ++i) {
-    const char c = line[i];
-    buffer[i] = blanks.find(c) == std::string_view::npos ? c : ' ';
+  if (size < 16) {
+    for (size_t i = 0; i < size; ++i) {
+      const char c = line[i];
+      buffer[i] = c == b0 || c == b1 || c == b2 ? ' ' : c;
+    }
+    return {buffer.data(), size};
   }
+  // Whole vectors, the last one over the end of the one before (blanking twice changes nothing).
+  for (size_t i = 0; i + 16 <= size; i += 16) BlankSixteen(line.data() + i, buffer.data() + i, b0, b1, b2);
+  BlankSixteen(line.data() + size - 16, buffer.data() + size - 16, b0, b1, b2);
   return {buffer.data(), size};
-}
-
-void SkipWord(std::string_view& line) {
-  size_t blank = line.find(' ');
-  if (blank == std::string_view::npos) {
-    line = {};
-    return;
-  }
-  line.remove_prefix(blank);
-  TrimLeadingBlanks(line);
-}
-
-void TrimLeadingBlanks(std::string_view& line) {
-  size_t first = line.find_first_not_of(' ');
-  line.remove_prefix(first == std::string_view::npos ? line.size() : first);
 }
 
 void BlankOut(std::string& line, std::string_view from) {
@@ -35,22 +45,16 @@ void BlankOut(std::string& line, std::string_view from) {
     if (from.find(c) != std::string_view::npos) c = ' ';
 }
 
-std::string_view UpToBlank(std::string_view text) { return text.substr(0, text.find(' ')); }
-
 std::string PadRight(std::string_view text, size_t width) {
   std::string s(text);
   if (s.size() < width) s.append(width - s.size(), ' ');
   return s;
 }
 
-void AppendPadded(std::string& out, std::string_view text, size_t width) {
-  out += text;
-  if (text.size() < width) out.append(width - text.size(), ' ');
-}
-
-void AppendRightAligned(std::string& out, std::string_view text, size_t width) {
-  if (text.size() < width) out.append(width - text.size(), ' ');
-  out += text;
+void SpillRecord(PlacedRecord& r, std::string_view piece) {
+  r.out->append(r.text.data(), r.size);
+  r.size = 0;
+  r.out->append(piece);
 }
 
 Digits DecimalDigits(int n) {
@@ -63,8 +67,13 @@ int MonthFromDate(std::string_view dateWord) {
   // Tried in order; the first prefix the date word begins with gives the month.
   constexpr std::array<std::string_view, 12> kPrefixes = {"JA", "F",  "MAR", "AP", "MAY", "JUN",
                                                            "JUL", "AU", "S",   "O",  "N",   "D"};
-  for (size_t i = 0; i < kPrefixes.size(); ++i)
-    if (dateWord.starts_with(kPrefixes[i])) return static_cast<int>(i) + 1;
+  for (size_t i = 0; i < kPrefixes.size(); ++i) {
+    std::string_view prefix = kPrefixes[i];
+    if (prefix.size() > dateWord.size()) continue;
+    size_t same = 0;
+    while (same < prefix.size() && dateWord[same] == prefix[same]) ++same;
+    if (same == prefix.size()) return static_cast<int>(i) + 1;
+  }
   return 0;
 }
 
