@@ -80,10 +80,15 @@ void AdifTime(std::string_view line, AdifRecord& r) {
   if (AllDigits({out.data(), out.size()})) r.timeOn = {out.data(), out.size()};
 }
 
-void PutField(PlacedRecord& out, std::string_view tag, std::string_view value) {
+// Inlined, so that each tag is copied as the constant it is.
+[[gnu::always_inline]] inline void PutField(PlacedRecord& out, std::string_view tag, std::string_view value) {
   if (value.empty()) return;
   Put(out, tag);
-  Put(out, DecimalDigits(static_cast<int>(value.size())).View());
+  if (value.size() < 10) {
+    Put(out, static_cast<char>('0' + value.size()));
+  } else {
+    Put(out, DecimalDigits(static_cast<int>(value.size())).View());
+  }
   Put(out, '>');
   Put(out, value);
   Put(out, ' ');
