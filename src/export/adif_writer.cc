@@ -163,33 +163,33 @@ std::string ConvertAdifRecord(std::string_view logLine) {
 }
 
 bool AppendAdifRecord(std::string& out, std::string_view logLine) {
-  ExportLineBuffer text;
+  BlankedLine text;
   std::string_view line = CopyBlanked(logLine, "\t*", text);
   const bool dated = HasDateWord(line);
-  TrimLeadingBlanks(line);
+  TrimLeadingBlanks(line, text);
   AdifRecord r;
   if (dated) {
     AdifDate(line, r);
-    SkipWord(line);
+    SkipWord(line, text);
   }
   int band = BandNumber(BandFromText(line));
   r.freq = kAdifFreqs[band - 1];
   r.band = kAdifBands[band - 1];
-  SkipWord(line);
+  SkipWord(line, text);
   const AdifMode& mode = AdifModeOf(line);
   r.mode = mode.mode;
   r.report = mode.report;
-  SkipWord(line);
+  SkipWord(line, text);
   if (line.size() >= 5) AdifTime(line, r);
-  SkipWord(line);
+  SkipWord(line, text);
   if (line.size() < 12) return false;
-  r.call = UpToBlank(First(line, 12));
-  SkipWord(line);
-  SkipWord(line);
-  r.sent = UpToBlank(First(line, 4));
-  SkipWord(line);
-  SkipWord(line);
-  r.received = UpToBlank(First(line, 4));
+  r.call = First(UpToBlank(line, text), 12);
+  SkipWord(line, text);
+  SkipWord(line, text);
+  r.sent = First(UpToBlank(line, text), 4);
+  SkipWord(line, text);
+  SkipWord(line, text);
+  r.received = First(UpToBlank(line, text), 4);
   AppendAdifFields(out, r);
   return true;
 }

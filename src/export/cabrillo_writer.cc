@@ -94,10 +94,35 @@ void MakePrintable(char* begin, char* end) {
     if (static_cast<unsigned char>(*c) < 0x20 || static_cast<unsigned char>(*c) > 0x7e) *c = '?';
 }
 
+// The words of a line in the logger's order from where its words stand; count: where the first
+// word goes (1 for a blank date).
+LogWords WordsInOrder(const std::array<std::string_view, 11>& words, size_t count) {
+  LogWords w{words[0], words[1], words[2], words[3], words[4], words[5], words[6], words[7], words[8], {}, {}};
+  if (count == 11) {
+    w.multiplier = words[9];
+    w.point = words[10];
+  } else if (count == 10) {
+    w.point = words[9];
+  }
+  return w;
+}
+
+LogWords SplitBlankedWords(const BlankedLine& b) {
+  const std::string_view line(b.text.data(), b.size);
+  std::array<std::string_view, 11> words{};
+  size_t count = HasDateWord(line) ? 0 : 1;  // a blank date leaves the date word empty
+  for (size_t at = NextWhere(b, 0, false); at < b.size && count < words.size();) {
+    const size_t end = NextWhere(b, at, true);
+    words[count++] = line.substr(at, end - at);
+    at = NextWhere(b, end, false);
+  }
+  return WordsInOrder(words, count);
+}
+
 // A QSO line of the log as the file takes it: its words, and the fields made of them. The words are
 // pieces of text, so the record stays where it was read.
 struct CabrilloQso {
-  ExportLineBuffer text;
+  BlankedLine text;
   LogWords words;
   Band band = Band::B1_8;
   std::string_view mode;
@@ -110,7 +135,8 @@ struct CabrilloQso {
 
 // False when the line's band, date, time or mode cannot be read or its received number is missing.
 bool ReadCabrilloQso(std::string_view logLine, CabrilloQso& q) {
-  q.words = SplitLogWords(CopyBlanked(logLine, "\t", q.text));
+  CopyBlanked(logLine, "\t", q.text);
+  q.words = SplitBlankedWords(q.text);
   const LogWords& w = q.words;
   q.band = BandFromText(w.band);
   auto mode = CabrilloMode(w.mode);
@@ -140,21 +166,19 @@ std::string Tag(std::string_view tag, std::string_view value) {
 }  // namespace
 
 LogWords SplitLogWords(std::string_view line) {
+  if (line.size() <= kExportLineLimit) {
+    BlankedLine b;
+    CopyBlanked(line, "", b);
+    return SplitBlankedWords(b);
+  }
   std::array<std::string_view, 11> words{};
-  size_t count = HasDateWord(line) ? 0 : 1;  // a blank date leaves the date word empty
+  size_t count = HasDateWord(line) ? 0 : 1;
   TrimLeadingBlanks(line);
   while (!line.empty() && count < words.size()) {
     words[count++] = UpToBlank(line);
     SkipWord(line);
   }
-  LogWords w{words[0], words[1], words[2], words[3], words[4], words[5], words[6], words[7], words[8], {}, {}};
-  if (count == 11) {
-    w.multiplier = words[9];
-    w.point = words[10];
-  } else if (count == 10) {
-    w.point = words[9];
-  }
-  return w;
+  return WordsInOrder(words, count);
 }
 
 std::string ConvertCabrilloQso(std::string_view logLine, std::string_view ownCall) {
@@ -189,8 +213,9 @@ bool AppendCabrilloQso(std::string& out, std::string_view logLine, std::string_v
 }
 
 void AddLineScore(ClaimedScore& score, std::string_view logLine) {
-  ExportLineBuffer text;
-  AddQsoScore(score, SplitLogWords(CopyBlanked(logLine, "\t", text)));
+  BlankedLine text;
+  CopyBlanked(logLine, "\t", text);
+  AddQsoScore(score, SplitBlankedWords(text));
 }
 
 void AddLineCounts(LogQsoCounts& counts, std::string_view logLine) {

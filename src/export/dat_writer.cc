@@ -221,31 +221,31 @@ std::string ConvertDatLine(std::string_view logLine, int qsoCount) {
 }
 
 bool AppendDatLine(std::string& out, std::string_view logLine, int qsoCount) {
-  ExportLineBuffer text;
+  BlankedLine text;
   std::string_view line = CopyBlanked(logLine, "\t*>", text);
   const bool dated = HasDateWord(line);
-  TrimLeadingBlanks(line);
+  TrimLeadingBlanks(line, text);
   DatRecord r;
   DatDate(dated ? line : std::string_view(), r);
-  if (dated) SkipWord(line);
+  if (dated) SkipWord(line, text);
   r.band = kDatBands[BandNumber(BandFromText(line)) - 1];
-  SkipWord(line);
+  SkipWord(line, text);
   const DatMode& mode = DatModeOf(line);
   r.mode = mode.mode;
   r.report = mode.report;
-  SkipWord(line);
+  SkipWord(line, text);
   DatTime(line, r);
-  SkipWord(line);
+  SkipWord(line, text);
   if (line.size() < 12) return false;
   r.call = First(line, 12);
-  SkipWord(line);
+  SkipWord(line, text);
   std::string_view sentReport = First(line, 4);
-  SkipWord(line);
+  SkipWord(line, text);
   DatQsoNumber(line, qsoCount, r.number);
-  SkipWord(line);
+  SkipWord(line, text);
   size_t again = line.find(sentReport);
-  if (again != std::string_view::npos && again > 0) SkipWord(line);
-  SkipWord(line);
+  if (again != std::string_view::npos && again > 0) SkipWord(line, text);
+  SkipWord(line, text);
   DatReceived(line, r);
   DatTail(line, r);
   AppendDatRecord(out, r);

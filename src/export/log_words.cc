@@ -12,32 +12,52 @@ namespace {
 // Sixteen bytes at once (a vector extension GCC and Clang share).
 using Bytes16 = char __attribute__((vector_size(16)));
 
-void BlankSixteen(const char* from, char* to, char b0, char b1, char b2) {
+// One bit per byte that is 0xff: the low bit of each byte gathered into the top byte by the multiply.
+uint64_t ByteBits(uint64_t eight) { return ((eight & 0x0101010101010101) * 0x0102040810204080) >> 56; }
+
+// Blanks sixteen bytes; the bits of the blanks among them.
+uint64_t BlankSixteen(const char* from, char* to, char b0, char b1, char b2) {
   Bytes16 v;
   std::memcpy(&v, from, sizeof v);
   const Bytes16 blanked = (v == b0) | (v == b1) | (v == b2);
   v = (v & ~blanked) | (blanked & ' ');
   std::memcpy(to, &v, sizeof v);
+  const Bytes16 blank = v == ' ';
+  uint64_t halves[2];
+  std::memcpy(halves, &blank, sizeof halves);
+  return ByteBits(halves[0]) | ByteBits(halves[1]) << 8;
+}
+
+void SetBit(std::array<uint64_t, 2>& bits, size_t i) { bits[i / 64] |= uint64_t{1} << (i % 64); }
+void SetBits(std::array<uint64_t, 2>& bits, size_t from, uint64_t sixteen) {
+  bits[from / 64] |= sixteen << (from % 64);
+  if (from % 64 > 48 && from / 64 == 0) bits[1] |= sixteen >> (64 - from % 64);
 }
 
 }  // namespace
 
-std::string_view CopyBlanked(std::string_view line, std::string_view blanks, ExportLineBuffer& buffer) {
+std::string_view CopyBlanked(std::string_view line, std::string_view blanks, BlankedLine& out) {
   const char b0 = blanks.empty() ? ' ' : blanks[0];
   const char b1 = blanks.size() > 1 ? blanks[1] : b0;
   const char b2 = blanks.size() > 2 ? blanks[2] : b1;
-  const size_t size = std::min(line.size(), buffer.size());
+  const size_t size = std::min(line.size(), out.text.size());
+  out.size = size;
+  out.blanks = {~uint64_t{0} << size % 64, ~uint64_t{0}};  // for a size under 64: bits from size on
+  if (size >= 64) out.blanks = {0, ~uint64_t{0} << (size - 64)};
   if (size < 16) {
     for (size_t i = 0; i < size; ++i) {
       const char c = line[i];
-      buffer[i] = c == b0 || c == b1 || c == b2 ? ' ' : c;
+      const bool blank = c == b0 || c == b1 || c == b2 || c == ' ';
+      out.text[i] = blank ? ' ' : c;
+      if (blank) SetBit(out.blanks, i);
     }
-    return {buffer.data(), size};
+    return {out.text.data(), size};
   }
   // Whole vectors, the last one over the end of the one before (blanking twice changes nothing).
-  for (size_t i = 0; i + 16 <= size; i += 16) BlankSixteen(line.data() + i, buffer.data() + i, b0, b1, b2);
-  BlankSixteen(line.data() + size - 16, buffer.data() + size - 16, b0, b1, b2);
-  return {buffer.data(), size};
+  for (size_t i = 0; i + 16 <= size; i += 16)
+    SetBits(out.blanks, i, BlankSixteen(line.data() + i, out.text.data() + i, b0, b1, b2));
+  SetBits(out.blanks, size - 16, BlankSixteen(line.data() + size - 16, out.text.data() + size - 16, b0, b1, b2));
+  return {out.text.data(), size};
 }
 
 void BlankOut(std::string& line, std::string_view from) {

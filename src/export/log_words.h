@@ -2,7 +2,10 @@
 // columns have shifted still converts as long as its words stand in the logger's order.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -12,12 +15,48 @@ namespace euhfc {
 // A log line longer than this is cut before it is converted.
 constexpr size_t kExportLineLimit = 78;
 
-// A log line as a writer takes it apart: cut to the limit, on the stack, so that no QSO line costs an
-// allocation.
-using ExportLineBuffer = std::array<char, kExportLineLimit>;
-// The line cut to kExportLineLimit into buffer, every character of blanks (at most three) in it a
-// blank; the text in the buffer.
-std::string_view CopyBlanked(std::string_view line, std::string_view blanks, ExportLineBuffer& buffer);
+// A log line as a writer takes it apart: cut to the limit, on the stack (no QSO line costs an
+// allocation), with where its blanks are, so that a word's end is found by bit, not by a loop that
+// stops at each character.
+struct BlankedLine {
+  std::array<char, kExportLineLimit> text;
+  size_t size;
+  std::array<uint64_t, 2> blanks;  // bit i: text[i] is a blank; every bit from size on set
+};
+// The line cut to kExportLineLimit into out, every character of blanks (at most three) in it a
+// blank; the text in out.
+std::string_view CopyBlanked(std::string_view line, std::string_view blanks, BlankedLine& out);
+
+// The first position from i on that is a blank (want true) or no blank (want false); the line's
+// size when there is none.
+inline size_t NextWhere(const BlankedLine& b, size_t i, bool want) {
+  const uint64_t low = want ? b.blanks[0] : ~b.blanks[0];
+  const uint64_t high = want ? b.blanks[1] : ~b.blanks[1];
+  if (i < 64) {
+    if (const uint64_t rest = low >> i; rest != 0)
+      return std::min(i + static_cast<size_t>(std::countr_zero(rest)), b.size);
+    i = 64;
+  }
+  if (i < 128) {
+    if (const uint64_t rest = high >> (i - 64); rest != 0)
+      return std::min(i + static_cast<size_t>(std::countr_zero(rest)), b.size);
+  }
+  return b.size;
+}
+// The same on a piece of the line that runs to its end (as the word helpers leave it).
+inline size_t At(const BlankedLine& b, std::string_view rest) { return static_cast<size_t>(rest.data() - b.text.data()); }
+inline void TrimLeadingBlanks(std::string_view& rest, const BlankedLine& b) {
+  const size_t at = At(b, rest);
+  rest.remove_prefix(NextWhere(b, at, false) - at);
+}
+inline void SkipWord(std::string_view& rest, const BlankedLine& b) {
+  const size_t at = At(b, rest);
+  rest.remove_prefix(NextWhere(b, NextWhere(b, at, true), false) - at);
+}
+inline std::string_view UpToBlank(std::string_view rest, const BlankedLine& b) {
+  const size_t at = At(b, rest);
+  return rest.substr(0, NextWhere(b, at, true) - at);
+}
 
 // Removes the characters up to the first blank and the blanks after them; a line without a blank
 // becomes empty. (Plain loops: words are a few characters, and this runs for every word of a log.)
