@@ -3,6 +3,7 @@
 // Each runs once per repetition; the medians are the figures. `cpu_ms` is the child's user and system
 // time. The "to_stdout" forms write through "-o -" into a file, as `cat` does (no flush to disk); the
 // file forms commit their output as an operator's run does (written, flushed to disk, renamed).
+// EUHFC_CONVERTERS=FOLDER runs the programs of another build instead.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -103,7 +105,12 @@ void RunWhole(benchmark::State& state, const std::vector<std::string>& args, con
                           static_cast<int64_t>(std::filesystem::file_size(Folder().path + "/BIG.log")));
 }
 
-std::string Program(const char* name) { return std::string(EUHFC_BINARY_DIR) + "/" + name; }
+// The build's programs, or those in the folder EUHFC_CONVERTERS names (two builds compared on one
+// machine at one time).
+std::string Program(const char* name) {
+  const char* other = std::getenv("EUHFC_CONVERTERS");
+  return std::string(other != nullptr ? other : EUHFC_BINARY_DIR) + "/" + name;
+}
 
 void BM_Cat(benchmark::State& state) {
   RunWhole(state, {"/bin/cat", "BIG.log"}, Folder().path + "/cat.out");
