@@ -1,5 +1,6 @@
 // The three converters on a log of 1,000,000 QSO lines, file to file, beside `cat` of the same file as the
-// floor; and each writer alone on lines held in memory.
+// floor, on the headless platform in this process (export_process runs the programs themselves); and
+// each writer alone on lines held in memory, appending to one reused output buffer as the converters do.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -104,14 +105,22 @@ const std::vector<std::string>& MemoryLines() {
 void BM_ConvertDatLine(benchmark::State& state) {
   const auto& lines = MemoryLines();
   size_t i = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(ConvertDatLine(lines[i++ % lines.size()], 1));
+  std::string out;
+  for (auto _ : state) {
+    out.clear();
+    benchmark::DoNotOptimize(AppendDatLine(out, lines[i++ % lines.size()], 1));
+  }
   state.SetItemsProcessed(state.iterations());
 }
 
 void BM_ConvertAdifRecord(benchmark::State& state) {
   const auto& lines = MemoryLines();
   size_t i = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(ConvertAdifRecord(lines[i++ % lines.size()]));
+  std::string out;
+  for (auto _ : state) {
+    out.clear();
+    benchmark::DoNotOptimize(AppendAdifRecord(out, lines[i++ % lines.size()]));
+  }
   state.SetItemsProcessed(state.iterations());
 }
 
@@ -121,7 +130,11 @@ BENCHMARK(BM_ExportAdif)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealT
 void BM_ConvertCabrilloQso(benchmark::State& state) {
   const auto& lines = MemoryLines();
   size_t i = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(ConvertCabrilloQso(lines[i++ % lines.size()], "DL1ABC"));
+  std::string out;
+  for (auto _ : state) {
+    out.clear();
+    benchmark::DoNotOptimize(AppendCabrilloQso(out, lines[i++ % lines.size()], "DL1ABC"));
+  }
   state.SetItemsProcessed(state.iterations());
 }
 

@@ -18,12 +18,21 @@ constexpr std::array<BandPrefix, 14> kBandPrefixes = {{
     {"28", Band::B28},  {"10", Band::B28},
 }};
 
+constexpr bool AllPrefixesShort() {
+  for (const BandPrefix& entry : kBandPrefixes)
+    if (entry.prefix.empty() || entry.prefix.size() > 2) return false;
+  return true;
+}
+static_assert(AllPrefixesShort(), "BandFromText compares one or two characters");
+
 }  // namespace
 
 Band BandFromText(std::string_view text) {
   std::string_view head = text.substr(0, 3);
   for (const BandPrefix& entry : kBandPrefixes) {
-    if (head.starts_with(entry.prefix)) return entry.band;
+    const std::string_view prefix = entry.prefix;  // one or two characters: compared here, not by a call
+    if (head.size() >= prefix.size() && head[0] == prefix[0] && (prefix.size() < 2 || head[1] == prefix[1]))
+      return entry.band;
   }
   return Band::None;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdio>
 
 #include "core/band.h"
@@ -22,8 +23,12 @@ struct AdifMode {
 constexpr std::array<AdifMode, 3> kAdifModes = {{{'C', "CW", "599"}, {'R', "RTTY", "599"}, {'S', "SSB", "59"}}};
 constexpr AdifMode kUnknownMode = {'?', "UNKNOWN_MODE", "59"};
 
+// The fields of a record: pieces of the line's text or of the tables, date and time made in place.
 struct AdifRecord {
-  std::string call, date, timeOn, freq, band, mode, report, sent, received;
+  std::string_view call, freq, band, mode, report, sent, received;
+  std::array<char, 8> dateText;  // what date and timeOn show, when they are set
+  std::array<char, 4> timeText;
+  std::string_view date, timeOn;
 };
 
 constexpr std::string_view kAdifVersion = "3.1.4";
@@ -44,68 +49,81 @@ bool AllDigits(std::string_view s) {
 // Year, month and day as eight digits from "AUG.08.2000". A date word that does not give eight digits
 // (no month the prefixes name, a day or year out of place) leaves the date out: an impossible date
 // would spoil the record for every program that reads it.
-std::string AdifDate(std::string_view line) {
-  if (line.empty() || !IsCapitalLetter(line[0])) return "";
+void AdifDate(std::string_view line, AdifRecord& r) {
+  if (line.empty() || !IsCapitalLetter(line[0])) return;
   std::string_view word = First(line, 11);
   int month = MonthFromDate(word);
-  if (month == 0) return "";
-  std::string date(word.substr(std::min<size_t>(7, word.size()), 4));
-  date += static_cast<char>('0' + month / 10);
-  date += static_cast<char>('0' + month % 10);
-  date += word.substr(std::min<size_t>(4, word.size()), 2);
-  return date.size() == 8 && AllDigits(date) ? date : "";
+  if (month == 0) return;
+  std::string_view year = word.substr(std::min<size_t>(7, word.size()), 4);
+  std::string_view day = word.substr(std::min<size_t>(4, word.size()), 2);
+  if (year.size() != 4 || day.size() != 2) return;
+  std::array<char, 8>& d = r.dateText;
+  std::copy(year.begin(), year.end(), d.begin());
+  d[4] = static_cast<char>('0' + month / 10);
+  d[5] = static_cast<char>('0' + month % 10);
+  std::copy(day.begin(), day.end(), d.begin() + 6);
+  if (AllDigits({d.data(), d.size()})) r.date = {d.data(), d.size()};
 }
 
-// Hours and minutes from the time word; "9:05" (a shifted line) is read as 09:05, as the DAT export
-// does. A time that does not give four digits is left out.
-std::string AdifTime(std::string_view line) {
-  std::string t(First(line, 5));
+// Hours and minutes from the time word (at least five characters); "9:05" (a shifted line) is read
+// as 09:05, as the DAT export does. A time that does not give four digits is left out.
+void AdifTime(std::string_view line, AdifRecord& r) {
+  std::string_view t = First(line, 5);
   size_t colon = t.find(':');
-  if (colon < 2) t = (std::string(2 - colon, '0') + t).substr(0, 5);
-  if (t.size() < 5 || t[2] != ':') return "";
-  std::string hhmm = t.substr(0, 2) + t.substr(3, 2);
-  return AllDigits(hhmm) ? hhmm : "";
+  std::array<char, 5> hhmm{};
+  const size_t zeros = colon < 2 ? 2 - colon : 0;
+  std::fill_n(hhmm.begin(), zeros, '0');
+  std::copy_n(t.begin(), 5 - zeros, hhmm.begin() + static_cast<std::ptrdiff_t>(zeros));
+  if (hhmm[2] != ':') return;
+  std::array<char, 4>& out = r.timeText;
+  out = {hhmm[0], hhmm[1], hhmm[3], hhmm[4]};
+  if (AllDigits({out.data(), out.size()})) r.timeOn = {out.data(), out.size()};
 }
 
-// Appended in place: a record is written for every QSO line of a log.
-void AppendField(std::string& out, std::string_view tag, std::string_view value) {
+// Inlined, so that each tag is copied as the constant it is.
+[[gnu::always_inline]] inline void PutField(PlacedRecord& out, std::string_view tag, std::string_view value) {
   if (value.empty()) return;
-  out += tag;
+  Put(out, tag);
   if (value.size() < 10) {
-    out += static_cast<char>('0' + value.size());
+    Put(out, static_cast<char>('0' + value.size()));
   } else {
-    out += std::to_string(value.size());
+    Put(out, DecimalDigits(static_cast<int>(value.size())).View());
   }
-  out += '>';
-  out += value;
-  out += ' ';
+  Put(out, '>');
+  Put(out, value);
+  Put(out, ' ');
 }
 
-std::string JoinAdifRecord(const AdifRecord& r) {
-  std::string out;
-  out.reserve(256);
-  AppendField(out, "<CALL:", r.call);
-  AppendField(out, "<QSO_DATE:", r.date);
-  AppendField(out, "<TIME_ON:", r.timeOn);
-  AppendField(out, "<TIME_OFF:", r.timeOn);
-  out += "\r\n";
-  AppendField(out, "<FREQ:", r.freq);
-  AppendField(out, "<BAND:", r.band);
-  AppendField(out, "<MODE:", r.mode);
-  AppendField(out, "<RST_SENT:", r.report);
-  AppendField(out, "<RST_RCVD:", r.report);
-  out += "\r\n";
-  AppendField(out, "<NR_SENT:", r.sent);
-  AppendField(out, "<NR_RCVD:", r.received);
-  out += " <QSL_SENT:1>N <QSL_RCVD:1>N \r\n";
+void AppendField(std::string& out, std::string_view tag, std::string_view value) {
+  PlacedRecord t = BeginRecord(out);
+  PutField(t, tag, value);
+  EndRecord(t);
+}
+
+void AppendAdifFields(std::string& out, const AdifRecord& r) {
+  PlacedRecord t = BeginRecord(out);
+  PutField(t, "<CALL:", r.call);
+  PutField(t, "<QSO_DATE:", r.date);
+  PutField(t, "<TIME_ON:", r.timeOn);
+  PutField(t, "<TIME_OFF:", r.timeOn);
+  Put(t, "\r\n");
+  PutField(t, "<FREQ:", r.freq);
+  PutField(t, "<BAND:", r.band);
+  PutField(t, "<MODE:", r.mode);
+  PutField(t, "<RST_SENT:", r.report);
+  PutField(t, "<RST_RCVD:", r.report);
+  Put(t, "\r\n");
+  PutField(t, "<NR_SENT:", r.sent);
+  PutField(t, "<NR_RCVD:", r.received);
+  Put(t, " <QSL_SENT:1>N <QSL_RCVD:1>N \r\n");
   // The standard exchange fields beside the NR_ ones, so that a general logger keeps the received
   // number (the multiplier) on import.
-  AppendField(out, "<STX_STRING:", r.sent);
-  AppendField(out, "<SRX_STRING:", r.received);
-  AppendField(out, "<CONTEST_ID:", kContestId);
-  out += "\r\n";
-  out += "<EOR>\r\n";
-  return out;
+  PutField(t, "<STX_STRING:", r.sent);
+  PutField(t, "<SRX_STRING:", r.received);
+  PutField(t, "<CONTEST_ID:", kContestId);
+  Put(t, "\r\n");
+  Put(t, "<EOR>\r\n");
+  EndRecord(t);
 }
 
 }  // namespace
@@ -146,36 +164,44 @@ std::string MegahertzText(long long hz) {
 }
 
 std::string ConvertAdifRecord(std::string_view logLine, long long hz) {
-  std::string text(First(logLine, kExportLineLimit));
-  BlankOut(text, "\t*");
-  std::string_view line = text;
+  std::string out;
+  AppendAdifRecord(out, logLine, hz);
+  return out;
+}
+
+bool AppendAdifRecord(std::string& out, std::string_view logLine, long long hz) {
+  BlankedLine text;
+  std::string_view line = CopyBlanked(logLine, "\t*", text);
   const bool dated = HasDateWord(line);
-  TrimLeadingBlanks(line);
+  TrimLeadingBlanks(line, text);
   AdifRecord r;
   if (dated) {
-    r.date = AdifDate(line);
-    SkipWord(line);
+    AdifDate(line, r);
+    SkipWord(line, text);
   }
   int band = BandNumber(BandFromText(line));
-  const std::string megahertz = MegahertzText(hz);
-  r.freq = hz > 0 && IsContestBand(static_cast<Band>(band)) ? std::string_view(megahertz) : kAdifFreqs[band - 1];
+  // The QSO's own frequency (CALL.frq) where there is one, else the band's.
+  std::string megahertz;
+  if (hz > 0 && IsContestBand(static_cast<Band>(band))) megahertz = MegahertzText(hz);
+  r.freq = megahertz.empty() ? kAdifFreqs[band - 1] : std::string_view(megahertz);
   r.band = kAdifBands[band - 1];
-  SkipWord(line);
+  SkipWord(line, text);
   const AdifMode& mode = AdifModeOf(line);
   r.mode = mode.mode;
   r.report = mode.report;
-  SkipWord(line);
-  if (line.size() >= 5) r.timeOn = AdifTime(line);
-  SkipWord(line);
-  if (line.size() < 12) return "";
-  r.call = UpToBlank(First(line, 12));
-  SkipWord(line);
-  SkipWord(line);
-  r.sent = UpToBlank(First(line, 4));
-  SkipWord(line);
-  SkipWord(line);
-  r.received = UpToBlank(PadRight(First(line, 4), 4));
-  return JoinAdifRecord(r);
+  SkipWord(line, text);
+  if (line.size() >= 5) AdifTime(line, r);
+  SkipWord(line, text);
+  if (line.size() < 12) return false;
+  r.call = First(UpToBlank(line, text), 12);
+  SkipWord(line, text);
+  SkipWord(line, text);
+  r.sent = First(UpToBlank(line, text), 4);
+  SkipWord(line, text);
+  SkipWord(line, text);
+  r.received = First(UpToBlank(line, text), 4);
+  AppendAdifFields(out, r);
+  return true;
 }
 
 }  // namespace euhfc

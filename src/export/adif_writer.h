@@ -17,6 +17,8 @@ std::string AdifTimestamp(const DateTime& utc);
 // line is too short for a call.
 // With the QSO's frequency (hz > 0, from CALL.frq) FREQ is it in MHz ("14.025"), else the band's.
 std::string ConvertAdifRecord(std::string_view line, long long hz = 0);
+// The same appended to out; false (nothing appended) when the line gives no record.
+bool AppendAdifRecord(std::string& out, std::string_view line, long long hz = 0);
 // A frequency in MHz without trailing zeros: 14025000 gives "14.025", 7000000 "7".
 std::string MegahertzText(long long hz);
 // One field: tag, the value's length, ">", the value and a blank; nothing for an empty value.

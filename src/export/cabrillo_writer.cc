@@ -1,6 +1,7 @@
 #include "export/cabrillo_writer.h"
 
 #include <array>
+#include <cstdio>
 
 #include "core/band.h"
 #include "core/log_file.h"
@@ -51,28 +52,25 @@ std::string_view Trimmed(std::string_view s) {
   return last == std::string_view::npos ? std::string_view() : s.substr(0, last + 1);
 }
 
-// "AUG.08.2026" as "2026-08-08"; nothing for a date word that is not month, day and year.
-std::optional<std::string> CabrilloDate(std::string_view word) {
+// "AUG.08.2026" as "2026-08-08"; false for a date word that is not month, day and year.
+bool CabrilloDate(std::string_view word, std::array<char, 10>& date) {
   int month = MonthFromDate(word);
   if (word.size() != 11 || month == 0 || word[3] != '.' || word[6] != '.' || !AllDigits(word.substr(4, 2)) ||
       !AllDigits(word.substr(7, 4)))
-    return std::nullopt;
-  std::string date(word.substr(7, 4));
-  date += '-';
-  date += static_cast<char>('0' + month / 10);
-  date += static_cast<char>('0' + month % 10);
-  date += '-';
-  date += word.substr(4, 2);
-  return date;
+    return false;
+  date = {word[7], word[8], word[9], word[10], '-', static_cast<char>('0' + month / 10),
+          static_cast<char>('0' + month % 10), '-', word[4], word[5]};
+  return true;
 }
 
 // "13:47" (or "9:05") as "1347" ("0905").
-std::optional<std::string> CabrilloTime(std::string_view word) {
+bool CabrilloTime(std::string_view word, std::array<char, 4>& time) {
   size_t colon = word.find(':');
-  if (colon == std::string_view::npos || colon == 0 || colon > 2) return std::nullopt;
+  if (colon == std::string_view::npos || colon == 0 || colon > 2) return false;
   std::string_view hour = word.substr(0, colon), minute = word.substr(colon + 1);
-  if (!AllDigits(hour) || !AllDigits(minute) || minute.size() != 2) return std::nullopt;
-  return (hour.size() == 1 ? "0" : "") + std::string(hour) + std::string(minute);
+  if (!AllDigits(hour) || !AllDigits(minute) || minute.size() != 2) return false;
+  time = {hour.size() == 1 ? '0' : hour[0], hour.back(), minute[0], minute[1]};
+  return true;
 }
 
 std::optional<std::string_view> CabrilloMode(std::string_view word) {
@@ -83,27 +81,23 @@ std::optional<std::string_view> CabrilloMode(std::string_view word) {
   return std::nullopt;
 }
 
-void AddField(std::string& out, std::string_view value, size_t width, bool right = false) {
-  out += ' ';
-  if (right && value.size() < width) out.append(width - value.size(), ' ');
-  out += value;
-  if (!right && value.size() < width) out.append(width - value.size(), ' ');
-}
-
-std::string Tag(std::string_view tag, std::string_view value) {
-  return std::string(tag) + ": " + PrintableAscii(value) + "\r\n";
-}
-
-}  // namespace
-
-LogWords SplitLogWords(std::string_view line) {
-  std::array<std::string_view, 11> words{};
-  size_t count = HasDateWord(line) ? 0 : 1;  // a blank date leaves the date word empty
-  TrimLeadingBlanks(line);
-  while (!line.empty() && count < words.size()) {
-    words[count++] = UpToBlank(line);
-    SkipWord(line);
+void PutField(PlacedRecord& out, std::string_view value, size_t width, bool right = false) {
+  Put(out, ' ');
+  if (right) {
+    PutRightAligned(out, value, width);
+  } else {
+    PutPadded(out, value, width);
   }
+}
+
+void MakePrintable(char* begin, char* end) {
+  for (char* c = begin; c != end; ++c)
+    if (static_cast<unsigned char>(*c) < 0x20 || static_cast<unsigned char>(*c) > 0x7e) *c = '?';
+}
+
+// The words of a line in the logger's order from where its words stand; count: where the first
+// word goes (1 for a blank date).
+LogWords WordsInOrder(const std::array<std::string_view, 11>& words, size_t count) {
   LogWords w{words[0], words[1], words[2], words[3], words[4], words[5], words[6], words[7], words[8], {}, {}};
   if (count == 11) {
     w.multiplier = words[9];
@@ -114,48 +108,134 @@ LogWords SplitLogWords(std::string_view line) {
   return w;
 }
 
-std::string ConvertCabrilloQso(std::string_view logLine, std::string_view ownCall, long long hz) {
-  std::string text(First(logLine, kExportLineLimit));
-  BlankOut(text, "\t");
-  LogWords w = SplitLogWords(text);
-  Band band = BandFromText(w.band);
-  auto date = CabrilloDate(w.date);
-  auto time = CabrilloTime(w.time);
-  auto mode = CabrilloMode(w.mode);
-  if (!IsContestBand(band) || !date || !time || !mode || w.receivedNumber.empty()) return "";
-  std::string out = "QSO:";
-  AddField(out, hz > 0 ? std::to_string(hz / 1000) : std::string(kBandEdges[BandIndex(band)]), 5, true);
-  AddField(out, *mode, 2);
-  AddField(out, *date, 10);
-  AddField(out, *time, 4);
-  AddField(out, ownCall, 13);
-  AddField(out, w.sentReport, 3);
-  AddField(out, w.sentNumber, 6);
-  AddField(out, w.call, 13);
-  AddField(out, w.receivedReport, 3);
-  AddField(out, w.receivedNumber, 6);
-  out.erase(out.find_last_not_of(' ') + 1);
-  return PrintableAscii(out) + "\r\n";
+LogWords SplitBlankedWords(const BlankedLine& b) {
+  const std::string_view line(b.text.data(), b.size);
+  std::array<std::string_view, 11> words{};
+  size_t count = HasDateWord(line) ? 0 : 1;  // a blank date leaves the date word empty
+  for (size_t at = NextWhere(b, 0, false); at < b.size && count < words.size();) {
+    const size_t end = NextWhere(b, at, true);
+    words[count++] = line.substr(at, end - at);
+    at = NextWhere(b, end, false);
+  }
+  return WordsInOrder(words, count);
 }
 
-void AddLineScore(ClaimedScore& score, std::string_view logLine) {
-  std::string text(First(logLine, kExportLineLimit));
-  BlankOut(text, "\t");
-  LogWords w = SplitLogWords(text);
+// A QSO line of the log as the file takes it: its words, and the fields made of them. The words are
+// pieces of text, so the record stays where it was read.
+struct CabrilloQso {
+  BlankedLine text;
+  LogWords words;
+  Band band = Band::B1_8;
+  std::string_view mode;
+  std::array<char, 10> date;
+  std::array<char, 4> time;
+  CabrilloQso() = default;
+  CabrilloQso(const CabrilloQso&) = delete;
+  CabrilloQso& operator=(const CabrilloQso&) = delete;
+};
+
+// False when the line's band, date, time or mode cannot be read or its received number is missing.
+bool ReadCabrilloQso(std::string_view logLine, CabrilloQso& q) {
+  CopyBlanked(logLine, "\t", q.text);
+  q.words = SplitBlankedWords(q.text);
+  const LogWords& w = q.words;
+  q.band = BandFromText(w.band);
+  auto mode = CabrilloMode(w.mode);
+  if (!IsContestBand(q.band) || !mode || !CabrilloDate(w.date, q.date) || !CabrilloTime(w.time, q.time) ||
+      w.receivedNumber.empty())
+    return false;
+  q.mode = *mode;
+  return true;
+}
+
+void AddQsoScore(ClaimedScore& score, const LogWords& w) {
   if (w.point == "1") ++score.points;
   if (!w.multiplier.empty()) ++score.multipliers;
 }
 
+void AddQsoCounts(LogQsoCounts& counts, const CabrilloQso& q) {
+  ++counts.bands[BandIndex(q.band)];
+  if (q.mode == "CW") ++counts.cw;
+  if (q.mode == "PH") ++counts.phone;
+  if (q.mode == "RY") ++counts.rtty;
+}
+
+std::string Tag(std::string_view tag, std::string_view value) {
+  return std::string(tag) + ": " + PrintableAscii(value) + "\r\n";
+}
+
+}  // namespace
+
+LogWords SplitLogWords(std::string_view line) {
+  if (line.size() <= kExportLineLimit) {
+    BlankedLine b;
+    CopyBlanked(line, "", b);
+    return SplitBlankedWords(b);
+  }
+  std::array<std::string_view, 11> words{};
+  size_t count = HasDateWord(line) ? 0 : 1;
+  TrimLeadingBlanks(line);
+  while (!line.empty() && count < words.size()) {
+    words[count++] = UpToBlank(line);
+    SkipWord(line);
+  }
+  return WordsInOrder(words, count);
+}
+
+std::string ConvertCabrilloQso(std::string_view logLine, std::string_view ownCall, long long hz) {
+  std::string out;
+  AppendCabrilloQso(out, logLine, ownCall, hz);
+  return out;
+}
+
+bool AppendCabrilloQso(std::string& out, std::string_view logLine, std::string_view ownCall, long long hz) {
+  CabrilloQso q;
+  if (!ReadCabrilloQso(logLine, q)) return false;
+  const LogWords& w = q.words;
+  const size_t start = out.size();
+  PlacedRecord t = BeginRecord(out);
+  Put(t, "QSO:");
+  // The QSO's own frequency in kHz (CALL.frq) where there is one, else the band's lower edge.
+  char kilohertz[24];
+  std::string_view frequency = kBandEdges[BandIndex(q.band)];
+  if (hz > 0) {
+    const int n = std::snprintf(kilohertz, sizeof kilohertz, "%lld", hz / 1000);
+    frequency = std::string_view(kilohertz, static_cast<size_t>(n));
+  }
+  PutField(t, frequency, 5, true);
+  PutField(t, q.mode, 2);
+  PutField(t, {q.date.data(), q.date.size()}, 10);
+  PutField(t, {q.time.data(), q.time.size()}, 4);
+  PutField(t, ownCall, 13);
+  PutField(t, w.sentReport, 3);
+  PutField(t, w.sentNumber, 6);
+  PutField(t, w.call, 13);
+  PutField(t, w.receivedReport, 3);
+  // The last field is a word (no blank in it), so the line ends where it ends: no blanks after it.
+  Put(t, ' ');
+  Put(t, w.receivedNumber);
+  EndRecord(t);
+  MakePrintable(out.data() + start, out.data() + out.size());
+  out += "\r\n";
+  return true;
+}
+
+void AddLineScore(ClaimedScore& score, std::string_view logLine) {
+  BlankedLine text;
+  CopyBlanked(logLine, "\t", text);
+  AddQsoScore(score, SplitBlankedWords(text));
+}
+
 void AddLineCounts(LogQsoCounts& counts, std::string_view logLine) {
-  if (ConvertCabrilloQso(logLine, "").empty()) return;
-  std::string text(First(logLine, kExportLineLimit));
-  BlankOut(text, "\t");
-  LogWords w = SplitLogWords(text);
-  ++counts.bands[BandIndex(BandFromText(w.band))];
-  std::string_view mode = *CabrilloMode(w.mode);
-  if (mode == "CW") ++counts.cw;
-  if (mode == "PH") ++counts.phone;
-  if (mode == "RY") ++counts.rtty;
+  CabrilloQso q;
+  if (ReadCabrilloQso(logLine, q)) AddQsoCounts(counts, q);
+}
+
+void SurveyCabrilloQso(std::string_view logLine, ClaimedScore& score, LogQsoCounts& counts) {
+  CabrilloQso q;
+  if (!ReadCabrilloQso(logLine, q)) return;
+  AddQsoScore(score, q.words);
+  AddQsoCounts(counts, q);
 }
 
 SummaryFacts ReadSummaryFacts(const std::vector<std::string>& lines) {
@@ -244,8 +324,7 @@ std::optional<std::string> StationOfLogLine(std::string_view line) {
 
 std::string PrintableAscii(std::string_view text) {
   std::string s(text);
-  for (char& c : s)
-    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e) c = '?';
+  MakePrintable(s.data(), s.data() + s.size());
   return s;
 }
 

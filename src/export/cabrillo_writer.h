@@ -24,6 +24,8 @@ LogWords SplitLogWords(std::string_view line);
 // With the QSO's frequency (hz > 0, from CALL.frq) the frequency field is it in kHz, else the band's
 // lower edge.
 std::string ConvertCabrilloQso(std::string_view line, std::string_view ownCall, long long hz = 0);
+// The same appended to out; false (nothing appended) when the line gives no QSO line.
+bool AppendCabrilloQso(std::string& out, std::string_view line, std::string_view ownCall, long long hz = 0);
 
 // Points and multipliers from the log's point and multiplier columns.
 struct ClaimedScore {
@@ -38,6 +40,9 @@ struct LogQsoCounts {
 };
 // Counts a QSO line that converts (others change nothing).
 void AddLineCounts(LogQsoCounts& counts, std::string_view line);
+// What the header takes from a QSO line of the log, read once: its score and counts when it converts
+// (AddLineScore and AddLineCounts for the QSOs that go into the file).
+void SurveyCabrilloQso(std::string_view line, ClaimedScore& score, LogQsoCounts& counts);
 
 // What the summary header beside the log says about the entry.
 struct SummaryFacts {

@@ -11,7 +11,7 @@ namespace euhfc {
 namespace {
 
 std::string DatHeaderOf(const ExportRun& run) { return DatHeader(run.foundName, run.baseName); }
-std::string DatLineOf(std::string_view line, ExportRun& run) { return ConvertDatLine(line, run.qsoCount); }
+bool DatLineOf(std::string& out, std::string_view line, ExportRun& run) { return AppendDatLine(out, line, run.qsoCount); }
 std::string DatFooterOf(const ExportRun&) { return DatFooter(); }
 
 // The QSO's frequency from CALL.frq, 0 when the side file has none for it.
@@ -34,8 +34,8 @@ void SurveyForAdif(Platform& p, const std::string& input, ExportRun& run) {
   LoadFrequencies(p, run);
 }
 std::string AdifHeaderOf(const ExportRun& run) { return run.header; }
-std::string AdifRecordOf(std::string_view line, ExportRun& run) {
-  return ConvertAdifRecord(line, FrequencyOf(line, run));
+bool AdifRecordOf(std::string& out, std::string_view line, ExportRun& run) {
+  return AppendAdifRecord(out, line, FrequencyOf(line, run));
 }
 std::string NoFooter(const ExportRun&) { return ""; }
 
@@ -47,7 +47,7 @@ std::string UpperCase(std::string text) {
 
 // The header needs the whole log (station, claimed score, the bands and modes the category is checked
 // against) and the summary beside it (class, e-mail, address): a first pass over the log, before the
-// output is opened.
+// output is opened. It reads each QSO line once and converts none.
 void SurveyForCabrillo(Platform& p, const std::string& input, ExportRun& run) {
   CabrilloHeaderFacts facts;
   TextReader in;
@@ -58,10 +58,7 @@ void SurveyForCabrillo(Platform& p, const std::string& input, ExportRun& run) {
   while (ReadLine(p, in, line, kExportLineLimit)) {
     if (!station) station = StationOfLogLine(line);
     // Only the QSOs that go into the file count for the claimed score.
-    if (IsQsoLine(line) && !ConvertCabrilloQso(line, "").empty()) {
-      AddLineScore(facts.score, line);
-      AddLineCounts(counts, line);
-    }
+    if (IsQsoLine(line)) SurveyCabrilloQso(line, facts.score, counts);
   }
   Close(p, in);
   if (!station) run.notes.push_back("No station line in the log: call taken from its name");
@@ -80,8 +77,8 @@ void SurveyForCabrillo(Platform& p, const std::string& input, ExportRun& run) {
 }
 
 std::string CabrilloHeaderOf(const ExportRun& run) { return run.header; }
-std::string CabrilloQsoOf(std::string_view line, ExportRun& run) {
-  return ConvertCabrilloQso(line, run.ownCall, FrequencyOf(line, run));
+bool CabrilloQsoOf(std::string& out, std::string_view line, ExportRun& run) {
+  return AppendCabrilloQso(out, line, run.ownCall, FrequencyOf(line, run));
 }
 std::string CabrilloFooterOf(const ExportRun&) { return CabrilloFooter(); }
 

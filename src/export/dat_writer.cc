@@ -1,6 +1,8 @@
 #include "export/dat_writer.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
 
 #include "core/band.h"
 #include "core/log_file.h"
@@ -22,22 +24,58 @@ struct DatMode {
 constexpr std::array<DatMode, 3> kDatModes = {{{'C', "CW  ", "599 "}, {'S', "SSB ", "59  "}, {'R', "RTY ", "599 "}}};
 constexpr DatMode kUnknownMode = {'?', "?   ", "599 "};
 
-// The fields of one DAT line; each starts empty, so a field a short line never reaches is written
-// empty and the columns after it move left.
-struct DatRecord {
-  std::string band, mode, date, time, number, call, report, received, qth, mult, mult2, points;
+// A column the line's text does not hold as it stands, made in place (at most 16 characters).
+struct Column {
+  std::array<char, 16> text;
+  size_t size = 0;
+  // v may be a piece of the column itself.
+  void Assign(std::string_view v) {
+    size = std::min(v.size(), text.size());
+    std::char_traits<char>::move(text.data(), v.data(), size);
+  }
+  void Push(char c) {
+    if (size < text.size()) text[size++] = c;
+  }
+  void EraseAt(size_t i) {
+    std::char_traits<char>::move(text.data() + i, text.data() + i + 1, size - i - 1);
+    --size;
+  }
+  // Blanks before the text up to width characters.
+  void PadLeft(size_t width) {
+    if (size >= width || width > text.size()) return;
+    const size_t n = width - size;
+    std::char_traits<char>::move(text.data() + n, text.data(), size);
+    std::fill_n(text.begin(), n, ' ');
+    size = width;
+  }
+  std::string_view View() const { return {text.data(), size}; }
 };
 
-std::string DatDate(std::string_view line) {
-  if (line.empty() || !IsCapitalLetter(line[0])) return "  -   -  ";
+// The fields of one DAT line, as pieces of the line's text, of the tables or made in place; each
+// starts empty, so a field a short line never reaches is written empty and the columns after it move
+// left.
+struct DatRecord {
+  std::string_view band, mode, report;
+  std::string_view day, month, year;  // the date as "08-Aug-26"
+  std::string_view timeZeros, time;   // "9:05" as "0" and "9:0"
+  Column number;
+  std::string_view call;
+  Column received, qth;
+  std::string_view mult, mult2, pointsBlank, points;
+};
+
+void DatDate(std::string_view line, DatRecord& r) {
+  if (line.empty() || !IsCapitalLetter(line[0])) {
+    r.day = "  ";
+    r.month = "   ";
+    r.year = "  ";
+    return;
+  }
   std::string_view word = First(line, 11);
   int month = MonthFromDate(word);
-  std::string date(word.substr(std::min<size_t>(4, word.size()), 2));
-  date += '-';
-  date += month == 0 ? std::string_view("   ") : kDatMonths[month - 1];
-  date += '-';
-  date += word.substr(std::min<size_t>(9, word.size()), 2);
-  return date;
+  r.day = word.substr(std::min<size_t>(4, word.size()), 2);
+  r.month = month == 0 ? std::string_view("   ") : kDatMonths[month - 1];
+  r.year = word.substr(std::min<size_t>(9, word.size()), 2);
 }
 
 const DatMode& DatModeOf(std::string_view line) {
@@ -46,98 +84,107 @@ const DatMode& DatModeOf(std::string_view line) {
   return kUnknownMode;
 }
 
-std::string DatTime(std::string_view line) {
-  if (line.size() < 5) return "";
-  std::string t(First(line, 5));
+// Hours and minutes in five characters, a shifted "9:05" or ":05" with its zeros in front.
+void DatTime(std::string_view line, DatRecord& r) {
+  if (line.size() < 5) return;
+  std::string_view t = First(line, 5);
   size_t colon = t.find(':');
-  if (colon == std::string::npos) return "??:??";
-  if (colon == 0) return ("00" + t).substr(0, 5);
-  if (colon == 1) return ("0" + t).substr(0, 5);
-  return t;
+  if (colon == std::string_view::npos) {
+    r.time = "??:??";
+  } else if (colon < 2) {
+    r.timeZeros = std::string_view("00").substr(colon);
+    r.time = t.substr(0, 5 - r.timeZeros.size());
+  } else {
+    r.time = t;
+  }
 }
 
 // Removes a blank at each of the positions 1 to 4 in turn; the character moving into a position
 // is not looked at again ("85" and two blanks keep one blank).
-void RemoveBlanks(std::string& s) {
+void RemoveBlanks(Column& s) {
   for (size_t i = 0; i < 4; ++i)
-    if (i < s.size() && s[i] == ' ') s.erase(i, 1);
-}
-
-std::string RightAligned(int value, size_t width) {
-  std::string digits = std::to_string(value);
-  return digits.size() >= width ? digits : std::string(width - digits.size(), ' ') + digits;
+    if (i < s.size && s.text[i] == ' ') s.EraseAt(i);
 }
 
 // The QSO number column from the sent number word; a sent number of letters gives the QSO count.
-std::string DatQsoNumber(std::string_view line, int qsoCount) {
-  std::string s(First(line, 4));
+void DatQsoNumber(std::string_view line, int qsoCount, Column& s) {
+  s.Assign(First(line, 4));
   RemoveBlanks(s);
-  if (!s.empty() && s[0] > '9') s = RightAligned(qsoCount, 4);
-  s.erase(0, s.find_first_not_of('0') == std::string::npos ? s.size() : s.find_first_not_of('0'));
-  if (s.empty()) return "   0";
-  if (s.size() < 4) s.insert(0, 4 - s.size(), ' ');
-  return s;
+  if (s.size > 0 && s.text[0] > '9') {
+    s.Assign(DecimalDigits(qsoCount).View());
+    s.PadLeft(4);
+  }
+  size_t zeros = 0;
+  while (zeros < s.size && s.text[zeros] == '0') ++zeros;
+  s.Assign(s.View().substr(zeros));
+  if (s.size == 0) s.Assign("   0");
+  s.PadLeft(4);
 }
 
 // The received number column, or the QTH column when the received "number" is a word.
 void DatReceived(std::string_view line, DatRecord& r) {
-  std::string s = PadRight(First(line, 4), 4);
+  Column& s = r.received;
+  s.Assign(First(line, 4));
+  while (s.size < 4) s.Push(' ');
   RemoveBlanks(s);
-  if (!s.empty() && s[0] > '9') {
-    r.qth = PadRight(s, 4);
-    r.received = "    ";
+  if (s.size > 0 && s.text[0] > '9') {
+    r.qth = s;
+    while (r.qth.size < 4) r.qth.Push(' ');
+    s.Assign("    ");
     return;
   }
-  r.qth = "    ";
-  for (char& c : s) {
-    if (c != '0') break;
-    c = ' ';
-  }
-  if (s.size() <= 3) s.insert(0, 1, ' ');
-  r.received = s;
+  r.qth.Assign("    ");
+  for (size_t i = 0; i < s.size && s.text[i] == '0'; ++i) s.text[i] = ' ';
+  if (s.size <= 3) s.PadLeft(s.size + 1);
 }
 
-std::string JoinDatRecord(const DatRecord& r) {
-  std::string out;
-  out.reserve(82);
-  out += r.band;
-  out += r.mode;
-  out += r.date;
-  out += ' ';
-  out += r.time;
-  out += ' ';
-  out += r.number;
-  out += "  ";
-  out += r.call;
-  out += r.report;
-  out += ' ';
-  out += r.report;
-  out += r.received;
-  out += "  ";
-  out += r.qth;
-  out += "     ";
-  out += r.mult;
-  out += ' ';
-  out += r.mult2;
-  out += ' ';
-  out += r.points;
-  out += kLineEnd;
-  return out;
+void AppendDatRecord(std::string& out, const DatRecord& r) {
+  PlacedRecord t = BeginRecord(out);
+  Put(t, r.band);
+  Put(t, r.mode);
+  Put(t, r.day);
+  Put(t, '-');
+  Put(t, r.month);
+  Put(t, '-');
+  Put(t, r.year);
+  Put(t, ' ');
+  Put(t, r.timeZeros);
+  Put(t, r.time);
+  Put(t, ' ');
+  Put(t, r.number.View());
+  Put(t, "  ");
+  Put(t, r.call);
+  Put(t, "   ");
+  Put(t, r.report);
+  Put(t, ' ');
+  Put(t, r.report);
+  Put(t, r.received.View());
+  Put(t, "  ");
+  Put(t, r.qth.View());
+  Put(t, "     ");
+  Put(t, r.mult);
+  Put(t, ' ');
+  Put(t, r.mult2);
+  Put(t, ' ');
+  Put(t, r.pointsBlank);
+  Put(t, r.points);
+  Put(t, kLineEnd);
+  EndRecord(t);
 }
 
 // After the received number: QTH word, multiplier, second multiplier column and points.
 void DatTail(std::string_view line, DatRecord& r) {
   size_t blank = line.find(' ');
   line.remove_prefix(blank == std::string_view::npos ? 0 : blank + 1);
-  if (!line.empty() && (IsCapitalLetter(line[0]) || (line[0] >= '0' && line[0] <= '9')) && r.qth == "    ") {
-    r.qth = First(line, 4);
+  if (!line.empty() && (IsCapitalLetter(line[0]) || (line[0] >= '0' && line[0] <= '9')) && r.qth.View() == "    ") {
+    r.qth.Assign(First(line, 4));
     SkipWord(line);
   } else {
     TrimLeadingBlanks(line);
   }
   if (line.empty()) return;
   bool blankInside = line.find(' ') != std::string_view::npos;
-  r.mult = blankInside ? std::string(First(line, 4)) : "    ";
+  r.mult = blankInside ? First(line, 4) : "    ";
   if (blankInside) SkipWord(line);
   r.mult2 = "  ";
   if (line.empty()) return;
@@ -147,7 +194,7 @@ void DatTail(std::string_view line, DatRecord& r) {
     SkipWord(line);
   }
   r.points = First(line, 2);
-  if (r.points.size() == 1) r.points.insert(0, 1, ' ');
+  if (r.points.size() == 1) r.pointsBlank = " ";
 }
 
 }  // namespace
@@ -168,35 +215,41 @@ std::string DatHeader(std::string_view foundName, std::string_view baseName) {
 std::string DatFooter() { return "\r\n* VARNEK software\r\n"; }
 
 std::string ConvertDatLine(std::string_view logLine, int qsoCount) {
-  std::string text(First(logLine, kExportLineLimit));
-  BlankOut(text, "\t*>");
-  std::string_view line = text;
+  std::string out;
+  AppendDatLine(out, logLine, qsoCount);
+  return out;
+}
+
+bool AppendDatLine(std::string& out, std::string_view logLine, int qsoCount) {
+  BlankedLine text;
+  std::string_view line = CopyBlanked(logLine, "\t*>", text);
   const bool dated = HasDateWord(line);
-  TrimLeadingBlanks(line);
+  TrimLeadingBlanks(line, text);
   DatRecord r;
-  r.date = DatDate(dated ? line : std::string_view());
-  if (dated) SkipWord(line);
+  DatDate(dated ? line : std::string_view(), r);
+  if (dated) SkipWord(line, text);
   r.band = kDatBands[BandNumber(BandFromText(line)) - 1];
-  SkipWord(line);
+  SkipWord(line, text);
   const DatMode& mode = DatModeOf(line);
   r.mode = mode.mode;
   r.report = mode.report;
-  SkipWord(line);
-  r.time = DatTime(line);
-  SkipWord(line);
-  if (line.size() < 12) return "";
-  r.call = std::string(First(line, 12)) + "   ";
-  SkipWord(line);
-  std::string sentReport(First(line, 4));
-  SkipWord(line);
-  r.number = DatQsoNumber(line, qsoCount);
-  SkipWord(line);
+  SkipWord(line, text);
+  DatTime(line, r);
+  SkipWord(line, text);
+  if (line.size() < 12) return false;
+  r.call = First(line, 12);
+  SkipWord(line, text);
+  std::string_view sentReport = First(line, 4);
+  SkipWord(line, text);
+  DatQsoNumber(line, qsoCount, r.number);
+  SkipWord(line, text);
   size_t again = line.find(sentReport);
-  if (again != std::string_view::npos && again > 0) SkipWord(line);
-  SkipWord(line);
+  if (again != std::string_view::npos && again > 0) SkipWord(line, text);
+  SkipWord(line, text);
   DatReceived(line, r);
   DatTail(line, r);
-  return JoinDatRecord(r);
+  AppendDatRecord(out, r);
+  return true;
 }
 
 }  // namespace euhfc

@@ -14,5 +14,7 @@ std::string DatFooter();
 // One DAT line for a QSO line of the log (at most 78 characters), or nothing (an empty text) when
 // the line is too short for a call. qsoCount numbers the QSO when its sent number is not a number.
 std::string ConvertDatLine(std::string_view line, int qsoCount);
+// The same appended to out; false (nothing appended) when the line gives no DAT line.
+bool AppendDatLine(std::string& out, std::string_view line, int qsoCount);
 
 }  // namespace euhfc

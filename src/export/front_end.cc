@@ -270,25 +270,38 @@ void ShowProgressLine(Screen& s) {
   Window(s, 41, 14, 45, 15);
 }
 
-// The reading loop: every QSO line to the writer, the count on the screen, keys thrown away.
+// The count on the progress line.
+void ShowCount(Screen& s, int qsoCount) {
+  WriteNumber(s, qsoCount, 4);
+  WriteLineEnd(s);
+}
+
+// The reading loop: every QSO line to the writer, straight into the output's buffer; the count on the
+// screen and the keys thrown away every 40 ms. The clock is read every few hundred QSO lines (a few
+// hundred microseconds at most), the count written only when the screen is shown.
 void ConvertLines(Platform& p, const ExportFormat& f, TextReader& in, TextWriter& out, ExportRun& run) {
+  constexpr int kLinesPerClockLook = 256;
   std::string line;
-  int64_t lastPoll = p.monotonicMicros() - kKeyPollMicros;  // the first line looks at the keys
+  int shown = 0;
+  int untilClockLook = 1;  // the first QSO line looks at the keys
+  int64_t lastPoll = p.monotonicMicros() - kKeyPollMicros;
   while (ReadLine(p, in, line, kExportLineLimit)) {
     if (!IsQsoLine(line)) continue;
     ++run.qsoCount;
-    std::string text = f.convert(line, run);
-    if (text.empty()) ++run.skipped;
-    WriteRaw(p, out, text);
-    if (f.blankLineEvery > 0 && run.qsoCount % f.blankLineEvery == 0) WriteRaw(p, out, "\r\n");
-    WriteNumber(p.screen, run.qsoCount, 4);
-    WriteLineEnd(p.screen);
+    if (!f.convert(out.buffer, line, run)) ++run.skipped;
+    if (f.blankLineEvery > 0 && run.qsoCount % f.blankLineEvery == 0) out.buffer += "\r\n";
+    FlushWhenFull(p, out);
+    if (--untilClockLook > 0) continue;
+    untilClockLook = kLinesPerClockLook;
     int64_t now = p.monotonicMicros();
     if (now - lastPoll >= kKeyPollMicros) {
+      ShowCount(p.screen, run.qsoCount);
+      shown = run.qsoCount;
       DropWaitingKeys(p);
       lastPoll = now;
     }
   }
+  if (run.qsoCount != shown) ShowCount(p.screen, run.qsoCount);
   DropWaitingKeys(p);
 }
 

@@ -30,7 +30,8 @@ struct ExportRun {
 
 enum class ClosingStyle { WaitForKey, Farewell };
 
-// One converter: its title, output, search rule and writers. The writers return the text to write.
+// One converter: its title, output, search rule and writers. Header and footer return their text;
+// convert appends the text of one QSO line to the output (false: the line gave none).
 struct ExportFormat {
   std::string_view title;      // written over the frame's top edge
   std::string_view extension;  // ".dat"
@@ -41,7 +42,7 @@ struct ExportFormat {
   bool showSkipped;            // say how many QSO lines gave no record
   std::string_view ownInputLine;  // second line of the message shown when the output is the input
   std::string (*header)(const ExportRun& run);
-  std::string (*convert)(std::string_view line, ExportRun& run);
+  bool (*convert)(std::string& out, std::string_view line, ExportRun& run);
   std::string (*footer)(const ExportRun& run);
   // Optional first pass over the opened input, before the output is created.
   void (*survey)(Platform& p, const std::string& input, ExportRun& run);

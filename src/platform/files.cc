@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace euhfc {
@@ -145,6 +146,29 @@ bool Refill(Platform& p, TextReader& r) {
 }
 }  // namespace
 
+namespace {
+// Whether one of the eight bytes of word is c.
+constexpr bool HasByte(uint64_t word, uint8_t c) {
+  constexpr uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+  const uint64_t x = word ^ (kOnes * c);
+  return ((x - kOnes) & ~x & kHighs) != 0;
+}
+
+// Where the first CR or LF stands; the size when there is none. One pass over the bytes, eight at a
+// time: a file with lone CRs (or none) costs no more than one with CR LF.
+size_t LineEndIn(std::string_view s) {
+  size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, s.data() + i, sizeof word);
+    if (HasByte(word, '\n') || HasByte(word, '\r')) break;
+  }
+  for (; i < s.size(); ++i)
+    if (s[i] == '\n' || s[i] == '\r') return i;
+  return s.size();
+}
+}  // namespace
+
 bool ReadLine(Platform& p, TextReader& r, std::string& line, size_t limit) {
   line.clear();
   r.lineEnded = false;
@@ -153,7 +177,7 @@ bool ReadLine(Platform& p, TextReader& r, std::string& line, size_t limit) {
     if (r.pos >= r.buffer.size() && !Refill(p, r)) return any;  // a last line without its end counts
     any = true;
     std::string_view rest = std::string_view(r.buffer).substr(r.pos);
-    size_t take = std::min(rest.find_first_of("\r\n"), rest.size());
+    size_t take = LineEndIn(rest);
     if (line.size() < limit) line.append(rest.data(), std::min(take, limit - line.size()));
     r.pos += take;
     if (take == rest.size()) continue;
@@ -199,6 +223,10 @@ bool CreateForWriting(Platform& p, TextWriter& w, const std::string& path, Check
 
 void WriteRaw(Platform& p, TextWriter& w, std::string_view bytes) {
   w.buffer.append(bytes);
+  FlushWhenFull(p, w);
+}
+
+void FlushWhenFull(Platform& p, TextWriter& w) {
   if (w.buffer.size() >= kWriteChunk) Flush(p, w);
 }
 

@@ -66,6 +66,8 @@ struct TextWriter {
 bool CreateForWriting(Platform& p, TextWriter& w, const std::string& path, Check check = Check::On);
 void WriteLine(Platform& p, TextWriter& w, std::string_view line);  // adds CR LF
 void WriteRaw(Platform& p, TextWriter& w, std::string_view bytes);
+// Writes the buffer out once it holds a chunk: for a caller that appends to w.buffer itself.
+void FlushWhenFull(Platform& p, TextWriter& w);
 void Flush(Platform& p, TextWriter& w);
 bool Close(Platform& p, TextWriter& w, Check check = Check::On);
 

@@ -21,6 +21,7 @@ struct ExportSession {
   Platform platform;
   HeadlessEnd end{-1, "", false};
   std::vector<Screen> screens;  // at every wait and key look, oldest first
+  int clockReads = 0;           // looks at the monotonic clock
 
   HeadlessEnd Run(ExportProgram program, const std::string& script) {
     std::string error;
@@ -32,6 +33,10 @@ struct ExportSession {
     platform.keyPressed = [keep, inner = platform.keyPressed] { keep(); return inner(); };
     platform.waitForKey = [keep, inner = platform.waitForKey](int ms) { keep(); return inner(ms); };
     platform.delayUntil = [keep, inner = platform.delayUntil](int64_t t) { keep(); inner(t); };
+    platform.monotonicMicros = [this, inner = platform.monotonicMicros] {
+      ++clockReads;
+      return inner();
+    };
     try {
       program(platform);
     } catch (const HeadlessEnd& e) {

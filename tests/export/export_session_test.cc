@@ -46,6 +46,24 @@ std::string LogWith(int qsos) {
   return text;
 }
 
+// A long log: the clock is looked at every few hundred QSO lines, not for each (the keys every 40 ms
+// need no more), and the count still stands at the end; every QSO line is converted.
+TEST(ExportSession, ALongLogReadsTheClockEveryFewHundredQsoLines) {
+  const ExportProgram programs[] = {RunExportDat, RunExportAdif, RunExportCabrillo};
+  const char* outputs[] = {"DL1ABC.dat", "DL1ABC.adi", "DL1ABC.cbr"};
+  for (size_t i = 0; i < 3; ++i) {
+    TempFolder folder;
+    WriteFile("DL1ABC.log", LogWith(3000));
+    ExportSession s;
+    s.Run(programs[i], R"("DL1ABC" ENTER WAIT 100 "X")");
+    EXPECT_LT(s.clockReads, 60) << outputs[i];
+    ASSERT_GE(s.screens.size(), 2u) << outputs[i];
+    EXPECT_EQ(TextAt(s.screens[s.screens.size() - 2], 27, 14, 23), " Reading log: 3000 QSOs") << outputs[i];
+    const std::string out = ReadFile(outputs[i]);
+    EXPECT_NE(out.find("DL2999ABC"), std::string::npos) << outputs[i];  // 12:59, a time every format takes
+  }
+}
+
 TEST(ExportDatSession, TwentyFiveQsosWithAnEmptyLineAfterEveryTenth) {
   TempFolder folder;
   WriteFile("DL1ABC.log", LogWith(25));

@@ -36,6 +36,62 @@ TEST(SkipWord, ToTheNextWord) {
   }
 }
 
+// The word helpers on a blanked line find by bit what the plain loops find by character: lines of
+// every length up to the limit, blanks on both sides of the 16-byte and 64-bit steps.
+TEST(BlankedLine, WordsFoundByBitAsByCharacter) {
+  std::mt19937 rng(18);
+  for (int n = 0; n < 4000; ++n) {
+    std::string line;
+    const size_t length = n % 80;  // up to and past the limit
+    for (size_t i = 0; i < length; ++i) line += "AB \t*>:"[rng() % 7];
+    BlankedLine b;
+    std::string_view text = CopyBlanked(line, "\t*", b);
+    std::string expected = line.substr(0, kExportLineLimit);
+    BlankOut(expected, "\t*");
+    ASSERT_EQ(text, expected) << line;
+    for (size_t from = 0; from <= text.size(); ++from) {
+      std::string_view byBit = text.substr(from), byChar = text.substr(from);
+      EXPECT_EQ(UpToBlank(byBit, b), UpToBlank(byChar)) << line << " from " << from;
+      SkipWord(byBit, b);
+      SkipWord(byChar);
+      EXPECT_EQ(byBit, byChar) << line << " from " << from;
+      std::string_view trimmedByBit = text.substr(from), trimmedByChar = text.substr(from);
+      TrimLeadingBlanks(trimmedByBit, b);
+      TrimLeadingBlanks(trimmedByChar);
+      EXPECT_EQ(trimmedByBit, trimmedByChar) << line << " from " << from;
+    }
+  }
+}
+
+// The writers append to the output the converters reuse: after what it holds, the same text the
+// line alone gives, and nothing (with false) for a line that gives no record.
+TEST(AppendWriters, AfterWhatTheOutputHolds) {
+  const std::string lines[] = {
+      "AUG.08.2026  14   CW  12:34  DL1ABC       599 85    599 73     73    1",
+      "AUG.08.2026  3.5  SB  21:17  UA9ABCDEFGHI 59  85    59  ?1           -",
+      "AUG.08.2026  14   CW  12:34  DL1",  // too short for a call
+      "AUG.08.2026  50   CW  12:34  DL1ABC       599 85    599 73     73    1",  // no contest band
+  };
+  const bool datWrites[] = {true, true, false, true};
+  const bool cabrilloWrites[] = {true, true, false, false};
+  for (size_t i = 0; i < std::size(lines); ++i) {
+    std::string out = "before\r\n";
+    EXPECT_EQ(AppendDatLine(out, lines[i], 7), datWrites[i]) << lines[i];
+    EXPECT_EQ(out, "before\r\n" + ConvertDatLine(lines[i], 7)) << lines[i];
+    out = "before\r\n";
+    EXPECT_EQ(AppendAdifRecord(out, lines[i]), datWrites[i]) << lines[i];
+    EXPECT_EQ(out, "before\r\n" + ConvertAdifRecord(lines[i])) << lines[i];
+    out = "QSO: before \r\n";
+    EXPECT_EQ(AppendCabrilloQso(out, lines[i], "S57AW"), cabrilloWrites[i]) << lines[i];
+    EXPECT_EQ(out, "QSO: before \r\n" + ConvertCabrilloQso(lines[i], "S57AW")) << lines[i];
+  }
+  // A record longer than the room on the stack (an own call of a long file name) is whole.
+  const std::string longCall(300, 'K');
+  std::string out = "x";
+  ASSERT_TRUE(AppendCabrilloQso(out, lines[0], longCall));
+  EXPECT_EQ(out, "xQSO: 14000 CW 2026-08-08 1234 " + longCall + " 599 85     DL1ABC        599 73\r\n");
+}
+
 TEST(PlanLogSearch, NamesAndPatterns) {
   struct Case {
     const char* typed;

@@ -1,0 +1,143 @@
+// The three converter programs, whole processes started as a script would start them
+// (`euhfc-export-X -o FILE NAME`), on a log of 1,000,000 QSO lines, beside `cat` of the same file.
+// Each runs once per repetition; the medians are the figures. `cpu_ms` is the child's user and system
+// time. The "to_stdout" forms write through "-o -" into a file, as `cat` does (no flush to disk); the
+// file forms commit their output as an operator's run does (written, flushed to disk, renamed).
+// EUHFC_CONVERTERS=FOLDER runs the programs of another build instead.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "core/log_file.h"
+
+extern char** environ;
+
+namespace euhfc {
+namespace {
+
+constexpr int kBenchQsos = 1'000'000;
+
+// Realistic lines as the logger writes them: six bands, CW and SSB, a multiplier now and then, a dupe
+// (no point) now and then, calls of several lengths.
+std::string BenchQsoLine(int n) {
+  static constexpr Band kBands[] = {Band::B1_8, Band::B3_5, Band::B7, Band::B14, Band::B21, Band::B28};
+  QsoLine q;
+  q.date = "AUG.08.2026";
+  q.band = kBands[n % 6];
+  q.mode = n % 3 == 0 ? Mode::Ssb : Mode::Cw;
+  char time[8];
+  std::snprintf(time, sizeof time, "%02d:%02d", n / 60 % 24, n % 60);
+  q.time = time;
+  q.call = (n % 5 == 0 ? "OK1" : n % 5 == 1 ? "UA9ABC" : "DL") + std::to_string(n % 9999) + (n % 4 == 0 ? "/P" : "ABC");
+  q.sentExchange = "85";
+  q.number = std::to_string(10 + n % 90);
+  q.multiplier = n % 7 == 0 ? q.number : "";
+  q.point = n % 11 == 0 ? "-" : "1";
+  return FormatLogLine(q);
+}
+
+// A folder in /tmp with BIG.log (header, the QSO lines, trailer) and BIG.sum, made once per run and
+// removed with everything in it at the end.
+struct BenchFolder {
+  std::string path;
+  BenchFolder() {
+    char tmpl[] = "/tmp/euhfc-bench-XXXXXX";
+    path = ::mkdtemp(tmpl);
+    std::ofstream out(path + "/BIG.log", std::ios::binary);
+    for (const auto& line : LogHeaderLines("DL1ABC")) out << line << "\r\n";
+    for (int n = 0; n < kBenchQsos; ++n) out << BenchQsoLine(n) << "\r\n";
+    for (const auto& line : TrailerLines(1, 1)) out << line << "\r\n";
+    std::ofstream sum(path + "/BIG.sum", std::ios::binary);
+    sum << "Contest : EUROPEAN HF CHAMPIONSHIP\r\nCallsign: DL1ABC\r\nClass   : SO-MIX-HP\r\n---\r\n";
+  }
+  ~BenchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+
+const BenchFolder& Folder() {
+  static const BenchFolder folder;
+  return folder;
+}
+
+// Runs argv in the bench folder, standard output into outPath, standard error thrown away; false when
+// it could not start or did not end with status 0. cpuMs: the child's user and system time.
+bool RunProcess(const std::vector<std::string>& args, const std::string& outPath, double& cpuMs) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, Folder().path.c_str());
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return false;
+  int status = 0;
+  rusage usage{};
+  if (::wait4(pid, &status, 0, &usage) != pid) return false;
+  auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+  cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void RunWhole(benchmark::State& state, const std::vector<std::string>& args, const std::string& outPath) {
+  double cpu = 0;
+  for (auto _ : state) {
+    if (!RunProcess(args, outPath, cpu)) state.SkipWithError("the program failed");
+  }
+  state.counters["cpu_ms"] = cpu;
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<int64_t>(std::filesystem::file_size(Folder().path + "/BIG.log")));
+}
+
+// The build's programs, or those in the folder EUHFC_CONVERTERS names (two builds compared on one
+// machine at one time).
+std::string Program(const char* name) {
+  const char* other = std::getenv("EUHFC_CONVERTERS");
+  return std::string(other != nullptr ? other : EUHFC_BINARY_DIR) + "/" + name;
+}
+
+void BM_Cat(benchmark::State& state) {
+  RunWhole(state, {"/bin/cat", "BIG.log"}, Folder().path + "/cat.out");
+}
+
+void BM_ConverterToStdout(benchmark::State& state, const char* program, const char* output) {
+  RunWhole(state, {Program(program), "-o", "-", "BIG"}, Folder().path + "/" + output);
+}
+
+void BM_ConverterToFile(benchmark::State& state, const char* program, const char* output) {
+  RunWhole(state, {Program(program), "-o", output, "BIG"}, "/dev/null");
+}
+
+// One run per repetition: a run is a whole process of some hundred milliseconds.
+void Whole(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7)->UseRealTime()->ReportAggregatesOnly();
+}
+
+BENCHMARK(BM_Cat)->Name("cat")->Apply(Whole);
+BENCHMARK_CAPTURE(BM_ConverterToStdout, dat_to_stdout, "euhfc-export-dat", "stdout.dat")->Apply(Whole);
+BENCHMARK_CAPTURE(BM_ConverterToStdout, adif_to_stdout, "euhfc-export-adif", "stdout.adi")->Apply(Whole);
+BENCHMARK_CAPTURE(BM_ConverterToStdout, cabrillo_to_stdout, "euhfc-export-cabrillo", "stdout.cbr")->Apply(Whole);
+BENCHMARK_CAPTURE(BM_ConverterToFile, dat_to_file, "euhfc-export-dat", "BIG.dat")->Apply(Whole);
+BENCHMARK_CAPTURE(BM_ConverterToFile, adif_to_file, "euhfc-export-adif", "BIG.adi")->Apply(Whole);
+BENCHMARK_CAPTURE(BM_ConverterToFile, cabrillo_to_file, "euhfc-export-cabrillo", "BIG.cbr")->Apply(Whole);
+
+}  // namespace
+}  // namespace euhfc
+
+BENCHMARK_MAIN();
