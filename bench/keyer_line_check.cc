@@ -14,6 +14,7 @@
 #include "keyer/keying.h"
 #include "keyer/messages.h"
 #include "keyer/morse.h"
+#include "platform/key_line_timer.h"
 #include "platform/keying_lines.h"
 #include "platform/machine.h"
 #include "platform/sidetone.h"
@@ -21,6 +22,7 @@
 namespace {
 
 void Report(euhfc::Platform& p, const char* step, uint16_t address) {
+  if (p.portDrain) p.portDrain();  // the line's thread has written what it was given
   std::printf("%-28s register reads 0x%02X\n", step, p.portRead(address));
 }
 
@@ -49,6 +51,8 @@ int main() {
   Sidetone tone;
   InstallKeyingLines(p, lines);
   InstallSidetone(p, tone);
+  KeyLineTimer timer;
+  InstallKeyLineTimer(p, timer);
   auto lg = std::make_unique<Logger>(p);
   BuildMorseTable(lg->keyer.morse);
   lg->station.loggingStyle = LoggingStyle::Operating;
@@ -76,6 +80,7 @@ int main() {
   Report(p, "after VVV", port.address);
   RestoreKeyingPort(*lg);
   Report(p, "restored", port.address);
+  StopKeyLineTimer(timer);
   StopSidetone(tone);
   CloseKeyingLine(lines);
   return 0;

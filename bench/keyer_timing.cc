@@ -2,11 +2,15 @@
 // recording port, with the keyboard watched, the screen changed after every key poll and redrawn by
 // the terminal back end (on a pseudo-terminal of its own) at every wait. Every key-down and key-up span is compared
 // with the same message keyed in virtual time on the headless platform; the counters are the error
-// per span in microseconds. The child asks for real-time scheduling as the logger does
-// (EUHFC_BENCH_NO_REALTIME=1 measures without it); the counter "realtime" says whether it got it.
-// EUHFC_BENCH_DUMP=1 lists the spans more than 200 microseconds off. The second argument 1 keys with
-// the radio polled from every key poll (the dummy rigctld on loopback), more often than the entry
-// line's wait polls it: the worst case of polling on.
+// per span in microseconds. The line is timed as the logger times it, by the key line's own thread
+// (EUHFC_BENCH_SYNC=1 keys it from the entry cycle with precise delays, as where no thread can be
+// had). The second argument 1 makes the terminal a slow one (it takes 512 bytes every 20 ms, a slow
+// remote link) while every key poll changes the whole screen: the terminal's writes then block. The
+// third argument 1 keys with the radio polled from every key poll (the dummy rigctld on loopback),
+// more often than the entry line's wait polls it: the worst case of polling on.
+// The child asks for real-time scheduling as the logger does (EUHFC_BENCH_NO_REALTIME=1 measures
+// without it); the counter "realtime" says whether it got it. EUHFC_BENCH_DUMP=1 lists the spans
+// more than 200 microseconds off.
 #include <benchmark/benchmark.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -25,6 +29,7 @@
 #include "keyer/messages.h"
 #include "keyer/morse.h"
 #include "platform/headless.h"
+#include "platform/key_line_timer.h"
 #include "platform/keying_lines.h"
 #include "platform/machine.h"
 #include "platform/terminal.h"
@@ -50,8 +55,31 @@ void PrepareLogger(Logger& lg, int step) {
 }
 
 // The message through the sender, with the line recorded.
-std::vector<Edge> KeyMessage(Platform& p, int step, bool changeScreen, const std::string& rig = "") {
-  std::vector<Edge> edges;
+// The line recorded (from whichever thread writes it).
+void RecordLine(Platform& p, std::vector<Edge>& edges) {
+  p.portRead = [](uint16_t) -> uint8_t { return 0; };
+  p.portWrite = [&p, &edges](uint16_t, uint8_t v) { edges.push_back({p.monotonicMicros(), v}); };
+}
+
+// After every key poll the screen changes, as a watched key's handler changes it (wholly: a help
+// page, a partial-call list), and the terminal draws it at the next wait.
+void ChangeScreenAtEveryPoll(Platform& p, bool wholly) {
+  auto keyPressed = p.keyPressed;
+  int counter = 0;
+  p.keyPressed = [&p, keyPressed, counter, wholly]() mutable {
+    const bool waiting = keyPressed();
+    Window(p.screen, 1, 1, kScreenCols, kScreenRows);
+    GotoXY(p.screen, 1 + counter % 70, 2 + counter % 20);
+    WriteNumber(p.screen, counter++, 8);
+    for (int row = 3; wholly && row <= 24; ++row) {
+      GotoXY(p.screen, 1, row);
+      for (int col = 0; col < 79; ++col) WriteNumber(p.screen, (counter + row + col) % 10, 1);
+    }
+    return waiting;
+  };
+}
+
+std::vector<Edge> KeyMessage(Platform& p, int step, std::vector<Edge>& edges, const std::string& rig = "") {
   Logger lg(p);
   if (!rig.empty()) {
     SetRigAddress(lg, rig);
@@ -62,24 +90,10 @@ std::vector<Edge> KeyMessage(Platform& p, int step, bool changeScreen, const std
       return keyPressed();
     };
   }
-  p.portRead = [](uint16_t) -> uint8_t { return 0; };
-  p.portWrite = [&p, &edges](uint16_t, uint8_t v) { edges.push_back({p.monotonicMicros(), v}); };
-  if (changeScreen) {
-    auto keyPressed = p.keyPressed;
-    int counter = 0;
-    // After every key poll the screen changes, as a watched key's handler changes it; the terminal
-    // draws it at the next wait.
-    p.keyPressed = [&p, keyPressed, counter]() mutable {
-      const bool waiting = keyPressed();
-      Window(p.screen, 1, 1, kScreenCols, kScreenRows);
-      GotoXY(p.screen, 1 + counter % 70, 2 + counter % 20);
-      WriteNumber(p.screen, counter++, 8);
-      return waiting;
-    };
-  }
   PrepareLogger(lg, step);
   edges.clear();
   SendMessage(lg, kMessage, true);
+  if (p.portDrain) p.portDrain();
   return edges;
 }
 
@@ -93,11 +107,13 @@ std::vector<int64_t> ExpectedSpans(int step) {
   Headless h;
   Platform p;
   InstallHeadless(p, h);
-  return Spans(KeyMessage(p, step, false));
+  std::vector<Edge> edges;
+  RecordLine(p, edges);
+  return Spans(KeyMessage(p, step, edges));
 }
 
 // In the child: the terminal back end on the pseudo-terminal, the spans written to fd.
-[[noreturn]] void KeyOnTerminal(int step, int fd, const std::string& rig) {
+[[noreturn]] void KeyOnTerminal(int step, bool slowTerminal, int fd, const std::string& rig) {
   if (!std::getenv("TERM")) ::setenv("TERM", "xterm-256color", 1);
   auto p = std::make_unique<Platform>();
   std::string error;
@@ -111,9 +127,23 @@ std::vector<int64_t> ExpectedSpans(int step) {
     p->toneOff = [] {};
     p->nowUtc = [] { return SystemUtc(); };
   }
-  InstallPreciseDelay(*p);  // as the logger's key lines do
-  const int64_t realTime = !std::getenv("EUHFC_BENCH_NO_REALTIME") && RequestRealTimeScheduling() ? 1 : 0;
-  std::vector<int64_t> spans = Spans(KeyMessage(*p, step, true, rig));
+  std::vector<Edge> edges;
+  RecordLine(*p, edges);
+  ChangeScreenAtEveryPoll(*p, slowTerminal);
+  // The real-time class as the logger has it: for the thread that writes the line, from its first
+  // write (the PTT) on.
+  const bool wanted = !std::getenv("EUHFC_BENCH_NO_REALTIME");
+  int64_t realTime = 0;
+  auto record = p->portWrite;
+  p->portWrite = [record, wanted, &realTime](uint16_t a, uint8_t v) {
+    if (wanted && !realTime) realTime = RequestRealTimeScheduling() ? 1 : -1;
+    record(a, v);
+  };
+  static KeyLineTimer timer;
+  if (std::getenv("EUHFC_BENCH_SYNC")) InstallPreciseDelay(*p);
+  else InstallKeyLineTimer(*p, timer);  // as the logger does
+  std::vector<int64_t> spans = Spans(KeyMessage(*p, step, edges, rig));
+  realTime = std::max<int64_t>(realTime, 0);
   spans.insert(spans.begin(), {ok, realTime});
   (void)!::write(fd, spans.data(), spans.size() * sizeof(int64_t));
   ::close(fd);
@@ -123,7 +153,7 @@ std::vector<int64_t> ExpectedSpans(int step) {
 
 // Runs the child on a pseudo-terminal of 80 x 25 and reads back its spans (first values: whether the
 // terminal back end ran, whether real-time scheduling was granted).
-std::vector<int64_t> MeasuredSpans(int step, const std::string& rig) {
+std::vector<int64_t> MeasuredSpans(int step, bool slowTerminal, const std::string& rig) {
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) return {};
   winsize size{25, 80, 0, 0};
@@ -131,13 +161,14 @@ std::vector<int64_t> MeasuredSpans(int step, const std::string& rig) {
   pid_t child = ::forkpty(&master, nullptr, nullptr, &size);
   if (child == 0) {
     ::close(pipeFds[0]);
-    KeyOnTerminal(step, pipeFds[1], rig);
+    KeyOnTerminal(step, slowTerminal, pipeFds[1], rig);
   }
   ::close(pipeFds[1]);
   if (child < 0) return {};
-  std::thread drain([master] {  // the terminal emulator's side: take whatever is drawn
+  std::thread drain([master, slowTerminal] {  // the terminal emulator's side: take whatever is drawn
     char buf[4096];
-    while (::read(master, buf, sizeof buf) > 0) {
+    while (::read(master, buf, slowTerminal ? 512 : sizeof buf) > 0) {
+      if (slowTerminal) ::usleep(20'000);
     }
   });
   std::vector<int64_t> data;
@@ -160,8 +191,9 @@ int64_t Percentile(std::vector<int64_t> v, double q) {
 
 void BM_KeyMessage(benchmark::State& state) {
   const int step = static_cast<int>(state.range(0));
+  const bool slowTerminal = state.range(1) != 0;
   std::unique_ptr<BenchRig> rig;
-  if (state.range(1) != 0) {
+  if (state.range(2) != 0) {
     rig = std::make_unique<BenchRig>();
     if (!rig->up) {
       state.SkipWithError("rigctld did not start");
@@ -173,7 +205,7 @@ void BM_KeyMessage(benchmark::State& state) {
   int64_t terminal = 0, realTime = 0;
   for (auto _ : state) {
     int64_t start = MonotonicMicros();
-    std::vector<int64_t> measured = MeasuredSpans(step, rig ? rig->address() : "");
+    std::vector<int64_t> measured = MeasuredSpans(step, slowTerminal, rig ? rig->address() : "");
     state.SetIterationTime(static_cast<double>(MonotonicMicros() - start) / 1e6);
     if (measured.size() != expected.size() + 2) {
       state.SkipWithError("the keyed message differs from the virtual-time run");
@@ -195,8 +227,17 @@ void BM_KeyMessage(benchmark::State& state) {
   state.counters["max_us"] = static_cast<double>(Percentile(errors, 1.0));
 }
 
-// Step 1 is 48 WpM, step 13 is 24 WpM; the second argument: radio polling off or on.
-BENCHMARK(BM_KeyMessage)->Args({1, 0})->Args({13, 0})->Args({1, 1})->Args({13, 1})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Step 1 is 48 WpM, step 13 is 24 WpM; then 48 WpM on the slow terminal; then both with the radio
+// polled.
+BENCHMARK(BM_KeyMessage)
+    ->Args({1, 0, 0})
+    ->Args({13, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({1, 0, 1})
+    ->Args({13, 0, 1})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace euhfc

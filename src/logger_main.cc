@@ -5,6 +5,7 @@
 #include "core/logger.h"
 #include "platform/command_line.h"
 #include "platform/folder_lock.h"
+#include "platform/key_line_timer.h"
 #include "platform/keying_lines.h"
 #include "platform/sidetone.h"
 #include "platform/terminal.h"
@@ -68,6 +69,9 @@ int main(int argc, char** argv) {
   static euhfc::Sidetone sidetone;
   euhfc::InstallKeyingLines(platform, keyLines);
   euhfc::InstallSidetone(platform, sidetone);
+  // The key line and the sidetone keyed from a thread of their own, away from the screen's output.
+  static euhfc::KeyLineTimer keyLineTimer;
+  euhfc::InstallKeyLineTimer(platform, keyLineTimer);
   static euhfc::Logger logger(platform);
   if (!rig.empty()) euhfc::SetRigAddress(logger, rig);
   keyLines.rigWhere = [] { return euhfc::RigKeyerWhere(logger); };

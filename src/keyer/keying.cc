@@ -17,8 +17,28 @@ namespace {
 
 constexpr uint8_t kLastMessageCode = 'Z';
 
+// The key line's own thread, where the platform has one, has written every step handed to it before
+// the line is read, written at once or changed for another.
+void SettleLine(Logger& lg) {
+  if (lg.platform.portDrain) lg.platform.portDrain();
+}
+
 void WriteRegister(Logger& lg, uint8_t value) {
+  SettleLine(lg);
   if (lg.keyer.port.address != 0) lg.platform.portWrite(lg.keyer.port.address, value);
+}
+
+// A change of the line and the sidetone when the keying clock's unit ends: handed to the line's own
+// thread, which writes it at that deadline, or written here, where the wait has ended already.
+void LineStep(Logger& lg, uint8_t value, int tone) {
+  const uint16_t address = lg.keyer.port.address;
+  if (lg.platform.portWriteAt) {
+    lg.platform.portWriteAt({lg.keyer.deadlineMicros, address, value, tone});
+    return;
+  }
+  if (address != 0) lg.platform.portWrite(address, value);
+  if (tone == kToneOff) lg.platform.toneOff();
+  else if (tone != kToneKept) lg.platform.toneOn(tone);
 }
 
 uint16_t ResolvePort(Logger& lg, int choice) {
@@ -33,6 +53,7 @@ uint16_t ResolvePort(Logger& lg, int choice) {
 
 void SelectKeyingPort(Logger& lg, int choice) {
   KeyingPort& port = lg.keyer.port;
+  SettleLine(lg);
   RestoreKeyingPort(lg);  // a port left for another one gets its value back too
   port.choice = static_cast<uint8_t>(std::clamp(choice, 1, kPortChoices));
   port.address = ResolvePort(lg, port.choice);
@@ -64,10 +85,15 @@ void RestoreKeyingPort(Logger& lg) {
   WriteRegister(lg, static_cast<uint8_t>(port.savedValue & ~keyAndPtt));
 }
 
-void WriteKeyingRegister(Logger& lg, uint8_t value) { WriteRegister(lg, value); }
+void WriteKeyingRegister(Logger& lg, uint8_t value) { LineStep(lg, value, kToneKept); }
 
-void StartKeyingClock(Logger& lg) { lg.keyer.deadlineMicros = lg.platform.monotonicMicros(); }
+// A step handed to the line's thread may still be ahead: the clock never starts before it.
+void StartKeyingClock(Logger& lg) {
+  lg.keyer.deadlineMicros = std::max(lg.keyer.deadlineMicros, lg.platform.monotonicMicros());
+}
 
+// With a line of its own thread the wait ends the platform's lead before the deadline, so that the
+// step that follows is handed over in time whatever the screen costs meanwhile.
 void KeyingWait(Logger& lg, int ms) {
   int64_t target = lg.keyer.deadlineMicros + int64_t{std::max(ms, 0)} * 1000;
   int64_t now = lg.platform.monotonicMicros();
@@ -75,30 +101,25 @@ void KeyingWait(Logger& lg, int ms) {
     lg.keyer.deadlineMicros = now;  // overran: this unit ends now, the next one is whole
     return;
   }
-  lg.platform.delayUntil(target);
+  const int64_t wake = target - lg.platform.keyLeadMicros;
+  if (wake > now) lg.platform.delayUntil(wake);
   lg.keyer.deadlineMicros = target;
 }
 
 void StartTransmission(Logger& lg) {
-  WriteRegister(lg, lg.keyer.port.pttPattern);
   StartKeyingClock(lg);
+  LineStep(lg, lg.keyer.port.pttPattern, kToneKept);
   KeyingWait(lg, lg.keyer.settings.pttDelayMs);
 }
 
-void EndTransmission(Logger& lg) {
-  WriteRegister(lg, lg.keyer.port.idlePattern);
-  lg.platform.toneOff();
-}
+void EndTransmission(Logger& lg) { LineStep(lg, lg.keyer.port.idlePattern, kToneOff); }
 
 void KeyDown(Logger& lg) {
-  WriteRegister(lg, lg.keyer.port.keyPattern);
-  if (lg.keyer.settings.sidetoneOn) lg.platform.toneOn(lg.keyer.settings.sidetoneHz);
+  const KeyerSettings& s = lg.keyer.settings;
+  LineStep(lg, lg.keyer.port.keyPattern, s.sidetoneOn ? s.sidetoneHz : kToneKept);
 }
 
-void KeyUp(Logger& lg) {
-  WriteRegister(lg, lg.keyer.port.pttPattern);
-  lg.platform.toneOff();
-}
+void KeyUp(Logger& lg) { LineStep(lg, lg.keyer.port.pttPattern, kToneOff); }
 
 uint8_t HalfBaudUnit(uint8_t base) { return static_cast<uint8_t>((2 * base) / 3); }
 

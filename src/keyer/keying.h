@@ -5,6 +5,10 @@
 // is absorbed instead of added. When that work overran a whole unit, the unit ends when the work
 // does and the next one starts from there: an overrun lengthens one unit by what it took and is not
 // taken out of the units after it.
+//
+// Where the platform times the line in a thread of its own (portWriteAt), a change of the line and
+// the sidetone is handed to it as a step at the deadline its unit ends on, and the waits end the
+// platform's lead before the deadline: the redraws and key polls of the waits then never move an edge.
 #pragma once
 
 #include <cstdint>

@@ -269,10 +269,9 @@ uint8_t ReadKeyingRegister(KeyingLines& lines, uint16_t address) {
   return ::ioctl(lines.fd, TIOCMGET, &bits) == 0 ? ModemBitsToRegister(bits) : 0;
 }
 
-void WriteKeyingRegister(KeyingLines& lines, uint16_t address, uint8_t value) {
-  if (lines.fd < 0 || address == 0 || address != lines.address) return;
-  // The last idle value is what an end by signal or crash writes back (terminal_restore).
-  if (!TransmitterKeyed(lines.kind, value)) ArmKeyLineRelease(lines.fd, lines.kind == LineKind::Parallel, value);
+namespace {
+
+void WriteOpenLine(KeyingLines& lines, uint8_t value) {
   if (lines.kind == LineKind::Parallel) {
     unsigned char ctrl = value;
     (void)::ioctl(lines.fd, PPWCONTROL, &ctrl);
@@ -282,6 +281,17 @@ void WriteKeyingRegister(KeyingLines& lines, uint16_t address, uint8_t value) {
   if (::ioctl(lines.fd, TIOCMGET, &bits) != 0) return;
   bits = RegisterToModemBits(bits, value);
   (void)::ioctl(lines.fd, TIOCMSET, &bits);
+}
+
+}  // namespace
+
+void WriteKeyingRegister(KeyingLines& lines, uint16_t address, uint8_t value) {
+  if (lines.fd < 0 || address == 0 || address != lines.address) return;
+  if (!BeginKeyLineWrite()) return;  // an ending signal has released the line
+  // The last idle value is what an end by signal or crash writes back (terminal_restore).
+  if (!TransmitterKeyed(lines.kind, value)) ArmKeyLineRelease(lines.fd, lines.kind == LineKind::Parallel, value);
+  WriteOpenLine(lines, value);
+  EndKeyLineWrite();
 }
 
 void CloseKeyingLine(KeyingLines& lines) {
@@ -352,7 +362,6 @@ void FollowKeyerDevice(Platform& p, KeyingLines& lines) {
 }
 
 void InstallKeyingLines(Platform& p, KeyingLines& lines) {
-  InstallPreciseDelay(p);
   p.portRead = [&lines](uint16_t a) { return ReadKeyingRegister(lines, a); };
   p.portWrite = [&lines](uint16_t a, uint8_t v) {
     WriteKeyingRegister(lines, a, v);

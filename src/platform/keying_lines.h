@@ -110,9 +110,9 @@ void CloseKeyingLine(KeyingLines& lines);
 uint8_t ModemBitsToRegister(int tiocm);
 int RegisterToModemBits(int tiocm, uint8_t value);
 
-// Makes the record's delayUntil exact to a few microseconds, as the key line needs: it sleeps (and so
-// redraws the screen) until shortly before the deadline and spins the rest; the process's timer
-// slack is set to the least the kernel allows.
+// Makes the record's delayUntil exact to a few microseconds, as a key line keyed without a thread of
+// its own needs (key_line_timer): it sleeps (and so redraws the screen) until shortly before the
+// deadline and spins the rest; the process's timer slack is set to the least the kernel allows.
 constexpr int64_t kSpinMicros = 300;
 void InstallPreciseDelay(Platform& p);
 
@@ -134,8 +134,8 @@ void FollowTransmitter(KeyingLines& lines, uint16_t address, uint8_t value);
 // the watched list.
 void FollowKeyerDevice(Platform& p, KeyingLines& lines);
 
-// Fills portRead, portWrite, resolvePort and portNote of the record and makes its delays precise;
-// lines must outlive it.
+// Fills portRead, portWrite, resolvePort and portNote of the record (the timing of the line is
+// InstallKeyLineTimer's); lines must outlive it.
 void InstallKeyingLines(Platform& p, KeyingLines& lines);
 
 }  // namespace euhfc

@@ -29,6 +29,16 @@ struct WatchedDescriptor {
   std::function<void()> ready;
 };
 
+// One change of the key line at a monotonic deadline: the register value and what the sidetone does.
+constexpr int kToneKept = -1;
+constexpr int kToneOff = -2;  // any other value: on at that frequency
+struct KeyLineStep {
+  int64_t deadlineMicros = 0;
+  uint16_t address = 0;  // 0: no register is written
+  uint8_t value = 0;
+  int tone = kToneKept;
+};
+
 struct Platform {
   // The screen everything draws on; back ends show it whenever they wait or read a key.
   Screen screen;
@@ -50,6 +60,13 @@ struct Platform {
   // Keying port registers; address 0 is no port (reads 0, writes nothing).
   std::function<uint8_t(uint16_t address)> portRead;
   std::function<void(uint16_t address, uint8_t value)> portWrite;
+  // A key line timed by a thread of its own (the terminal back end): the step is written at its
+  // deadline however busy the screen is meanwhile, steps in the order given, one given late at once;
+  // the keyer hands each over keyLeadMicros before it is due and portDrain waits until all are
+  // written. Unset (the test platform): the keyer writes portWrite itself once its wait has ended.
+  std::function<void(const KeyLineStep& step)> portWriteAt;
+  std::function<void()> portDrain;
+  int64_t keyLeadMicros = 0;
   // Resolves a port choice (1-4 COM1-COM4, 5-6 LPT1-LPT2, 7 NONE) to its key-line register address,
   // 0 when the machine has no usable port there (why, if given, gets a one-line reason). portNote
   // says, without opening anything, why a choice cannot be used (empty: nothing to say). Unset

@@ -5,7 +5,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <time.h>
+
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +43,17 @@ struct RestoreRecord {
 };
 RestoreRecord gRestore;
 
+// The key line between a writing thread and the handler: lock-free atomics, safe in a handler.
+std::atomic<bool> gKeyReleased{false};
+std::atomic<int> gKeyWriting{0};
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
+
+int64_t NowMicros() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return int64_t{ts.tv_sec} * 1'000'000 + ts.tv_nsec / 1000;
+}
+
 void WriteQuietly(int fd, const char* data, size_t size) {
   while (size > 0) {
     ssize_t n = ::write(fd, data, size);
@@ -71,8 +85,12 @@ void ReplayCaptured() {
   }
 }
 
-// Unkeys the transmitter: one ioctl on the open key line.
+// Unkeys the transmitter: one ioctl on the open key line, after a write under way in another
+// thread (a few microseconds; at most 5 ms are waited, in case the signal came in that very write).
 void ReleaseKeyLine() {
+  gKeyReleased.store(true);
+  for (const int64_t giveUp = NowMicros() + 5000; gKeyWriting.load() != 0 && NowMicros() < giveUp;) {
+  }
   int fd = gRestore.keyFd;
   if (fd < 0) return;
   if (gRestore.keyParallel) {
@@ -143,6 +161,15 @@ void ArmKeyLineRelease(int fd, bool parallel, unsigned char idleControl) {
 }
 
 void DisarmKeyLineRelease() { gRestore.keyFd = -1; }
+
+bool BeginKeyLineWrite() {
+  gKeyWriting.fetch_add(1);
+  if (!gKeyReleased.load()) return true;
+  gKeyWriting.fetch_sub(1);
+  return false;
+}
+
+void EndKeyLineWrite() { gKeyWriting.fetch_sub(1); }
 
 void ArmDeviceRelease(int fd, const char* bytes, size_t size) {
   gRestore.deviceFd = -1;

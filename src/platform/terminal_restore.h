@@ -22,6 +22,11 @@ void DisarmTerminalRestore();
 // handler writes the line's last idle value back (parallel) or drops DTR and RTS (serial).
 void ArmKeyLineRelease(int fd, bool parallel, unsigned char idleControl);
 void DisarmKeyLineRelease();
+// Brackets every write of the key line, from whichever thread: false once an ending signal has
+// released the line (the write is then skipped and nothing keys the transmitter again); the
+// handler waits for a write under way to end before it releases the line.
+bool BeginKeyLineWrite();
+void EndKeyLineWrite();
 
 // The keyer that times the elements itself (a WinKeyer, cwdaemon): on a signal or a stray exit the
 // bytes (at most 16) are written to fd, so that it stops keying and lets go of the host mode.

@@ -338,3 +338,112 @@ TEST(KeyingClock, WorkBetweenCharactersLengthensTheGapNotTheNextElement) {
 
 }  // namespace
 }  // namespace euhfc::test
+
+namespace euhfc::test {
+namespace {
+
+// The key line handed to a thread of its own: the keyer gives every change as a step at the deadline
+// its unit ends on. Here the steps are written into the headless record at their deadlines as soon as
+// they are given (what the thread does in real time), so the line and the sidetone must come out
+// exactly as when the keyer writes them itself after each wait, while the waits end the lead early.
+constexpr int64_t kLeadMicros = 10000;
+
+struct Handed {
+  int64_t atMicros, deadlineMicros;
+};
+
+void TimeTheLineAhead(KeyerRig& rig, std::vector<Handed>& handed) {
+  Headless& h = rig.headless;
+  rig.platform.keyLeadMicros = kLeadMicros;
+  rig.platform.portDrain = [] {};
+  rig.platform.portWriteAt = [&h, &handed](const KeyLineStep& s) {
+    handed.push_back({h.nowMicros, s.deadlineMicros});
+    const int64_t at = std::max(s.deadlineMicros, h.nowMicros);  // one given late is written at once
+    if (s.address != 0) {
+      h.portRegisters[s.address] = s.value;
+      h.portWrites.push_back({at, s.address, s.value});
+    }
+    const int hz = s.tone == kToneOff ? 0 : s.tone;
+    if (s.tone != kToneKept && hz != h.toneHz && (hz == 0 || hz >= 19)) {
+      h.toneHz = hz;
+      h.tones.push_back({at, hz});
+    }
+  };
+}
+
+struct AheadCase {
+  const char* name;
+  const char* script;
+  void (*key)(Logger&);
+};
+
+void SendQ5(Logger& lg) {
+  StartTransmission(lg);
+  SendTiming t = StartTiming(lg.keyer.settings);
+  KeyCharacter(lg, 'Q', t, false);
+  KeyCharacter(lg, '5', t, false);
+  EndTransmission(lg);
+}
+
+void SendWatchedUntilStopped(Logger& lg) {
+  StartTransmission(lg);
+  SendTiming t = StartTiming(lg.keyer.settings);
+  for (uint8_t c : std::string("QRT TEST")) {
+    if (StopFlagOf(lg)) break;
+    KeyCharacter(lg, c, t, true);
+  }
+  EndTransmission(lg);
+}
+
+// The keyboard sender with the text typed ahead: each character starts when the one before has ended.
+void TypeAhead(Logger& lg) {
+  WriteKeyingRegister(lg, lg.keyer.port.pttPattern);
+  for (uint8_t c : std::string("TEST")) KeyTypedCharacter(lg, c, 40);
+  WriteKeyingRegister(lg, lg.keyer.port.idlePattern);
+}
+
+TEST(KeyLineAhead, StepsComeOutAsTheKeyerWritesThemItself) {
+  const AheadCase cases[] = {
+      {"message", "", SendQ5},
+      {"Esc in the first dash of Q", "WAIT 50 ESC", SendWatchedUntilStopped},
+      {"Up during the first element", "WAIT 10 UP", SendWatchedUntilStopped},
+      {"keyboard sender typed ahead", "", TypeAhead},
+  };
+  for (const AheadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeyerRig itself(c.script);
+    SelectKeyingPort(itself.lg(), 1);
+    c.key(itself.lg());
+
+    KeyerRig ahead(c.script);
+    std::vector<Handed> handed;
+    SelectKeyingPort(ahead.lg(), 1);
+    TimeTheLineAhead(ahead, handed);
+    c.key(ahead.lg());
+
+    ASSERT_GT(itself.headless.portWrites.size(), 3u);
+    ASSERT_EQ(ahead.headless.portWrites.size(), itself.headless.portWrites.size());
+    for (size_t i = 0; i < itself.headless.portWrites.size(); ++i) {
+      EXPECT_EQ(ahead.headless.portWrites[i].micros, itself.headless.portWrites[i].micros) << i;
+      EXPECT_EQ(ahead.headless.portWrites[i].value, itself.headless.portWrites[i].value) << i;
+    }
+    ASSERT_EQ(ahead.headless.tones.size(), itself.headless.tones.size());
+    for (size_t i = 0; i < itself.headless.tones.size(); ++i) {
+      EXPECT_EQ(ahead.headless.tones[i].micros, itself.headless.tones[i].micros) << i;
+      EXPECT_EQ(ahead.headless.tones[i].hz, itself.headless.tones[i].hz) << i;
+    }
+    EXPECT_EQ(ahead.lg().keyer.settings.speedStep, itself.lg().keyer.settings.speedStep);
+    // Every step after a wait is given the whole lead before it is due; the others (the PTT as the
+    // clock starts) at their deadline.
+    int early = 0;
+    for (const Handed& s : handed) {
+      EXPECT_TRUE(s.deadlineMicros - s.atMicros == kLeadMicros || s.deadlineMicros == s.atMicros)
+          << s.deadlineMicros - s.atMicros;
+      early += s.deadlineMicros - s.atMicros == kLeadMicros;
+    }
+    EXPECT_GT(early, 2);
+  }
+}
+
+}  // namespace
+}  // namespace euhfc::test
