@@ -5,12 +5,17 @@
 #include <string>
 
 #include "core/clock.h"
-#include "core/entry_hooks.h"
 #include "core/entry_line.h"
 #include "core/entry_time.h"
 #include "core/fixed_text.h"
 #include "core/logger.h"
 #include "core/offered_value.h"
+#include "editor/delete_last.h"
+#include "keyer/auto_cq.h"
+#include "keyer/keying.h"
+#include "keyer/message_editor.h"
+#include "keyer/messages.h"
+#include "keyer/settings_prompts.h"
 #include "platform/keys.h"
 #include "screen/draw.h"
 #include "screen/help_page.h"
@@ -37,13 +42,8 @@ int ActiveLength(Logger& lg) { return static_cast<int>(ActiveText(lg).size()); }
 void Quit(Logger& lg, int) { QuitDialog(lg); }
 void ClearQso(Logger& lg, int) { lg.entry.cycleResult = CycleResult::Clear; }
 void EditLog(Logger& lg, int) { RequestLogEditor(lg); }
-void MessageEditor(Logger& lg, int scan) {
-  if (lg.display.helpShown) CloseHelpForMessageEditor(lg);
-  KeyerCommand(lg, scan);
-}
-void DeleteLast(Logger& lg, int) { EditorDeleteLastQso(lg); }
+void DeleteLast(Logger& lg, int) { AskToDeleteLastQso(lg); }
 void Increment(Logger& lg, int) { IncrementNumber(lg); }
-void Keyer(Logger& lg, int scan) { KeyerCommand(lg, scan); }
 void Check(Logger& lg, int) { CheckCall(lg); }
 void Help(Logger& lg, int) { ToggleHelp(lg); }
 void Down(Logger& lg, int) { BandDown(lg); }
@@ -72,31 +72,48 @@ void MoveCursor(Logger& lg, int scan) {
   SelectActiveField(lg);
 }
 
+// The keyer's operations.
+void FunctionKey(Logger& lg, int scan) { FunctionKeyMessage(lg, Ext(scan) - key::kF1 + 1); }
+void Auto(Logger& lg, int) { AutoCq(lg); }
+void Faster(Logger& lg, int) { StepSpeed(lg, SpeedChange::Faster); }
+void Slower(Logger& lg, int) { StepSpeed(lg, SpeedChange::Slower); }
+void Speed(Logger& lg, int) { EditSpeed(lg); }
+void Zero(Logger& lg, int) { EditZeroCharacter(lg); }
+void PttDelay(Logger& lg, int) { EditPttDelay(lg); }
+void Pause(Logger& lg, int) { EditAutoCqPause(lg); }
+void Keyboard(Logger& lg, int) { KeyboardSender(lg); }
+void MessageEditor(Logger& lg, int) {
+  if (lg.display.helpShown) CloseHelpForMessageEditor(lg);
+  EditMessages(lg);
+}
+void CqOrSearch(Logger& lg, int) { ToggleCqSearch(lg); }
+void Style(Logger& lg, int) { ToggleEnterStyle(lg); }
+
 constexpr auto kCommandKeys = std::to_array<CommandKey>({
     {key::kShiftTab, Gate::WriteLogOnly, Time},      {AltLetter('Q'), Gate::Always, Quit},
     {AltLetter('X'), Gate::Always, Quit},            {AltLetter('W'), Gate::Always, ClearQso},
     {AltLetter('E'), Gate::Always, EditLog},         {AltLetter('T'), Gate::CwOnly, MessageEditor},
     {AltLetter('Y'), Gate::RecentNotEmpty, DeleteLast}, {AltLetter('I'), Gate::Always, Increment},
-    {AltLetter('A'), Gate::CwOnly, Keyer},           {AltLetter('S'), Gate::CwOnly, Keyer},
+    {AltLetter('A'), Gate::CwOnly, Pause},           {AltLetter('S'), Gate::CwOnly, Speed},
     {AltLetter('D'), Gate::Always, Check},           {AltLetter('H'), Gate::Always, Help},
-    {AltLetter('K'), Gate::CwOnly, Keyer},           {AltLetter('L'), Gate::CwOnly, Keyer},
-    {AltLetter('C'), Gate::CwOnly, Keyer},           {key::kF11, Gate::CwOnly, Keyer},
+    {AltLetter('K'), Gate::CwOnly, Keyboard},        {AltLetter('L'), Gate::CwOnly, PttDelay},
+    {AltLetter('C'), Gate::CwOnly, CqOrSearch},      {key::kF11, Gate::CwOnly, CqOrSearch},
     {AltLetter('V'), Gate::Always, Down},            {key::kAltF1, Gate::Always, Down},
     {AltLetter('B'), Gate::Always, Up},              {key::kAltF2, Gate::Always, Up},
     {AltLetter('M'), Gate::Always, Mode},            {key::kCtrlF1, Gate::Always, Mode},
-    {key::kCtrlF2, Gate::Always, Mode},              {key::kF1, Gate::CwOnly, Keyer},
-    {key::kF2, Gate::CwOnly, Keyer},                 {key::kF3, Gate::CwOnly, Keyer},
-    {key::kF4, Gate::CwOnly, Keyer},                 {key::kF5, Gate::CwOnly, Keyer},
-    {key::kF6, Gate::CwOnly, Keyer},                 {key::kF7, Gate::CwOnly, Keyer},
-    {key::kF8, Gate::CwOnly, Keyer},                 {key::kF9, Gate::CwOnly, Keyer},
-    {key::kF10, Gate::CwOnly, Keyer},                {key::kHome, Gate::Always, MoveCursor},
-    {key::kUp, Gate::CwOnly, Keyer},                 {key::kAltF10, Gate::CwOnly, Keyer},
-    {key::kDown, Gate::CwOnly, Keyer},               {key::kAltF9, Gate::CwOnly, Keyer},
+    {key::kCtrlF2, Gate::Always, Mode},              {key::kF1, Gate::CwOnly, FunctionKey},
+    {key::kF2, Gate::CwOnly, FunctionKey},               {key::kF3, Gate::CwOnly, FunctionKey},
+    {key::kF4, Gate::CwOnly, FunctionKey},               {key::kF5, Gate::CwOnly, FunctionKey},
+    {key::kF6, Gate::CwOnly, FunctionKey},               {key::kF7, Gate::CwOnly, FunctionKey},
+    {key::kF8, Gate::CwOnly, FunctionKey},               {key::kF9, Gate::CwOnly, FunctionKey},
+    {key::kF10, Gate::CwOnly, Auto},                 {key::kHome, Gate::Always, MoveCursor},
+    {key::kUp, Gate::CwOnly, Faster},                {key::kAltF10, Gate::CwOnly, Faster},
+    {key::kDown, Gate::CwOnly, Slower},              {key::kAltF9, Gate::CwOnly, Slower},
     {key::kPgUp, Gate::HelpShown, PageUp},           {key::kPgDn, Gate::HelpShown, PageDown},
     {key::kLeft, Gate::Always, MoveCursor},          {key::kRight, Gate::Always, MoveCursor},
     {key::kEnd, Gate::Always, MoveCursor},           {key::kIns, Gate::Always, Ins},
-    {key::kDel, Gate::Always, Del},                  {key::kAlt0, Gate::CwOnly, Keyer},
-    {key::kF12, Gate::Always, F12},                  {key::kCtrlIns, Gate::OperatingCw, Keyer},
+    {key::kDel, Gate::Always, Del},                  {key::kAlt0, Gate::CwOnly, Zero},
+    {key::kF12, Gate::Always, F12},                  {key::kCtrlIns, Gate::OperatingCw, Style},
     {key::kAltIns, Gate::Always, AltIns},
 });
 
@@ -209,7 +226,7 @@ void BandDown(Logger& lg) { SetBand(lg, PreviousBand(lg.model.band)); }
 
 void BandUp(Logger& lg) { SetBand(lg, NextBand(lg.model.band)); }
 
-void SwitchMode(Logger& lg) { KeyerSetMode(lg, IsCwMode(lg) ? Mode::Ssb : Mode::Cw); }
+void SwitchMode(Logger& lg) { SetMode(lg, IsCwMode(lg) ? Mode::Ssb : Mode::Cw); }
 
 void RequestLogEditor(Logger& lg) {
   lg.entry.editRequest = true;
@@ -222,9 +239,9 @@ void SendAndMoveToNumber(Logger& lg) {
   ToNumberFieldIfCall(lg);
   if (!IsCwMode(lg)) return;
   if (lg.model.dupeFlag)
-    KeyerSend(lg, "@ " + std::string(KeyerMessage(lg, Message::WorkedBefore)));
+    SendMessage(lg, "@ " + std::string(MessageText(lg, Message::WorkedBefore)), true);
   else
-    KeyerSendCounted(lg, KeyerMessage(lg, Message::CallAndExchange));
+    SendCountedMessage(lg, MessageText(lg, Message::CallAndExchange));
 }
 
 void LogWithoutSending(Logger& lg) {
