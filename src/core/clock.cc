@@ -96,6 +96,15 @@ int MsToNextClockSecond(const Logger& lg) {
   return (100 - hundredths) * 10;
 }
 
+void PollShownClock(Logger& lg) {
+  if (!IsWriteLogMode(lg)) PollClock(lg);
+}
+
+int ShownClockWaitMs(const Logger& lg) {
+  constexpr int kHourMs = 3'600'000;
+  return IsWriteLogMode(lg) ? kHourMs : MsToNextClockSecond(lg);
+}
+
 void DrawClockTime(Logger& lg) {
   const ClockState& c = lg.clock;
   ShowTimePart(lg, kHourColumn, c.hourText);

@@ -23,6 +23,12 @@ void PollClock(Logger& lg);
 // system clock, reached within 10 ms after it and never before. The wait wakes once a second, not
 // every few milliseconds, and the seconds on screen are never late by more than that.
 int MsToNextClockSecond(const Logger& lg);
+// The clock poll of the keyer, between characters and in its key waits: WriteLog mode shows no
+// clock, so there it polls nothing.
+void PollShownClock(Logger& lg);
+// How long a keyer's wait for a typed key may sleep: to the clock's next second in operating mode;
+// in WriteLog mode only a key ends the wait.
+int ShownClockWaitMs(const Logger& lg);
 
 // The hour, minute and (operating mode) seconds on the entry line.
 void DrawClockTime(Logger& lg);

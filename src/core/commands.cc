@@ -5,12 +5,17 @@
 #include <string>
 
 #include "core/clock.h"
-#include "core/entry_hooks.h"
 #include "core/entry_line.h"
 #include "core/entry_time.h"
 #include "core/fixed_text.h"
 #include "core/logger.h"
 #include "core/offered_value.h"
+#include "editor/delete_last.h"
+#include "keyer/auto_cq.h"
+#include "keyer/keying.h"
+#include "keyer/message_editor.h"
+#include "keyer/messages.h"
+#include "keyer/settings_prompts.h"
 #include "platform/keys.h"
 #include "screen/draw.h"
 #include "screen/help_page.h"
@@ -26,7 +31,7 @@ enum class Gate : uint8_t { Always, CwOnly, WriteLogOnly, OperatingCw, HelpShown
 struct CommandKey {
   Key key;
   Gate gate;
-  void (*action)(Logger&, int scan);
+  void (*action)(Logger&);
 };
 
 std::string& ActiveText(Logger& lg) {
@@ -34,34 +39,11 @@ std::string& ActiveText(Logger& lg) {
 }
 int ActiveLength(Logger& lg) { return static_cast<int>(ActiveText(lg).size()); }
 
-void Quit(Logger& lg, int) { QuitDialog(lg); }
-void ClearQso(Logger& lg, int) { lg.entry.cycleResult = CycleResult::Clear; }
-void EditLog(Logger& lg, int) { RequestLogEditor(lg); }
-void MessageEditor(Logger& lg, int scan) {
-  if (lg.display.helpShown) CloseHelpForMessageEditor(lg);
-  KeyerCommand(lg, scan);
-}
-void DeleteLast(Logger& lg, int) { EditorDeleteLastQso(lg); }
-void Increment(Logger& lg, int) { IncrementNumber(lg); }
-void Keyer(Logger& lg, int scan) { KeyerCommand(lg, scan); }
-void Check(Logger& lg, int) { CheckCall(lg); }
-void Help(Logger& lg, int) { ToggleHelp(lg); }
-void Down(Logger& lg, int) { BandDown(lg); }
-void Up(Logger& lg, int) { BandUp(lg); }
-void Mode(Logger& lg, int) { SwitchMode(lg); }
-void PageUp(Logger& lg, int) { HelpPageUp(lg); }
-void PageDown(Logger& lg, int) { HelpPageDown(lg); }
-void Ins(Logger& lg, int) { SendAndMoveToNumber(lg); }
-void Del(Logger& lg, int) { DeleteAtCursor(lg); }
-void F12(Logger& lg, int) { LogWithoutSending(lg); }
-void AltIns(Logger& lg, int) { EditSentExchange(lg); }
-// As Ctrl+T: the time entry returns to the field the key came from, so that a number half typed
-// goes on in the number field.
-void Time(Logger& lg, int) { TimeEntry(lg); }
-void MoveCursor(Logger& lg, int scan) {
+void ClearQso(Logger& lg) { lg.entry.cycleResult = CycleResult::Clear; }
+void MoveCursor(Logger& lg, Key k) {
   int& cursor = lg.entry.cursor;
   if (lg.entry.activeField == Field::Number) EndOffer(lg.entry.numberOffered);
-  switch (Ext(scan)) {
+  switch (k) {
     case key::kHome: cursor = 1; break;
     case key::kLeft: cursor = cursor > 1 ? cursor - 1 : 1; break;
     case key::kRight:
@@ -71,33 +53,69 @@ void MoveCursor(Logger& lg, int scan) {
   }
   SelectActiveField(lg);
 }
+template <Key k>
+void Cursor(Logger& lg) { MoveCursor(lg, k); }
+template <int k>
+void FunctionKey(Logger& lg) { FunctionKeyMessage(lg, k); }
+void Faster(Logger& lg) { StepSpeed(lg, SpeedChange::Faster); }
+void Slower(Logger& lg) { StepSpeed(lg, SpeedChange::Slower); }
+void MessageEditor(Logger& lg) {
+  if (lg.display.helpShown) CloseHelpForMessageEditor(lg);
+  EditMessages(lg);
+}
 
+// Shift+Tab does as Ctrl+T: the time entry returns to the field the key came from, so that a
+// number half typed goes on in the number field.
 constexpr auto kCommandKeys = std::to_array<CommandKey>({
-    {key::kShiftTab, Gate::WriteLogOnly, Time},      {AltLetter('Q'), Gate::Always, Quit},
-    {AltLetter('X'), Gate::Always, Quit},            {AltLetter('W'), Gate::Always, ClearQso},
-    {AltLetter('E'), Gate::Always, EditLog},         {AltLetter('T'), Gate::CwOnly, MessageEditor},
-    {AltLetter('Y'), Gate::RecentNotEmpty, DeleteLast}, {AltLetter('I'), Gate::Always, Increment},
-    {AltLetter('A'), Gate::CwOnly, Keyer},           {AltLetter('S'), Gate::CwOnly, Keyer},
-    {AltLetter('D'), Gate::Always, Check},           {AltLetter('H'), Gate::Always, Help},
-    {AltLetter('K'), Gate::CwOnly, Keyer},           {AltLetter('L'), Gate::CwOnly, Keyer},
-    {AltLetter('C'), Gate::CwOnly, Keyer},           {key::kF11, Gate::CwOnly, Keyer},
-    {AltLetter('V'), Gate::Always, Down},            {key::kAltF1, Gate::Always, Down},
-    {AltLetter('B'), Gate::Always, Up},              {key::kAltF2, Gate::Always, Up},
-    {AltLetter('M'), Gate::Always, Mode},            {key::kCtrlF1, Gate::Always, Mode},
-    {key::kCtrlF2, Gate::Always, Mode},              {key::kF1, Gate::CwOnly, Keyer},
-    {key::kF2, Gate::CwOnly, Keyer},                 {key::kF3, Gate::CwOnly, Keyer},
-    {key::kF4, Gate::CwOnly, Keyer},                 {key::kF5, Gate::CwOnly, Keyer},
-    {key::kF6, Gate::CwOnly, Keyer},                 {key::kF7, Gate::CwOnly, Keyer},
-    {key::kF8, Gate::CwOnly, Keyer},                 {key::kF9, Gate::CwOnly, Keyer},
-    {key::kF10, Gate::CwOnly, Keyer},                {key::kHome, Gate::Always, MoveCursor},
-    {key::kUp, Gate::CwOnly, Keyer},                 {key::kAltF10, Gate::CwOnly, Keyer},
-    {key::kDown, Gate::CwOnly, Keyer},               {key::kAltF9, Gate::CwOnly, Keyer},
-    {key::kPgUp, Gate::HelpShown, PageUp},           {key::kPgDn, Gate::HelpShown, PageDown},
-    {key::kLeft, Gate::Always, MoveCursor},          {key::kRight, Gate::Always, MoveCursor},
-    {key::kEnd, Gate::Always, MoveCursor},           {key::kIns, Gate::Always, Ins},
-    {key::kDel, Gate::Always, Del},                  {key::kAlt0, Gate::CwOnly, Keyer},
-    {key::kF12, Gate::Always, F12},                  {key::kCtrlIns, Gate::OperatingCw, Keyer},
-    {key::kAltIns, Gate::Always, AltIns},
+    {key::kShiftTab, Gate::WriteLogOnly, TimeEntry},
+    {AltLetter('Q'), Gate::Always, QuitDialog},
+    {AltLetter('X'), Gate::Always, QuitDialog},
+    {AltLetter('W'), Gate::Always, ClearQso},
+    {AltLetter('E'), Gate::Always, RequestLogEditor},
+    {AltLetter('T'), Gate::CwOnly, MessageEditor},
+    {AltLetter('Y'), Gate::RecentNotEmpty, AskToDeleteLastQso},
+    {AltLetter('I'), Gate::Always, IncrementNumber},
+    {AltLetter('A'), Gate::CwOnly, EditAutoCqPause},
+    {AltLetter('S'), Gate::CwOnly, EditSpeed},
+    {AltLetter('D'), Gate::Always, CheckCall},
+    {AltLetter('H'), Gate::Always, ToggleHelp},
+    {AltLetter('K'), Gate::CwOnly, KeyboardSender},
+    {AltLetter('L'), Gate::CwOnly, EditPttDelay},
+    {AltLetter('C'), Gate::CwOnly, ToggleCqSearch},
+    {key::kF11, Gate::CwOnly, ToggleCqSearch},
+    {AltLetter('V'), Gate::Always, BandDown},
+    {key::kAltF1, Gate::Always, BandDown},
+    {AltLetter('B'), Gate::Always, BandUp},
+    {key::kAltF2, Gate::Always, BandUp},
+    {AltLetter('M'), Gate::Always, SwitchMode},
+    {key::kCtrlF1, Gate::Always, SwitchMode},
+    {key::kCtrlF2, Gate::Always, SwitchMode},
+    {key::kF1, Gate::CwOnly, FunctionKey<1>},
+    {key::kF2, Gate::CwOnly, FunctionKey<2>},
+    {key::kF3, Gate::CwOnly, FunctionKey<3>},
+    {key::kF4, Gate::CwOnly, FunctionKey<4>},
+    {key::kF5, Gate::CwOnly, FunctionKey<5>},
+    {key::kF6, Gate::CwOnly, FunctionKey<6>},
+    {key::kF7, Gate::CwOnly, FunctionKey<7>},
+    {key::kF8, Gate::CwOnly, FunctionKey<8>},
+    {key::kF9, Gate::CwOnly, FunctionKey<9>},
+    {key::kF10, Gate::CwOnly, AutoCq},
+    {key::kHome, Gate::Always, Cursor<key::kHome>},
+    {key::kUp, Gate::CwOnly, Faster},
+    {key::kAltF10, Gate::CwOnly, Faster},
+    {key::kDown, Gate::CwOnly, Slower},
+    {key::kAltF9, Gate::CwOnly, Slower},
+    {key::kPgUp, Gate::HelpShown, HelpPageUp},
+    {key::kPgDn, Gate::HelpShown, HelpPageDown},
+    {key::kLeft, Gate::Always, Cursor<key::kLeft>},
+    {key::kRight, Gate::Always, Cursor<key::kRight>},
+    {key::kEnd, Gate::Always, Cursor<key::kEnd>},
+    {key::kIns, Gate::Always, SendAndMoveToNumber},
+    {key::kDel, Gate::Always, DeleteAtCursor},
+    {key::kAlt0, Gate::CwOnly, EditZeroCharacter},
+    {key::kF12, Gate::Always, LogWithoutSending},
+    {key::kCtrlIns, Gate::OperatingCw, ToggleEnterStyle},
+    {key::kAltIns, Gate::Always, EditSentExchange},
 });
 
 bool GateOpen(const Logger& lg, Gate gate) {
@@ -184,7 +202,7 @@ void ClearEntryWhileSending(Logger& lg) {
 void HandleCommandKey(Logger& lg, int scanCode) {
   for (const CommandKey& command : kCommandKeys) {
     if (command.key != Ext(scanCode)) continue;
-    if (GateOpen(lg, command.gate)) command.action(lg, scanCode);
+    if (GateOpen(lg, command.gate)) command.action(lg);
     return;
   }
 }
@@ -192,7 +210,7 @@ void HandleCommandKey(Logger& lg, int scanCode) {
 void EditEntryLineKey(Logger& lg, int scanCode) {
   switch (Ext(scanCode)) {
     case AltLetter('W'): ClearEntryWhileSending(lg); break;
-    case key::kHome: case key::kLeft: case key::kRight: case key::kEnd: MoveCursor(lg, scanCode); break;
+    case key::kHome: case key::kLeft: case key::kRight: case key::kEnd: MoveCursor(lg, Ext(scanCode)); break;
     case key::kDel: DeleteAtCursor(lg); break;
     default: break;
   }
@@ -209,7 +227,7 @@ void BandDown(Logger& lg) { SetBand(lg, PreviousBand(lg.model.band)); }
 
 void BandUp(Logger& lg) { SetBand(lg, NextBand(lg.model.band)); }
 
-void SwitchMode(Logger& lg) { KeyerSetMode(lg, IsCwMode(lg) ? Mode::Ssb : Mode::Cw); }
+void SwitchMode(Logger& lg) { SetMode(lg, IsCwMode(lg) ? Mode::Ssb : Mode::Cw); }
 
 void RequestLogEditor(Logger& lg) {
   lg.entry.editRequest = true;
@@ -222,9 +240,9 @@ void SendAndMoveToNumber(Logger& lg) {
   ToNumberFieldIfCall(lg);
   if (!IsCwMode(lg)) return;
   if (lg.model.dupeFlag)
-    KeyerSend(lg, "@ " + std::string(KeyerMessage(lg, Message::WorkedBefore)));
+    SendMessage(lg, "@ " + std::string(MessageText(lg, Message::WorkedBefore)), true);
   else
-    KeyerSendCounted(lg, KeyerMessage(lg, Message::CallAndExchange));
+    SendCountedMessage(lg, MessageText(lg, Message::CallAndExchange));
 }
 
 void LogWithoutSending(Logger& lg) {

@@ -1,5 +1,6 @@
 // The command keys of the entry line: the extended keys (Alt, Ctrl, function and cursor keys) that
-// arrive as 0 and a scan code, and the actions of the logging core among them.
+// arrive as 0 and a scan code, each led by one table to the entry's, the keyer's or the log editor's
+// operation, and the actions of the logging core among them.
 #pragma once
 
 #include "core/band.h"

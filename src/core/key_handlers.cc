@@ -1,6 +1,5 @@
 #include "core/key_handlers.h"
 
-#include "core/entry_hooks.h"
 #include "core/entry_line.h"
 #include "core/logger.h"
 
@@ -14,7 +13,7 @@ void ApplyKeyHandler(Logger& lg, uint8_t ch) {
     case KeyHandler::FieldSwitch: SwitchField(lg); break;
     case KeyHandler::PendingEnter: e.pendingCommand = PendingCommand::Enter; break;
     case KeyHandler::Sidetone:
-      if (IsCwMode(lg)) KeyerToggleSidetone(lg);
+      if (IsCwMode(lg)) lg.keyer.settings.sidetoneOn = !lg.keyer.settings.sidetoneOn;
       break;
     case KeyHandler::Stop: e.stopFlag = true; break;
     case KeyHandler::PendingQuery: e.pendingCommand = PendingCommand::Quote; break;

@@ -6,11 +6,11 @@
 #include "core/accounting.h"
 #include "core/clock.h"
 #include "core/commands.h"
-#include "core/entry_hooks.h"
 #include "core/entry_line.h"
 #include "core/entry_time.h"
 #include "core/key_handlers.h"
 #include "core/logger.h"
+#include "editor/log_editor.h"
 #include "keyer/device_keying.h"
 #include "keyer/messages.h"
 #include "platform/keys.h"
@@ -23,8 +23,8 @@ namespace euhfc {
 namespace {
 
 
-void Send(Logger& lg, Message message) { KeyerSend(lg, KeyerMessage(lg, message)); }
-void SendWithBlank(Logger& lg, Message message) { KeyerSend(lg, " " + std::string(KeyerMessage(lg, message))); }
+void Send(Logger& lg, Message message) { SendStoredMessage(lg, message); }
+void SendWithBlank(Logger& lg, Message message) { SendPendingMessage(lg, message); }
 
 bool LoggableState(Logger& lg) { return IsComplete(EntryStateValue(lg)); }
 
@@ -108,7 +108,7 @@ void DispatchCharacter(Logger& lg, uint8_t ch) {
     case key::kEsc: ClearActiveField(lg); break;
     case key::kCtrlEnter: CtrlEnterAction(lg); break;
     case key::kEnter: EnterAction(lg); break;
-    case '"': case '\'': KeyerSend(lg, "\""); break;
+    case '"': case '\'': SendMessage(lg, "\"", true); break;
     case '*': ToggleHalfBaud(lg); break;  // CW only
     case '+': SendAndLog(lg, Message::ThanksAndCall); break;
     case '-': case '_': SendAndLog(lg, Message::ThanksAndExchange); break;
@@ -120,7 +120,7 @@ void DispatchCharacter(Logger& lg, uint8_t ch) {
 }
 
 // Enter in the ENTER sending style: message k to the sender and counted.
-void SendCounted(Logger& lg, Message message) { KeyerSendCounted(lg, KeyerMessage(lg, message)); }
+void SendCounted(Logger& lg, Message message) { SendCountedMessage(lg, MessageText(lg, message)); }
 
 // Call and number given: the exchange (or the confirmation) in the ENTER style in CW, then logging
 // once enough has been sent.
@@ -162,7 +162,7 @@ void EnterAction(Logger& lg) {
     case EntryCode::CqCall:
       ToNumberFieldIfCall(lg);
       if (enterStyle && lg.model.dupeFlag)
-        KeyerSend(lg, "@ " + std::string(KeyerMessage(lg, Message::WorkedBefore)));
+        SendMessage(lg, "@ " + std::string(MessageText(lg, Message::WorkedBefore)), true);
       else if (enterStyle)
         SendCounted(lg, Message::CallAndExchange);
       break;
@@ -263,7 +263,7 @@ void QsoCycle(Logger& lg) {
   }
   if (e.editRequest && !lg.model.recentList.empty()) {
     lg.clock.redisplayHour = true;
-    EditorRunLogEditor(lg);
+    RunLogEditor(lg);
   }
   if (e.cycleResult == CycleResult::Log) LogQso(lg);
 }

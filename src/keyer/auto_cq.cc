@@ -2,15 +2,15 @@
 
 #include "core/clock.h"
 #include "core/entry_line.h"
+#include "core/key_handlers.h"
 #include "core/logger.h"
 #include "keyer/cw_draw.h"
 #include "keyer/device_keying.h"
-#include "keyer/entry_link.h"
 #include "keyer/keying.h"
 #include "keyer/messages.h"
-#include "screen/help_page.h"
 #include "platform/cw_device.h"
 #include "platform/keys.h"
+#include "screen/help_page.h"
 #include "setup/quit.h"
 
 namespace euhfc {
@@ -31,11 +31,11 @@ void PauseKey(Logger& lg) {
     else if (k == key::kDown || k == key::kAltF9)
       StepSpeed(lg, SpeedChange::Slower);
     else
-      StopFlagOf(lg) = true;
+      lg.entry.stopFlag = true;
     return;
   }
-  StopFlagOf(lg) = true;
-  if (c >= key::kBackspace && c <= 'Z') HandleEntryCharacter(lg, c);
+  lg.entry.stopFlag = true;
+  if (c >= key::kBackspace && c <= 'Z') ApplyKeyHandler(lg, c);
 }
 
 // Up to 100 steps of the pause value in ms; a stop that came during the message still lets one
@@ -44,9 +44,9 @@ void AutoCqPause(Logger& lg) {
   StartKeyingClock(lg);
   for (int i = 0; i < kPauseSteps; ++i) {
     KeyingWait(lg, lg.keyer.settings.autoCqPause);
-    PollClockForKeyer(lg);
+    PollShownClock(lg);
     if (KeyPressed(lg.platform)) PauseKey(lg);
-    if (StopFlagOf(lg)) return;
+    if (lg.entry.stopFlag) return;
   }
 }
 
@@ -94,7 +94,7 @@ void SenderKey(Logger& lg, uint8_t c, SenderKeys& state) {
     KeyingWait(lg, 3 * unit);
   } else if (c == '+' || c == '=') {
     SendKeyboardMessage(lg, Message::ThanksAndCall);
-    if (IsComplete(EntryStateValue(lg)) && !StopFlagOf(lg)) {
+    if (IsComplete(EntryStateValue(lg)) && !lg.entry.stopFlag) {
       lg.entry.cycleResult = CycleResult::Log;
       state.done = true;
     }
@@ -113,14 +113,14 @@ void AutoCq(Logger& lg) {
   lg.keyer.autoCqRunning = true;
   SetCqSearch(lg, CqSearch::Cq);
   DrawFunctionKeyLabel(lg, 10, color::kWhite);
-  ReturnToActiveField(lg);
+  SelectActiveField(lg);
   do {
     SendStoredMessage(lg, Message::AutoCq);
     AutoCqPause(lg);
-  } while (!StopFlagOf(lg));
+  } while (!lg.entry.stopFlag);
   lg.keyer.autoCqRunning = false;
   DrawFunctionKeyLabel(lg, 10, color::kCyan);
-  ReturnToActiveField(lg);
+  SelectActiveField(lg);
 }
 
 void KeyboardSender(Logger& lg) {
@@ -130,7 +130,7 @@ void KeyboardSender(Logger& lg) {
   lg.keyer.keyboardUnit = kSpeedTable[lg.keyer.settings.speedStep].unitMs;
   SenderKeys state;
   while (!state.done) {
-    while (!lg.platform.waitForKey(KeyerClockWaitMs(lg))) PollClockForKeyer(lg);
+    while (!lg.platform.waitForKey(ShownClockWaitMs(lg))) PollShownClock(lg);
     const uint8_t c = UpperCase(ReadKey(lg.platform));
     if (c == 0)
       SenderExtendedKey(lg, Ext(ReadKey(lg.platform)), state);

@@ -5,7 +5,6 @@
 #include "core/entry_line.h"
 #include "core/logger.h"
 #include "keyer/cw_draw.h"
-#include "keyer/entry_link.h"
 #include "keyer/keying.h"
 #include "keyer/messages.h"
 #include "screen/boxes.h"
@@ -54,7 +53,7 @@ void SetCqSearch(Logger& lg, CqSearch value) {
     WriteAt(lg.screen, 67, 24, "  CQ  ", color::kWhite, color::kBlack);
   else
     WriteAt(lg.screen, 67, 24, "Search", color::kLightGrey, color::kBlack);
-  ReturnToActiveField(lg);
+  SelectActiveField(lg);
 }
 
 void ToggleCqSearch(Logger& lg) {
@@ -75,7 +74,7 @@ void DrawStyleBox(Logger& lg) {
   WriteAt(s, 66, 24, "       ", color::kCyan, color::kBlack);
   WriteAt(s, 70, 25, "DOVA", color::kWhite, color::kBlack);
   WriteAt(s, 75, 24, "   ", color::kCyan, color::kBlack);
-  ReturnToActiveField(lg);
+  SelectActiveField(lg);
 }
 
 void DrawFunctionKeyBar(Logger& lg) {
@@ -85,7 +84,7 @@ void DrawFunctionKeyBar(Logger& lg) {
     WriteAt(s, box.column + 1, kBarTop, box.name, color::kCyan, color::kBlack);
     WriteAt(s, box.column + 1, kBarTop + 1, box.label, color::kCyan, color::kBlack);
   }
-  ReturnToActiveField(lg);
+  SelectActiveField(lg);
 }
 
 void DrawFunctionKeyLabel(Logger& lg, int k, int color) {
@@ -101,7 +100,7 @@ void DrawSenderLabel(Logger& lg, bool keyboard) {
     WriteAt(lg.screen, 54, 22, "FuncKeys sender:", color::kCyan, color::kBlack);
     StepSpeed(lg, SpeedChange::None);
   }
-  ReturnToActiveField(lg);
+  SelectActiveField(lg);
 }
 
 void DrawHalfBaudArea(Logger& lg, int color) {
@@ -113,7 +112,7 @@ void ToggleHalfBaud(Logger& lg) {
   if (!IsCwMode(lg)) return;
   lg.keyer.settings.halfBaud = !lg.keyer.settings.halfBaud;
   DrawHalfBaudArea(lg, color::kCyan);
-  ReturnToActiveField(lg);
+  SelectActiveField(lg);
 }
 
 void ToggleEnterStyle(Logger& lg) {
@@ -128,19 +127,19 @@ void SetMode(Logger& lg, Mode m) {
   ClearArea(lg.screen, 1, 23, kScreenCols, 25, color::kBlack);
   if (IsCwMode(lg)) {
     // Nothing is keyed in WriteLog mode: the bar, the style box and the sender stay empty there.
-    if (IsOperatingMode(lg)) {
+    if (!IsWriteLogMode(lg)) {
       DrawFunctionKeyBar(lg);
       DrawStyleBox(lg);
     }
     SetCqSearch(lg, CqSearch::Search);
     ClearArea(lg.screen, 53, 21, kScreenCols, 22, color::kBlack);
-    if (IsOperatingMode(lg)) DrawSenderLabel(lg, false);
+    if (!IsWriteLogMode(lg)) DrawSenderLabel(lg, false);
   } else {
     lg.keyer.settings.halfBaud = false;
     ClearArea(lg.screen, 53, 21, kScreenCols, 22, color::kBlue);
   }
   lg.entry.cycleResult = CycleResult::Restart;
-  ReturnToActiveField(lg);
+  SelectActiveField(lg);
 }
 
 }  // namespace euhfc

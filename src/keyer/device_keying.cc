@@ -5,8 +5,9 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "core/clock.h"
+#include "core/entry_line.h"
 #include "core/logger.h"
-#include "keyer/entry_link.h"
 #include "keyer/keying.h"
 #include "keyer/messages.h"
 #include "keyer/morse.h"
@@ -44,14 +45,14 @@ struct RunQueue {
 
 void ApplyNews(Logger& lg, CwDevice& d) {
   const CwDeviceNews news = d.news();
-  if (news.breakIn) StopFlagOf(lg) = true;
+  if (news.breakIn) lg.entry.stopFlag = true;
   if (news.potWpm == 0) return;
   KeyerSettings& s = lg.keyer.settings;
   s.speedStep = static_cast<uint8_t>(StepOfWpm(news.potWpm));
   s.unit = kSpeedTable[s.speedStep].unitMs;
   d.setSpeed(UnitWpm(s.unit));
   DrawSpeed(lg);
-  ReturnToActiveField(lg);
+  SelectActiveField(lg);
 }
 
 }  // namespace
@@ -110,25 +111,25 @@ void DeviceSendMessage(Logger& lg, std::string text, bool watch) {
     }
   }
   runs.Flush();
-  StopFlagOf(lg) = false;
+  lg.entry.stopFlag = false;
   // A device that stops answering (unplugged, a lost echo) ends the message when it would have ended
   // at the latest, so that the QSO cycle goes on.
   const int64_t giveUp = lg.platform.monotonicMicros() + runs.longestMicros + int64_t{s.pttDelayMs} * 1000 + kSlackMicros;
-  while (!StopFlagOf(lg) && d.sending() && lg.platform.monotonicMicros() < giveUp) {
+  while (!lg.entry.stopFlag && d.sending() && lg.platform.monotonicMicros() < giveUp) {
     if (watch && KeyPressed(lg.platform)) {
-      CallChangedOf(lg) = false;
+      lg.entry.callChanged = false;
       WatchedKey(lg, timing);
-      if (CallChangedOf(lg)) RefreshCallForKeyer(lg);
-      CallChangedOf(lg) = false;
+      if (lg.entry.callChanged) RefreshCallDisplay(lg);
+      lg.entry.callChanged = false;
     } else if (watch) {
       (void)lg.platform.waitForKey(kWaitStepMs);
     } else {
       Delay(lg.platform, kWaitStepMs);
     }
     ApplyNews(lg, d);
-    PollClockForKeyer(lg);
+    PollShownClock(lg);
   }
-  if (StopFlagOf(lg)) d.stop();
+  if (lg.entry.stopFlag) d.stop();
 }
 
 void DeviceKeyTyped(Logger& lg, uint8_t ch, int unit) {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "core/entry_line.h"
 #include "core/logger.h"
 #include "keyer/cw_draw.h"
-#include "keyer/entry_link.h"
 #include "keyer/messages.h"
 #include "platform/files.h"
 #include "platform/keys.h"
@@ -111,7 +111,7 @@ void RestoreRightSide(Logger& lg) {
   ClearArea(lg.screen, 54, 1, kScreenCols, 1, color::kBlack);
   WriteAt(lg.screen, 67, 1, "Alt+H = HELP", color::kLightGrey, color::kBlack);
   ClearArea(lg.screen, 54, 2, kScreenCols, 20, color::kBlue);
-  ReturnToActiveField(lg);
+  SelectActiveField(lg);
 }
 
 }  // namespace

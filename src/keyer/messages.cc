@@ -1,14 +1,15 @@
 #include "keyer/messages.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/entry_line.h"
 #include "core/logger.h"
 #include "keyer/cw_draw.h"
 #include "keyer/device_keying.h"
-#include "keyer/entry_link.h"
 #include "keyer/keying.h"
 #include "platform/files.h"
+#include "platform/keys.h"
 
 namespace euhfc {
 
@@ -41,7 +42,7 @@ void InsertAfter(std::string& text, size_t at, std::string_view what) {
 
 // "@": the call field as it is at each character, so that what is typed meanwhile is keyed too.
 void KeyCallField(Logger& lg, SendTiming& timing, bool watch) {
-  for (size_t j = 0; j < lg.entry.callField.size() && !StopFlagOf(lg); ++j)
+  for (size_t j = 0; j < lg.entry.callField.size() && !lg.entry.stopFlag; ++j)
     KeyCharacter(lg, static_cast<uint8_t>(lg.entry.callField[j]), timing, watch);
   UnitWait(lg, timing, watch);
 }
@@ -142,10 +143,10 @@ void SendMessage(Logger& lg, std::string_view original, bool watch) {
   // A text of blanks only (an empty message behind the word space of a pending command) would key
   // the PTT for nothing.
   const bool nothingToSend = unexpanded.find_first_not_of(' ') == std::string::npos;
-  if (!IsCwMode(lg) || nothingToSend || !IsOperatingMode(lg)) return;
+  if (!IsCwMode(lg) || nothingToSend || IsWriteLogMode(lg)) return;
   if (KeyerDeviceOf(lg) == nullptr) StartTransmission(lg);  // a keyer device keys its own PTT lead
   SetQsoStateFromText(lg, unexpanded);
-  PendingCommandOf(lg) = PendingCommand::None;
+  lg.entry.pendingCommand = PendingCommand::None;
   std::string text = ExpandMessage(unexpanded, lg.station.ownCall, lg.station.sentExchange,
                                    lg.keyer.settings.zeroCharacter);
   if (KeyerDeviceOf(lg) != nullptr) {
@@ -153,9 +154,21 @@ void SendMessage(Logger& lg, std::string_view original, bool watch) {
     return;
   }
   SendTiming timing = StartTiming(lg.keyer.settings);
-  StopFlagOf(lg) = false;
-  for (size_t i = 0; i < text.size() && !StopFlagOf(lg); ++i) SendTextCharacter(lg, text, i, timing, watch);
+  lg.entry.stopFlag = false;
+  for (size_t i = 0; i < text.size() && !lg.entry.stopFlag; ++i) SendTextCharacter(lg, text, i, timing, watch);
   EndTransmission(lg);
+}
+
+void SendCountedMessage(Logger& lg, std::string_view text) {
+  const int before = lg.entry.qsoSendCount;
+  SendMessage(lg, text, true);
+  lg.entry.qsoSendCount = std::max(before, lg.entry.qsoSendCount) + 1;
+}
+
+std::string_view MessageText(const Logger& lg, Message m) {
+  const int k = static_cast<int>(m);
+  if (k < 1 || k > kMessageCount) return {};
+  return lg.keyer.messages.text[static_cast<size_t>(k)];
 }
 
 void SendStoredMessage(Logger& lg, Message m) {

@@ -33,6 +33,12 @@ std::string ExpandMessage(std::string_view text, std::string_view ownCall, std::
 // Sends one message text: only in CW, in operating mode and when the text is not empty. With watch,
 // keys typed meanwhile are handled between units. Callers read the StopFlag afterwards.
 void SendMessage(Logger& lg, std::string_view text, bool watch);
+// Sends an exchange message of the QSO in hand (Enter in the ENTER style, Ins) and counts it in
+// QsoSendCount. A TEST or DE in the text does not take back what the QSO had counted before it, so
+// a confirmation that holds TEST still logs.
+void SendCountedMessage(Logger& lg, std::string_view text);
+// The text of a CW message; empty for a number outside the messages.
+std::string_view MessageText(const Logger& lg, Message m);
 // A stored message with watch on.
 void SendStoredMessage(Logger& lg, Message m);
 // A pending command's message: a blank (a word space) and the message, watch on.

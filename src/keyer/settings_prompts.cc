@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "core/entry_line.h"
 #include "core/logger.h"
 #include "core/offered_value.h"
 #include "keyer/cw_draw.h"
-#include "keyer/entry_link.h"
 #include "keyer/keying.h"
 #include "keyer/messages.h"
 #include "platform/keys.h"
@@ -55,7 +55,7 @@ bool MoveCursor(Key k, int& p, int first, int last) {
 void CloseRow21Prompt(Logger& lg, int right, int halfBaudColor) {
   ClearArea(lg.screen, 54, 21, right, 21, color::kBlack);
   if (lg.keyer.settings.halfBaud) WriteAt(lg.screen, 54, 21, "Half-baud sending", halfBaudColor, color::kBlack);
-  ReturnToActiveField(lg);
+  SelectActiveField(lg);
 }
 
 void ShowField(Logger& lg, int left, int right, int row, const std::string& text, int cursorCol, int fg,

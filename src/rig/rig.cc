@@ -7,7 +7,7 @@
 #include "core/commands.h"
 #include "core/entry_line.h"
 #include "core/logger.h"
-#include "core/entry_hooks.h"
+#include "keyer/messages.h"
 #include "rig/rig_daemon.h"
 #include "screen/draw.h"
 #include "screen/operating_screen.h"
@@ -113,7 +113,7 @@ bool FollowRadio(Logger& lg) {
     changed = true;
   }
   if (rig.radioMode && *rig.radioMode != lg.model.mode) {
-    KeyerSetMode(lg, *rig.radioMode);
+    SetMode(lg, *rig.radioMode);
     changed = true;
   }
   if (IsContestBand(band))

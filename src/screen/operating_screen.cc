@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "core/entry_hooks.h"
 #include "core/entry_line.h"
 #include "core/fixed_text.h"
 #include "core/logger.h"
+#include "keyer/messages.h"
 #include "screen/boxes.h"
 #include "screen/draw.h"
 
@@ -111,7 +111,7 @@ void DrawOperatingScreen(Logger& lg) {
   DrawScoreTable(lg);
   DrawRecentList(lg);
   DrawEntryLine(lg);
-  KeyerSetMode(lg, lg.model.mode);
+  SetMode(lg, lg.model.mode);
 }
 
 void DrawScoreTable(Logger& lg) {

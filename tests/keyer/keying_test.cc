@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "keyer/keyer_fixture.h"
-#include "keyer/entry_link.h"
 #include "platform/keying_lines.h"
 
 namespace euhfc::test {
@@ -172,7 +171,7 @@ TEST(KeyCharacter, EscDuringTheFirstDashOfQFinishesTheCharacter) {
   SelectKeyingPort(rig.lg(), 1);
   SendTiming t = StartTiming(rig.lg().keyer.settings);
   KeyCharacter(rig.lg(), 'Q', t, true);
-  EXPECT_TRUE(StopFlagOf(rig.lg()));
+  EXPECT_TRUE(rig.lg().entry.stopFlag);
   // Q = dash dash dot dash: 3+1+3+1+1+1+3+1 units, then 2 more.
   EXPECT_DOUBLE_EQ(rig.NowMs(), 16 * 40);
   EXPECT_EQ(rig.headless.portWrites.size(), 9u);
@@ -196,8 +195,8 @@ TEST(KeyCharacter, WatchedFunctionKeysQueueTheLastOne) {
   SelectKeyingPort(rig.lg(), 1);
   SendTiming t = StartTiming(rig.lg().keyer.settings);
   KeyCharacter(rig.lg(), 'O', t, true);
-  EXPECT_EQ(PendingCommandOf(rig.lg()), PendingCommand::Ins);
-  EXPECT_FALSE(StopFlagOf(rig.lg()));
+  EXPECT_EQ(rig.lg().entry.pendingCommand, PendingCommand::Ins);
+  EXPECT_FALSE(rig.lg().entry.stopFlag);
 }
 
 TEST(SendTimingRules, HalfBaudPlusAndMinus) {

@@ -105,15 +105,18 @@ TEST(EntryCommandSession, BandKeysWrapAndModeKeysSwitch) {
   EXPECT_EQ(s.Text(8, 21, 2), "SB");
   EXPECT_EQ(s.Text(20, 21, 6), "DL1ABC");  // the typed call stays
   EXPECT_EQ(s.Bg(60, 22), 1);              // the CW status rows turn blue in SSB
-  TempFolder back;
-  EntrySession b;
-  b.mode = Mode::Ssb;
-  b.cqSearch = CqSearch::Cq;
-  b.Run("CTRL_F1");
-  EXPECT_EQ(b.logger->model.mode, Mode::Cw);
-  EXPECT_EQ(b.logger->entry.cqSearch, CqSearch::Search);
-  EXPECT_EQ(b.Text(8, 21, 2), "CW");
-  EXPECT_EQ(b.Bg(60, 22), 0);
+  for (const char* modeKey : {"CTRL_F1", "CTRL_F2", "ALT_M"}) {
+    SCOPED_TRACE(modeKey);
+    TempFolder back;
+    EntrySession b;
+    b.mode = Mode::Ssb;
+    b.cqSearch = CqSearch::Cq;
+    b.Run(modeKey);
+    EXPECT_EQ(b.logger->model.mode, Mode::Cw);
+    EXPECT_EQ(b.logger->entry.cqSearch, CqSearch::Search);
+    EXPECT_EQ(b.Text(8, 21, 2), "CW");
+    EXPECT_EQ(b.Bg(60, 22), 0);
+  }
 }
 
 TEST(EntryCommandSession, CursorKeysEditInsideTheCallField) {

@@ -138,6 +138,22 @@ TEST(KeyerMessagesSession, DovaStyleLogsAtOnceWithoutKeying) {
   EXPECT_EQ(s.Qsos().size(), 1u);
 }
 
+TEST(KeyerMessagesSession, EachSpeedKeyStepsOneWayFrom24WpM) {
+  struct Case {
+    const char* keys;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"UP", " 26 WpM"}, {"ALT_F10", " 26 WpM"}, {"DOWN", " 22 WpM"}, {"ALT_F9", " 22 WpM"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    KeyerSession s;
+    s.texts = kTexts;
+    s.Start(std::string(kToOperatingScreen) + c.keys);
+    EXPECT_EQ(s.Text(70, 22, 7), c.shown);
+  }
+}
+
 TEST(KeyerMessagesSession, SpeedKeysAndHalfBaudOnTheOperatingScreen) {
   KeyerSession s;
   s.texts = kTexts;
