@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/clock.h"
+#include "core/commands.h"
+#include "core/entry_line.h"
+#include "core/key_handlers.h"
 #include "core/logger.h"
 #include "keyer/cw_draw.h"
 #include "keyer/device_keying.h"
-#include "keyer/entry_link.h"
 #include "keyer/morse.h"
 #include "platform/cw_device.h"
 #include "platform/keying_lines.h"
+#include "platform/keys.h"
 
 namespace euhfc {
 
@@ -161,7 +165,7 @@ void WatchKeyboard(Logger& lg, SendTiming& timing, bool watch) {
 // poll and a watched key never move an edge. A character's first element starts from when the work
 // between characters has ended: it lengthens the gap, never shortens the element.
 void KeyCharacter(Logger& lg, uint8_t ch, SendTiming& timing, bool watch) {
-  CallChangedOf(lg) = false;
+  lg.entry.callChanged = false;
   if (ch < kMorseFirstCode || ch > kLastMessageCode) return;
   const std::string_view elements = MorseElements(lg.keyer.morse, ch);
   if (!elements.empty()) {
@@ -177,12 +181,12 @@ void KeyCharacter(Logger& lg, uint8_t ch, SendTiming& timing, bool watch) {
     if (i + 1 < elements.size()) KeyDown(lg);
     WatchKeyboard(lg, timing, watch);
   }
-  PollClockForKeyer(lg);
+  PollShownClock(lg);
   UnitWait(lg, timing, watch);
   UnitWait(lg, timing, watch);
-  if (CallChangedOf(lg)) {
-    RefreshCallForKeyer(lg);
-    CallChangedOf(lg) = false;
+  if (lg.entry.callChanged) {
+    RefreshCallDisplay(lg);
+    lg.entry.callChanged = false;
   }
 }
 
@@ -211,7 +215,7 @@ void StepSpeed(Logger& lg, SpeedChange direction) {
   s.unit = kSpeedTable[s.speedStep].unitMs;
   if (CwDevice* d = KeyerDeviceOf(lg)) d->setSpeed(UnitWpm(s.unit));
   DrawSpeed(lg);
-  ReturnToActiveField(lg);
+  SelectActiveField(lg);
 }
 
 // The keys typed while a message is keyed with watch on: ordinary keys go through the
@@ -240,12 +244,12 @@ bool IsEntryEditKey(Key k) {
 void WatchedExtendedKey(Logger& lg, SendTiming& timing, Key k) {
   for (const WatchedCommand& c : kQueuedByKey) {
     if (c.key == k) {
-      PendingCommandOf(lg) = c.pendingCommand;
+      lg.entry.pendingCommand = c.pendingCommand;
       return;
     }
   }
   if (IsEntryEditKey(k)) {
-    EditEntryLine(lg, k);
+    EditEntryLineKey(lg, ScanCode(k));
   } else if (k == key::kUp || k == key::kAltF10) {
     StepSpeed(lg, SpeedChange::Faster);
     AdoptSpeedChange(lg.keyer.settings, timing);
@@ -263,8 +267,8 @@ void WatchedKey(Logger& lg, SendTiming& timing) {
     WatchedExtendedKey(lg, timing, Ext(ReadKey(lg.platform)));
     return;
   }
-  HandleEntryCharacter(lg, static_cast<uint8_t>(std::toupper(c)));
-  if (lg.keyer.autoCqRunning) StopFlagOf(lg) = true;
+  ApplyKeyHandler(lg, static_cast<uint8_t>(std::toupper(c)));
+  if (lg.keyer.autoCqRunning) lg.entry.stopFlag = true;
 }
 
 }  // namespace euhfc

@@ -388,7 +388,7 @@ void SendWatchedUntilStopped(Logger& lg) {
   StartTransmission(lg);
   SendTiming t = StartTiming(lg.keyer.settings);
   for (uint8_t c : std::string("QRT TEST")) {
-    if (StopFlagOf(lg)) break;
+    if (lg.entry.stopFlag) break;
     KeyCharacter(lg, c, t, true);
   }
   EndTransmission(lg);
