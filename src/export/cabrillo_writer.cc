@@ -168,9 +168,15 @@ std::string Tag(std::string_view tag, std::string_view value) {
 
 LogWords SplitLogWords(std::string_view line) {
   if (line.size() <= kExportLineLimit) {
+    // The words are found in a copy (nothing blanked, so every byte stands where it stood) and handed
+    // back as pieces of the caller's line: the copy ends here.
     BlankedLine b;
     CopyBlanked(line, "", b);
-    return SplitBlankedWords(b);
+    LogWords w = SplitBlankedWords(b);
+    for (std::string_view* word : {&w.date, &w.band, &w.mode, &w.time, &w.call, &w.sentReport, &w.sentNumber,
+                                   &w.receivedReport, &w.receivedNumber, &w.multiplier, &w.point})
+      *word = word->empty() ? std::string_view() : line.substr(static_cast<size_t>(word->data() - b.text.data()), word->size());
+    return w;
   }
   std::array<std::string_view, 11> words{};
   size_t count = HasDateWord(line) ? 0 : 1;
