@@ -70,12 +70,14 @@ std::string WinKeyerPttTiming(int leadMs) {
 void WinKeyerByte(WinKeyer& wk, uint8_t b) {
   if ((b & kStatusMask) == kStatus) {
     wk.busy = (b & kBusy) != 0;
+    if (wk.busy) wk.awaitingBusy = false;
     wk.xoff = (b & kXoff) != 0;
     if (b & kBreakIn) {
       wk.news.breakIn = true;  // the keyer has dropped its buffer for the paddle
       wk.queued = 0;
     }
-    if (!wk.busy) wk.queued = 0;  // idle: everything queued has been keyed
+    // Idle: everything queued has been keyed, unless the text went out after this byte was sent.
+    if (!wk.busy && !wk.awaitingBusy) wk.queued = 0;
   } else if ((b & kPotMask) == kPot) {
     wk.news.potWpm = kPotLowest + (b & 0x3F);
   } else {
@@ -152,12 +154,14 @@ void InstallWinKeyer(CwDevice& d, WinKeyer& wk) {
     wk.bufferedWpm = wpm;
     out += bytes;
     for (char c : bytes) wk.queued += c != static_cast<char>(kMerge) ? 1 : 0;
+    wk.awaitingBusy = true;
     WriteBytes(wk, out);
   };
   d.stop = [&wk] {
     WriteBytes(wk, Command({kClear}));
     wk.queued = 0;
     wk.busy = false;
+    wk.awaitingBusy = false;
     wk.bufferedWpm = 0;  // the clear drops the buffered speed too
   };
   d.setSpeed = [&wk](int wpm) {

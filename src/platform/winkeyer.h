@@ -32,6 +32,8 @@ struct WinKeyer {
   int version = 0;   // firmware version from host open (23 WK2, 30 WK3)
   int queued = 0;    // characters written and not yet echoed
   bool busy = false;
+  bool awaitingBusy = false;  // text written and the keyer has not said busy since: an idle status
+                              // byte then was on its way before the text arrived
   bool xoff = false;
   CwDeviceNews news;
   int bufferedWpm = 0;  // the speed of the last text queued (0: none yet)

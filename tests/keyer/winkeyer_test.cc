@@ -59,6 +59,22 @@ TEST(WinKeyerBytes, StatusPotAndEcho) {
   EXPECT_EQ(wk.queued, 0);  // idle: all keyed
 }
 
+// An idle status byte already on its way when a text is written says nothing of that text: the
+// message is still being sent until the keyer has been busy with it and its characters are echoed.
+TEST(WinKeyerBytes, IdleStatusInFlightDoesNotEndANewText) {
+  WinKeyer wk;
+  wk.queued = 2;  // "CQ" written
+  wk.awaitingBusy = true;
+  WinKeyerByte(wk, 0xC0);  // idle, sent before the text arrived
+  EXPECT_EQ(wk.queued, 2);
+  WinKeyerByte(wk, 0xC4);  // busy with the text
+  EXPECT_FALSE(wk.awaitingBusy);
+  WinKeyerByte(wk, 'C');
+  EXPECT_EQ(wk.queued, 1);
+  WinKeyerByte(wk, 0xC0);  // idle after it: all keyed
+  EXPECT_EQ(wk.queued, 0);
+}
+
 struct WinKeyerRig : DeviceRig {
   WinKeyerDouble keyer{lg().keyer.morse};
   WinKeyer wk;
