@@ -54,7 +54,7 @@ for ((i = 0; i < 100; i++)); do
   [[ -s "$SMOKE_WORK/after.second" ]] && break
   sleep 0.05
 done
-tmux -L "$second_socket" kill-server 2>/dev/null || true
+SMOKE_SOCKET="$second_socket" smoke_kill_server
 [[ -s "$SMOKE_WORK/status.second" ]] || fail "the second logger did not end"
 [[ "$(cat "$SMOKE_WORK/status.second")" == 3 ]] || fail "second logger: exit status $(cat "$SMOKE_WORK/status.second")"
 expected="euhfc-logger: another logger is running in this contest folder (process $first): end it first, or start in another folder"
@@ -74,12 +74,12 @@ for ((i = 0; i < 100; i++)); do
   sleep 0.05
 done
 tmux -L "$conv_socket" capture-pane -p | grep -qF "The logger is still running here (process $first):" ||
-  { tmux -L "$conv_socket" kill-server; fail "the converter did not name the running logger"; }
+  { SMOKE_SOCKET="$conv_socket" smoke_kill_server; fail "the converter did not name the running logger"; }
 for ((i = 0; i < 100; i++)); do
   [[ -s "$SMOKE_WORK/status.conv" ]] && break
   sleep 0.05
 done
-tmux -L "$conv_socket" kill-server 2>/dev/null || true
+SMOKE_SOCKET="$conv_socket" smoke_kill_server
 [[ "$(cat "$SMOKE_WORK/status.conv")" == 0 ]] || fail "converter: exit status $(cat "$SMOKE_WORK/status.conv")"
 grep -q "DL1ABC" "$SMOKE_WORK/DL1TST.dat" || fail "the converter did not convert the QSO"
 echo "converter: $(head -1 "$SMOKE_WORK/err.conv")"
