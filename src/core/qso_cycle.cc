@@ -1,6 +1,5 @@
 #include "core/qso_cycle.h"
 
-#include <algorithm>
 #include <string>
 
 #include "core/accounting.h"
@@ -64,19 +63,6 @@ void WorkOffPendingCommands(Logger& lg) {
   } while (e.pendingCommand != PendingCommand::None);
 }
 
-// Idle, the wait ends at the clock's next second. With a radio it ends at its next poll, and soon
-// after a request while one is outstanding, so that the reply is taken at once.
-int WaitBudgetMs(Logger& lg) {
-  int ms = MsToNextClockSecond(lg);
-  const RigState& rig = lg.rig;
-  if (!rig.configured) return ms;
-  constexpr int kRigReplyPollMs = 40;
-  if (rig.link.state == LinkState::Waiting || rig.link.state == LinkState::Connecting || !rig.link.queue.empty())
-    return std::min(ms, kRigReplyPollMs);
-  const int64_t toPoll = (rig.nextPoll - lg.platform.monotonicMicros()) / 1000;
-  return static_cast<int>(std::clamp<int64_t>(toPoll + 1, 1, ms));
-}
-
 // The radio's band or mode taken over ends the wait: the QSO cycle starts again on it.
 void WaitForKey(Logger& lg) {
   Platform& p = lg.platform;
@@ -84,7 +70,7 @@ void WaitForKey(Logger& lg) {
     PollClock(lg);
     PollKeyerDevice(lg);  // the keyer's speed pot
     if (PollRig(lg)) return;
-    p.waitForKey(WaitBudgetMs(lg));
+    p.waitForKey(MsToRigWork(lg, MsToNextClockSecond(lg)));  // idle: the clock's next second
   }
 }
 

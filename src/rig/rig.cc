@@ -210,6 +210,16 @@ void StartRig(Logger& lg) {
   PollAgain(rig, rig.nextPoll);
 }
 
+int MsToRigWork(const Logger& lg, int limitMs) {
+  constexpr int kReplyPollMs = 40;
+  const RigState& rig = lg.rig;
+  if (!rig.configured) return limitMs;
+  if (rig.link.state == LinkState::Waiting || rig.link.state == LinkState::Connecting || !rig.link.queue.empty())
+    return std::min(limitMs, kReplyPollMs);
+  const int64_t toPoll = (rig.nextPoll - lg.platform.monotonicMicros()) / 1000;
+  return static_cast<int>(std::clamp<int64_t>(toPoll + 1, 1, limitMs));
+}
+
 bool PollRig(Logger& lg) {
   RigState& rig = lg.rig;
   if (!rig.configured) return false;

@@ -104,6 +104,9 @@ void StartRig(Logger& lg);
 // when that changed the logger's, which restarts the QSO cycle), sends the logger's changes, polls
 // again and keeps the status line. Never waits.
 bool PollRig(Logger& lg);
+// How long the key wait may sleep before PollRig has work (the next poll, or soon while a reply is
+// awaited), at most limitMs.
+int MsToRigWork(const Logger& lg, int limitMs);
 // Before a QSO is logged: the radio's band and mode taken over; false (with the warning on the
 // entry line) when the radio is outside the contest bands.
 bool RigAllowsQso(Logger& lg);
