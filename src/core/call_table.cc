@@ -65,9 +65,8 @@ bool UpdateCallRecord(CallTable& table, std::string_view key, std::string_view n
     table.records.insert(table.records.begin() + where.position, fresh);
   }
   CallRecord& r = table.records[where.position];
-  std::string num = FitText(number, 2);
-  r.text[10] = num[0];
-  r.text[11] = num[1];
+  const std::string num = FitText(number, call_record::kNumber.width);
+  std::copy(num.begin(), num.end(), r.text.begin() + call_record::kNumber.first);
   return false;
 }
 

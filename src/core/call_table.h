@@ -7,11 +7,18 @@
 #include <string_view>
 #include <vector>
 
+#include "core/band.h"
+#include "core/log_columns.h"
+
 namespace euhfc {
 
-constexpr int kCallRecordLength = 25;
-constexpr int kCallKeyLength = 10;
-constexpr int kMarkerColumn = 25;
+constexpr int kCallRecordLength = static_cast<int>(EndOf(call_record::kMarker));
+constexpr int kCallKeyLength = static_cast<int>(call_record::kCall.width);
+constexpr int kMarkerColumn = static_cast<int>(EndOf(call_record::kMarker));
+static_assert(kCallRecordLength == 25);
+// The worked flags are the band/mode columns (1-based), 13 for 1.8 CW through 24 for 28 SSB.
+static_assert(BandModeColumn(Band::B1_8, Mode::Cw) == static_cast<int>(call_record::kWorked.first) + 1 &&
+              BandModeColumn(Band::B28, Mode::Ssb) == static_cast<int>(EndOf(call_record::kWorked)));
 
 struct CallRecord {
   std::array<char, kCallRecordLength> text;
@@ -23,8 +30,10 @@ struct CallTable {
 };
 
 inline std::string_view RecordText(const CallRecord& r) { return {r.text.data(), r.text.size()}; }
-inline std::string_view RecordCall(const CallRecord& r) { return RecordText(r).substr(0, kCallKeyLength); }
-inline std::string_view RecordNumber(const CallRecord& r) { return RecordText(r).substr(10, 2); }
+inline std::string_view RecordCall(const CallRecord& r) { return ColumnOf(RecordText(r), call_record::kCall); }
+inline std::string_view RecordNumber(const CallRecord& r) { return ColumnOf(RecordText(r), call_record::kNumber); }
+// A number is known when the record holds one (a received or Stns.lst number).
+inline bool HasNumber(const CallRecord& r) { return r.text[call_record::kNumber.first] != ' '; }
 // column is 1-based, as in the record layout.
 inline char RecordColumn(const CallRecord& r, int column) { return r.text[column - 1]; }
 inline bool IsKnownStation(const CallRecord& r) { return RecordColumn(r, kMarkerColumn) == '*'; }

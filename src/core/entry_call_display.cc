@@ -100,7 +100,7 @@ void RefreshCallDisplay(Logger& lg) {
     if (matches.exactMatch < 0) MarkUnknownCall(lg, call);
     if (matches.exactMatch >= 0) {
       const CallRecord& record = m.callTable.records[static_cast<size_t>(matches.exactMatch)];
-      if (RecordColumn(record, 11) != ' ') m.expectedNumber = std::string(RecordNumber(record));
+      if (HasNumber(record)) m.expectedNumber = std::string(RecordNumber(record));
       if (IsWorkedIn(record, column)) {
         m.dupeFlag = true;
         ShowDupe(lg, key);

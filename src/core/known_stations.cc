@@ -24,7 +24,7 @@ void ShowLoadMessage(Screen& s, std::string_view text) {
 
 void AddKnownStation(CallTable& table, std::string_view line) {
   CallRecord r = MakeCallRecord(FitText(line, kStationLineLength));
-  r.text[kMarkerColumn - 1] = '*';
+  r.text[call_record::kMarker.first] = '*';
   table.records.push_back(r);
 }
 

@@ -1,6 +1,6 @@
 // The fixed-width records of the log, each laid out once as a table of columns: the 70-character
-// LogLine of the log file, the 49-character RecentEntry of the screen list and the editors, and the
-// date and time words inside them. Every writer and reader of these texts goes through the tables.
+// LogLine of the log file, the 49-character RecentEntry of the screen list and the editors, the
+// 25-character CallRecord of the call table, and the date and time words inside them. Every writer and reader of these texts goes through the tables.
 #pragma once
 
 #include <array>
@@ -89,6 +89,17 @@ constexpr std::array<Column, 2> kColumns{kMonthDay, kYear};
 static_assert(InOrder(kColumns) && EndOf(kYear) == log_line::kDate.width);
 static_assert(kMonthDay.width == recent_entry::kDate.width);
 }  // namespace date_word
+
+// The CallRecord of the CallTable: "DL1ABC    27 1          *" (worked in the first band/mode column,
+// known from Stns.lst). The worked flags are one column each, numbered from 13 as BandModeColumn does.
+namespace call_record {
+constexpr Column kCall{"call", 0, 10};
+constexpr Column kNumber{"number", 10, 2};  // the number last received or known
+constexpr Column kWorked{"worked flags", 12, 12};
+constexpr Column kMarker{"known station", 24, 1};  // "*" for a record from Stns.lst
+constexpr std::array<Column, 4> kColumns{kCall, kNumber, kWorked, kMarker};
+static_assert(InOrder(kColumns));
+}  // namespace call_record
 
 // The time word "13:47".
 namespace time_word {
