@@ -343,6 +343,10 @@ void RunSetupSequence(Logger& lg, SetupSession& ss) {
   if (lg.station.loggingStyle == LoggingStyle::Operating && !ss.portScreenShown) {
     SelectKeyingPort(lg, lg.keyer.port.choice);
   }
+  // Kept now as well as at the quit: a closed terminal or a dropped remote session ends the
+  // logger without a quit, and the restart should offer this set-up. A failure here is named by
+  // the quit's own write.
+  (void)WriteConfiguration(lg);
 }
 
 void RunStationSetup(Logger& lg) {

@@ -72,7 +72,29 @@ TEST(SetupDialogs, FirstRunWithNoFilesAsksForEverythingInOrder) {
                      "Address     : Main St 1\r\n"),
             std::string::npos)
       << sum;
-  EXPECT_FALSE(FileExists("KORLA.ini"));  // written only by the quit
+  // The set-up is kept as soon as it ends, not only by the quit: a hang-up before any quit must not
+  // cost the restart its offer of this set-up.
+  EXPECT_EQ(ReadFile("KORLA.ini"), "DL1ABC\r\n1117\r\n05\r\n13\r\n");
+}
+
+TEST(SetupDialogs, SetupOfARunEndedWithoutAQuitIsOfferedAtTheRestart) {
+  TempFolder folder;
+  WriteFile("Texts.lst", "F1: CQ\r\n");
+  {
+    // A first run up to the operating screen; the run then ends as a hang-up would, with no quit.
+    Session first;
+    first.Run("ENTER \"dl1abc\" ENTER \"Y\" \"31\" ENTER \"germany\" ENTER DOWN DOWN ENTER ENTER "
+              "\"Main St 1\" ENTER ENTER ENTER END ENTER WAIT 1");
+    ASSERT_TRUE(IsOperatingScreen(first));
+  }
+  auto again = RunOn("ENTER");
+  EXPECT_EQ(again->Text(33, 8, 6), "DL1ABC");
+  EXPECT_EQ(again->Text(47, 8, 29), kHint);
+  auto taken = RunOn("ENTER CTRL_ENTER WAIT 1");
+  ASSERT_TRUE(IsOperatingScreen(*taken));
+  EXPECT_EQ(taken->logger->station.sentExchange, "31");
+  EXPECT_EQ(taken->logger->station.classIndex, 3);
+  EXPECT_EQ(taken->logger->keyer.port.choice, 7);
 }
 
 TEST(SetupDialogs, ReturningOperatorTakesThePreviousSetupWithCtrlEnter) {
