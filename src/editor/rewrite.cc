@@ -230,6 +230,7 @@ void RewriteLog(Logger& lg, const std::vector<QsoRecord>& carried) {
     ShowRewriteCount(lg.screen, i + 1);
   }
   CommitReplace(p, w);
+  Window(lg.screen, 1, 1, kScreenCols, kScreenRows);
   RebuildFrequencyFile(p, LogFileName(lg.station), FrequencyFileName(lg.station));
   m.band = band;
   m.mode = mode;
