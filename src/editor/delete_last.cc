@@ -53,7 +53,6 @@ void TakeBackNewest(Logger& lg, std::vector<QsoRecord> beyond) {
   } else {
     return;
   }
-  TextBackground(lg.screen, color::kBlue);
   RewriteLog(lg, beyond);
   DrawScoreTable(lg);
   DrawRecentList(lg);
