@@ -140,8 +140,7 @@ void DrawExchangeEdit(Logger& lg, const ExchangeEdit& edit) {
   Screen& s = lg.screen;
   FillRect(s, kSentColumn, kEntryRow, kSentColumn + 4, kEntryRow, color::kRed, color::kLightGrey);
   PutText(s, kSentColumn, kEntryRow, edit.text, color::kRed, color::kLightGrey);
-  const int col = kSentColumn + edit.cursor - 1;
-  PlaceCursor(s, edit.cursor >= 1 && col <= kSentColumn + 4 ? col : kSentColumn, kEntryRow);
+  PlaceCursorInField(s, kSentColumn, kSentColumn + 4, kEntryRow, edit.cursor);
 }
 
 // One key of the exchange edit; false when the editing ends.

@@ -75,10 +75,10 @@ void DrawEntryLine(Logger& lg) {
 }
 
 void PlaceEntryCursor(Logger& lg) {
-  const int left = lg.entry.activeField == Field::Call ? kCallFieldLeft : kNumberFieldLeft;
-  const int right = lg.entry.activeField == Field::Call ? kCallFieldRight : kNumberFieldRight;
-  const int col = left + lg.entry.cursor - 1;
-  PlaceCursor(lg.screen, lg.entry.cursor >= 1 && col <= right ? col : left, kEntryRow);
+  if (lg.entry.activeField == Field::Call)
+    PlaceCursorInField(lg.screen, kCallFieldLeft, kCallFieldRight, kEntryRow, lg.entry.cursor);
+  else
+    PlaceCursorInField(lg.screen, kNumberFieldLeft, kNumberFieldRight, kEntryRow, lg.entry.cursor);
 }
 
 bool EntryKeyPressed(Logger& lg) {

@@ -56,7 +56,7 @@ void DrawTimeField(Logger& lg, const TimeField& f, const TimeField& other, bool 
   FillRect(s, f.left, kEntryRow, f.right, kEntryRow, color::kRed, color::kLightGrey);
   PutText(s, f.left, kEntryRow, *f.text, color::kRed, color::kLightGrey);
   ShowNote(lg, inMinute ? " Time entry: MINUTE " : " Time entry: HOUR ", color::kYellow, color::kBrown);
-  PlaceCursor(s, f.cursor >= 1 && f.left + f.cursor - 1 <= f.right ? f.left + f.cursor - 1 : f.left, kEntryRow);
+  PlaceCursorInField(s, f.left, f.right, kEntryRow, f.cursor);
 }
 
 void EnterField(TimeField& f) {

@@ -67,4 +67,11 @@ inline void PlaceCursor(Screen& s, int col, int row) {
   s.cursorRow = row;
 }
 
+// The cursor in a one-row field, cursor counted from the field's first column; a place outside the
+// field puts it on the first column.
+inline void PlaceCursorInField(Screen& s, int left, int right, int row, int cursor) {
+  const int col = left + cursor - 1;
+  PlaceCursor(s, cursor >= 1 && col <= right ? col : left, row);
+}
+
 }  // namespace euhfc

@@ -111,5 +111,19 @@ TEST(Drawing, AreasAndPlacesOffTheScreenAreIgnored) {
   EXPECT_EQ(s.cursorRow, 25);
 }
 
+TEST(Drawing, CursorInAFieldCountsFromItsFirstColumn) {
+  struct Case {
+    int cursor, col;
+  };
+  // The call field, columns 20-32.
+  const Case cases[] = {{1, 20}, {7, 26}, {13, 32}, {14, 20}, {0, 20}};
+  for (const Case& c : cases) {
+    Screen s;
+    PlaceCursorInField(s, 20, 32, 21, c.cursor);
+    EXPECT_EQ(s.cursorCol, c.col) << c.cursor;
+    EXPECT_EQ(s.cursorRow, 21) << c.cursor;
+  }
+}
+
 }  // namespace
 }  // namespace euhfc
