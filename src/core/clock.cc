@@ -87,7 +87,6 @@ void PollClock(Logger& lg) {
     c.shownSecond = now.second;
     ShowTimePart(lg, kSecondColumn, TwoDigits(now.second));
   }
-  SelectActiveField(lg);
 }
 
 int MsToNextClockSecond(const Logger& lg) {

@@ -51,7 +51,6 @@ void MoveCursor(Logger& lg, Key k) {
       break;
     default: cursor = ActiveLength(lg) + 1; break;  // End
   }
-  SelectActiveField(lg);
 }
 template <Key k>
 void Cursor(Logger& lg) { MoveCursor(lg, k); }
@@ -141,8 +140,7 @@ void DrawExchangeEdit(Logger& lg, const ExchangeEdit& edit) {
   Screen& s = lg.screen;
   FillRect(s, kSentColumn, kEntryRow, kSentColumn + 4, kEntryRow, color::kRed, color::kLightGrey);
   PutText(s, kSentColumn, kEntryRow, edit.text, color::kRed, color::kLightGrey);
-  Window(s, kSentColumn, kEntryRow, kSentColumn + 4, kEntryRow);
-  GotoXY(s, edit.cursor, 1);
+  PlaceCursorInField(s, kSentColumn, kSentColumn + 4, kEntryRow, edit.cursor);
 }
 
 // One key of the exchange edit; false when the editing ends.
@@ -194,7 +192,6 @@ void ClearEntryWhileSending(Logger& lg) {
   DrawNumberField(lg);
   DrawCallField(lg);
   e.callChanged = true;
-  SelectActiveField(lg);
 }
 
 }  // namespace
@@ -220,7 +217,6 @@ void SetBand(Logger& lg, Band band) {
   lg.model.band = band;
   DrawBandLabel(lg);
   lg.entry.cycleResult = CycleResult::Restart;
-  SelectActiveField(lg);
 }
 
 void BandDown(Logger& lg) { SetBand(lg, PreviousBand(lg.model.band)); }
@@ -265,7 +261,6 @@ void IncrementNumber(Logger& lg) {
   if (e.activeField == Field::Number && e.cursor > static_cast<int>(number.size()) + 1)
     e.cursor = static_cast<int>(number.size()) + 1;
   DrawNumberField(lg);
-  SelectActiveField(lg);
 }
 
 void CheckCall(Logger& lg) {
@@ -281,15 +276,18 @@ void CheckCall(Logger& lg) {
   for (const RecentEntry& entry : lg.model.recentList) {
     if (FieldOf(entry, c::kCall).compare(0, call.size(), call) != 0) continue;
     if (first) {
+      // The list scrolls up in its window once it is longer than the panel.
       FillRect(s, 54, 3, kScreenCols, 18, color::kLightGrey, color::kBlue);
       Window(s, 54, 3, kScreenCols, 18);
+      TextColor(s, color::kLightGrey);
+      TextBackground(s, color::kBlue);
       WriteText(s, "Mc  MD  UT   Sent Rcvd");
       first = false;
     }
     WriteLineEnd(s);
     WriteText(s, SpanOf(entry, c::kBand, c::kTime) + "  " + FitText(SpanOf(entry, c::kSent, c::kNumber), 9));
   }
-  SelectActiveField(lg);
+  Window(s, 1, 1, kScreenCols, kScreenRows);
 }
 
 void EditSentExchange(Logger& lg) {
@@ -302,7 +300,6 @@ void EditSentExchange(Logger& lg) {
   if (!edit.text.empty()) exchange = edit.text;
   FillRect(lg.screen, kSentColumn, kEntryRow, kSentColumn + 4, kEntryRow, color::kBlue, color::kLightGrey);
   DrawSentExchange(lg);
-  SelectActiveField(lg);
 }
 
 }  // namespace euhfc

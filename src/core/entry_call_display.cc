@@ -107,7 +107,6 @@ void RefreshCallDisplay(Logger& lg) {
       }
     }
   }
-  SelectActiveField(lg);
 }
 
 }  // namespace euhfc

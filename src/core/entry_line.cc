@@ -72,18 +72,23 @@ void DrawEntryLine(Logger& lg) {
   DrawCallField(lg);
   DrawSentExchange(lg);
   DrawNumberField(lg);
-  SelectActiveField(lg);
 }
 
-void SelectActiveField(Logger& lg) {
-  Screen& s = lg.screen;
+void PlaceEntryCursor(Logger& lg) {
   if (lg.entry.activeField == Field::Call)
-    Window(s, kCallFieldLeft, kEntryRow, kCallFieldRight, kEntryRow);
+    PlaceCursorInField(lg.screen, kCallFieldLeft, kCallFieldRight, kEntryRow, lg.entry.cursor);
   else
-    Window(s, kNumberFieldLeft, kEntryRow, kNumberFieldRight, kEntryRow);
-  TextBackground(s, color::kLightGrey);
-  TextColor(s, color::kBlue);
-  GotoXY(s, lg.entry.cursor, 1);
+    PlaceCursorInField(lg.screen, kNumberFieldLeft, kNumberFieldRight, kEntryRow, lg.entry.cursor);
+}
+
+bool EntryKeyPressed(Logger& lg) {
+  PlaceEntryCursor(lg);
+  return KeyPressed(lg.platform);
+}
+
+bool WaitForEntryKey(Logger& lg, int ms) {
+  PlaceEntryCursor(lg);
+  return lg.platform.waitForKey(ms);
 }
 
 void ToNumberField(Logger& lg) {
@@ -95,14 +100,12 @@ void ToNumberField(Logger& lg) {
   e.activeField = Field::Number;
   e.cursor = static_cast<int>(e.numberField.size()) + 1;
   DrawNumberField(lg);
-  SelectActiveField(lg);
 }
 
 void ToCallField(Logger& lg, bool cursorAtEnd) {
   EntryState& e = lg.entry;
   e.activeField = Field::Call;
   e.cursor = cursorAtEnd ? static_cast<int>(e.callField.size()) + 1 : 1;
-  SelectActiveField(lg);
 }
 
 void ToNumberFieldIfCall(Logger& lg) {
@@ -115,7 +118,6 @@ void InsertCallCharacter(Logger& lg, uint8_t ch) {
   InsertAtCursor(e.callField, e.cursor, ch, kCallFieldLength);
   DrawCallField(lg);
   e.callChanged = true;
-  SelectActiveField(lg);
 }
 
 void InsertDigit(Logger& lg, uint8_t ch) {
@@ -129,7 +131,6 @@ void InsertDigit(Logger& lg, uint8_t ch) {
   if (e.cursor > kNumberFieldLength) return;
   InsertAtCursor(e.numberField, e.cursor, ch, kNumberFieldLength);
   DrawNumberField(lg);
-  SelectActiveField(lg);
 }
 
 void DeleteBackward(Logger& lg) {
@@ -140,7 +141,6 @@ void DeleteBackward(Logger& lg) {
     ActiveText(lg).erase(static_cast<size_t>(e.cursor - 1), 1);
     DrawActiveField(lg);
     if (e.activeField == Field::Call) e.callChanged = true;
-    SelectActiveField(lg);
     return;
   }
   if (e.activeField == Field::Number) {
@@ -161,7 +161,6 @@ void SwitchField(Logger& lg) {
     e.activeField = Field::Call;
     e.cursor = static_cast<int>(e.callField.size()) + 1;
     TimeEntry(lg);
-    if (e.cycleResult == CycleResult::None) SelectActiveField(lg);
   }
 }
 
@@ -172,7 +171,6 @@ void ClearActiveField(Logger& lg) {
     e.numberField.clear();
     EndOffer(e.numberOffered);
     DrawNumberField(lg);
-    SelectActiveField(lg);
     return;
   }
   e.callField.clear();
@@ -184,7 +182,6 @@ void ClearActiveField(Logger& lg) {
     FillRect(lg.screen, kPanelLeft, 2, kScreenCols, 20, color::kLightGrey, color::kBlue);
   ClearIndicator(lg);
   DrawCallField(lg);
-  SelectActiveField(lg);
 }
 
 void DeleteAtCursor(Logger& lg) {
@@ -193,10 +190,7 @@ void DeleteAtCursor(Logger& lg) {
   if (e.activeField == Field::Number) EndOffer(e.numberOffered);
   if (e.cursor <= static_cast<int>(text.size())) text.erase(static_cast<size_t>(e.cursor - 1), 1);
   DrawActiveField(lg);
-  if (e.activeField == Field::Call)
-    RefreshCallDisplay(lg);
-  else
-    SelectActiveField(lg);
+  if (e.activeField == Field::Call) RefreshCallDisplay(lg);
 }
 
 bool IsCallPlausible(Logger& lg) {
@@ -215,7 +209,6 @@ bool IsCallPlausible(Logger& lg) {
 void ShowCallQuery(Logger& lg) {
   FillRect(lg.screen, 48, kEntryRow, kIndicatorRight, kEntryRow, color::kYellow, color::kBrown);
   PutText(lg.screen, 48, kEntryRow, " CALL?", color::kYellow, color::kBrown);
-  SelectActiveField(lg);
 }
 
 bool CallCanBeStored(Logger& lg) {

@@ -40,8 +40,11 @@ void DrawModeLabel(Logger& lg);  // columns 8-9
 void DrawCallField(Logger& lg);
 void DrawNumberField(Logger& lg);
 void DrawSentExchange(Logger& lg);
-// Light-grey background, blue text, the window of the ActiveField and the cursor in it.
-void SelectActiveField(Logger& lg);
+// The cursor at its place in the ActiveField. Drawing leaves the cursor alone: the entry cycle and
+// the keyer put it there when they look for a key, through these two.
+void PlaceEntryCursor(Logger& lg);
+bool EntryKeyPressed(Logger& lg);
+bool WaitForEntryKey(Logger& lg, int ms);  // true as soon as a key is waiting
 
 // Moves between the fields. ToNumberField copies the ExpectedNumber into an empty number field.
 void ToNumberField(Logger& lg);

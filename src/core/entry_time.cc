@@ -56,9 +56,7 @@ void DrawTimeField(Logger& lg, const TimeField& f, const TimeField& other, bool 
   FillRect(s, f.left, kEntryRow, f.right, kEntryRow, color::kRed, color::kLightGrey);
   PutText(s, f.left, kEntryRow, *f.text, color::kRed, color::kLightGrey);
   ShowNote(lg, inMinute ? " Time entry: MINUTE " : " Time entry: HOUR ", color::kYellow, color::kBrown);
-  Window(s, f.left, kEntryRow, f.right, kEntryRow);
-  TextColor(s, color::kRed);
-  GotoXY(s, f.cursor, 1);
+  PlaceCursorInField(s, f.left, f.right, kEntryRow, f.cursor);
 }
 
 void EnterField(TimeField& f) {
@@ -245,7 +243,6 @@ void ShowTimeHint(Logger& lg) {
   } else {
     RestoreNoteArea(lg);
   }
-  SelectActiveField(lg);
 }
 
 void TimeEntry(Logger& lg) {
@@ -324,7 +321,6 @@ void TimeEntry(Logger& lg) {
   if (!writeLog) PutText(lg.screen, kMinuteColumn + 2, kEntryRow, ":", color::kBlue, color::kLightGrey);
   RestoreNoteArea(lg);
   ShowTimeHint(lg);
-  SelectActiveField(lg);
   if (letter != 0 && e.cycleResult == CycleResult::None) TypeIntoCall(lg, letter);
 }
 

@@ -7,6 +7,7 @@
 #include "core/fixed_text.h"
 #include "platform/files.h"
 #include "platform/screen.h"
+#include "screen/draw.h"
 
 namespace euhfc {
 namespace {
@@ -15,9 +16,8 @@ constexpr size_t kStationLineLength = 12;  // call 1-10, number 11-12; the rest 
 constexpr size_t kDuplicatePrefix = 8;
 
 void ShowLoadMessage(Screen& s, std::string_view text) {
-  Window(s, 17, 7, 60, 7);
-  ClrScr(s);
-  WriteText(s, text);
+  FillRect(s, 17, 7, 60, 7, color::kLightGrey, color::kBlack);
+  PutText(s, 17, 7, text.substr(0, 44), color::kLightGrey, color::kBlack);
 }
 
 }  // namespace
@@ -82,7 +82,6 @@ KnownStationsLoad LoadKnownStations(Platform& p, CallTable& table) {
   SortCallTable(table);
   RemoveDuplicateStations(table);
   ShowLoadMessage(s, "");
-  Window(s, 1, 1, kScreenCols, kScreenRows);
   return load;
 }
 

@@ -43,7 +43,6 @@ void RunPendingCommand(Logger& lg, PendingCommand command) {
       e.numberField = lg.model.expectedNumber;
       e.numberOffered = true;
       DrawNumberField(lg);
-      SelectActiveField(lg);
     }
     LogIfComplete(lg);
   } else if (command == PendingCommand::Enter) {
@@ -65,12 +64,11 @@ void WorkOffPendingCommands(Logger& lg) {
 
 // The radio's band or mode taken over ends the wait: the QSO cycle starts again on it.
 void WaitForKey(Logger& lg) {
-  Platform& p = lg.platform;
-  while (!KeyPressed(p)) {
+  while (!EntryKeyPressed(lg)) {
     PollClock(lg);
     PollKeyerDevice(lg);  // the keyer's speed pot
     if (PollRig(lg)) return;
-    p.waitForKey(MsToRigWork(lg, MsToNextClockSecond(lg)));  // idle: the clock's next second
+    WaitForEntryKey(lg, MsToRigWork(lg, MsToNextClockSecond(lg)));  // idle: the clock's next second
   }
 }
 
@@ -188,7 +186,7 @@ void HandleKey(Logger& lg) {
     e.stopFlag = false;
   } else {
     e.pendingCommand = PendingCommand::None;
-    SelectActiveField(lg);
+    PlaceEntryCursor(lg);
   }
   uint8_t ch = ReadKey(lg.platform);
   if (ch >= 'a' && ch <= 'z') ch = static_cast<uint8_t>(ch - 'a' + 'A');

@@ -53,7 +53,6 @@ void TakeBackNewest(Logger& lg, std::vector<QsoRecord> beyond) {
   } else {
     return;
   }
-  TextBackground(lg.screen, color::kBlue);
   RewriteLog(lg, beyond);
   DrawScoreTable(lg);
   DrawRecentList(lg);
@@ -62,8 +61,6 @@ void TakeBackNewest(Logger& lg, std::vector<QsoRecord> beyond) {
   // Enter sends fit the log as it is now.
   m.dupeFlag = false;
   RefreshCallDisplay(lg);
-  TextBackground(lg.screen, color::kLightGrey);
-  TextColor(lg.screen, color::kBlue);
 }
 
 }  // namespace
@@ -77,8 +74,7 @@ void AskToDeleteLastQso(Logger& lg) {
   const std::string question = Question(newest);
   FillRect(s, kEntryLineLeft, kEntryRow, kEntryLineRight, kEntryRow, color::kWhite, color::kRed);
   PutText(s, kEntryLineLeft, kEntryRow, question, color::kWhite, color::kRed);
-  Window(s, 1, 1, kScreenCols, kScreenRows);
-  GotoXY(s, kEntryLineLeft + static_cast<int>(question.size()), kEntryRow);
+  PlaceCursor(s, kEntryLineLeft + static_cast<int>(question.size()), kEntryRow);
   const bool yes = ReadYes(lg);
   DrawEntryLine(lg);
   if (yes) TakeBackNewest(lg, std::move(beyond));

@@ -252,8 +252,6 @@ void OpenEditor(Logger& lg, EditorState& ed) {
   Screen& s = lg.screen;
   FillRect(s, kMarkerColumn, kFirstRow, kMarkerColumn, kFirstRow + kLastWindowRow, color::kBlack,
            color::kLightGrey);
-  TextColor(s, color::kBlack);
-  TextBackground(s, color::kLightGrey);
   ed.top = Count(lg) - 6;
   ed.row = kLastWindowRow;
   ed.cursor = 37;
@@ -262,7 +260,6 @@ void OpenEditor(Logger& lg, EditorState& ed) {
 void CloseEditor(Logger& lg, EditorState& ed) {
   Screen& s = lg.screen;
   FillRect(s, kMarkerColumn, kFirstRow, kMarkerColumn, kFirstRow + kLastWindowRow, color::kBlack, color::kBlue);
-  TextBackground(s, color::kBlue);
   if (ed.anySaved) RewriteLog(lg, ed.beyond);
 }
 

@@ -37,14 +37,17 @@ std::string LastCallOf(const std::string& call) {
   return blank == call.npos ? std::string() : call.substr(0, blank + 1);
 }
 
+// On the log box's blue; the running count goes through a window of its own, whose scroll leaves
+// the latest count in row 16.
 void ShowRewriteProgress(Screen& s) {
   Window(s, 3, 14, 50, 20);
+  TextBackground(s, color::kBlue);
   ClrScr(s);
   Window(s, 1, 1, kScreenCols, kScreenRows);
   TextColor(s, color::kWhite);
   GotoXY(s, 17, 16);
   WriteText(s, "Rewriting Log:      QSOs");
-  Window(s, 32, 16, 36, 17);  // the running count; the latest stands in row 16
+  Window(s, 32, 16, 36, 17);
 }
 
 void ShowRewriteCount(Screen& s, size_t count) {
@@ -230,6 +233,7 @@ void RewriteLog(Logger& lg, const std::vector<QsoRecord>& carried) {
     ShowRewriteCount(lg.screen, i + 1);
   }
   CommitReplace(p, w);
+  Window(lg.screen, 1, 1, kScreenCols, kScreenRows);
   RebuildFrequencyFile(p, LogFileName(lg.station), FrequencyFileName(lg.station));
   m.band = band;
   m.mode = mode;

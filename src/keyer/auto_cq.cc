@@ -45,7 +45,7 @@ void AutoCqPause(Logger& lg) {
   for (int i = 0; i < kPauseSteps; ++i) {
     KeyingWait(lg, lg.keyer.settings.autoCqPause);
     PollShownClock(lg);
-    if (KeyPressed(lg.platform)) PauseKey(lg);
+    if (EntryKeyPressed(lg)) PauseKey(lg);
     if (lg.entry.stopFlag) return;
   }
 }
@@ -113,14 +113,12 @@ void AutoCq(Logger& lg) {
   lg.keyer.autoCqRunning = true;
   SetCqSearch(lg, CqSearch::Cq);
   DrawFunctionKeyLabel(lg, 10, color::kWhite);
-  SelectActiveField(lg);
   do {
     SendStoredMessage(lg, Message::AutoCq);
     AutoCqPause(lg);
   } while (!lg.entry.stopFlag);
   lg.keyer.autoCqRunning = false;
   DrawFunctionKeyLabel(lg, 10, color::kCyan);
-  SelectActiveField(lg);
 }
 
 void KeyboardSender(Logger& lg) {
@@ -130,7 +128,7 @@ void KeyboardSender(Logger& lg) {
   lg.keyer.keyboardUnit = kSpeedTable[lg.keyer.settings.speedStep].unitMs;
   SenderKeys state;
   while (!state.done) {
-    while (!lg.platform.waitForKey(ShownClockWaitMs(lg))) PollShownClock(lg);
+    while (!WaitForEntryKey(lg, ShownClockWaitMs(lg))) PollShownClock(lg);
     const uint8_t c = UpperCase(ReadKey(lg.platform));
     if (c == 0)
       SenderExtendedKey(lg, Ext(ReadKey(lg.platform)), state);

@@ -1,4 +1,5 @@
-// Small drawing helpers of the keyer's screen areas: absolute places, explicit colours.
+// Small drawing helpers of the keyer's screen areas: absolute places, explicit colours; like every
+// drawing they write cells only and leave the cursor where it is.
 #pragma once
 
 #include <string_view>
@@ -8,23 +9,14 @@
 
 namespace euhfc {
 
-// Clears the rectangle to the background colour; the window is the whole screen afterwards.
+// Blanks the rectangle in the background colour.
 inline void ClearArea(Screen& s, int left, int top, int right, int bottom, int background) {
-  Window(s, left, top, right, bottom);
-  TextBackground(s, background);
-  ClrScr(s);
-  Window(s, 1, 1, kScreenCols, kScreenRows);
+  FillRect(s, left, top, right, bottom, color::kLightGrey, background);
 }
 
-// Writes text at an absolute place in the given colours; the window is the whole screen afterwards.
+// Writes text at an absolute place in the given colours.
 inline void WriteAt(Screen& s, int col, int row, std::string_view text, int color, int background) {
   PutText(s, col, row, text, color, background);
-}
-
-// The normal drawing state: blue text on light grey.
-inline void NormalColors(Screen& s) {
-  TextBackground(s, color::kLightGrey);
-  TextColor(s, color::kBlue);
 }
 
 }  // namespace euhfc

@@ -37,11 +37,7 @@ constexpr std::array<KeyBox, 11> kKeyBoxes = {{
 constexpr int kBarTop = 23;
 
 void SmallBoxAt(Screen& s, int col, int row, int width, int color) {
-  Window(s, 1, 1, kScreenCols, kScreenRows);
-  TextColor(s, color);
-  TextBackground(s, color::kBlack);
-  GotoXY(s, col, row);
-  DrawSmallBox(s, width);
+  DrawSmallBoxAt(s, col, row, width, color, color::kBlack);
 }
 
 }  // namespace
@@ -53,7 +49,6 @@ void SetCqSearch(Logger& lg, CqSearch value) {
     WriteAt(lg.screen, 67, 24, "  CQ  ", color::kWhite, color::kBlack);
   else
     WriteAt(lg.screen, 67, 24, "Search", color::kLightGrey, color::kBlack);
-  SelectActiveField(lg);
 }
 
 void ToggleCqSearch(Logger& lg) {
@@ -74,7 +69,6 @@ void DrawStyleBox(Logger& lg) {
   WriteAt(s, 66, 24, "       ", color::kCyan, color::kBlack);
   WriteAt(s, 70, 25, "DOVA", color::kWhite, color::kBlack);
   WriteAt(s, 75, 24, "   ", color::kCyan, color::kBlack);
-  SelectActiveField(lg);
 }
 
 void DrawFunctionKeyBar(Logger& lg) {
@@ -84,7 +78,6 @@ void DrawFunctionKeyBar(Logger& lg) {
     WriteAt(s, box.column + 1, kBarTop, box.name, color::kCyan, color::kBlack);
     WriteAt(s, box.column + 1, kBarTop + 1, box.label, color::kCyan, color::kBlack);
   }
-  SelectActiveField(lg);
 }
 
 void DrawFunctionKeyLabel(Logger& lg, int k, int color) {
@@ -100,7 +93,6 @@ void DrawSenderLabel(Logger& lg, bool keyboard) {
     WriteAt(lg.screen, 54, 22, "FuncKeys sender:", color::kCyan, color::kBlack);
     StepSpeed(lg, SpeedChange::None);
   }
-  SelectActiveField(lg);
 }
 
 void DrawHalfBaudArea(Logger& lg, int color) {
@@ -112,7 +104,6 @@ void ToggleHalfBaud(Logger& lg) {
   if (!IsCwMode(lg)) return;
   lg.keyer.settings.halfBaud = !lg.keyer.settings.halfBaud;
   DrawHalfBaudArea(lg, color::kCyan);
-  SelectActiveField(lg);
 }
 
 void ToggleEnterStyle(Logger& lg) {
@@ -139,7 +130,6 @@ void SetMode(Logger& lg, Mode m) {
     ClearArea(lg.screen, 53, 21, kScreenCols, 22, color::kBlue);
   }
   lg.entry.cycleResult = CycleResult::Restart;
-  SelectActiveField(lg);
 }
 
 }  // namespace euhfc

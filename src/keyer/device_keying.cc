@@ -52,7 +52,6 @@ void ApplyNews(Logger& lg, CwDevice& d) {
   s.unit = kSpeedTable[s.speedStep].unitMs;
   d.setSpeed(UnitWpm(s.unit));
   DrawSpeed(lg);
-  SelectActiveField(lg);
 }
 
 }  // namespace
@@ -116,13 +115,13 @@ void DeviceSendMessage(Logger& lg, std::string text, bool watch) {
   // at the latest, so that the QSO cycle goes on.
   const int64_t giveUp = lg.platform.monotonicMicros() + runs.longestMicros + int64_t{s.pttDelayMs} * 1000 + kSlackMicros;
   while (!lg.entry.stopFlag && d.sending() && lg.platform.monotonicMicros() < giveUp) {
-    if (watch && KeyPressed(lg.platform)) {
+    if (watch && EntryKeyPressed(lg)) {
       lg.entry.callChanged = false;
       WatchedKey(lg, timing);
       if (lg.entry.callChanged) RefreshCallDisplay(lg);
       lg.entry.callChanged = false;
     } else if (watch) {
-      (void)lg.platform.waitForKey(kWaitStepMs);
+      (void)WaitForEntryKey(lg, kWaitStepMs);
     } else {
       Delay(lg.platform, kWaitStepMs);
     }

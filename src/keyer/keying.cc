@@ -158,7 +158,7 @@ void UnitWait(Logger& lg, SendTiming& timing, bool watch) {
 }
 
 void WatchKeyboard(Logger& lg, SendTiming& timing, bool watch) {
-  if (watch && KeyPressed(lg.platform)) WatchedKey(lg, timing);
+  if (watch && EntryKeyPressed(lg)) WatchedKey(lg, timing);
 }
 
 // The line changes as soon as its unit ends and the keyboard is looked at after it, so that the
@@ -215,7 +215,6 @@ void StepSpeed(Logger& lg, SpeedChange direction) {
   s.unit = kSpeedTable[s.speedStep].unitMs;
   if (CwDevice* d = KeyerDeviceOf(lg)) d->setSpeed(UnitWpm(s.unit));
   DrawSpeed(lg);
-  SelectActiveField(lg);
 }
 
 // The keys typed while a message is keyed with watch on: ordinary keys go through the

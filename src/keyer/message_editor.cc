@@ -111,7 +111,6 @@ void RestoreRightSide(Logger& lg) {
   ClearArea(lg.screen, 54, 1, kScreenCols, 1, color::kBlack);
   WriteAt(lg.screen, 67, 1, "Alt+H = HELP", color::kLightGrey, color::kBlack);
   ClearArea(lg.screen, 54, 2, kScreenCols, 20, color::kBlue);
-  SelectActiveField(lg);
 }
 
 }  // namespace

@@ -23,7 +23,9 @@ void ShowMissingFileWindow(Logger& lg) {
   WriteAt(s, 11, 8, "File \"Texts.lst\" is not found", color::kWhite, color::kBlack);
   WriteAt(s, 11, 9, "(needed only for  CW sending)", color::kWhite, color::kBlack);
   WriteAt(s, 11, 10, " OK ?    Any key to continue,", color::kLightGrey, color::kBlack);
-  WriteAt(s, 11, 11, "        \"Alt+X\" to EXIT...", color::kLightGrey, color::kBlack);
+  constexpr std::string_view kLastLine = "        \"Alt+X\" to EXIT...";
+  WriteAt(s, 11, 11, kLastLine, color::kLightGrey, color::kBlack);
+  PlaceCursor(s, 11 + static_cast<int>(kLastLine.size()), 11);
   uint8_t c = ReadKey(lg.platform);
   if (c == 0 && Ext(ReadKey(lg.platform)) == AltLetter('X')) {
     ClearArea(s, 1, 1, kScreenCols, kScreenRows, color::kBlack);

@@ -48,9 +48,7 @@ void DrawPortList(Logger& lg, int choice, const std::string& refusal) {
     WriteAt(lg.screen, kListColumn, row, PortLabel(c), current ? color::kBlack : color::kLightGrey, current ? color::kLightGrey : color::kBlack);
   }
   DrawPortNote(lg, choice, refusal);
-  TextColor(lg.screen, color::kBlack);
-  TextBackground(lg.screen, color::kBlack);
-  GotoXY(lg.screen, 31, kListTop);
+  PlaceCursor(lg.screen, 31, kListTop);
 }
 
 int Wrap(int choice) { return choice < 1 ? kPortChoices : choice > kPortChoices ? 1 : choice; }

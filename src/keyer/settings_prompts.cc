@@ -55,7 +55,6 @@ bool MoveCursor(Key k, int& p, int first, int last) {
 void CloseRow21Prompt(Logger& lg, int right, int halfBaudColor) {
   ClearArea(lg.screen, 54, 21, right, 21, color::kBlack);
   if (lg.keyer.settings.halfBaud) WriteAt(lg.screen, 54, 21, "Half-baud sending", halfBaudColor, color::kBlack);
-  SelectActiveField(lg);
 }
 
 void ShowField(Logger& lg, int left, int right, int row, const std::string& text, int cursorCol, int fg,

@@ -45,7 +45,6 @@ void DrawStatus(Logger& lg, bool problem) {
   } else {
     DrawTitleBar(lg);
   }
-  SelectActiveField(lg);
 }
 
 void DrawOffBand(Logger& lg, bool off) {
@@ -58,7 +57,6 @@ void DrawOffBand(Logger& lg, bool off) {
     ClearIndicator(lg);
     RefreshCallDisplay(lg);
   }
-  SelectActiveField(lg);
 }
 
 // What the radio's keyer has to say (Esc that cannot stop it) takes the status line once.
@@ -69,7 +67,6 @@ void DrawKeyerNote(Logger& lg) {
   rig.keyer.note.clear();
   text.resize(kStatusWidth, ' ');
   PutText(lg.screen, kStatusColumn, 1, text, color::kYellow, color::kBlack);
-  SelectActiveField(lg);
 }
 
 bool RadioKnown(const RigState& rig) { return rig.link.answering && rig.frequencyHz > 0; }

@@ -13,5 +13,7 @@ void DrawBox(Screen& s, int x1, int y1, int x2, int y2, int colour);
 // A three-row box of `width` columns starting at the current cursor position (the function-key
 // and sending-style boxes), in the current colours. Leaves the cursor on its bottom row after it.
 void DrawSmallBox(Screen& s, int width);
+// The same box at an absolute place in the given colours; cursor and current colours stay.
+void DrawSmallBoxAt(Screen& s, int left, int top, int width, int text, int background);
 
 }  // namespace euhfc

@@ -1,6 +1,9 @@
-// Drawing helpers of the operating screen: the colours by name, areas by absolute place.
+// Drawing helpers of the operating screen: the colours by name, areas by absolute place. They write
+// the cells only: the window, the cursor and the current colours stay as they are, so a drawing
+// never moves the operator's cursor; the cursor is placed where the program waits for a key.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/screen.h"
@@ -12,31 +15,63 @@ constexpr int kBlack = 0, kBlue = 1, kCyan = 3, kRed = 4, kBrown = 6, kLightGrey
               kLightRed = 12, kYellow = 14, kWhite = 15;
 }  // namespace color
 
-// Clears the rectangle in the given colours; the window is the whole screen afterwards.
-inline void FillRect(Screen& s, int left, int top, int right, int bottom, int text, int background) {
-  Window(s, left, top, right, bottom);
-  TextColor(s, text);
-  TextBackground(s, background);
-  ClrScr(s);
-  Window(s, 1, 1, kScreenCols, kScreenRows);
+constexpr uint8_t ColorAttr(int text, int background) {
+  return static_cast<uint8_t>(((background & 0x07) << 4) | (text & 0x0f));
 }
 
-// Writes text at an absolute place in the given colours, inside the whole-screen window.
+// Blanks the rectangle in the given colours; a rectangle outside the screen is ignored.
+inline void FillRect(Screen& s, int left, int top, int right, int bottom, int text, int background) {
+  if (left < 1 || top < 1 || right > kScreenCols || bottom > kScreenRows || left > right || top > bottom) return;
+  for (int row = top; row <= bottom; ++row)
+    for (int col = left; col <= right; ++col) CellAt(s, col, row) = Cell{' ', ColorAttr(text, background)};
+}
+
+// Writes text from an absolute place in the given colours; a text longer than its row goes on at
+// column 1 of the next, and stops at the end of the screen.
 inline void PutText(Screen& s, int col, int row, std::string_view text, int textColor, int background) {
-  Window(s, 1, 1, kScreenCols, kScreenRows);
-  TextColor(s, textColor);
-  TextBackground(s, background);
-  GotoXY(s, col, row);
-  WriteText(s, text);
+  if (col < 1 || col > kScreenCols || row < 1 || row > kScreenRows) return;
+  const uint8_t attr = ColorAttr(textColor, background);
+  for (char c : text) {
+    if (row > kScreenRows) return;
+    switch (c) {  // the console's control characters, as a write through the whole-screen window
+      case '\r': col = 1; continue;
+      case '\n': ++row; continue;
+      case 7: continue;
+      case 8: col = col > 1 ? col - 1 : 1; continue;
+      default: break;
+    }
+    CellAt(s, col, row) = Cell{static_cast<uint8_t>(c), attr};
+    if (++col > kScreenCols) {
+      col = 1;
+      ++row;
+    }
+  }
+}
+
+// A number right-aligned in width; a wider number in full.
+inline std::string PaddedNumber(long value, int width) {
+  std::string digits = std::to_string(value);
+  if (static_cast<int>(digits.size()) < width) digits.insert(0, static_cast<size_t>(width) - digits.size(), ' ');
+  return digits;
 }
 
 // A number right-aligned in width at an absolute place.
 inline void PutNumber(Screen& s, int col, int row, long value, int width, int textColor, int background) {
-  Window(s, 1, 1, kScreenCols, kScreenRows);
-  TextColor(s, textColor);
-  TextBackground(s, background);
-  GotoXY(s, col, row);
-  WriteNumber(s, value, width);
+  PutText(s, col, row, PaddedNumber(value, width), textColor, background);
+}
+
+// The cursor at an absolute place, where the program waits for the next key.
+inline void PlaceCursor(Screen& s, int col, int row) {
+  if (col < 1 || col > kScreenCols || row < 1 || row > kScreenRows) return;
+  s.cursorCol = col;
+  s.cursorRow = row;
+}
+
+// The cursor in a one-row field, cursor counted from the field's first column; a place outside the
+// field puts it on the first column.
+inline void PlaceCursorInField(Screen& s, int left, int right, int row, int cursor) {
+  const int col = left + cursor - 1;
+  PlaceCursor(s, cursor >= 1 && col <= right ? col : left, row);
 }
 
 }  // namespace euhfc

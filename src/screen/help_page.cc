@@ -31,10 +31,7 @@ void OpenHelp(Logger& lg) {
 void CloseHelp(Logger& lg, bool refresh) {
   lg.display.helpShown = false;
   WriteHint(lg, 68);
-  if (refresh)
-    RefreshCallDisplay(lg);
-  else
-    SelectActiveField(lg);
+  if (refresh) RefreshCallDisplay(lg);
 }
 
 void ToggleHelp(Logger& lg) {
@@ -50,10 +47,8 @@ void DrawHelp(Logger& lg) {
   for (int row = 1; row <= kHelpPageRows; ++row) {
     const HelpLine& line = kHelpLines[static_cast<size_t>(lg.display.helpOffset + row - 1)];
     const int textColor = line.red ? color::kRed : color::kBlack;
-    PutText(s, kHelpLeft, row + 1, " ", textColor, color::kLightGrey);
-    WriteText(s, line.text);
+    PutText(s, kHelpLeft, row + 1, " " + std::string(line.text), textColor, color::kLightGrey);
   }
-  SelectActiveField(lg);
 }
 
 void HelpPageUp(Logger& lg) {

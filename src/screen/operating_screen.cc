@@ -81,11 +81,8 @@ void DrawRateAxis(Screen& s, int rate) {
 void DrawScoreRow(Screen& s, int row, long cw, long ssb, long points, long mults, bool highlight) {
   const int text = highlight ? color::kBlue : color::kLightGrey;
   const int back = highlight ? color::kLightGrey : color::kBlue;
-  PutNumber(s, 7, row, cw, 5, text, back);
-  WriteNumber(s, ssb, 4);
-  WriteNumber(s, points, 5);
-  WriteNumber(s, mults, 4);
-  WriteText(s, "  ");
+  PutText(s, 7, row, PaddedNumber(cw, 5) + PaddedNumber(ssb, 4) + PaddedNumber(points, 5) + PaddedNumber(mults, 4) + "  ",
+          text, back);
 }
 
 }  // namespace
@@ -125,7 +122,6 @@ void DrawScoreTable(Logger& lg) {
   const TotalScore& t = score.total;
   DrawScoreRow(s, 11, t.cwQsos, t.ssbQsos, t.points, t.multipliers, true);
   PutNumber(s, 42, 11, static_cast<long>(TotalScoreValue(score)), 7, color::kBlue, color::kLightGrey);
-  SelectActiveField(lg);
 }
 
 std::string RecentListLine(std::string_view entry) {
@@ -142,7 +138,6 @@ void DrawRecentList(Logger& lg) {
   int row = 20 - static_cast<int>(n - first) + 1;
   for (size_t i = first; i < n; ++i, ++row)
     PutText(s, 4, row, RecentListLine(list[i]), color::kLightGrey, color::kBlue);
-  SelectActiveField(lg);
 }
 
 int RateFromSlots(const std::array<uint8_t, kRateSlots>& slots) {
@@ -164,7 +159,6 @@ void DrawRate(Logger& lg) {
     last = block;
   }
   DrawRateAxis(s, rate);
-  SelectActiveField(lg);
 }
 
 void ShowBandModeChanges(Logger& lg) {
@@ -175,15 +169,12 @@ void ShowBandModeChanges(Logger& lg) {
   const int text = many ? color::kWhite : color::kLightGrey;
   const int back = many ? color::kRed : color::kBlue;
   FillRect(lg.screen, 28, 10, 49, 10, text, back);
-  PutNumber(lg.screen, 28, 10, changes, 3, text, back);
-  WriteText(lg.screen, " Band/Mode ");
-  WriteText(lg.screen, changes == 1 ? "change" : "changes");
-  SelectActiveField(lg);
+  PutText(lg.screen, 28, 10, PaddedNumber(changes, 3) + " Band/Mode " + (changes == 1 ? "change" : "changes"),
+          text, back);
 }
 
 void ClearBandModeChanges(Logger& lg) {
   FillRect(lg.screen, 28, 10, 49, 10, color::kBlue, color::kBlue);
-  SelectActiveField(lg);
 }
 
 }  // namespace euhfc

@@ -87,7 +87,6 @@ void DatePrompt(Logger& lg) {
   lg.model.yearText = ColumnOf(date, date_word::kYear);
   lg.model.dateText = ColumnOf(date, date_word::kMonthDay);
   FillRect(s, 57, 21, 77, 21, color::kLightGrey, lg.model.mode == Mode::Ssb ? color::kBlue : color::kBlack);
-  TextBackground(s, color::kLightGrey);
 }
 
 }  // namespace euhfc

@@ -13,13 +13,8 @@ namespace {
 
 // The bottom edge of the log box that the question covered.
 void RedrawLogBoxEdge(Logger& lg) {
-  Screen& s = lg.screen;
-  Window(s, 1, 1, kScreenCols, kScreenRows);
-  TextColor(s, color::kLightGrey);
-  TextBackground(s, color::kBlue);
-  GotoXY(s, 7, 22);
-  for (int i = 0; i < 45; ++i) WriteChar(s, 196);
-  WriteChar(s, 217);
+  PutText(lg.screen, 7, 22, std::string(45, static_cast<char>(196)) + static_cast<char>(217), color::kLightGrey,
+          color::kBlue);
 }
 
 // Anywhere on the screen so that both lines fit.
@@ -39,13 +34,13 @@ void ShowFarewell(Logger& lg) {
 void QuitDialog(Logger& lg) {
   Screen& s = lg.screen;
   FillRect(s, 7, 22, 46, 22, color::kWhite, color::kRed);
-  PutText(s, 7, 22, "   Do you really want to quit?  (Y/N)", color::kWhite, color::kRed);
+  constexpr std::string_view kQuestion = "   Do you really want to quit?  (Y/N)";
+  PutText(s, 7, 22, kQuestion, color::kWhite, color::kRed);
+  PlaceCursor(s, 7 + static_cast<int>(kQuestion.size()), 22);
   uint8_t c = ReadKey(lg.platform);
   if (c == 'Y' || c == 'y') EndLogger(lg);
   if (c == 0) ReadKey(lg.platform);
   RedrawLogBoxEdge(lg);
-  TextBackground(s, color::kLightGrey);
-  TextColor(s, color::kBlue);
 }
 
 void EndLogger(Logger& lg) {

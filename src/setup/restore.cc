@@ -1,5 +1,6 @@
 #include "setup/restore.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 
@@ -40,10 +41,20 @@ void ShowMessage(Logger& lg, std::string_view text) {
   PutText(lg.screen, kMessageLeft, kMessageRow, text, color::kLightGrey, color::kBlack);
 }
 
+// A question of the message rows, the cursor behind it for the answer.
+void AskOnRow(Logger& lg, int row, std::string_view text) {
+  PutText(lg.screen, kMessageLeft, row, text, color::kLightGrey, color::kBlack);
+  PlaceCursor(lg.screen, std::min(kMessageLeft + static_cast<int>(text.size()), kScreenCols), row);
+}
+
+constexpr std::string_view kReadingLog = " Reading log:      QSOs";
+constexpr int kCountColumn = 30, kCountWidth = 4;
+
 void ShowCount(Logger& lg) {
-  FillRect(lg.screen, 30, kMessageRow, 34, kMessageRow, color::kLightGrey, color::kBlack);
-  PutNumber(lg.screen, 30, kMessageRow, static_cast<long>(lg.model.recentList.size()), 4, color::kLightGrey,
-            color::kBlack);
+  FillRect(lg.screen, kCountColumn, kMessageRow, kCountColumn + kCountWidth, kMessageRow, color::kLightGrey,
+           color::kBlack);
+  PutNumber(lg.screen, kCountColumn, kMessageRow, static_cast<long>(lg.model.recentList.size()), kCountWidth,
+            color::kLightGrey, color::kBlack);
 }
 
 [[noreturn]] void AccessDenied(Logger& lg) {
@@ -86,10 +97,17 @@ void DropTypedKeys(Platform& p) {
   while (KeyPressed(p)) ReadKey(p);
 }
 
+// Behind the running count once a QSO is read, behind the words before.
+void PlaceReadingCursor(Logger& lg, bool counted) {
+  PlaceCursor(lg.screen, counted ? kCountColumn + kCountWidth : kMessageLeft + static_cast<int>(kReadingLog.size()),
+              kMessageRow);
+}
+
 // The replay of the backup into the new log.
 ReplayOutcome ReplayOldLog(Logger& lg, const std::string& backup, TextWriter& newLog) {
   Platform& p = lg.platform;
-  ShowMessage(lg, " Reading log:      QSOs");
+  ShowMessage(lg, kReadingLog);
+  bool counted = false;
   const std::string savedExchange = lg.station.sentExchange;
   lg.station.sentExchange.clear();
   lg.entry.callField.clear();
@@ -107,14 +125,17 @@ ReplayOutcome ReplayOldLog(Logger& lg, const std::string& backup, TextWriter& ne
       // A last line without its line end may have lost the rest of its number.
       if (!r.lineEnded) outcome.lastLineCut = true;
       ShowCount(lg);
+      counted = true;
     } else if (!IsLogFrameLine(line)) {
       ++outcome.linesNotTaken;
     }
     if (const int64_t now = p.monotonicMicros(); now >= nextLook) {
+      PlaceReadingCursor(lg, counted);
       DropTypedKeys(p);
       nextLook = now + kReplayLookMicros;
     }
   }
+  PlaceReadingCursor(lg, counted);
   DropTypedKeys(p);  // the final count, and what was typed since the last look
   Close(p, r);
   lg.model.band = operatingBand;
@@ -157,8 +178,7 @@ void ShowOldLogKept(Logger& lg, const ReplayOutcome& o, const std::string& kept)
   ShowMessage(lg, std::string(CutText(first, kMessageWidth)));
   FillRect(lg.screen, kMessageLeft, kMessageRow + 1, kMessageRight, kMessageRow + 1, color::kLightGrey,
            color::kBlack);
-  PutText(lg.screen, kMessageLeft, kMessageRow + 1, CutText(" Whole old log kept in " + kept + " OK?", kMessageWidth),
-          color::kLightGrey, color::kBlack);
+  AskOnRow(lg, kMessageRow + 1, CutText(" Whole old log kept in " + kept + " OK?", kMessageWidth));
   for (;;) {
     Key k = ReadSetupKey(lg);
     if (k == key::kEnter || k == 'Y' || k == 'y') break;
@@ -168,7 +188,8 @@ void ShowOldLogKept(Logger& lg, const ReplayOutcome& o, const std::string& kept)
 }
 
 void AskLogNotFound(Logger& lg) {
-  ShowMessage(lg, " " + lg.station.ownCall + " log is not found. OK?");
+  FillRect(lg.screen, kMessageLeft, kMessageRow, kMessageRight, kMessageRow, color::kLightGrey, color::kBlack);
+  AskOnRow(lg, kMessageRow, " " + lg.station.ownCall + " log is not found. OK?");
   for (;;) {
     Key k = ReadSetupKey(lg);
     if (k == key::kEnter || k == 'Y' || k == 'y') return;

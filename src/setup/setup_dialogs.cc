@@ -78,7 +78,6 @@ constexpr std::array<Dialog, 9> kDialogs = {nullptr,       OwnCallDialog, SentEx
 
 void DrawLogsToBox(Logger& lg) {
   Screen& s = lg.screen;
-  Window(s, 1, 1, kScreenCols, kScreenRows);
   TextBackground(s, color::kBlack);
   DrawBox(s, 48, 16, 78, 24, color::kYellow);
   PutText(s, 59, 16, " Logs to: ", color::kYellow, color::kBlack);
@@ -198,12 +197,7 @@ int ClassAfterKey(int index, Key k) {
   }
 }
 
-void ParkCursor(Logger& lg, int col, int row) {
-  Window(lg.screen, 1, 1, kScreenCols, kScreenRows);
-  TextColor(lg.screen, color::kBlack);
-  TextBackground(lg.screen, color::kBlack);
-  GotoXY(lg.screen, col, row);
-}
+void ParkCursor(Logger& lg, int col, int row) { PlaceCursor(lg.screen, col, row); }
 
 }  // namespace
 

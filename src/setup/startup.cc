@@ -36,6 +36,7 @@ void ShowBanner(Logger& lg) {
   Screen& s = lg.screen;
   lg.platform.toneOff();
   FillRect(s, 1, 1, kScreenCols, kScreenRows, 10, color::kBlack);
+  TextBackground(s, color::kBlack);
   DrawBox(s, 1, 2, 79, 25, 10);
   PutText(s, 28, 1, "EUROPEAN HF CHAMPIONSHIP", color::kYellow, color::kBlack);
   GotoXY(s, 38, 25);
@@ -59,7 +60,10 @@ std::vector<std::string> MemoryCheckLines(long long freeBytes, int capacity) {
 void MemoryCheck(Logger& lg) {
   Screen& s = lg.screen;
   FillRect(s, 27, 8, 53, 12, color::kLightGrey, color::kBlack);
+  // The check's lines wrap in a window of their own.
   Window(s, 27, 8, 53, 12);
+  TextColor(s, color::kLightGrey);
+  TextBackground(s, color::kBlack);
   long long bytes = lg.platform.freeMemory();
   int capacity = QsoCapacity(bytes);
   if (capacity < 0) {

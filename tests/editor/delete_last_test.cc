@@ -119,7 +119,10 @@ TEST(DeleteLastQso, RedrawsTheWindowAndScoreAndLeavesTheEntryLineAlone) {
   EXPECT_EQ(TextAt(s, 42, 11, 7), "      4");
   EXPECT_EQ(b.lg().entry.callField, "HA8Q");
   EXPECT_EQ(b.lg().entry.numberField, "1");
-  EXPECT_EQ(s.attr, 0x71) << "blue on light grey, the entry line's colours";
+  EXPECT_EQ(s.winLeft, 1) << "the count's window of the rewrite is given back";
+  EXPECT_EQ(s.winTop, 1);
+  EXPECT_EQ(s.winRight, kScreenCols);
+  EXPECT_EQ(s.winBottom, kScreenRows);
 }
 
 }  // namespace

@@ -279,6 +279,7 @@ TEST(StepSpeed, StepsStopAtTheEndsAndTheDisplayFollows) {
     SCOPED_TRACE(c.from);
     KeyerRig rig;
     rig.lg().keyer.settings.speedStep = static_cast<uint8_t>(c.from);
+    const Screen before = rig.lg().screen;
     StepSpeed(rig.lg(), c.direction);
     EXPECT_EQ(rig.lg().keyer.settings.speedStep, c.to);
     EXPECT_EQ(rig.lg().keyer.settings.unit, c.unit);
@@ -286,7 +287,10 @@ TEST(StepSpeed, StepsStopAtTheEndsAndTheDisplayFollows) {
     EXPECT_EQ(TextAt(s, 70, 22, 9), c.shown);
     EXPECT_EQ(TextColorAt(s, 71, 22), 3);
     EXPECT_EQ(BackColorAt(s, 78, 22), 0);
-    EXPECT_EQ(s.attr, 0x71);  // blue on light grey again
+    // The label is drawn beside the entry line: the operator's cursor and the colours stay.
+    EXPECT_EQ(s.attr, before.attr);
+    EXPECT_EQ(s.cursorCol, before.cursorCol);
+    EXPECT_EQ(s.cursorRow, before.cursorRow);
   }
 }
 
