@@ -35,6 +35,7 @@ TEST(EntryCursor, StandsInTheFieldBeingTypedAtItsPlace) {
       {"\"30\" ENTER \"DL1ABC\"", 26, 21, true},
   };
   for (const CursorCase& c : cases) {
+    TempFolder folder;
     EntrySession s;
     s.writeLog = c.writeLog;
     s.mode = c.mode;
@@ -45,6 +46,7 @@ TEST(EntryCursor, StandsInTheFieldBeingTypedAtItsPlace) {
 }
 
 TEST(EntryCursor, OfferedNumberPutsTheCursorBehindIt) {
+  TempFolder folder;
   EntrySession s;
   s.knownStations = {"DL1ABC    27"};
   s.Run("\"DL1ABC\" TAB");
