@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/line_edit.h"
 #include "core/log_file.h"
 #include "export/log_words.h"
 #include "platform/files.h"
@@ -75,52 +76,36 @@ void DrawNameField(Screen& s, const std::string& text, int cursor) {
   GotoXY(s, cursor, 1);
 }
 
-Key ReadPcKey(Platform& p) {
-  uint8_t c = ReadKey(p);
-  if (c == 0) return Ext(ReadKey(p));
-  return c;
-}
-
 // 0 for a conversion done or left with Alt+X; 1 when nothing could be converted, so that a script
 // that runs a converter sees the failure.
 [[noreturn]] void EndExport(Platform& p, int exitCode = 0, const std::string& report = "") {
   EndProgram(p, exitCode, report);
 }
 
-bool IsNameCharacter(Key k) {
-  return (k >= '0' && k <= '9') || k == '.' || k == '/' || (k >= 'A' && k <= 'Z');
+char TakesNameCharacter(Key k, int) {
+  const bool taken = (k >= '0' && k <= '9') || k == '.' || k == '/' || (k >= 'A' && k <= 'Z');
+  return taken ? static_cast<char>(k) : 0;
 }
 
-// The name field: letters, digits, "." and "/" up to 12 characters, the editing keys, Alt+X to leave.
+// The name field: letters, digits, "." and "/" up to 12 characters, a character typed into a full
+// name refused; Esc empties it.
+constexpr LineLayout kNameLine{.maxLength = kTypedNameLimit,
+                               .takes = TakesNameCharacter,
+                               .whenFull = WhenFull::Refused,
+                               .escClears = true};
+
+// The name field with the editing keys, Alt+X to leave, Enter once a name is typed.
 std::string ReadFileName(Platform& p) {
-  std::string text;
-  int cursor = 1;
+  LineEdit name;
   for (;;) {
-    DrawNameField(p.screen, text, cursor);
-    Key k = ReadPcKey(p);
-    if (k >= 'a' && k <= 'z') k = k - 'a' + 'A';
-    if (IsNameCharacter(k)) {
-      if (text.size() < kTypedNameLimit) text.insert(static_cast<size_t>(cursor++ - 1), 1, static_cast<char>(k));
-    } else if (k == key::kBackspace) {
-      if (cursor > 1) text.erase(static_cast<size_t>(--cursor - 1), 1);
-    } else if (k == key::kDel) {
-      if (cursor <= static_cast<int>(text.size())) text.erase(static_cast<size_t>(cursor - 1), 1);
-    } else if (k == key::kEsc) {
-      text.clear();
-      cursor = 1;
-    } else if (k == key::kHome) {
-      cursor = 1;
-    } else if (k == key::kEnd) {
-      cursor = static_cast<int>(text.size()) + 1;
-    } else if (k == key::kLeft) {
-      cursor = std::max(1, cursor - 1);
-    } else if (k == key::kRight) {
-      cursor = std::min(static_cast<int>(text.size()) + 1, cursor + 1);
-    } else if (k == AltLetter('X')) {
+    DrawNameField(p.screen, name.text, name.cursor);
+    const Key k = ReadPcKey(p);
+    if (ApplyLineKey(name, kNameLine, k)) continue;
+    if (k == AltLetter('X')) {
       ClearWholeScreen(p.screen);
       EndExport(p);
-    } else if (k == key::kEnter && !text.empty()) {
-      return text;
+    } else if (k == key::kEnter && !name.text.empty()) {
+      return name.text;
     }
   }
 }

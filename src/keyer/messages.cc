@@ -24,8 +24,7 @@ void ShowMissingFileWindow(Logger& lg) {
   WriteAt(s, 11, 9, "(needed only for  CW sending)", color::kWhite, color::kBlack);
   WriteAt(s, 11, 10, " OK ?    Any key to continue,", color::kLightGrey, color::kBlack);
   WriteAt(s, 11, 11, "        \"Alt+X\" to EXIT...", color::kLightGrey, color::kBlack);
-  uint8_t c = ReadKey(lg.platform);
-  if (c == 0 && Ext(ReadKey(lg.platform)) == AltLetter('X')) {
+  if (ReadPcKey(lg.platform) == AltLetter('X')) {
     ClearArea(s, 1, 1, kScreenCols, kScreenRows, color::kBlack);
     EndProgram(lg.platform, 0);
   }

@@ -40,9 +40,8 @@ void QuitDialog(Logger& lg) {
   Screen& s = lg.screen;
   FillRect(s, 7, 22, 46, 22, color::kWhite, color::kRed);
   PutText(s, 7, 22, "   Do you really want to quit?  (Y/N)", color::kWhite, color::kRed);
-  uint8_t c = ReadKey(lg.platform);
-  if (c == 'Y' || c == 'y') EndLogger(lg);
-  if (c == 0) ReadKey(lg.platform);
+  const Key k = ReadPcKey(lg.platform);  // an extended key is used up whole
+  if (k == 'Y' || k == 'y') EndLogger(lg);
   RedrawLogBoxEdge(lg);
   TextBackground(s, color::kLightGrey);
   TextColor(s, color::kBlue);
