@@ -8,7 +8,7 @@
 #include "core/entry_line.h"
 #include "core/entry_time.h"
 #include "core/fixed_text.h"
-#include "core/line_edit.h"
+#include "core/line_layouts.h"
 #include "core/logger.h"
 #include "core/offered_value.h"
 #include "editor/delete_last.h"
@@ -118,10 +118,8 @@ bool GateOpen(const Logger& lg, Gate gate) {
 }
 
 // Alt+Ins: the edited copy of the sent exchange, in red on the entry line.
-// The old exchange is offered: the digits typed replace it. Two digits; one typed into a full
-// exchange pushes its last digit out.
+// The old exchange is offered: the digits typed replace it.
 using ExchangeEdit = LineEdit;
-constexpr LineLayout kExchangeLine{.maxLength = 2, .takes = TakesDigit};
 
 void DrawExchangeEdit(Logger& lg, const ExchangeEdit& edit) {
   Screen& s = lg.screen;

@@ -2,7 +2,7 @@
 
 #include "core/clock.h"
 #include "core/entry_time.h"
-#include "core/line_edit.h"
+#include "core/line_layouts.h"
 #include "core/logger.h"
 #include "core/offered_value.h"
 #include "screen/draw.h"
@@ -30,12 +30,6 @@ void DrawActiveField(Logger& lg) {
   else
     DrawNumberField(lg);
 }
-
-// The call and the number: a character is taken while the cursor is inside the field, the key
-// handler table has chosen which characters go to which field.
-constexpr LineLayout kCallLine{.maxLength = kCallFieldLength, .takes = TakesAny, .whenFull = WhenFull::RefusedPastEnd};
-constexpr LineLayout kNumberLine{
-    .maxLength = kNumberFieldLength, .takes = TakesAny, .whenFull = WhenFull::RefusedPastEnd};
 
 // The active field as a line edit; only the number field has an offered value.
 LineEdit ActiveEdit(const Logger& lg) {

@@ -9,7 +9,7 @@
 #include "core/entry_line.h"
 #include "core/fixed_text.h"
 #include "core/key_handlers.h"
-#include "core/line_edit.h"
+#include "core/line_layouts.h"
 #include "core/logger.h"
 #include "core/offered_value.h"
 #include "keyer/messages.h"
@@ -72,9 +72,6 @@ bool IsTimeComplete(const ClockState& c) { return c.hourText.size() == 2 && c.mi
 void PadTwo(std::string& text) {
   if (text.size() == 1) text.insert(text.begin(), '0');
 }
-
-// Two digits each; one typed into a full field pushes its last digit out. Esc empties the field.
-constexpr LineLayout kTimeLine{.maxLength = 2, .takes = TakesDigit, .escClears = true};
 
 LineEdit EditOf(const TimeField& f) { return LineEdit{*f.text, f.cursor, f.offered}; }
 void Store(TimeField& f, const LineEdit& e) {

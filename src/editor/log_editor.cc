@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/fixed_text.h"
-#include "core/line_edit.h"
+#include "core/line_layouts.h"
 #include "core/logger.h"
 #include "editor/rewrite.h"
 #include "platform/keys.h"
@@ -20,8 +20,6 @@ namespace {
 
 constexpr int kFirstRow = 14;           // window row 0 on screen
 constexpr int kLastWindowRow = 6;       // the newest QSO's row when the window ends at it
-constexpr int kMaxEditText = 50;
-constexpr int kMaxCursor = 39;
 constexpr int kShownEditText = 39;
 constexpr int kMarkerColumn = 3;        // the editor's marker; the text starts one column right
 constexpr int kWordLimit = 12;
@@ -41,34 +39,6 @@ struct EditorState {
 int Count(const Logger& lg) { return static_cast<int>(lg.model.recentList.size()); }
 
 // --- Keys -----------------------------------------------------------------------------------------
-
-// Characters that go into the edit text, and the cursor positions where they may.
-struct InsertRule {
-  char first, last;
-  int lowest, highest;
-};
-constexpr auto kInsertRules = std::to_array<InsertRule>({
-    {' ', ' ', 1, 36}, {'/', '/', 1, 36}, {'0', '9', 1, 36}, {'?', '?', 1, 36},  // not beyond the number
-    {'A', 'Z', 1, 28},                                    // not into the sent and received numbers
-    {'.', '.', 2, 2},                                     // band texts such as "1.8"
-    {':', ':', 10, 10},                                   // the time
-});
-
-char TakesAtPlace(Key k, int cursor) {
-  for (const InsertRule& r : kInsertRules) {
-    if (k < r.first || k > r.last) continue;
-    return cursor >= r.lowest && cursor <= r.highest ? static_cast<char>(k) : 0;
-  }
-  return 0;
-}
-
-// The cursor roams the line's columns, past the text's end; End goes to the received number.
-// Backspace leaves a text of one character alone.
-constexpr LineLayout kLogLine{.maxLength = kMaxEditText,
-                              .takes = TakesAtPlace,
-                              .cursorLimit = kMaxCursor,
-                              .endCursor = 38,
-                              .backspaceMinLength = 1};
 
 // One key of the line editor; true when it changed the text or the cursor.
 bool EditLine(EditorState& ed, Key k) {
@@ -291,7 +261,7 @@ std::string EditTextOf(const std::string& entry) {
 }
 
 std::string SavedEntry(const std::string& entry, std::string editText) {
-  editText = FitText(editText + std::string(40, ' '), kMaxEditText);
+  editText = FitText(editText + std::string(40, ' '), kLogEditLength);
   QsoRecord q;
   namespace c = recent_entry;
   q.bandText = FitText(NextWord(editText), c::kBand.width);

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/line_edit.h"
+#include "core/line_layouts.h"
 #include "core/log_file.h"
 #include "export/log_words.h"
 #include "platform/files.h"
@@ -22,7 +22,6 @@
 namespace euhfc {
 namespace {
 
-constexpr int kTypedNameLimit = 12;
 // The logger names its files after the whole call ("/" as "-", up to 12 characters), so a base name
 // keeps up to 12 characters; cut to 8, a longer call could never find its own log.
 constexpr size_t kBaseNameLimit = 12;
@@ -81,18 +80,6 @@ void DrawNameField(Screen& s, const std::string& text, int cursor) {
 [[noreturn]] void EndExport(Platform& p, int exitCode = 0, const std::string& report = "") {
   EndProgram(p, exitCode, report);
 }
-
-char TakesNameCharacter(Key k, int) {
-  const bool taken = (k >= '0' && k <= '9') || k == '.' || k == '/' || (k >= 'A' && k <= 'Z');
-  return taken ? static_cast<char>(k) : 0;
-}
-
-// The name field: letters, digits, "." and "/" up to 12 characters, a character typed into a full
-// name refused; Esc empties it.
-constexpr LineLayout kNameLine{.maxLength = kTypedNameLimit,
-                               .takes = TakesNameCharacter,
-                               .whenFull = WhenFull::Refused,
-                               .escClears = true};
 
 // The name field with the editing keys, Alt+X to leave, Enter once a name is typed.
 std::string ReadFileName(Platform& p) {
@@ -383,7 +370,7 @@ LogSearch PlanLogSearch(std::string_view typed, bool baseFallback, bool fromProm
     if (!search.baseName.empty()) search.patterns = {search.baseName + ".*"};
     return search;
   }
-  if (fromPrompt && name.size() == kTypedNameLimit) name.resize(kTypedNameLimit - 1);
+  if (fromPrompt && name.size() == kTypedNameLength) name.resize(kTypedNameLength - 1);
   search.baseName = BaseNameOf(name).substr(0, kBaseNameLimit);
   if (search.baseName.empty()) return search;  // ".LOG", "..": no log has an empty base name
   search.patterns = {name};

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "core/entry_line.h"
-#include "core/line_edit.h"
+#include "core/line_layouts.h"
 #include "core/logger.h"
 #include "keyer/cw_draw.h"
 #include "keyer/messages.h"
@@ -39,16 +39,6 @@ void DrawPanel(Logger& lg) {
   WriteAt(s, 54, 19, " $ OwnCall       # Sent_NR", color::kBlack, color::kLightGrey);
   WriteAt(s, 54, 20, " @ Station       + - 4 WpM", color::kBlack, color::kLightGrey);
 }
-
-char TakesEditorCharacter(Key c, int) {
-  const bool taken = c == ' ' || c == '$' || c == '#' || c == '@' || c == '+' || c == '-' || c == '/' ||
-                     c == '?' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
-  return taken ? static_cast<char>(c) : 0;
-}
-
-// A message line: a character typed into a full line is refused; Esc ends the editor.
-constexpr LineLayout kMessageLine{
-    .maxLength = kMessageLength, .takes = TakesEditorCharacter, .whenFull = WhenFull::Refused};
 
 struct EditorState {
   int line = 1;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/entry_line.h"
-#include "core/line_edit.h"
+#include "core/line_layouts.h"
 #include "core/logger.h"
 #include "core/offered_value.h"
 #include "keyer/cw_draw.h"
@@ -20,11 +20,6 @@ bool IsNumber(const std::string& s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 bool IsDigit(Key c) { return c >= '0' && c <= '9'; }
-
-// The speed: two digits; a digit typed leaves the cursor at most on the second one.
-constexpr LineLayout kSpeedLine{.maxLength = 2, .takes = TakesDigit, .typedCursorLimit = 2};
-// The PTT delay: two digits, a third one refused.
-constexpr LineLayout kPttLine{.maxLength = 2, .takes = TakesDigit, .whenFull = WhenFull::Refused};
 
 // The speed prompt opens with its cursor on the blank before the digits. Backspace and Del find
 // nothing to erase there and a cursor key steps onto the digits (Right onto the first one); a

@@ -2,29 +2,13 @@
 
 #include <algorithm>
 
-#include "core/line_edit.h"
+#include "core/line_layouts.h"
 #include "core/log_columns.h"
 #include "core/logger.h"
 #include "screen/draw.h"
 #include "setup/field_editor.h"
 
 namespace euhfc {
-namespace {
-
-bool IsDigit(Key k) { return k >= '0' && k <= '9'; }
-
-// The character the position takes, 0 when it takes none of this kind.
-char InsertableAt(Key k, int cursor) {
-  if ((k == ',' || k == '.') && (cursor == 4 || cursor == 7)) return '.';
-  if (IsDigit(k) && (cursor == 5 || cursor == 6 || (cursor >= 8 && cursor <= 11))) return static_cast<char>(k);
-  if (k >= 'A' && k <= 'Z' && cursor >= 1 && cursor <= 3) return static_cast<char>(k);
-  return 0;
-}
-
-// The dots stay where they stand: Backspace steps over one, Del leaves it.
-constexpr LineLayout kDateLine{.maxLength = kDateEditLength, .takes = InsertableAt, .kept = '.'};
-
-}  // namespace
 
 void ApplyDateKey(DateEdit& e, Key k) {
   LineEdit line{e.text, e.cursor, false};
