@@ -61,7 +61,7 @@ int SpeedStepForText(const std::string& text) {
   return 0;
 }
 
-// The digits stand from column 71; cursor position p counts from column 70 (the blank).
+// The digits stand from column 71, the blank before them at column 70.
 void EditSpeed(Logger& lg) {
   std::string shown(kSpeedTable[lg.keyer.settings.speedStep].label);
   LineEdit e{shown, 1, OffersValue(shown)};
@@ -92,7 +92,7 @@ void EditZeroCharacter(Logger& lg) {
   CloseRow21Prompt(lg, 77, color::kCyan);
 }
 
-// Cursor position p counts from column 69.
+// The digits stand from column 69.
 void EditPttDelay(Logger& lg) {
   ClearArea(lg.screen, 54, 21, 77, 21, color::kBlack);
   WriteAt(lg.screen, 54, 21, "   PTT delay =    Ms", color::kWhite, color::kBlack);
