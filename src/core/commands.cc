@@ -8,6 +8,7 @@
 #include "core/entry_line.h"
 #include "core/entry_time.h"
 #include "core/fixed_text.h"
+#include "core/line_layouts.h"
 #include "core/logger.h"
 #include "core/offered_value.h"
 #include "editor/delete_last.h"
@@ -34,26 +35,9 @@ struct CommandKey {
   void (*action)(Logger&);
 };
 
-std::string& ActiveText(Logger& lg) {
-  return lg.entry.activeField == Field::Call ? lg.entry.callField : lg.entry.numberField;
-}
-int ActiveLength(Logger& lg) { return static_cast<int>(ActiveText(lg).size()); }
-
 void ClearQso(Logger& lg) { lg.entry.cycleResult = CycleResult::Clear; }
-void MoveCursor(Logger& lg, Key k) {
-  int& cursor = lg.entry.cursor;
-  if (lg.entry.activeField == Field::Number) EndOffer(lg.entry.numberOffered);
-  switch (k) {
-    case key::kHome: cursor = 1; break;
-    case key::kLeft: cursor = cursor > 1 ? cursor - 1 : 1; break;
-    case key::kRight:
-      if (cursor <= ActiveLength(lg)) ++cursor;
-      break;
-    default: cursor = ActiveLength(lg) + 1; break;  // End
-  }
-}
 template <Key k>
-void Cursor(Logger& lg) { MoveCursor(lg, k); }
+void Cursor(Logger& lg) { EditActiveField(lg, k); }
 template <int k>
 void FunctionKey(Logger& lg) { FunctionKeyMessage(lg, k); }
 void Faster(Logger& lg) { StepSpeed(lg, SpeedChange::Faster); }
@@ -130,11 +114,8 @@ bool GateOpen(const Logger& lg, Gate gate) {
 }
 
 // Alt+Ins: the edited copy of the sent exchange, in red on the entry line.
-struct ExchangeEdit {
-  std::string text;
-  int cursor;
-  bool offered;  // the old exchange, not yet edited: the digits typed replace it
-};
+// The old exchange is offered: the digits typed replace it.
+using ExchangeEdit = LineEdit;
 
 void DrawExchangeEdit(Logger& lg, const ExchangeEdit& edit) {
   Screen& s = lg.screen;
@@ -145,40 +126,17 @@ void DrawExchangeEdit(Logger& lg, const ExchangeEdit& edit) {
 
 // One key of the exchange edit; false when the editing ends.
 bool ExchangeKey(ExchangeEdit& edit, const std::string& old, Key k) {
-  std::string& text = edit.text;
-  const int length = static_cast<int>(text.size());
-  if (k >= '0' && k <= '9') {
-    TypeOverOffer(edit.offered, text, edit.cursor, 1);
-    if (edit.cursor <= 4) {
-      text.insert(text.begin() + (edit.cursor - 1), static_cast<char>(k));
-      if (text.size() > 2) text.resize(2);
-      if (edit.cursor <= static_cast<int>(text.size())) ++edit.cursor;
-    }
-  } else if (k == key::kBackspace) {
-    EndOffer(edit.offered);
-    if (edit.cursor > 1) text.erase(static_cast<size_t>(--edit.cursor - 1), 1);
-  } else if (k == key::kDel) {
-    EndOffer(edit.offered);
-    if (edit.cursor <= length) text.erase(static_cast<size_t>(edit.cursor - 1), 1);
-  } else if (k == key::kHome || k == key::kLeft || k == key::kRight || k == key::kEnd) {
-    EndOffer(edit.offered);
-    if (k == key::kHome) edit.cursor = 1;
-    if (k == key::kLeft && edit.cursor > 1) --edit.cursor;
-    if (k == key::kRight && edit.cursor <= length) ++edit.cursor;
-    if (k == key::kEnd) edit.cursor = length + 1;
-  } else if (k == key::kEsc) {
-    if (text.empty()) text = old;
-    return false;
-  } else if (k == key::kEnter || k == AltLetter('X') || k == key::kIns || k == key::kAltIns) {
+  if (ApplyLineKey(edit, kExchangeLine, k)) return true;
+  if (k == key::kEsc) {
+    if (edit.text.empty()) edit.text = old;
     return false;
   }
-  return true;
+  return k != key::kEnter && k != AltLetter('X') && k != key::kIns && k != key::kAltIns;
 }
 
 Key ReadCommandKey(Logger& lg) {
-  const uint8_t c = ReadKey(lg.platform);
-  if (c != 0) return std::toupper(c);
-  return Ext(ReadKey(lg.platform));
+  const Key k = ReadPcKey(lg.platform);
+  return IsExtended(k) ? k : std::toupper(k);
 }
 
 // Alt+W while CW is keyed empties the entry line at once instead of ending the cycle: the message
@@ -207,7 +165,7 @@ void HandleCommandKey(Logger& lg, int scanCode) {
 void EditEntryLineKey(Logger& lg, int scanCode) {
   switch (Ext(scanCode)) {
     case AltLetter('W'): ClearEntryWhileSending(lg); break;
-    case key::kHome: case key::kLeft: case key::kRight: case key::kEnd: MoveCursor(lg, Ext(scanCode)); break;
+    case key::kHome: case key::kLeft: case key::kRight: case key::kEnd: EditActiveField(lg, Ext(scanCode)); break;
     case key::kDel: DeleteAtCursor(lg); break;
     default: break;
   }

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/entry_time.h"
+#include "core/line_layouts.h"
 #include "core/logger.h"
 #include "core/offered_value.h"
 #include "screen/draw.h"
@@ -30,11 +31,30 @@ void DrawActiveField(Logger& lg) {
     DrawNumberField(lg);
 }
 
-// Inserts ch at the cursor of text, keeping at most limit characters, and advances the cursor.
-void InsertAtCursor(std::string& text, int& cursor, uint8_t ch, size_t limit) {
-  text.insert(text.begin() + (cursor - 1), static_cast<char>(ch));
-  if (text.size() > limit) text.resize(limit);
-  ++cursor;
+// The active field as a line edit; only the number field has an offered value.
+LineEdit ActiveEdit(const Logger& lg) {
+  const EntryState& e = lg.entry;
+  if (e.activeField == Field::Call) return LineEdit{e.callField, e.cursor, false};
+  return LineEdit{e.numberField, e.cursor, e.numberOffered};
+}
+
+void StoreActiveEdit(Logger& lg, const LineEdit& edit) {
+  EntryState& e = lg.entry;
+  ActiveText(lg) = edit.text;
+  e.cursor = edit.cursor;
+  if (e.activeField == Field::Number) e.numberOffered = edit.offered;
+}
+
+const LineLayout& ActiveLayout(const Logger& lg) {
+  return lg.entry.activeField == Field::Call ? kCallLine : kNumberLine;
+}
+
+// The character typed into the active field; true when it went in.
+bool InsertIntoActiveField(Logger& lg, uint8_t ch) {
+  LineEdit edit = ActiveEdit(lg);
+  const bool taken = InsertCharacter(edit, ActiveLayout(lg), static_cast<char>(ch));
+  StoreActiveEdit(lg, edit);
+  return taken;
 }
 
 }  // namespace
@@ -112,10 +132,16 @@ void ToNumberFieldIfCall(Logger& lg) {
   if (lg.entry.callField.size() >= 3) ToNumberField(lg);
 }
 
+bool EditActiveField(Logger& lg, Key k) {
+  LineEdit edit = ActiveEdit(lg);
+  const bool edited = ApplyLineKey(edit, ActiveLayout(lg), k);
+  StoreActiveEdit(lg, edit);
+  return edited;
+}
+
 void InsertCallCharacter(Logger& lg, uint8_t ch) {
   EntryState& e = lg.entry;
-  if (e.activeField != Field::Call || e.cursor > kCallFieldLength) return;
-  InsertAtCursor(e.callField, e.cursor, ch, kCallFieldLength);
+  if (e.activeField != Field::Call || !InsertIntoActiveField(lg, ch)) return;
   DrawCallField(lg);
   e.callChanged = true;
 }
@@ -127,18 +153,14 @@ void InsertDigit(Logger& lg, uint8_t ch) {
     return;
   }
   // The number a known station sent last time is offered: the number heard is typed over it.
-  TypeOverOffer(e.numberOffered, e.numberField, e.cursor, 1);
-  if (e.cursor > kNumberFieldLength) return;
-  InsertAtCursor(e.numberField, e.cursor, ch, kNumberFieldLength);
+  if (!InsertIntoActiveField(lg, ch)) return;
   DrawNumberField(lg);
 }
 
 void DeleteBackward(Logger& lg) {
   EntryState& e = lg.entry;
   if (e.cursor > 1) {
-    if (e.activeField == Field::Number) EndOffer(e.numberOffered);
-    --e.cursor;
-    ActiveText(lg).erase(static_cast<size_t>(e.cursor - 1), 1);
+    EditActiveField(lg, key::kBackspace);
     DrawActiveField(lg);
     if (e.activeField == Field::Call) e.callChanged = true;
     return;
@@ -186,9 +208,7 @@ void ClearActiveField(Logger& lg) {
 
 void DeleteAtCursor(Logger& lg) {
   EntryState& e = lg.entry;
-  std::string& text = ActiveText(lg);
-  if (e.activeField == Field::Number) EndOffer(e.numberOffered);
-  if (e.cursor <= static_cast<int>(text.size())) text.erase(static_cast<size_t>(e.cursor - 1), 1);
+  EditActiveField(lg, key::kDel);
   DrawActiveField(lg);
   if (e.activeField == Field::Call) RefreshCallDisplay(lg);
 }

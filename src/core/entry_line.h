@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/keys.h"
+
 namespace euhfc {
 
 struct Logger;
@@ -51,6 +53,10 @@ void ToNumberField(Logger& lg);
 void ToCallField(Logger& lg, bool cursorAtEnd);
 // ToNumberField when the call holds 3 or more characters (Enter, Ins).
 void ToNumberFieldIfCall(Logger& lg);
+
+// Backspace, Del or a cursor key in the active field, by the line editor's rules; false for any
+// other key.
+bool EditActiveField(Logger& lg, Key k);
 
 // The entry handlers of the KeyHandlerTable.
 void InsertCallCharacter(Logger& lg, uint8_t ch);

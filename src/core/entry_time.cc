@@ -9,6 +9,7 @@
 #include "core/entry_line.h"
 #include "core/fixed_text.h"
 #include "core/key_handlers.h"
+#include "core/line_layouts.h"
 #include "core/logger.h"
 #include "core/offered_value.h"
 #include "keyer/messages.h"
@@ -70,36 +71,27 @@ void PadTwo(std::string& text) {
   if (text.size() == 1) text.insert(text.begin(), '0');
 }
 
-// The editing keys both fields share: Left, Right, Del, Backspace, Esc.
-bool EditTimeText(TimeField& f, int k) {
-  std::string& text = *f.text;
-  const int length = static_cast<int>(text.size());
-  if (k == key::kHome) {
-    f.cursor = 1;
-  } else if (k == key::kEnd) {
-    f.cursor = length + 1;
-  } else if (k == key::kLeft) {
-    if (f.cursor > 1) --f.cursor;
-  } else if (k == key::kRight) {
-    if (f.cursor <= length) ++f.cursor;
-  } else if (k == key::kDel) {
-    if (f.cursor <= length) text.erase(static_cast<size_t>(f.cursor - 1), 1);
-  } else if (k == key::kBackspace) {
-    if (f.cursor > 1) text.erase(static_cast<size_t>(--f.cursor - 1), 1);
-  } else if (k == key::kEsc) {
-    text.clear();
-    f.cursor = 1;
-  } else {
-    return false;
-  }
-  EndOffer(f.offered);
-  return true;
+LineEdit EditOf(const TimeField& f) { return LineEdit{*f.text, f.cursor, f.offered}; }
+void Store(TimeField& f, const LineEdit& e) {
+  *f.text = e.text;
+  f.cursor = e.cursor;
+  f.offered = e.offered;
 }
 
+// The editing keys both fields share: the cursor keys, Del, Backspace, Esc.
+bool EditTimeText(TimeField& f, int k) {
+  LineEdit e = EditOf(f);
+  const bool edited = ApplyLineKey(e, kTimeLine, k);
+  Store(f, e);
+  return edited;
+}
+
+// The callers settle the offer first (a digit that finishes a one-digit hour is added to it).
 void InsertTimeDigit(TimeField& f, int k) {
-  f.text->insert(f.text->begin() + (f.cursor - 1), static_cast<char>(k));
-  if (f.text->size() > 2) f.text->resize(2);
-  if (f.cursor <= 2) ++f.cursor;
+  LineEdit e{*f.text, f.cursor, false};
+  InsertCharacter(e, kTimeLine, static_cast<char>(k));
+  *f.text = e.text;
+  f.cursor = e.cursor;
 }
 
 // A QSO typed after the top of the hour continues into the next hour.
@@ -201,9 +193,8 @@ bool IsTimeEditKey(Key k) {
 // Reads one key; an editing key comes back as its Key, every other command key is run here as
 // from the call field, and 0 comes back.
 int ReadTimeKey(Logger& lg) {
-  uint8_t c = ReadKey(lg.platform);
-  if (c != 0) return std::toupper(c);
-  const Key k = Ext(ReadKey(lg.platform));
+  const Key k = ReadPcKey(lg.platform);
+  if (!IsExtended(k)) return std::toupper(k);
   if (IsTimeEditKey(k)) return k;
   if (k == AltLetter('H'))
     ToggleHelpFromTimeEntry(lg);

@@ -39,9 +39,8 @@ std::string Question(const QsoRecord& q) {
 // terminal that reads Esc and a quickly typed call as Alt and its first letter thus costs one letter
 // of that call, never a QSO of the log.
 bool ReadYes(Logger& lg) {
-  const uint8_t c = ReadKey(lg.platform);
-  if (c == 0) ReadKey(lg.platform);
-  return c == 'Y' || c == 'y';
+  const Key k = ReadPcKey(lg.platform);
+  return k == 'Y' || k == 'y';
 }
 
 void TakeBackNewest(Logger& lg, std::vector<QsoRecord> beyond) {

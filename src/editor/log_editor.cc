@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/fixed_text.h"
+#include "core/line_layouts.h"
 #include "core/logger.h"
 #include "editor/rewrite.h"
 #include "platform/keys.h"
@@ -19,8 +20,6 @@ namespace {
 
 constexpr int kFirstRow = 14;           // window row 0 on screen
 constexpr int kLastWindowRow = 6;       // the newest QSO's row when the window ends at it
-constexpr int kMaxEditText = 50;
-constexpr int kMaxCursor = 39;
 constexpr int kShownEditText = 39;
 constexpr int kMarkerColumn = 3;        // the editor's marker; the text starts one column right
 constexpr int kWordLimit = 12;
@@ -41,48 +40,27 @@ int Count(const Logger& lg) { return static_cast<int>(lg.model.recentList.size()
 
 // --- Keys -----------------------------------------------------------------------------------------
 
-// Characters that go into the edit text, and the cursor positions where they may.
-struct InsertRule {
-  char first, last;
-  int lowest, highest;
-};
-constexpr auto kInsertRules = std::to_array<InsertRule>({
-    {' ', ' ', 1, 36}, {'/', '/', 1, 36}, {'0', '9', 1, 36}, {'?', '?', 1, 36},  // not beyond the number
-    {'A', 'Z', 1, 28},                                    // not into the sent and received numbers
-    {'.', '.', 2, 2},                                     // band texts such as "1.8"
-    {':', ':', 10, 10},                                   // the time
-});
-
-void Insert(EditorState& ed, char c) {
-  std::string& t = ed.text;
-  const size_t at = static_cast<size_t>(ed.cursor - 1);
-  if (at <= t.size()) {
-    t.insert(t.begin() + static_cast<long>(at), c);
-  } else {
-    t.push_back(c);
-  }
-  if (t.size() > kMaxEditText) t.resize(kMaxEditText);
-  ++ed.cursor;
-  ed.lineChanged = true;
+// One key of the line editor; true when it changed the text or the cursor.
+bool EditLine(EditorState& ed, Key k) {
+  LineEdit line{ed.text, ed.cursor, false};
+  ApplyLineKey(line, kLogLine, k);
+  const bool changed = line.text != ed.text || line.cursor != ed.cursor;
+  ed.text = line.text;
+  ed.cursor = line.cursor;
+  return changed;
 }
 
 void TypeCharacter(EditorState& ed, char c) {
-  for (const InsertRule& r : kInsertRules) {
-    if (c < r.first || c > r.last) continue;
-    if (ed.cursor >= r.lowest && ed.cursor <= r.highest) Insert(ed, c);
-    return;
-  }
+  if (EditLine(ed, static_cast<uint8_t>(c))) ed.lineChanged = true;
 }
 
 void Backspace(Logger&, EditorState& ed) {
-  if (ed.text.size() <= 1 || ed.cursor <= 1) return;
-  --ed.cursor;
-  if (static_cast<size_t>(ed.cursor) <= ed.text.size()) ed.text.erase(static_cast<size_t>(ed.cursor - 1), 1);
-  ed.lineChanged = true;
+  if (EditLine(ed, key::kBackspace)) ed.lineChanged = true;
 }
 
+// Del marks the line changed even where there is nothing to erase.
 void Delete(Logger&, EditorState& ed) {
-  if (static_cast<size_t>(ed.cursor) <= ed.text.size()) ed.text.erase(static_cast<size_t>(ed.cursor - 1), 1);
+  EditLine(ed, key::kDel);
   ed.lineChanged = true;
 }
 
@@ -92,10 +70,10 @@ void EmptyLine(Logger& lg, EditorState& ed) {
   ed.lineChanged = true;
 }
 
-void Left(Logger&, EditorState& ed) { ed.cursor = ed.cursor > 1 ? ed.cursor - 1 : 1; }
-void Right(Logger&, EditorState& ed) { ed.cursor = ed.cursor < kMaxCursor ? ed.cursor + 1 : kMaxCursor; }
-void Home(Logger&, EditorState& ed) { ed.cursor = 1; }
-void End(Logger&, EditorState& ed) { ed.cursor = 38; }
+void Left(Logger&, EditorState& ed) { EditLine(ed, key::kLeft); }
+void Right(Logger&, EditorState& ed) { EditLine(ed, key::kRight); }
+void Home(Logger&, EditorState& ed) { EditLine(ed, key::kHome); }
+void End(Logger&, EditorState& ed) { EditLine(ed, key::kEnd); }
 
 void Up(Logger&, EditorState& ed) {
   if (ed.top + ed.row <= 1) return;
@@ -166,9 +144,8 @@ constexpr auto kEditorKeys = std::to_array<EditorKey>({
 });
 
 Key ReadEditorKey(Logger& lg) {
-  const uint8_t c = ReadKey(lg.platform);
-  if (c != 0) return std::toupper(c);
-  return Ext(ReadKey(lg.platform));
+  const Key k = ReadPcKey(lg.platform);
+  return IsExtended(k) ? k : std::toupper(k);
 }
 
 void HandleEditorKey(Logger& lg, EditorState& ed, Key k) {
@@ -281,7 +258,7 @@ std::string EditTextOf(const std::string& entry) {
 }
 
 std::string SavedEntry(const std::string& entry, std::string editText) {
-  editText = FitText(editText + std::string(40, ' '), kMaxEditText);
+  editText = FitText(editText + std::string(40, ' '), kLogEditLength);
   QsoRecord q;
   namespace c = recent_entry;
   q.bandText = FitText(NextWord(editText), c::kBand.width);

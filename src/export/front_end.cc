@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/line_layouts.h"
 #include "core/log_file.h"
 #include "export/log_words.h"
 #include "platform/files.h"
@@ -21,7 +22,6 @@
 namespace euhfc {
 namespace {
 
-constexpr int kTypedNameLimit = 12;
 // The logger names its files after the whole call ("/" as "-", up to 12 characters), so a base name
 // keeps up to 12 characters; cut to 8, a longer call could never find its own log.
 constexpr size_t kBaseNameLimit = 12;
@@ -75,52 +75,24 @@ void DrawNameField(Screen& s, const std::string& text, int cursor) {
   GotoXY(s, cursor, 1);
 }
 
-Key ReadPcKey(Platform& p) {
-  uint8_t c = ReadKey(p);
-  if (c == 0) return Ext(ReadKey(p));
-  return c;
-}
-
 // 0 for a conversion done or left with Alt+X; 1 when nothing could be converted, so that a script
 // that runs a converter sees the failure.
 [[noreturn]] void EndExport(Platform& p, int exitCode = 0, const std::string& report = "") {
   EndProgram(p, exitCode, report);
 }
 
-bool IsNameCharacter(Key k) {
-  return (k >= '0' && k <= '9') || k == '.' || k == '/' || (k >= 'A' && k <= 'Z');
-}
-
-// The name field: letters, digits, "." and "/" up to 12 characters, the editing keys, Alt+X to leave.
+// The name field with the editing keys, Alt+X to leave, Enter once a name is typed.
 std::string ReadFileName(Platform& p) {
-  std::string text;
-  int cursor = 1;
+  LineEdit name;
   for (;;) {
-    DrawNameField(p.screen, text, cursor);
-    Key k = ReadPcKey(p);
-    if (k >= 'a' && k <= 'z') k = k - 'a' + 'A';
-    if (IsNameCharacter(k)) {
-      if (text.size() < kTypedNameLimit) text.insert(static_cast<size_t>(cursor++ - 1), 1, static_cast<char>(k));
-    } else if (k == key::kBackspace) {
-      if (cursor > 1) text.erase(static_cast<size_t>(--cursor - 1), 1);
-    } else if (k == key::kDel) {
-      if (cursor <= static_cast<int>(text.size())) text.erase(static_cast<size_t>(cursor - 1), 1);
-    } else if (k == key::kEsc) {
-      text.clear();
-      cursor = 1;
-    } else if (k == key::kHome) {
-      cursor = 1;
-    } else if (k == key::kEnd) {
-      cursor = static_cast<int>(text.size()) + 1;
-    } else if (k == key::kLeft) {
-      cursor = std::max(1, cursor - 1);
-    } else if (k == key::kRight) {
-      cursor = std::min(static_cast<int>(text.size()) + 1, cursor + 1);
-    } else if (k == AltLetter('X')) {
+    DrawNameField(p.screen, name.text, name.cursor);
+    const Key k = ReadPcKey(p);
+    if (ApplyLineKey(name, kNameLine, k)) continue;
+    if (k == AltLetter('X')) {
       ClearWholeScreen(p.screen);
       EndExport(p);
-    } else if (k == key::kEnter && !text.empty()) {
-      return text;
+    } else if (k == key::kEnter && !name.text.empty()) {
+      return name.text;
     }
   }
 }
@@ -398,7 +370,7 @@ LogSearch PlanLogSearch(std::string_view typed, bool baseFallback, bool fromProm
     if (!search.baseName.empty()) search.patterns = {search.baseName + ".*"};
     return search;
   }
-  if (fromPrompt && name.size() == kTypedNameLimit) name.resize(kTypedNameLimit - 1);
+  if (fromPrompt && name.size() == kTypedNameLength) name.resize(kTypedNameLength - 1);
   search.baseName = BaseNameOf(name).substr(0, kBaseNameLimit);
   if (search.baseName.empty()) return search;  // ".LOG", "..": no log has an empty base name
   search.patterns = {name};

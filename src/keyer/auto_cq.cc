@@ -23,9 +23,8 @@ uint8_t UpperCase(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t
 
 // One key during the pause: entry keys and unknown keys stop; the speed keys do not.
 void PauseKey(Logger& lg) {
-  const uint8_t c = UpperCase(ReadKey(lg.platform));
-  if (c == 0) {
-    const Key k = Ext(ReadKey(lg.platform));
+  const Key k = ReadPcKey(lg.platform);
+  if (IsExtended(k)) {
     if (k == key::kUp || k == key::kAltF10)
       StepSpeed(lg, SpeedChange::Faster);
     else if (k == key::kDown || k == key::kAltF9)
@@ -35,6 +34,7 @@ void PauseKey(Logger& lg) {
     return;
   }
   lg.entry.stopFlag = true;
+  const uint8_t c = UpperCase(static_cast<uint8_t>(k));
   if (c >= key::kBackspace && c <= 'Z') ApplyKeyHandler(lg, c);
 }
 
@@ -129,11 +129,11 @@ void KeyboardSender(Logger& lg) {
   SenderKeys state;
   while (!state.done) {
     while (!WaitForEntryKey(lg, ShownClockWaitMs(lg))) PollShownClock(lg);
-    const uint8_t c = UpperCase(ReadKey(lg.platform));
-    if (c == 0)
-      SenderExtendedKey(lg, Ext(ReadKey(lg.platform)), state);
+    const Key k = ReadPcKey(lg.platform);
+    if (IsExtended(k))
+      SenderExtendedKey(lg, k, state);
     else
-      SenderKey(lg, c, state);
+      SenderKey(lg, UpperCase(static_cast<uint8_t>(k)), state);
   }
   if (CwDevice* d = KeyerDeviceOf(lg)) {
     WaitForDevice(lg);  // the PTT drops after what was typed has been keyed

@@ -261,12 +261,12 @@ void WatchedExtendedKey(Logger& lg, SendTiming& timing, Key k) {
 }  // namespace
 
 void WatchedKey(Logger& lg, SendTiming& timing) {
-  uint8_t c = ReadKey(lg.platform);
-  if (c == 0) {
-    WatchedExtendedKey(lg, timing, Ext(ReadKey(lg.platform)));
+  const Key k = ReadPcKey(lg.platform);
+  if (IsExtended(k)) {
+    WatchedExtendedKey(lg, timing, k);
     return;
   }
-  ApplyKeyHandler(lg, static_cast<uint8_t>(std::toupper(c)));
+  ApplyKeyHandler(lg, static_cast<uint8_t>(std::toupper(k)));
   if (lg.keyer.autoCqRunning) lg.entry.stopFlag = true;
 }
 

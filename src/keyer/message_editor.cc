@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/entry_line.h"
+#include "core/line_layouts.h"
 #include "core/logger.h"
 #include "keyer/cw_draw.h"
 #include "keyer/messages.h"
@@ -39,11 +40,6 @@ void DrawPanel(Logger& lg) {
   WriteAt(s, 54, 20, " @ Station       + - 4 WpM", color::kBlack, color::kLightGrey);
 }
 
-bool IsEditorCharacter(uint8_t c) {
-  return c == ' ' || c == '$' || c == '#' || c == '@' || c == '+' || c == '-' || c == '/' || c == '?' ||
-         (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
-}
-
 struct EditorState {
   int line = 1;
   int column = 1;
@@ -51,19 +47,9 @@ struct EditorState {
   bool done = false;
 };
 
-void ExtendedEditorKey(EditorState& e, Key k) {
-  const int length = static_cast<int>(e.text.size());
-  if (k == key::kDel) {
-    if (e.column <= length) e.text.erase(static_cast<size_t>(e.column - 1), 1);
-  } else if (k == key::kLeft) {
-    e.column = std::max(1, e.column - 1);
-  } else if (k == key::kRight) {
-    e.column = std::min(length + 1, e.column + 1);
-  } else if (k == key::kHome) {
-    e.column = 1;
-  } else if (k == key::kEnd) {
-    e.column = length + 1;
-  } else if (k == key::kUp) {
+// The keys that move between the lines or end the editor.
+void LineChangeKey(EditorState& e, Key k) {
+  if (k == key::kUp) {
     e.line = std::max(1, e.line - 1);
   } else if (k == key::kDown) {
     e.line = std::min(kEditedMessages, e.line + 1);
@@ -71,24 +57,20 @@ void ExtendedEditorKey(EditorState& e, Key k) {
     e.line = 1;
   } else if (k == key::kCtrlEnd || k == key::kCtrlPgDn) {
     e.line = kEditedMessages;
-  } else if (k == AltLetter('T') || k == AltLetter('X')) {
+  } else if (k == AltLetter('T') || k == AltLetter('X') || k == key::kEnter || k == key::kEsc) {
     e.done = true;
   }
 }
 
 void EditorKey(Logger& lg, EditorState& e) {
-  uint8_t c = ReadKey(lg.platform);
-  if (c == 0) return ExtendedEditorKey(e, Ext(ReadKey(lg.platform)));
-  if (c >= 'a' && c <= 'z') c = static_cast<uint8_t>(c - 'a' + 'A');
-  if (c == key::kEnter || c == key::kEsc) {
-    e.done = true;
-  } else if (c == key::kBackspace) {
-    if (e.column > 1) e.text.erase(static_cast<size_t>(--e.column - 1), 1);
-  } else if (IsEditorCharacter(c) && e.text.size() < kMessageLength) {
-    e.text = e.text.substr(0, static_cast<size_t>(e.column - 1)) + static_cast<char>(c) +
-             e.text.substr(static_cast<size_t>(e.column - 1));
-    ++e.column;
+  const Key k = ReadPcKey(lg.platform);
+  LineEdit line{e.text, e.column, false};
+  if (ApplyLineKey(line, kMessageLine, k)) {
+    e.text = line.text;
+    e.column = line.cursor;
+    return;
   }
+  LineChangeKey(e, k);
 }
 
 // One visit of a line: edited until the line changes or the editor is done; stored without

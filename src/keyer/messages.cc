@@ -26,8 +26,7 @@ void ShowMissingFileWindow(Logger& lg) {
   constexpr std::string_view kLastLine = "        \"Alt+X\" to EXIT...";
   WriteAt(s, 11, 11, kLastLine, color::kLightGrey, color::kBlack);
   PlaceCursor(s, 11 + static_cast<int>(kLastLine.size()), 11);
-  uint8_t c = ReadKey(lg.platform);
-  if (c == 0 && Ext(ReadKey(lg.platform)) == AltLetter('X')) {
+  if (ReadPcKey(lg.platform) == AltLetter('X')) {
     ClearArea(s, 1, 1, kScreenCols, kScreenRows, color::kBlack);
     EndProgram(lg.platform, 0);
   }

@@ -55,14 +55,13 @@ int Wrap(int choice) { return choice < 1 ? kPortChoices : choice > kPortChoices 
 
 // One key: the next step (Finished or LoggingStyle), or PortScreen to stay.
 SetupStep PortScreenKey(Logger& lg, int& choice) {
-  const uint8_t c = ReadKey(lg.platform);
-  if (c == key::kEnter || c == key::kCtrlEnter || c == key::kTab) return SetupStep::Finished;
-  if (c == key::kCtrlS) {
+  const Key k = ReadPcKey(lg.platform);
+  if (k == key::kEnter || k == key::kCtrlEnter || k == key::kTab) return SetupStep::Finished;
+  if (k == key::kCtrlS) {
     lg.keyer.settings.sidetoneOn = !lg.keyer.settings.sidetoneOn;
     DrawSoundHint(lg);
   }
-  if (c != 0) return SetupStep::PortScreen;
-  const Key k = Ext(ReadKey(lg.platform));
+  if (!IsExtended(k)) return SetupStep::PortScreen;
   if (k == key::kUp) choice = Wrap(choice - 1);
   if (k == key::kDown) choice = Wrap(choice + 1);
   if (k == key::kHome || k == key::kPgUp || k == key::kCtrlHome || k == key::kCtrlPgUp) choice = 1;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/keys.h"
 #include "platform/screen.h"
 #include "platform/station_link.h"
 
@@ -104,6 +105,11 @@ struct Platform {
 inline void Delay(Platform& p, int ms) { p.delayUntil(p.monotonicMicros() + int64_t{ms} * 1000); }
 inline bool KeyPressed(Platform& p) { return p.keyPressed(); }
 inline uint8_t ReadKey(Platform& p) { return p.readKey(); }
+// One whole key: its character, or an extended key (0 and then its scan code) as Ext(scan).
+inline Key ReadPcKey(Platform& p) {
+  const uint8_t c = p.readKey();
+  return c == 0 ? Ext(p.readKey()) : Key{c};
+}
 [[noreturn]] void EndProgram(Platform& p, int exitCode, const std::string& report = "");
 
 }  // namespace euhfc

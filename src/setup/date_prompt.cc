@@ -2,63 +2,21 @@
 
 #include <algorithm>
 
+#include "core/line_layouts.h"
 #include "core/log_columns.h"
 #include "core/logger.h"
 #include "screen/draw.h"
 #include "setup/field_editor.h"
 
 namespace euhfc {
-namespace {
-
-bool IsDigit(Key k) { return k >= '0' && k <= '9'; }
-
-// The character the position takes, 0 when it takes none of this kind.
-char InsertableAt(int cursor, Key k) {
-  if ((k == ',' || k == '.') && (cursor == 4 || cursor == 7)) return '.';
-  if (IsDigit(k) && (cursor == 5 || cursor == 6 || (cursor >= 8 && cursor <= 11))) return static_cast<char>(k);
-  if (k >= 'A' && k <= 'Z' && cursor >= 1 && cursor <= 3) return static_cast<char>(k);
-  return 0;
-}
-
-void Insert(DateEdit& e, char c) {
-  e.text.insert(static_cast<size_t>(e.cursor - 1), 1, c);
-  if (e.text.size() > kDateEditLength) e.text.resize(kDateEditLength);
-  if (e.cursor < 12) ++e.cursor;
-  e.cursor = std::min(e.cursor, static_cast<int>(e.text.size()) + 1);
-}
-
-}  // namespace
 
 void ApplyDateKey(DateEdit& e, Key k) {
-  if (k >= 'a' && k <= 'z') k = k - 'a' + 'A';
-  const int end = static_cast<int>(e.text.size()) + 1;
-  e.cursor = std::clamp(e.cursor, 1, end);
-  if (char c = IsExtended(k) ? 0 : InsertableAt(e.cursor, k); c != 0) {
-    Insert(e, c);
-    return;
-  }
-  switch (k) {
-    case key::kBackspace:
-      if (e.cursor > 1) {
-        if (e.text[static_cast<size_t>(e.cursor - 2)] != '.') e.text.erase(static_cast<size_t>(e.cursor - 2), 1);
-        --e.cursor;
-      }
-      break;
-    case key::kDel:
-      if (e.cursor < end && e.text[static_cast<size_t>(e.cursor - 1)] != '.') {
-        e.text.erase(static_cast<size_t>(e.cursor - 1), 1);
-      }
-      break;
-    case key::kEsc:
-    case key::kEnter: e.done = true; break;
-    case key::kHome: e.cursor = 1; break;
-    case key::kLeft: e.cursor = std::max(1, e.cursor - 1); break;
-    case key::kRight: e.cursor = std::min(end, e.cursor + 1); break;
-    case key::kEnd: e.cursor = end; break;
-    default:
-      if (k == AltLetter('N')) e.done = true;
-      break;
-  }
+  LineEdit line{e.text, e.cursor, false};
+  const bool edited = ApplyLineKey(line, kDateLine, k);
+  e.text = line.text;
+  e.cursor = line.cursor;
+  if (edited) return;
+  if (k == key::kEsc || k == key::kEnter || k == AltLetter('N')) e.done = true;
 }
 
 std::string NormalisedDate(std::string text) {

@@ -4,13 +4,12 @@
 
 #include <string>
 
+#include "core/line_layouts.h"
 #include "platform/keys.h"
 
 namespace euhfc {
 
 struct Logger;
-
-constexpr size_t kDateEditLength = 11;
 
 struct DateEdit {
   std::string text;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/logger.h"
-#include "core/offered_value.h"
 #include "screen/draw.h"
 
 namespace euhfc {
@@ -23,42 +22,28 @@ bool IsAccepted(Accepts accepts, Key k) {
   return false;
 }
 
-// Room for one more character: the exchange takes a digit while it has fewer than 2, an address
-// line every character (one typed into a full line is lost), the others while the cursor is inside
-// the maximum length.
-bool HasRoom(const FieldEdit& e, const FieldLayout& layout) {
-  switch (layout.accepts) {
-    case Accepts::Digits: return e.text.size() < layout.maxLength;
-    case Accepts::Address: return true;
-    default: return static_cast<size_t>(e.cursor) <= layout.maxLength;
+char TakesCallSign(Key k, int) { return IsAccepted(Accepts::CallSign, k) ? static_cast<char>(k) : 0; }
+char TakesDigits(Key k, int) { return IsAccepted(Accepts::Digits, k) ? static_cast<char>(k) : 0; }
+char TakesCountry(Key k, int) { return IsAccepted(Accepts::Country, k) ? static_cast<char>(k) : 0; }
+char TakesEmail(Key k, int) { return IsAccepted(Accepts::Email, k) ? static_cast<char>(k) : 0; }
+char TakesAddress(Key k, int) { return IsAccepted(Accepts::Address, k) ? static_cast<char>(k) : 0; }
+
+CharacterRule RuleOf(Accepts accepts) {
+  switch (accepts) {
+    case Accepts::CallSign: return TakesCallSign;
+    case Accepts::Digits: return TakesDigits;
+    case Accepts::Country: return TakesCountry;
+    case Accepts::Email: return TakesEmail;
+    case Accepts::Address: return TakesAddress;
   }
+  return TakesCallSign;
 }
 
-void Insert(FieldEdit& e, const FieldLayout& layout, char c) {
-  e.text.insert(static_cast<size_t>(e.cursor - 1), 1, c);
-  if (e.text.size() > layout.maxLength) e.text.resize(layout.maxLength);
-  e.cursor = std::min(e.cursor + 1, static_cast<int>(e.text.size()) + 1);
-}
-
-// Backspace, Del, the cursor keys and Esc; false for any other key.
-bool EditInPlace(FieldEdit& e, Key k) {
-  const int end = static_cast<int>(e.text.size()) + 1;
-  switch (k) {
-    case key::kBackspace:
-      if (e.cursor > 1) e.text.erase(static_cast<size_t>(--e.cursor - 1), 1);
-      return true;
-    case key::kDel:
-      if (e.cursor < end) e.text.erase(static_cast<size_t>(e.cursor - 1), 1);
-      return true;
-    case key::kLeft: e.cursor = std::max(1, e.cursor - 1); return true;
-    case key::kRight: e.cursor = std::min(end, e.cursor + 1); return true;
-    case key::kHome: e.cursor = 1; return true;
-    case key::kEnd: e.cursor = end; return true;
-    case key::kEsc:
-      e.text.clear();
-      e.cursor = 1;
-      return true;
-    default: return false;
+WhenFull WhenFullOf(Accepts accepts) {
+  switch (accepts) {
+    case Accepts::Digits: return WhenFull::Refused;
+    case Accepts::Address: return WhenFull::CutsLast;
+    default: return WhenFull::RefusedPastEnd;
   }
 }
 
@@ -76,22 +61,20 @@ std::optional<std::string> CallAsTyped(std::string_view text) {
   return call;
 }
 
-Key FieldKey(const FieldLayout& layout, Key k) {
-  if (layout.upperCase && k >= 'a' && k <= 'z') return k - 'a' + 'A';
-  return k;
+Key FieldKey(const FieldLayout& layout, Key k) { return LineKey(LineLayoutOf(layout), k); }
+
+LineLayout LineLayoutOf(const FieldLayout& layout) {
+  LineLayout line;
+  line.maxLength = layout.maxLength;
+  line.takes = RuleOf(layout.accepts);
+  line.upperCase = layout.upperCase;
+  line.whenFull = WhenFullOf(layout.accepts);
+  line.escClears = true;
+  return line;
 }
 
 bool ApplyEditKey(FieldEdit& e, const FieldLayout& layout, Key k) {
-  e.cursor = std::clamp(e.cursor, 1, static_cast<int>(e.text.size()) + 1);
-  k = FieldKey(layout, k);
-  if (!IsExtended(k) && k != key::kEsc && k != key::kBackspace && IsAccepted(layout.accepts, k)) {
-    TypeOverOffer(e.offered, e.text, e.cursor, 1);
-    if (HasRoom(e, layout)) Insert(e, layout, static_cast<char>(k));
-    return true;
-  }
-  if (!EditInPlace(e, k)) return false;
-  EndOffer(e.offered);
-  return true;
+  return ApplyLineKey(e, LineLayoutOf(layout), k);
 }
 
 void DrawField(Logger& lg, const FieldLayout& layout, const FieldEdit& edit) {
@@ -109,8 +92,7 @@ void DrawField(Logger& lg, const FieldLayout& layout, const FieldEdit& edit) {
 }
 
 Key ReadSetupKey(Logger& lg) {
-  uint8_t c = ReadKey(lg.platform);
-  Key k = c == 0 ? Ext(ReadKey(lg.platform)) : Key{c};
+  const Key k = ReadPcKey(lg.platform);
   if (k == AltLetter('X')) EndFromSetup(lg);
   return k;
 }

@@ -1,5 +1,5 @@
-// The one-line text field of the set-up dialogs: insert at the cursor, Backspace, Del, the cursor
-// keys, Esc to empty; the dialogs handle their own ending keys.
+// The one-line text fields of the set-up dialogs: the line editor's rules per kind of field, and the
+// field's window; the dialogs handle their own ending keys.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/line_edit.h"
 #include "platform/keys.h"
 
 namespace euhfc {
@@ -30,11 +31,7 @@ struct FieldLayout {
   bool greyField = false;  // black on light grey; otherwise white on black
 };
 
-struct FieldEdit {
-  std::string text;
-  int cursor = 1;  // 1 = before the first character, at most text length + 1
-  bool offered = false;  // the text is a value offered, not yet edited: a typed character replaces it
-};
+using FieldEdit = LineEdit;
 
 // A call from a file as the own-call field would have taken it typed: letters upper-cased, trailing
 // blanks dropped; nullopt when a character is one the field refuses (a blank inside, a control byte,
@@ -43,9 +40,11 @@ std::optional<std::string> CallAsTyped(std::string_view text);
 
 // Upper-cases an ASCII letter when the field does.
 Key FieldKey(const FieldLayout& layout, Key k);
-// Applies one editing key; false when the key is not one of the editor's (an ending key, or one to
-// ignore). Accepted characters are taken only where the field has room for them; the first one
-// typed over an offered value replaces it, any other editing key ends the offer.
+// The line editor's rules of a field: Esc empties it; the exchange takes a digit while it has fewer
+// than its maximum, an address line every character (one typed into a full line is lost), the
+// others a character while the cursor is inside the maximum length.
+LineLayout LineLayoutOf(const FieldLayout& layout);
+// Applies one editing key with the field's rules (ApplyLineKey).
 bool ApplyEditKey(FieldEdit& edit, const FieldLayout& layout, Key k);
 
 // Clears the field window in its colours, writes the text and places the cursor.

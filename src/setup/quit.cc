@@ -37,9 +37,8 @@ void QuitDialog(Logger& lg) {
   constexpr std::string_view kQuestion = "   Do you really want to quit?  (Y/N)";
   PutText(s, 7, 22, kQuestion, color::kWhite, color::kRed);
   PlaceCursor(s, 7 + static_cast<int>(kQuestion.size()), 22);
-  uint8_t c = ReadKey(lg.platform);
-  if (c == 'Y' || c == 'y') EndLogger(lg);
-  if (c == 0) ReadKey(lg.platform);
+  const Key k = ReadPcKey(lg.platform);  // an extended key is used up whole
+  if (k == 'Y' || k == 'y') EndLogger(lg);
   RedrawLogBoxEdge(lg);
 }
 

@@ -74,13 +74,10 @@ void MemoryCheck(Logger& lg) {
   }
   lg.model.recentCapacity = capacity;
   WriteLines(s, MemoryCheckLines(bytes, capacity));
-  uint8_t c = ReadKey(lg.platform);
-  if (c == 0) {
-    Key k = Ext(ReadKey(lg.platform));
-    if (k == AltLetter('X') || k == AltLetter('Q')) {
-      ClearWholeScreen(lg);
-      EndProgram(lg.platform, 0);
-    }
+  const Key k = ReadPcKey(lg.platform);
+  if (k == AltLetter('X') || k == AltLetter('Q')) {
+    ClearWholeScreen(lg);
+    EndProgram(lg.platform, 0);
   }
   ClrScr(s);
   Window(s, 1, 1, kScreenCols, kScreenRows);

@@ -25,6 +25,7 @@ TEST(EditSpeed, DigitsCursorAndRounding) {
       {"\"3\" ENTER", 6},   // the first digit replaces the speed shown: 3 is below the slowest step
       {"\"32\" ENTER", 32},
       {"BACKSPACE \"3\" ENTER", 32},  // after an editing key the digit goes in front, two kept
+      {"BACKSPACE \"12\" ENTER", 12},  // the digits typed from the blank stand in the order typed
       {"LEFT \"3\" ENTER", 32},
       {"END BACKSPACE BACKSPACE \"7\" ENTER", 6},
       {"END BACKSPACE BACKSPACE \"50\" ENTER", 48},
