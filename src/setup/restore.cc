@@ -47,6 +47,10 @@ void AskOnRow(Logger& lg, int row, std::string_view text) {
   PlaceCursor(lg.screen, std::min(kMessageLeft + static_cast<int>(text.size()), kScreenCols), row);
 }
 
+// Beside the own-call field, where the set-up's own hint stands.
+constexpr int kCallHintLeft = 47, kCallHintRow = 8;
+constexpr std::string_view kTypeAgainHint = "Esc = type the call again";
+
 constexpr std::string_view kReadingLog = " Reading log:      QSOs";
 constexpr int kCountColumn = 30, kCountWidth = 4;
 
@@ -187,12 +191,19 @@ void ShowOldLogKept(Logger& lg, const ReplayOutcome& o, const std::string& kept)
            color::kBlack);
 }
 
-void AskLogNotFound(Logger& lg) {
-  FillRect(lg.screen, kMessageLeft, kMessageRow, kMessageRight, kMessageRow, color::kLightGrey, color::kBlack);
+// True to go on with a new log; false when the call was mistyped (Esc or N): a restart with a typo
+// would otherwise split the contest over two logs.
+bool AskLogNotFound(Logger& lg) {
+  Screen& s = lg.screen;
+  FillRect(s, kMessageLeft, kMessageRow, kMessageRight, kMessageRow, color::kLightGrey, color::kBlack);
+  PutText(s, kCallHintLeft, kCallHintRow, kTypeAgainHint, color::kLightGrey, color::kBlack);
   AskOnRow(lg, kMessageRow, " " + lg.station.ownCall + " log is not found. OK?");
   for (;;) {
     Key k = ReadSetupKey(lg);
-    if (k == key::kEnter || k == 'Y' || k == 'y') return;
+    const bool goOn = k == key::kEnter || k == 'Y' || k == 'y';
+    if (!goOn && k != key::kEsc && k != 'N' && k != 'n') continue;
+    FillRect(s, kCallHintLeft, kCallHintRow, kScreenCols - 2, kCallHintRow, color::kLightGrey, color::kBlack);
+    return goOn;
   }
 }
 
@@ -295,7 +306,7 @@ bool MakeBackup(Logger& lg, const std::string& log, const std::string& backup) {
   return ReplaceWithSecondName(lg.platform, log, backup);
 }
 
-void LogRestore(Logger& lg) {
+bool LogRestore(Logger& lg) {
   Platform& p = lg.platform;
   StationSetup& st = lg.station;
   st.logBaseName = LogBaseNameFor(st.ownCall);
@@ -326,12 +337,18 @@ void LogRestore(Logger& lg) {
     if (!kept.empty()) ShowOldLogKept(lg, outcome, kept);
   } else {
     CommitReplace(p, newLog);
-    AskLogNotFound(lg);
+    // The file was made a moment ago and holds only the header: no QSO goes with it.
+    if (!AskLogNotFound(lg)) {
+      DeleteFile(p, log, Check::Off);
+      ShowMessage(lg, "");
+      return false;
+    }
   }
   RebuildFrequencyFile(p, log, FrequencyFileName(st));
   ShowMessage(lg, "");
   lg.clock.shownHour = HourValue(lg.entry.lastQso.hour);
   lg.clock.hourText = lg.entry.lastQso.hour;
+  return true;
 }
 
 }  // namespace euhfc

@@ -51,7 +51,9 @@ inline std::string KeptLogName(const std::string& log, int n) { return log + "."
 // The restore of the log of StationSetup::ownCall. May end the program (backup refused, Alt+X at
 // the not-found question). When the replay was not clean the old log is kept whole under the first
 // free KeptLogName, flushed to disk before the log is replaced, and the screen says so.
-void LogRestore(Logger& lg);
+// False when there was no log of the call and the operator sent the call back (Esc or N at the
+// not-found question, a mistyped call): nothing of that call is left in the folder.
+bool LogRestore(Logger& lg);
 
 // Makes backup a copy of log without taking the log's name away: a hard link (a byte copy where the
 // file system has none) under a temporary name, renamed over the backup. False when it cannot.

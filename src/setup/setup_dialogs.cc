@@ -51,6 +51,12 @@ void ShowAnswer(Logger& lg, int row, std::string_view answer) {
   White(lg, 32, row, " " + std::string(answer));
 }
 
+// What the own-call dialog opened with: a call sent back by the restore gets it back.
+struct CallOffer {
+  std::string ownCall, sentExchange;
+  bool previousOffered;
+};
+
 bool IsEnterKey(Key k) { return k == key::kEnter || k == key::kTab || k == key::kCtrlEnter; }
 // The previous set-up can be taken as it stands: offered, the call unchanged, the summary complete.
 bool PreviousApplies(const Logger& lg, const SetupSession& ss) {
@@ -92,8 +98,10 @@ void DrawLogsToBox(Logger& lg) {
 void OwnCallDialog(Logger& lg, SetupSession& ss) {
   StationSetup& st = lg.station;
   White(lg, 17, 8, "Own CallSign :");
-  st.previousOwnCall = st.ownCall;
-  if (ss.previousOffered) ShowHint(lg, 8);
+  // A call sent back by the restore is corrected against the call the dialog first offered.
+  if (!ss.callSentBack) st.previousOwnCall = st.ownCall;
+  ss.callSentBack = false;
+  if (ss.previousOffered && st.ownCall == st.previousOwnCall) ShowHint(lg, 8);
   FieldEdit e = EditAtEnd(st.ownCall);
   while (ss.step == SetupStep::OwnCall || e.text.size() < 3) {
     DrawField(lg, kOwnCallField, e);
@@ -326,11 +334,20 @@ void RunSetupSequence(Logger& lg, SetupSession& ss) {
   ss.step = SetupStep::OwnCall;
   while (ss.step >= SetupStep::OwnCall && ss.step < SetupStep::Finished) {
     const SetupStep step = ss.step;
+    const CallOffer before{lg.station.ownCall, lg.station.sentExchange, ss.previousOffered};
     kDialogs[static_cast<size_t>(step)](lg, ss);
     if (step != SetupStep::PortScreen) ShowCallFileReport(lg);  // the port screen leaves the set-up rows to its own
     if (step != SetupStep::OwnCall) continue;
     // The log is named after the call: restore it each time the call has been given.
-    LogRestore(lg);
+    if (!LogRestore(lg)) {
+      // A call sent back is typed again as the dialog first stood: its offer and exchange come back.
+      ss.step = SetupStep::OwnCall;
+      ss.callSentBack = true;
+      lg.station.previousOwnCall = before.ownCall;
+      lg.station.sentExchange = before.sentExchange;
+      ss.previousOffered = before.previousOffered;
+      continue;
+    }
     if (!ss.previousComplete) ReadPreviousSummary(lg, ss);
   }
   WriteSummaryHeader(lg, ss);

@@ -25,6 +25,7 @@ struct SetupSession {
   bool previousComplete = false;  // the previous summary header can be taken over as it stands
   bool classChanged = false;
   bool portScreenShown = false;  // the CW port screen ran (it set up the keying port itself)
+  bool callSentBack = false;     // the restore found no log and the operator chose to type the call again
 
   // Found in the previous summary header (emailGiven also by a typed e-mail).
   bool emailGiven = false;

@@ -97,6 +97,37 @@ TEST(SetupDialogs, SetupOfARunEndedWithoutAQuitIsOfferedAtTheRestart) {
   EXPECT_EQ(taken->logger->keyer.port.choice, 7);
 }
 
+TEST(SetupDialogs, AMistypedCallAtARestartIsSentBackAndTheRightLogRestored) {
+  // Each run in a folder of its own: a run that ends at the question leaves the header-only log.
+  auto run = [](const std::string& script) {
+    auto r = std::make_unique<FreshRun>();
+    PreviousSetup prev;
+    prev.exchange = "31";
+    prev.qsoLines = {"AUG.08.2026  14   CW  13:41  OE3XYZ       599 31    599 27     27    1"};
+    prev.Write();
+    r->Run(script);
+    return r;
+  };
+  // DL1TST typed as DL1TSX: no log of that call, so the operator is asked and sends it back.
+  const std::string typo = "ENTER BACKSPACE \"X\" ENTER ";
+  auto asked = run(typo);
+  EXPECT_EQ(asked->Text(16, 9, 29), " DL1TSX log is not found. OK?");
+  EXPECT_EQ(asked->Text(47, 8, 25), "Esc = type the call again");
+  auto back = run(typo + "ESC");
+  EXPECT_EQ(back->Text(33, 8, 6), "DL1TSX");
+  EXPECT_EQ(back->screen().cursorCol, 39);
+  EXPECT_EQ(back->Text(16, 9, 45), std::string(45, ' '));
+  EXPECT_FALSE(FileExists("DL1TSX.log"));
+  // Corrected, the call is the configuration's again: its offer stands and takes the whole set-up.
+  auto s = run(typo + "ESC BACKSPACE \"T\" CTRL_ENTER WAIT 1");
+  ASSERT_TRUE(IsOperatingScreen(*s));
+  EXPECT_EQ(s->logger->station.sentExchange, "31");
+  EXPECT_EQ(s->logger->model.recentList.size(), 1u);
+  EXPECT_NE(ReadFile("DL1TST.log").find("OE3XYZ"), std::string::npos);
+  EXPECT_FALSE(FileExists("DL1TSX.log"));
+  EXPECT_FALSE(FileExists("DL1TSX.sum"));
+}
+
 TEST(SetupDialogs, ReturningOperatorTakesThePreviousSetupWithCtrlEnter) {
   TempFolder folder;
   PreviousSetup prev;

@@ -42,6 +42,7 @@ struct Restore {
   std::unique_ptr<Logger> logger;
   HeadlessEnd end{0, "", false};
   bool ended = false;
+  bool restored = false;  // what LogRestore gave back
 
   explicit Restore(const std::string& call, const std::string& script = "") {
     headless.script = *ParseKeyScript(script);
@@ -52,7 +53,7 @@ struct Restore {
   Logger& lg() { return *logger; }
   void Run() {
     try {
-      LogRestore(*logger);
+      restored = LogRestore(*logger);
     } catch (const HeadlessEnd& e) {
       end = e;
       ended = true;
@@ -273,17 +274,32 @@ TEST(LogRestore, CallWithSlashNamesTheFilesWithDash) {
   EXPECT_FALSE(FileExists("OE-DL1ABC-P.bak"));
 }
 
-TEST(LogRestore, NotFoundQuestionTakesOnlyEnterOrYAndAltXEnds) {
+TEST(LogRestore, NotFoundQuestionGoesOnWithEnterOrYSendsTheCallBackWithEscOrNAndAltXEnds) {
   TempFolder folder;
-  Restore r("S5/DL1ABC", "\"xN\" F1 \"y\" \"Z\"");
+  Restore r("S5/DL1ABC", "\"x\" F1 \"y\" \"Z\"");
   r.Run();
   EXPECT_FALSE(r.ended);
-  EXPECT_EQ(r.headless.next, 4u);  // "Z" is left for the next reader
+  EXPECT_TRUE(r.restored);
+  EXPECT_EQ(r.headless.next, 3u);  // "Z" is left for the next reader
+  EXPECT_EQ(ReadFile("S5-DL1ABC.log"), Lines(LogHeaderLines("S5/DL1ABC")));
 
-  Restore q("DL2ZZZ", "\"n\"");
+  Restore q("DL2ZZZ", "\"x\"");
   q.Run();
   EXPECT_TRUE(q.end.scriptExhausted);  // still asking
   EXPECT_EQ(TextAt(q.platform.screen, 16, 9, 29), " DL2ZZZ log is not found. OK?");
+  EXPECT_EQ(TextAt(q.platform.screen, 47, 8, 25), "Esc = type the call again");
+
+  // A mistyped call is sent back: no file of it stays, the question and the hint are gone.
+  for (const char* back : {"ESC", "\"n\"", "\"N\""}) {
+    Restore b("DL4ZZZ", std::string("\"x\" ") + back + " \"Z\"");
+    b.Run();
+    EXPECT_FALSE(b.ended) << back;
+    EXPECT_FALSE(b.restored) << back;
+    EXPECT_EQ(b.headless.next, 2u) << back;
+    EXPECT_FALSE(FileExists("DL4ZZZ.log")) << back;
+    EXPECT_EQ(TextAt(b.platform.screen, 16, 9, 45), std::string(45, ' ')) << back;
+    EXPECT_EQ(TextAt(b.platform.screen, 47, 8, 25), std::string(25, ' ')) << back;
+  }
 
   Restore x("DL3ZZZ", "ALT_X");
   x.Run();
