@@ -1,0 +1,223 @@
+#include "export/line_blocks.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace euhfc {
+namespace {
+
+// Sixteen bytes at once (a vector extension GCC and Clang share).
+using Bytes16 = char __attribute__((vector_size(16)));
+
+bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+// Where the first CR or LF from i on stands; the size when there is none.
+size_t NextLineEnd(std::string_view s, size_t i) {
+  for (; i + 16 <= s.size(); i += 16) {
+    Bytes16 v;
+    std::memcpy(&v, s.data() + i, sizeof v);
+    const Bytes16 end = (v == '\n') | (v == '\r');
+    uint64_t halves[2];
+    std::memcpy(halves, &end, sizeof halves);
+    if (halves[0] != 0) return i + static_cast<size_t>(__builtin_ctzll(halves[0])) / 8;
+    if (halves[1] != 0) return i + 8 + static_cast<size_t>(__builtin_ctzll(halves[1])) / 8;
+  }
+  for (; i < s.size(); ++i)
+    if (IsLineEnd(s[i])) return i;
+  return s.size();
+}
+
+// The blocks in flight, oldest first, and what the workers and the reading thread wait for.
+struct BlockQueue {
+  std::mutex lock;
+  std::condition_variable changed;
+  std::deque<std::unique_ptr<LineBlock>> blocks;  // in the log's order
+  size_t firstNumber = 0;  // the number of blocks.front()
+  size_t nextToTake = 0;   // the first block number no worker has taken
+  size_t numbered = 0;     // blocks whose firstQso is known
+  int qsosBefore = 0;      // QSO lines before block `numbered`
+  bool stop = false;
+  size_t limit = 0;
+
+  LineBlock& At(size_t number) { return *blocks[number - firstNumber]; }
+  // Gives firstQso to every block whose blocks before it are all counted.
+  void Number() {
+    while (numbered < firstNumber + blocks.size() && At(numbered).counted) {
+      At(numbered).firstQso = qsosBefore;
+      qsosBefore += At(numbered).qsos;
+      ++numbered;
+    }
+  }
+};
+
+void WorkOn(BlockQueue& q, const BlockPass& pass) {
+  std::unique_lock<std::mutex> hold(q.lock);
+  for (;;) {
+    q.changed.wait(hold, [&] { return q.stop || q.nextToTake < q.firstNumber + q.blocks.size(); });
+    if (q.stop) return;
+    const size_t number = q.nextToTake++;
+    LineBlock& block = q.At(number);
+    hold.unlock();
+    SplitLines(block.text, q.limit, block.lines);
+    pass.count(block, pass.context);
+    hold.lock();
+    block.counted = true;
+    q.Number();
+    q.changed.notify_all();
+    q.changed.wait(hold, [&] { return q.stop || q.numbered > number; });
+    if (q.stop) return;
+    hold.unlock();
+    pass.convert(block, pass.context);
+    hold.lock();
+    block.converted = true;
+    q.changed.notify_all();
+  }
+}
+
+// The worker threads, stopped and joined however the pass ends (also through the I/O check).
+struct Workers {
+  BlockQueue& queue;
+  std::vector<std::thread> threads;
+  Workers(BlockQueue& q, const BlockPass& pass) : queue(q) {
+    for (unsigned i = 0; i < pass.workers; ++i) threads.emplace_back([&q, &pass] { WorkOn(q, pass); });
+  }
+  ~Workers() {
+    {
+      std::lock_guard<std::mutex> hold(queue.lock);
+      queue.stop = true;
+    }
+    queue.changed.notify_all();
+    for (std::thread& t : threads) t.join();
+  }
+  Workers(const Workers&) = delete;
+  Workers& operator=(const Workers&) = delete;
+};
+
+// Cuts the file into blocks of whole lines. The start of a line that goes on past the block is kept
+// for the next one, cut to the line limit (the rest of it is never kept).
+struct BlockCutter {
+  size_t limit = 0;
+  std::string carry;    // the start of a line the blocks so far have not ended
+  bool skipLf = false;  // the last block ended in a CR: an LF first in the next read is its pair
+  bool atEnd = false;
+
+  // The next block's text, false when the file is read to its end.
+  bool Next(Platform& p, TextReader& in, std::string& text) {
+    text.assign(carry);
+    carry.clear();
+    while (!atEnd) {
+      const size_t from = text.size();
+      text.resize(from + kLineBlockBytes);
+      const size_t n = ReadBytes(p, in, text.data() + from, kLineBlockBytes);
+      text.resize(from + n);
+      if (n == 0) {
+        atEnd = true;
+        break;
+      }
+      if (skipLf && text[from] == '\n') text.erase(from, 1);
+      skipLf = false;
+      size_t last = text.size();
+      while (last > from && !IsLineEnd(text[last - 1])) --last;
+      if (last == from) {  // all of it inside one line, and so is the text before it
+        if (text.size() > limit) text.resize(limit);
+        continue;
+      }
+      skipLf = text[last - 1] == '\r';
+      carry.assign(text, last, std::min(text.size() - last, limit));
+      text.resize(last);
+      return true;
+    }
+    // The file ends inside its last line: that line counts.
+    return !text.empty();
+  }
+};
+
+}  // namespace
+
+void SplitLines(std::string_view text, size_t limit, std::vector<std::string_view>& lines) {
+  lines.clear();
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t end = NextLineEnd(text, at);
+    lines.push_back(text.substr(at, std::min(end - at, limit)));
+    at = end + 1;
+    if (end < text.size() && text[end] == '\r' && at < text.size() && text[at] == '\n') ++at;
+  }
+}
+
+size_t FileBytes(const TextReader& in) {
+  struct stat st {};
+  return in.fd >= 0 && ::fstat(in.fd, &st) == 0 ? static_cast<size_t>(st.st_size) : 0;
+}
+
+unsigned WorkersFor(size_t fileBytes) {
+  const size_t blocks = fileBytes / kLineBlockBytes;
+  if (blocks < 4) return 0;
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  return static_cast<unsigned>(std::min<size_t>({blocks, cores - (cores > 1 ? 1 : 0), 12}));
+}
+
+void RunBlockPass(Platform& p, TextReader& in, size_t limit, const BlockPass& pass) {
+  BlockCutter cutter;
+  cutter.limit = limit;
+  if (pass.workers == 0) {
+    int qsos = 0;
+    LineBlock block;
+    while (cutter.Next(p, in, block.text)) {
+      SplitLines(block.text, limit, block.lines);
+      block.firstQso = qsos;
+      block.qsos = block.skipped = 0;
+      block.counted = block.converted = false;
+      block.out.clear();
+      block.station.reset();
+      block.score = {};
+      block.counts = {};
+      pass.count(block, pass.context);
+      pass.convert(block, pass.context);
+      qsos += block.qsos;
+      pass.deliver(p, block, pass.sink);
+    }
+    return;
+  }
+  // Enough blocks in flight to keep every worker busy while the oldest is written; no more, so that
+  // the memory a pass takes does not grow with the log.
+  const size_t inFlight = size_t{4} * pass.workers;
+  BlockQueue q;
+  q.limit = limit;
+  Workers workers(q, pass);
+  bool more = true;
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> hold(q.lock);
+      while (more && q.blocks.size() < inFlight) {
+        hold.unlock();
+        auto block = std::make_unique<LineBlock>();
+        more = cutter.Next(p, in, block->text);
+        hold.lock();
+        if (!more) break;
+        q.blocks.push_back(std::move(block));
+        q.changed.notify_all();
+      }
+      if (q.blocks.empty()) return;
+      q.changed.wait(hold, [&] { return q.blocks.front()->converted; });
+    }
+    // The oldest block is converted and no worker holds it any more.
+    std::unique_ptr<LineBlock> block;
+    {
+      std::lock_guard<std::mutex> hold(q.lock);
+      block = std::move(q.blocks.front());
+      q.blocks.pop_front();
+      ++q.firstNumber;
+    }
+    pass.deliver(p, *block, pass.sink);
+  }
+}
+
+}  // namespace euhfc
