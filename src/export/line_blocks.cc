@@ -37,7 +37,9 @@ size_t NextLineEnd(std::string_view s, size_t i) {
 // The blocks in flight, oldest first, and what the workers and the reading thread wait for.
 struct BlockQueue {
   std::mutex lock;
-  std::condition_variable changed;
+  std::condition_variable newBlock;   // a block for the workers to take, or the stop
+  std::condition_variable numbers;    // more blocks know their firstQso
+  std::condition_variable frontDone;  // the oldest block is converted
   std::deque<std::unique_ptr<LineBlock>> blocks;  // in the log's order
   size_t firstNumber = 0;  // the number of blocks.front()
   size_t nextToTake = 0;   // the first block number no worker has taken
@@ -49,18 +51,20 @@ struct BlockQueue {
   LineBlock& At(size_t number) { return *blocks[number - firstNumber]; }
   // Gives firstQso to every block whose blocks before it are all counted.
   void Number() {
+    const size_t before = numbered;
     while (numbered < firstNumber + blocks.size() && At(numbered).counted) {
       At(numbered).firstQso = qsosBefore;
       qsosBefore += At(numbered).qsos;
       ++numbered;
     }
+    if (numbered != before) numbers.notify_all();
   }
 };
 
 void WorkOn(BlockQueue& q, const BlockPass& pass) {
   std::unique_lock<std::mutex> hold(q.lock);
   for (;;) {
-    q.changed.wait(hold, [&] { return q.stop || q.nextToTake < q.firstNumber + q.blocks.size(); });
+    q.newBlock.wait(hold, [&] { return q.stop || q.nextToTake < q.firstNumber + q.blocks.size(); });
     if (q.stop) return;
     const size_t number = q.nextToTake++;
     LineBlock& block = q.At(number);
@@ -70,14 +74,13 @@ void WorkOn(BlockQueue& q, const BlockPass& pass) {
     hold.lock();
     block.counted = true;
     q.Number();
-    q.changed.notify_all();
-    q.changed.wait(hold, [&] { return q.stop || q.numbered > number; });
+    q.numbers.wait(hold, [&] { return q.stop || q.numbered > number; });
     if (q.stop) return;
     hold.unlock();
     pass.convert(block, pass.context);
     hold.lock();
     block.converted = true;
-    q.changed.notify_all();
+    if (number == q.firstNumber) q.frontDone.notify_one();
   }
 }
 
@@ -93,7 +96,8 @@ struct Workers {
       std::lock_guard<std::mutex> hold(queue.lock);
       queue.stop = true;
     }
-    queue.changed.notify_all();
+    queue.newBlock.notify_all();
+    queue.numbers.notify_all();
     for (std::thread& t : threads) t.join();
   }
   Workers(const Workers&) = delete;
@@ -139,6 +143,17 @@ struct BlockCutter {
   }
 };
 
+// A delivered block made ready for the next text, its room kept.
+void Reset(LineBlock& b) {
+  b.lines.clear();
+  b.out.clear();
+  b.firstQso = b.qsos = b.skipped = 0;
+  b.station.reset();
+  b.score = {};
+  b.counts = {};
+  b.counted = b.converted = false;
+}
+
 }  // namespace
 
 void SplitLines(std::string_view text, size_t limit, std::vector<std::string_view>& lines) {
@@ -171,14 +186,9 @@ void RunBlockPass(Platform& p, TextReader& in, size_t limit, const BlockPass& pa
     int qsos = 0;
     LineBlock block;
     while (cutter.Next(p, in, block.text)) {
+      Reset(block);
       SplitLines(block.text, limit, block.lines);
       block.firstQso = qsos;
-      block.qsos = block.skipped = 0;
-      block.counted = block.converted = false;
-      block.out.clear();
-      block.station.reset();
-      block.score = {};
-      block.counts = {};
       pass.count(block, pass.context);
       pass.convert(block, pass.context);
       qsos += block.qsos;
@@ -192,21 +202,29 @@ void RunBlockPass(Platform& p, TextReader& in, size_t limit, const BlockPass& pa
   BlockQueue q;
   q.limit = limit;
   Workers workers(q, pass);
+  std::vector<std::unique_ptr<LineBlock>> spare;  // delivered blocks, their room used again
   bool more = true;
   for (;;) {
     {
       std::unique_lock<std::mutex> hold(q.lock);
       while (more && q.blocks.size() < inFlight) {
         hold.unlock();
-        auto block = std::make_unique<LineBlock>();
+        std::unique_ptr<LineBlock> block;
+        if (spare.empty()) {
+          block = std::make_unique<LineBlock>();
+        } else {
+          block = std::move(spare.back());
+          spare.pop_back();
+          Reset(*block);
+        }
         more = cutter.Next(p, in, block->text);
         hold.lock();
         if (!more) break;
         q.blocks.push_back(std::move(block));
-        q.changed.notify_all();
+        q.newBlock.notify_one();
       }
       if (q.blocks.empty()) return;
-      q.changed.wait(hold, [&] { return q.blocks.front()->converted; });
+      q.frontDone.wait(hold, [&] { return q.blocks.front()->converted; });
     }
     // The oldest block is converted and no worker holds it any more.
     std::unique_ptr<LineBlock> block;
@@ -217,6 +235,7 @@ void RunBlockPass(Platform& p, TextReader& in, size_t limit, const BlockPass& pa
       ++q.firstNumber;
     }
     pass.deliver(p, *block, pass.sink);
+    spare.push_back(std::move(block));
   }
 }
 
