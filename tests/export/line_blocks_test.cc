@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <random>
 #include <string>
 #include <vector>
@@ -113,15 +114,10 @@ TEST(RunBlockPass, TheLinesOfTheLineReader) {
   }
 }
 
-// A log of many blocks converts on worker threads (where the machine has more than one core) into
-// the bytes of a line-by-line conversion: the QSO count that numbers a QSO with a sent "number" of
-// letters and the empty line after every tenth run on across the blocks.
-TEST(RunBlockPass, ABigLogConvertsAsLineByLine) {
-  TempFolder folder;
+std::string BigLog(int qsos, std::vector<std::string>* lines = nullptr) {
   std::string log;
   for (const auto& line : LogHeaderLines("DL1ABC")) log += line + "\r\n";
-  std::vector<std::string> qsos;
-  for (int n = 1; n <= 9000; ++n) {
+  for (int n = 1; n <= qsos; ++n) {
     QsoLine q;
     q.date = "AUG.08.2026";
     q.band = n % 2 ? Band::B14 : Band::B7;
@@ -130,10 +126,21 @@ TEST(RunBlockPass, ABigLogConvertsAsLineByLine) {
     q.sentExchange = n % 7 == 0 ? "AB" : "85";
     q.number = std::to_string(10 + n % 90);
     q.point = "1";
-    qsos.push_back(FormatLogLine(q));
-    log += qsos.back() + (n % 3 ? "\r\n" : "\n");
+    const std::string line = FormatLogLine(q);
+    if (lines) lines->push_back(line);
+    log += line + (n % 3 ? "\r\n" : "\n");
     if (n % 1000 == 0) log += "not a QSO line\r\n";
   }
+  return log;
+}
+
+// A log of many blocks converts on worker threads (where the machine has more than one core) into
+// the bytes of a line-by-line conversion: the QSO count that numbers a QSO with a sent "number" of
+// letters and the empty line after every tenth run on across the blocks.
+TEST(RunBlockPass, ABigLogConvertsAsLineByLine) {
+  TempFolder folder;
+  std::vector<std::string> qsos;
+  const std::string log = BigLog(9000, &qsos);
   ASSERT_GT(WorkersFor(log.size()), 0u);
   WriteFile("DL1ABC.log", log);
   std::string expected = DatHeader("DL1ABC.log", "DL1ABC");
@@ -150,6 +157,30 @@ TEST(RunBlockPass, ABigLogConvertsAsLineByLine) {
   const std::string out = ReadFile("DL1ABC.dat");
   EXPECT_EQ(out.size(), expected.size());
   EXPECT_TRUE(out == expected);
+}
+
+// A write that fails while the workers convert ends the program through the I/O check as a
+// line-by-line run does: the workers stop, the older output stays, no temporary file is left.
+TEST(RunBlockPass, AFailedWriteOnWorkersKeepsThePreviousOutput) {
+  for (ExportProgram program : {RunExportDat, RunExportAdif, RunExportCabrillo}) {
+    TempFolder folder;
+    const std::string log = BigLog(9000);
+    ASSERT_GT(WorkersFor(log.size()), 0u);
+    WriteFile("DL1ABC.log", log);
+    const std::string out = program == RunExportDat ? "DL1ABC.dat" : program == RunExportAdif ? "DL1ABC.adi" : "DL1ABC.cbr";
+    WriteFile(out, "an older export\r\n");
+    ExportSession s;
+    int writes = 0;
+    s.headless.faults.before = [&](FileOp op, const std::string& path) {
+      return op == FileOp::Write && path == out + ".tmp" && ++writes == 3 ? ENOSPC : 0;
+    };
+    HeadlessEnd end = s.Run(program, R"("DL1ABC" ENTER)");
+    EXPECT_EQ(end.exitCode, 2) << out;
+    EXPECT_NE(end.report.find("I/O error 28"), std::string::npos) << end.report;
+    EXPECT_EQ(writes, 3) << out;
+    EXPECT_EQ(FolderFiles(), (std::vector<std::string>{out, "DL1ABC.log"})) << out;
+    EXPECT_EQ(ReadFile(out), "an older export\r\n") << out;
+  }
 }
 
 }  // namespace
