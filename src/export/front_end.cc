@@ -298,7 +298,7 @@ void ConvertBlock(LineBlock& block, void* context) {
   const ConvertContext& c = *static_cast<ConvertContext*>(context);
   const ExportFormat& f = c.format;
   ExportRun& run = c.run;
-  block.out.reserve(block.text.size() * 2);
+  block.out.reserve(block.text.size * 2);
   int n = block.firstQso;
   for (std::string_view line : block.lines) {
     QsoPlace place{++n, 0};

@@ -69,7 +69,7 @@ void WorkOn(BlockQueue& q, const BlockPass& pass) {
     const size_t number = q.nextToTake++;
     LineBlock& block = q.At(number);
     hold.unlock();
-    SplitLines(block.text, q.limit, block.lines);
+    SplitLines(block.text.View(), q.limit, block.lines);
     pass.count(block, pass.context);
     hold.lock();
     block.counted = true;
@@ -113,33 +113,39 @@ struct BlockCutter {
   bool atEnd = false;
 
   // The next block's text, false when the file is read to its end.
-  bool Next(Platform& p, TextReader& in, std::string& text) {
-    text.assign(carry);
+  bool Next(Platform& p, TextReader& in, BlockText& text) {
+    text.Assign(carry);
     carry.clear();
     while (!atEnd) {
-      const size_t from = text.size();
-      text.resize(from + kLineBlockBytes);
-      const size_t n = ReadBytes(p, in, text.data() + from, kLineBlockBytes);
-      text.resize(from + n);
+      size_t from = text.size;
+      char* room = text.Grow(kLineBlockBytes);
+      size_t n = ReadBytes(p, in, room, kLineBlockBytes);
       if (n == 0) {
         atEnd = true;
         break;
       }
-      if (skipLf && text[from] == '\n') text.erase(from, 1);
+      if (skipLf && room[0] == '\n') {
+        ++room;
+        --n;
+      }
       skipLf = false;
-      size_t last = text.size();
-      while (last > from && !IsLineEnd(text[last - 1])) --last;
+      if (n == 0) continue;
+      if (room != text.bytes.get() + from) std::memmove(text.bytes.get() + from, room, n);
+      text.size = from + n;
+      const char* bytes = text.bytes.get();
+      size_t last = text.size;
+      while (last > from && !IsLineEnd(bytes[last - 1])) --last;
       if (last == from) {  // all of it inside one line, and so is the text before it
-        if (text.size() > limit) text.resize(limit);
+        text.size = std::min(text.size, limit);
         continue;
       }
-      skipLf = text[last - 1] == '\r';
-      carry.assign(text, last, std::min(text.size() - last, limit));
-      text.resize(last);
+      skipLf = bytes[last - 1] == '\r';
+      carry.assign(bytes + last, std::min(text.size - last, limit));
+      text.size = last;
       return true;
     }
     // The file ends inside its last line: that line counts.
-    return !text.empty();
+    return text.size > 0;
   }
 };
 
@@ -187,7 +193,7 @@ void RunBlockPass(Platform& p, TextReader& in, size_t limit, const BlockPass& pa
     LineBlock block;
     while (cutter.Next(p, in, block.text)) {
       Reset(block);
-      SplitLines(block.text, limit, block.lines);
+      SplitLines(block.text.View(), limit, block.lines);
       block.firstQso = qsos;
       pass.count(block, pass.context);
       pass.convert(block, pass.context);

@@ -4,7 +4,10 @@
 // only the reading thread touches the platform (files, screen, keys, clock).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,8 +23,30 @@ namespace euhfc {
 // CR LF pair never falls between two blocks.
 constexpr size_t kLineBlockBytes = 128 * 1024;
 
+// A block's bytes: the room for a read is taken without being cleared first (the read fills it).
+struct BlockText {
+  std::unique_ptr<char[]> bytes;
+  size_t size = 0, room = 0;
+  // Room for n more bytes after the size; where they go.
+  char* Grow(size_t n) {
+    if (size + n > room) {
+      room = std::max(size + n, 2 * room);
+      auto more = std::make_unique_for_overwrite<char[]>(room);
+      if (size > 0) std::memcpy(more.get(), bytes.get(), size);
+      bytes = std::move(more);
+    }
+    return bytes.get() + size;
+  }
+  void Assign(std::string_view v) {
+    size = 0;
+    if (!v.empty()) std::memcpy(Grow(v.size()), v.data(), v.size());
+    size = v.size();
+  }
+  std::string_view View() const { return {bytes.get(), size}; }
+};
+
 struct LineBlock {
-  std::string text;                     // the block's lines as the file has them, ends included
+  BlockText text;                       // the block's lines as the file has them, ends included
   std::vector<std::string_view> lines;  // its lines without their ends, cut to the limit
   std::string out;                      // what the block's conversion made
   int firstQso = 0;                     // QSO lines in the blocks before
