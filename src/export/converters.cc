@@ -43,9 +43,6 @@ std::string UpperCase(std::string text) {
   return text;
 }
 
-// The header needs the whole log (station, claimed score, the bands and modes the category is checked
-// against) and the summary beside it (class, e-mail, address): a first pass over the log, before the
-// output is opened. It reads each QSO line once and converts none.
 // Each block's station line, score and counts, added up in the log's order.
 void SurveyBlock(LineBlock& block, void*) {
   for (std::string_view line : block.lines) {
@@ -72,6 +69,9 @@ void AddUpBlock(Platform&, LineBlock& block, void* sink) {
   s.counts.rtty += block.counts.rtty;
 }
 
+// The header needs the whole log (station, claimed score, the bands and modes the category is checked
+// against) and the summary beside it (class, e-mail, address): a first pass over the log, before the
+// output is opened, in blocks on the machine's cores as the conversion. It converts no QSO line.
 void SurveyForCabrillo(Platform& p, const std::string& input, ExportRun& run) {
   TextReader in;
   OpenForReading(p, in, input);
