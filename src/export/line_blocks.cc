@@ -34,12 +34,24 @@ size_t NextLineEnd(std::string_view s, size_t i) {
   return s.size();
 }
 
+// A delivered block made ready for the next text, its room kept.
+void Reset(LineBlock& b) {
+  b.lines.clear();
+  b.out.clear();
+  b.firstQso = b.qsos = b.skipped = 0;
+  b.station.reset();
+  b.score = {};
+  b.counts = {};
+  b.counted = b.converted = false;
+}
+
 // The blocks in flight, oldest first, and what the workers and the reading thread wait for.
 struct BlockQueue {
   std::mutex lock;
   std::condition_variable newBlock;   // a block for the workers to take, or the stop
   std::condition_variable numbers;    // more blocks know their firstQso
-  std::condition_variable frontDone;  // the oldest block is converted
+  std::condition_variable frontDone;  // the oldest block is converted, or the reading ended
+  std::condition_variable room;       // a block delivered: the reading may go on
   std::deque<std::unique_ptr<LineBlock>> blocks;  // in the log's order
   size_t firstNumber = 0;  // the number of blocks.front()
   size_t nextToTake = 0;   // the first block number no worker has taken
@@ -47,6 +59,10 @@ struct BlockQueue {
   int qsosBefore = 0;      // QSO lines before block `numbered`
   bool stop = false;
   size_t limit = 0;
+  size_t inFlight = 0;  // the most blocks read and not yet delivered
+  bool readAll = false;  // the reading thread is done (to the end, or on error)
+  IoError readError;     // error 0: none
+  std::vector<std::unique_ptr<LineBlock>> spare;  // delivered blocks, their room used again
 
   LineBlock& At(size_t number) { return *blocks[number - firstNumber]; }
   // Gives firstQso to every block whose blocks before it are all counted.
@@ -84,26 +100,6 @@ void WorkOn(BlockQueue& q, const BlockPass& pass) {
   }
 }
 
-// The worker threads, stopped and joined however the pass ends (also through the I/O check).
-struct Workers {
-  BlockQueue& queue;
-  std::vector<std::thread> threads;
-  Workers(BlockQueue& q, const BlockPass& pass) : queue(q) {
-    for (unsigned i = 0; i < pass.workers; ++i) threads.emplace_back([&q, &pass] { WorkOn(q, pass); });
-  }
-  ~Workers() {
-    {
-      std::lock_guard<std::mutex> hold(queue.lock);
-      queue.stop = true;
-    }
-    queue.newBlock.notify_all();
-    queue.numbers.notify_all();
-    for (std::thread& t : threads) t.join();
-  }
-  Workers(const Workers&) = delete;
-  Workers& operator=(const Workers&) = delete;
-};
-
 // Cuts the file into blocks of whole lines. The start of a line that goes on past the block is kept
 // for the next one, cut to the line limit (the rest of it is never kept).
 struct BlockCutter {
@@ -113,13 +109,15 @@ struct BlockCutter {
   bool atEnd = false;
 
   // The next block's text, false when the file is read to its end.
-  bool Next(Platform& p, TextReader& in, BlockText& text) {
+  // error: where a read error goes instead of ending the program (for a reading thread).
+  bool Next(Platform& p, TextReader& in, BlockText& text, IoError* error = nullptr) {
     text.Assign(carry);
     carry.clear();
     while (!atEnd) {
       size_t from = text.size;
       char* room = text.Grow(kLineBlockBytes);
-      size_t n = ReadBytes(p, in, room, kLineBlockBytes);
+      size_t n = ReadBytes(p, in, room, kLineBlockBytes, error ? Check::Off : Check::On, error);
+      if (error && error->error != 0) return false;
       if (n == 0) {
         atEnd = true;
         break;
@@ -149,16 +147,58 @@ struct BlockCutter {
   }
 };
 
-// A delivered block made ready for the next text, its room kept.
-void Reset(LineBlock& b) {
-  b.lines.clear();
-  b.out.clear();
-  b.firstQso = b.qsos = b.skipped = 0;
-  b.station.reset();
-  b.score = {};
-  b.counts = {};
-  b.counted = b.converted = false;
+// The reading thread: blocks of whole lines into the queue, as many as may be in flight.
+void ReadBlocks(BlockQueue& q, Platform& p, TextReader& in) {
+  BlockCutter cutter;
+  cutter.limit = q.limit;
+  std::unique_lock<std::mutex> hold(q.lock);
+  for (;;) {
+    q.room.wait(hold, [&] { return q.stop || q.blocks.size() < q.inFlight; });
+    if (q.stop) return;
+    std::unique_ptr<LineBlock> block;
+    if (q.spare.empty()) {
+      block = std::make_unique<LineBlock>();
+    } else {
+      block = std::move(q.spare.back());
+      q.spare.pop_back();
+    }
+    hold.unlock();
+    Reset(*block);
+    IoError error;
+    const bool more = cutter.Next(p, in, block->text, &error);
+    hold.lock();
+    if (!more) {
+      q.readError = error;
+      q.readAll = true;
+      q.frontDone.notify_one();
+      return;
+    }
+    q.blocks.push_back(std::move(block));
+    q.newBlock.notify_one();
+  }
 }
+
+// The worker threads, stopped and joined however the pass ends (also through the I/O check).
+struct Workers {
+  BlockQueue& queue;
+  std::vector<std::thread> threads;
+  Workers(BlockQueue& q, const BlockPass& pass, Platform& p, TextReader& in) : queue(q) {
+    for (unsigned i = 0; i < pass.workers; ++i) threads.emplace_back([&q, &pass] { WorkOn(q, pass); });
+    threads.emplace_back([&q, &p, &in] { ReadBlocks(q, p, in); });
+  }
+  ~Workers() {
+    {
+      std::lock_guard<std::mutex> hold(queue.lock);
+      queue.stop = true;
+    }
+    queue.newBlock.notify_all();
+    queue.numbers.notify_all();
+    queue.room.notify_all();
+    for (std::thread& t : threads) t.join();
+  }
+  Workers(const Workers&) = delete;
+  Workers& operator=(const Workers&) = delete;
+};
 
 }  // namespace
 
@@ -203,45 +243,34 @@ void RunBlockPass(Platform& p, TextReader& in, size_t limit, const BlockPass& pa
     return;
   }
   // Enough blocks in flight to keep every worker busy while the oldest is written; no more, so that
-  // the memory a pass takes does not grow with the log.
-  const size_t inFlight = size_t{4} * pass.workers;
+  // the memory a pass takes does not grow with the log. A thread of its own reads them, so that the
+  // reading thread of the pass only writes.
   BlockQueue q;
   q.limit = limit;
-  Workers workers(q, pass);
-  std::vector<std::unique_ptr<LineBlock>> spare;  // delivered blocks, their room used again
-  bool more = true;
+  q.inFlight = size_t{4} * pass.workers;
+  Workers workers(q, pass, p, in);
   for (;;) {
-    {
-      std::unique_lock<std::mutex> hold(q.lock);
-      while (more && q.blocks.size() < inFlight) {
-        hold.unlock();
-        std::unique_ptr<LineBlock> block;
-        if (spare.empty()) {
-          block = std::make_unique<LineBlock>();
-        } else {
-          block = std::move(spare.back());
-          spare.pop_back();
-          Reset(*block);
-        }
-        more = cutter.Next(p, in, block->text);
-        hold.lock();
-        if (!more) break;
-        q.blocks.push_back(std::move(block));
-        q.newBlock.notify_one();
-      }
-      if (q.blocks.empty()) return;
-      q.frontDone.wait(hold, [&] { return q.blocks.front()->converted; });
-    }
-    // The oldest block is converted and no worker holds it any more.
     std::unique_ptr<LineBlock> block;
     {
-      std::lock_guard<std::mutex> hold(q.lock);
+      std::unique_lock<std::mutex> hold(q.lock);
+      q.frontDone.wait(hold, [&] { return q.blocks.empty() ? q.readAll : q.blocks.front()->converted; });
+      if (q.blocks.empty()) {
+        if (q.readError.error != 0) {
+          const IoError error = q.readError;
+          hold.unlock();
+          IoFailure(p, error);
+        }
+        return;
+      }
+      // The oldest block is converted and no worker holds it any more.
       block = std::move(q.blocks.front());
       q.blocks.pop_front();
       ++q.firstNumber;
     }
     pass.deliver(p, *block, pass.sink);
-    spare.push_back(std::move(block));
+    std::lock_guard<std::mutex> hold(q.lock);
+    q.spare.push_back(std::move(block));
+    q.room.notify_one();
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <random>
 #include <string>
@@ -178,6 +179,30 @@ TEST(RunBlockPass, AFailedWriteOnWorkersKeepsThePreviousOutput) {
     EXPECT_EQ(end.exitCode, 2) << out;
     EXPECT_NE(end.report.find("I/O error 28"), std::string::npos) << end.report;
     EXPECT_EQ(writes, 3) << out;
+    EXPECT_EQ(FolderFiles(), (std::vector<std::string>{out, "DL1ABC.log"})) << out;
+    EXPECT_EQ(ReadFile(out), "an older export\r\n") << out;
+  }
+}
+
+// A read that fails on the thread that reads the blocks ends the program through the I/O check, as
+// a read on the program's own thread does: the older output stays, no temporary file is left.
+TEST(RunBlockPass, AFailedReadOnItsOwnThreadKeepsThePreviousOutput) {
+  for (ExportProgram program : {RunExportDat, RunExportAdif, RunExportCabrillo}) {
+    TempFolder folder;
+    const std::string log = BigLog(9000);
+    ASSERT_GT(WorkersFor(log.size()), 0u);
+    WriteFile("DL1ABC.log", log);
+    const std::string out = program == RunExportDat ? "DL1ABC.dat" : program == RunExportAdif ? "DL1ABC.adi" : "DL1ABC.cbr";
+    WriteFile(out, "an older export\r\n");
+    ExportSession s;
+    std::atomic<int> reads{0};
+    s.headless.faults.before = [&](FileOp op, const std::string& path) {
+      return op == FileOp::Read && path == "DL1ABC.log" && ++reads == 3 ? EIO : 0;
+    };
+    HeadlessEnd end = s.Run(program, R"("DL1ABC" ENTER)");
+    EXPECT_EQ(end.exitCode, 2) << out;
+    EXPECT_NE(end.report.find("I/O error 5"), std::string::npos) << end.report;
+    EXPECT_NE(end.report.find("DL1ABC.log"), std::string::npos) << end.report;
     EXPECT_EQ(FolderFiles(), (std::vector<std::string>{out, "DL1ABC.log"})) << out;
     EXPECT_EQ(ReadFile(out), "an older export\r\n") << out;
   }
