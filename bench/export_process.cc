@@ -3,6 +3,8 @@
 // Each runs once per repetition; the medians are the figures. `cpu_ms` is the child's user and system
 // time. The "to_stdout" forms write through "-o -" into a file, as `cat` does (no flush to disk); the
 // file forms commit their output as an operator's run does (written, flushed to disk, renamed).
+// "cat_of_adif_size" is `cat` of a file as big as the ADIF output (3.7 times the log): writing
+// that many bytes here, whatever makes them.
 // The "with_frq" forms convert a log of 20,000 QSOs with CALL.frq beside it (a frequency for every
 // QSO), where each QSO line looks its frequency up.
 // EUHFC_CONVERTERS=FOLDER runs the programs of another build instead.
@@ -64,6 +66,15 @@ struct BenchFolder {
     for (const auto& line : TrailerLines(1, 1)) out << line << "\r\n";
     std::ofstream sum(path + "/BIG.sum", std::ios::binary);
     sum << "Contest : EUROPEAN HF CHAMPIONSHIP\r\nCallsign: DL1ABC\r\nClass   : SO-MIX-HP\r\n---\r\n";
+    out.close();
+    // A file of the ADIF output's size (3.7 times the log's): what `cat` takes to write that much.
+    {
+      std::ifstream log(path + "/BIG.log", std::ios::binary);
+      const std::string bytes((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+      std::ofstream wide(path + "/ADIF-SIZE.txt", std::ios::binary);
+      for (int i = 0; i < 3; ++i) wide << bytes;
+      wide << bytes.substr(0, bytes.size() * 7 / 10);
+    }
     std::ofstream side(path + "/SIDE.log", std::ios::binary);
     std::ofstream frq(path + "/SIDE.frq", std::ios::binary);
     for (const auto& line : LogHeaderLines("DL1ABC")) side << line << "\r\n";
@@ -131,6 +142,10 @@ void BM_Cat(benchmark::State& state) {
   RunWhole(state, {"/bin/cat", "BIG.log"}, Folder().path + "/cat.out");
 }
 
+void BM_CatAdifSize(benchmark::State& state) {
+  RunWhole(state, {"/bin/cat", "ADIF-SIZE.txt"}, Folder().path + "/cat-adif-size.out", "ADIF-SIZE.txt");
+}
+
 void BM_ConverterToStdout(benchmark::State& state, const char* program, const char* output) {
   RunWhole(state, {Program(program), "-o", "-", "BIG"}, Folder().path + "/" + output);
 }
@@ -149,6 +164,7 @@ void Whole(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_Cat)->Name("cat")->Apply(Whole);
+BENCHMARK(BM_CatAdifSize)->Name("cat_of_adif_size")->Apply(Whole);
 BENCHMARK_CAPTURE(BM_ConverterToStdout, dat_to_stdout, "euhfc-export-dat", "stdout.dat")->Apply(Whole);
 BENCHMARK_CAPTURE(BM_ConverterToStdout, adif_to_stdout, "euhfc-export-adif", "stdout.adi")->Apply(Whole);
 BENCHMARK_CAPTURE(BM_ConverterToStdout, cabrillo_to_stdout, "euhfc-export-cabrillo", "stdout.cbr")->Apply(Whole);
