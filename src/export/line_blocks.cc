@@ -45,7 +45,7 @@ void Reset(LineBlock& b) {
   b.counted = b.converted = false;
 }
 
-// The blocks in flight, oldest first, and what the workers and the reading thread wait for.
+// The blocks in flight, oldest first, and what the threads of a pass wait for.
 struct BlockQueue {
   std::mutex lock;
   std::condition_variable newBlock;   // a block for the workers to take, or the stop
@@ -244,7 +244,7 @@ void RunBlockPass(Platform& p, TextReader& in, size_t limit, const BlockPass& pa
   }
   // Enough blocks in flight to keep every worker busy while the oldest is written; no more, so that
   // the memory a pass takes does not grow with the log. A thread of its own reads them, so that the
-  // reading thread of the pass only writes.
+  // program's thread only writes.
   BlockQueue q;
   q.limit = limit;
   q.inFlight = size_t{4} * pass.workers;

@@ -1,7 +1,7 @@
-// A log read in blocks of whole lines that convert on their own: each block is taken apart into its
-// lines and converted on a worker thread, and the blocks come back to the reading thread in the
-// log's order. A QSO line converts without any other line, so a big log uses the machine's cores;
-// only the reading thread touches the platform (files, screen, keys, clock).
+// A log read in blocks of whole lines that convert on their own: a thread reads the blocks, each is
+// taken apart into its lines and converted on a worker thread, and the blocks come back to the
+// program's thread in the log's order. A QSO line converts without any other line, so a big log uses
+// the machine's cores; the output, the screen, the keys and the clock stay on the program's thread.
 #pragma once
 
 #include <algorithm>
@@ -71,16 +71,17 @@ struct BlockPass {
   // On a worker, once firstQso is known: the block's conversion into out.
   void (*convert)(LineBlock& block, void* context);
   void* context;
-  // On the reading thread, in the log's order: the block's result taken; then the block is gone.
+  // On the program's thread, in the log's order: the block's result taken; then the block is gone.
   void (*deliver)(Platform& p, LineBlock& block, void* sink);
   void* sink;
-  // Worker threads: 0 converts every block on the reading thread, in order (a pass whose conversion
+  // Worker threads: 0 reads and converts every block on the program's thread, in order (a pass whose conversion
   // needs the blocks before it to be done, such as taking frequencies from CALL.frq).
   unsigned workers;
 };
 
 // Reads what is left of in to its end, lines cut to limit, and runs the pass over it. A read error
-// ends the program (through the I/O check) after the workers have stopped.
+// ends the program through the I/O check on the program's thread, once the blocks read before it
+// are delivered; the threads of the pass are stopped however it ends.
 void RunBlockPass(Platform& p, TextReader& in, size_t limit, const BlockPass& pass);
 
 // The size of the open file (0 when it cannot be told).
