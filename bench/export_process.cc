@@ -3,6 +3,10 @@
 // Each runs once per repetition; the medians are the figures. `cpu_ms` is the child's user and system
 // time. The "to_stdout" forms write through "-o -" into a file, as `cat` does (no flush to disk); the
 // file forms commit their output as an operator's run does (written, flushed to disk, renamed).
+// "cat_of_adif_size" is `cat` of a file as big as the ADIF output (3.7 times the log): writing
+// that many bytes here, whatever makes them.
+// The "with_frq" forms convert a log of 20,000 QSOs with CALL.frq beside it (a frequency for every
+// QSO), where each QSO line looks its frequency up.
 // EUHFC_CONVERTERS=FOLDER runs the programs of another build instead.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -20,6 +24,7 @@
 #include <vector>
 
 #include "core/log_file.h"
+#include "export/qso_frequencies.h"
 
 extern char** environ;
 
@@ -27,6 +32,7 @@ namespace euhfc {
 namespace {
 
 constexpr int kBenchQsos = 1'000'000;
+constexpr int kSideFileQsos = 20'000;
 
 // Realistic lines as the logger writes them: six bands, CW and SSB, a multiplier now and then, a dupe
 // (no point) now and then, calls of several lengths.
@@ -60,6 +66,25 @@ struct BenchFolder {
     for (const auto& line : TrailerLines(1, 1)) out << line << "\r\n";
     std::ofstream sum(path + "/BIG.sum", std::ios::binary);
     sum << "Contest : EUROPEAN HF CHAMPIONSHIP\r\nCallsign: DL1ABC\r\nClass   : SO-MIX-HP\r\n---\r\n";
+    out.close();
+    // A file of the ADIF output's size (3.7 times the log's): what `cat` takes to write that much.
+    {
+      std::ifstream log(path + "/BIG.log", std::ios::binary);
+      const std::string bytes((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+      std::ofstream wide(path + "/ADIF-SIZE.txt", std::ios::binary);
+      for (int i = 0; i < 3; ++i) wide << bytes;
+      wide << bytes.substr(0, bytes.size() * 7 / 10);
+    }
+    std::ofstream side(path + "/SIDE.log", std::ios::binary);
+    std::ofstream frq(path + "/SIDE.frq", std::ios::binary);
+    for (const auto& line : LogHeaderLines("DL1ABC")) side << line << "\r\n";
+    for (int n = 0; n < kSideFileQsos; ++n) {
+      const std::string line = BenchQsoLine(n);
+      side << line << "\r\n";
+      const QsoKey key = QsoKeyOfLogLine(line);
+      static constexpr long long kEdges[] = {1'800'000, 3'500'000, 7'000'000, 14'000'000, 21'000'000, 28'000'000};
+      frq << FormatFrequencyLine(key, kEdges[n % 6] + 1000 * (n % 90)) << "\r\n";
+    }
   }
   ~BenchFolder() {
     std::error_code ec;
@@ -95,14 +120,15 @@ bool RunProcess(const std::vector<std::string>& args, const std::string& outPath
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void RunWhole(benchmark::State& state, const std::vector<std::string>& args, const std::string& outPath) {
+void RunWhole(benchmark::State& state, const std::vector<std::string>& args, const std::string& outPath,
+              const char* input = "BIG.log") {
   double cpu = 0;
   for (auto _ : state) {
     if (!RunProcess(args, outPath, cpu)) state.SkipWithError("the program failed");
   }
   state.counters["cpu_ms"] = cpu;
   state.SetBytesProcessed(state.iterations() *
-                          static_cast<int64_t>(std::filesystem::file_size(Folder().path + "/BIG.log")));
+                          static_cast<int64_t>(std::filesystem::file_size(Folder().path + "/" + input)));
 }
 
 // The build's programs, or those in the folder EUHFC_CONVERTERS names (two builds compared on one
@@ -116,6 +142,10 @@ void BM_Cat(benchmark::State& state) {
   RunWhole(state, {"/bin/cat", "BIG.log"}, Folder().path + "/cat.out");
 }
 
+void BM_CatAdifSize(benchmark::State& state) {
+  RunWhole(state, {"/bin/cat", "ADIF-SIZE.txt"}, Folder().path + "/cat-adif-size.out", "ADIF-SIZE.txt");
+}
+
 void BM_ConverterToStdout(benchmark::State& state, const char* program, const char* output) {
   RunWhole(state, {Program(program), "-o", "-", "BIG"}, Folder().path + "/" + output);
 }
@@ -124,18 +154,25 @@ void BM_ConverterToFile(benchmark::State& state, const char* program, const char
   RunWhole(state, {Program(program), "-o", output, "BIG"}, "/dev/null");
 }
 
+void BM_ConverterWithFrequencies(benchmark::State& state, const char* program, const char* output) {
+  RunWhole(state, {Program(program), "-o", output, "SIDE"}, "/dev/null", "SIDE.log");
+}
+
 // One run per repetition: a run is a whole process of some hundred milliseconds.
 void Whole(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7)->UseRealTime()->ReportAggregatesOnly();
 }
 
 BENCHMARK(BM_Cat)->Name("cat")->Apply(Whole);
+BENCHMARK(BM_CatAdifSize)->Name("cat_of_adif_size")->Apply(Whole);
 BENCHMARK_CAPTURE(BM_ConverterToStdout, dat_to_stdout, "euhfc-export-dat", "stdout.dat")->Apply(Whole);
 BENCHMARK_CAPTURE(BM_ConverterToStdout, adif_to_stdout, "euhfc-export-adif", "stdout.adi")->Apply(Whole);
 BENCHMARK_CAPTURE(BM_ConverterToStdout, cabrillo_to_stdout, "euhfc-export-cabrillo", "stdout.cbr")->Apply(Whole);
 BENCHMARK_CAPTURE(BM_ConverterToFile, dat_to_file, "euhfc-export-dat", "BIG.dat")->Apply(Whole);
 BENCHMARK_CAPTURE(BM_ConverterToFile, adif_to_file, "euhfc-export-adif", "BIG.adi")->Apply(Whole);
 BENCHMARK_CAPTURE(BM_ConverterToFile, cabrillo_to_file, "euhfc-export-cabrillo", "BIG.cbr")->Apply(Whole);
+BENCHMARK_CAPTURE(BM_ConverterWithFrequencies, adif_with_frq, "euhfc-export-adif", "SIDE.adi")->Apply(Whole);
+BENCHMARK_CAPTURE(BM_ConverterWithFrequencies, cabrillo_with_frq, "euhfc-export-cabrillo", "SIDE.cbr")->Apply(Whole);
 
 }  // namespace
 }  // namespace euhfc

@@ -4,6 +4,7 @@
 #include "export/adif_writer.h"
 #include "export/cabrillo_writer.h"
 #include "export/dat_writer.h"
+#include "export/line_blocks.h"
 #include "export/log_words.h"
 #include "platform/files.h"
 
@@ -11,13 +12,10 @@ namespace euhfc {
 namespace {
 
 std::string DatHeaderOf(const ExportRun& run) { return DatHeader(run.foundName, run.baseName); }
-bool DatLineOf(std::string& out, std::string_view line, ExportRun& run) { return AppendDatLine(out, line, run.qsoCount); }
-std::string DatFooterOf(const ExportRun&) { return DatFooter(); }
-
-// The QSO's frequency from CALL.frq, 0 when the side file has none for it.
-long long FrequencyOf(std::string_view line, ExportRun& run) {
-  return run.frequencies.entries.empty() ? 0 : TakeFrequency(run.frequencies, QsoKeyOfLogLine(line));
+bool DatLineOf(std::string& out, std::string_view line, const QsoPlace& place, const ExportRun&) {
+  return AppendDatLine(out, line, place.qsoCount);
 }
+std::string DatFooterOf(const ExportRun&) { return DatFooter(); }
 
 // CALL.frq beside CALL.log, found as the summary is; a log without one converts as before.
 void LoadFrequencies(Platform& p, ExportRun& run) {
@@ -34,8 +32,8 @@ void SurveyForAdif(Platform& p, const std::string& input, ExportRun& run) {
   LoadFrequencies(p, run);
 }
 std::string AdifHeaderOf(const ExportRun& run) { return run.header; }
-bool AdifRecordOf(std::string& out, std::string_view line, ExportRun& run) {
-  return AppendAdifRecord(out, line, FrequencyOf(line, run));
+bool AdifRecordOf(std::string& out, std::string_view line, const QsoPlace& place, const ExportRun&) {
+  return AppendAdifRecord(out, line, place.hz);
 }
 std::string NoFooter(const ExportRun&) { return ""; }
 
@@ -45,22 +43,45 @@ std::string UpperCase(std::string text) {
   return text;
 }
 
+// Each block's station line, score and counts, added up in the log's order.
+void SurveyBlock(LineBlock& block, void*) {
+  for (std::string_view line : block.lines) {
+    if (!block.station) block.station = StationOfLogLine(line);
+    // Only the QSOs that go into the file count for the claimed score.
+    if (IsQsoLine(line)) SurveyCabrilloQso(line, block.score, block.counts);
+  }
+}
+void NothingMore(LineBlock&, void*) {}
+
+struct CabrilloSurvey {
+  std::optional<std::string> station;
+  CabrilloHeaderFacts facts;
+  LogQsoCounts counts;
+};
+void AddUpBlock(Platform&, LineBlock& block, void* sink) {
+  CabrilloSurvey& s = *static_cast<CabrilloSurvey*>(sink);
+  if (!s.station) s.station = std::move(block.station);
+  s.facts.score.points += block.score.points;
+  s.facts.score.multipliers += block.score.multipliers;
+  for (size_t b = 0; b < s.counts.bands.size(); ++b) s.counts.bands[b] += block.counts.bands[b];
+  s.counts.cw += block.counts.cw;
+  s.counts.phone += block.counts.phone;
+  s.counts.rtty += block.counts.rtty;
+}
+
 // The header needs the whole log (station, claimed score, the bands and modes the category is checked
 // against) and the summary beside it (class, e-mail, address): a first pass over the log, before the
-// output is opened. It reads each QSO line once and converts none.
+// output is opened, in blocks on the machine's cores as the conversion. It converts no QSO line.
 void SurveyForCabrillo(Platform& p, const std::string& input, ExportRun& run) {
-  CabrilloHeaderFacts facts;
   TextReader in;
   OpenForReading(p, in, input);
-  std::string line;
-  std::optional<std::string> station;
-  LogQsoCounts counts;
-  while (ReadLine(p, in, line, kExportLineLimit)) {
-    if (!station) station = StationOfLogLine(line);
-    // Only the QSOs that go into the file count for the claimed score.
-    if (IsQsoLine(line)) SurveyCabrilloQso(line, facts.score, counts);
-  }
+  CabrilloSurvey survey;
+  RunBlockPass(p, in, kExportLineLimit,
+               BlockPass{SurveyBlock, NothingMore, nullptr, AddUpBlock, &survey, WorkersFor(FileBytes(in))});
   Close(p, in);
+  CabrilloHeaderFacts& facts = survey.facts;
+  LogQsoCounts& counts = survey.counts;
+  const std::optional<std::string>& station = survey.station;
   if (!station) run.notes.push_back("No station line in the log: call taken from its name");
   facts.ownCall = station ? *station : UpperCase(run.baseName);
   std::optional<std::string> summary = FindLogFile(".", LogSearch{run.baseName, {run.baseName + ".sum"}});
@@ -77,8 +98,8 @@ void SurveyForCabrillo(Platform& p, const std::string& input, ExportRun& run) {
 }
 
 std::string CabrilloHeaderOf(const ExportRun& run) { return run.header; }
-bool CabrilloQsoOf(std::string& out, std::string_view line, ExportRun& run) {
-  return AppendCabrilloQso(out, line, run.ownCall, FrequencyOf(line, run));
+bool CabrilloQsoOf(std::string& out, std::string_view line, const QsoPlace& place, const ExportRun& run) {
+  return AppendCabrilloQso(out, line, run.ownCall, place.hz);
 }
 std::string CabrilloFooterOf(const ExportRun&) { return CabrilloFooter(); }
 

@@ -12,6 +12,7 @@
 
 #include "core/line_layouts.h"
 #include "core/log_file.h"
+#include "export/line_blocks.h"
 #include "export/log_words.h"
 #include "platform/files.h"
 #include "platform/folder_lock.h"
@@ -248,32 +249,72 @@ void ShowCount(Screen& s, int qsoCount) {
   WriteLineEnd(s);
 }
 
-// The reading loop: every QSO line to the writer, straight into the output's buffer; the count on the
-// screen and the keys thrown away every 40 ms. The clock is read every few hundred QSO lines (a few
-// hundred microseconds at most), the count written only when the screen is shown.
-void ConvertLines(Platform& p, const ExportFormat& f, TextReader& in, TextWriter& out, ExportRun& run) {
-  constexpr int kLinesPerClockLook = 256;
-  std::string line;
-  int shown = 0;
-  int untilClockLook = 1;  // the first QSO line looks at the keys
-  int64_t lastPoll = p.monotonicMicros() - kKeyPollMicros;
-  while (ReadLine(p, in, line, kExportLineLimit)) {
-    if (!IsQsoLine(line)) continue;
-    ++run.qsoCount;
-    if (!f.convert(out.buffer, line, run)) ++run.skipped;
-    if (f.blankLineEvery > 0 && run.qsoCount % f.blankLineEvery == 0) out.buffer += "\r\n";
-    FlushWhenFull(p, out);
-    if (--untilClockLook > 0) continue;
-    untilClockLook = kLinesPerClockLook;
-    int64_t now = p.monotonicMicros();
-    if (now - lastPoll >= kKeyPollMicros) {
-      ShowCount(p.screen, run.qsoCount);
-      shown = run.qsoCount;
-      DropWaitingKeys(p);
-      lastPoll = now;
-    }
+struct ConvertContext {
+  const ExportFormat& format;
+  ExportRun& run;
+};
+
+// Keeps the QSO lines of a block, the lines that are converted.
+void KeepQsoLines(LineBlock& block, void*) {
+  size_t kept = 0;
+  for (std::string_view line : block.lines)
+    if (IsQsoLine(line)) block.lines[kept++] = line;
+  block.lines.resize(kept);
+  block.qsos = static_cast<int>(kept);
+}
+
+// A block's QSO lines through the writer, with the empty line after every n-th QSO line. The
+// frequencies of CALL.frq are taken in the log's order: a run that has them converts its blocks one
+// after another.
+void ConvertBlock(LineBlock& block, void* context) {
+  const ConvertContext& c = *static_cast<ConvertContext*>(context);
+  const ExportFormat& f = c.format;
+  ExportRun& run = c.run;
+  block.out.reserve(block.text.size * 2);
+  int n = block.firstQso;
+  for (std::string_view line : block.lines) {
+    QsoPlace place{++n, 0};
+    if (!run.frequencies.entries.empty()) place.hz = TakeFrequency(run.frequencies, QsoKeyOfLogLine(line));
+    if (!f.convert(block.out, line, place, run)) ++block.skipped;
+    if (f.blankLineEvery > 0 && n % f.blankLineEvery == 0) block.out += "\r\n";
   }
-  if (run.qsoCount != shown) ShowCount(p.screen, run.qsoCount);
+}
+
+struct OutputSink {
+  TextWriter& out;
+  ExportRun& run;
+  int shown = 0;
+  int64_t lastPoll = 0;
+};
+
+// A converted block into the output, in the log's order: a block's worth is written as it is made,
+// not copied. The count on the screen and the keys thrown away every 40 ms, looked at once a block.
+void WriteBlock(Platform& p, LineBlock& block, void* sink) {
+  OutputSink& s = *static_cast<OutputSink*>(sink);
+  s.run.qsoCount += block.qsos;
+  s.run.skipped += block.skipped;
+  if (s.out.buffer.empty())
+    s.out.buffer.swap(block.out);
+  else
+    s.out.buffer += block.out;
+  FlushWhenFull(p, s.out);
+  if (block.qsos == 0) return;
+  const int64_t now = p.monotonicMicros();
+  if (now - s.lastPoll < kKeyPollMicros) return;
+  ShowCount(p.screen, s.run.qsoCount);
+  s.shown = s.run.qsoCount;
+  DropWaitingKeys(p);
+  s.lastPoll = now;
+}
+
+// The reading loop: every QSO line to the writer, in blocks of lines converted on the machine's
+// cores and written in the log's order.
+void ConvertLines(Platform& p, const ExportFormat& f, TextReader& in, TextWriter& out, ExportRun& run) {
+  ConvertContext context{f, run};
+  OutputSink sink{out, run, 0, p.monotonicMicros() - kKeyPollMicros};
+  const unsigned workers = run.frequencies.entries.empty() ? WorkersFor(FileBytes(in)) : 0;
+  RunBlockPass(p, in, kExportLineLimit, BlockPass{KeepQsoLines, ConvertBlock, &context, WriteBlock, &sink, workers});
+  if (run.qsoCount != sink.shown) ShowCount(p.screen, run.qsoCount);
   DropWaitingKeys(p);
 }
 

@@ -30,8 +30,16 @@ struct ExportRun {
 
 enum class ClosingStyle { WaitForKey, Farewell };
 
+// Where a QSO line stands in the log: its number among the QSO lines (from 1) and its frequency
+// from CALL.frq (0: none).
+struct QsoPlace {
+  int qsoCount = 0;
+  long long hz = 0;
+};
+
 // One converter: its title, output, search rule and writers. Header and footer return their text;
-// convert appends the text of one QSO line to the output (false: the line gave none).
+// convert appends the text of one QSO line to the output (false: the line gave none). Convert runs
+// on several threads at once: it reads the run and writes nothing else than out.
 struct ExportFormat {
   std::string_view title;      // written over the frame's top edge
   std::string_view extension;  // ".dat"
@@ -42,7 +50,7 @@ struct ExportFormat {
   bool showSkipped;            // say how many QSO lines gave no record
   std::string_view ownInputLine;  // second line of the message shown when the output is the input
   std::string (*header)(const ExportRun& run);
-  bool (*convert)(std::string& out, std::string_view line, ExportRun& run);
+  bool (*convert)(std::string& out, std::string_view line, const QsoPlace& place, const ExportRun& run);
   std::string (*footer)(const ExportRun& run);
   // Optional first pass over the opened input, before the output is created.
   void (*survey)(Platform& p, const std::string& input, ExportRun& run);

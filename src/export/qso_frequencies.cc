@@ -64,16 +64,26 @@ bool OnBand(long long hz, Band band) { return IsContestBand(band) && BandOfFrequ
 // The month and day of a date word: the year is the contest's and a rewrite may write it anew.
 std::string_view DayOf(std::string_view date) { return CutText(date, date_word::kMonthDay.width); }
 
+// What a QSO and its entry must share: the day and the time.
+std::string MinuteOf(const QsoKey& key) {
+  return std::string(DayOf(key.date)) + " " + key.time;
+}
+
 }  // namespace
 
 long long TakeFrequency(FrequencyTable& table, const QsoKey& qso) {
+  if (table.byMinute.empty()) {
+    for (size_t i = 0; i < table.entries.size(); ++i) table.byMinute[MinuteOf(table.entries[i].key)].push_back(i);
+  }
+  auto minute = table.byMinute.find(MinuteOf(qso));
+  if (minute == table.byMinute.end()) return 0;
+  std::vector<size_t>& open = minute->second;
   for (int pass = 0; pass < 2; ++pass) {
-    for (size_t i = 0; i < table.entries.size(); ++i) {
-      const QsoFrequency& f = table.entries[i];
-      if (table.taken[i] || !OnBand(f.hz, qso.band) || DayOf(f.key.date) != DayOf(qso.date) ||
-          f.key.time != qso.time || (pass == 0 && f.key.call != qso.call))
-        continue;
-      table.taken[i] = true;
+    for (auto at = open.begin(); at != open.end(); ++at) {
+      const QsoFrequency& f = table.entries[*at];
+      if (table.taken[*at] || !OnBand(f.hz, qso.band) || (pass == 0 && f.key.call != qso.call)) continue;
+      table.taken[*at] = true;
+      open.erase(at);
       return f.hz;
     }
   }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,9 @@ std::optional<QsoFrequency> ParseFrequencyLine(std::string_view line);
 struct FrequencyTable {
   std::vector<QsoFrequency> entries;
   std::vector<bool> taken;
+  // The entries of each minute (month, day and time), in the file's order: a QSO looks only at the
+  // few of its own minute, so that a long log with its side file converts in one pass.
+  std::unordered_map<std::string, std::vector<size_t>> byMinute;
 };
 FrequencyTable FrequencyTableOf(const std::vector<std::string>& lines);
 // The frequency of a QSO, or 0: the first entry not yet taken with the QSO's date, time and call on

@@ -190,6 +190,25 @@ bool ReadLine(Platform& p, TextReader& r, std::string& line, size_t limit) {
   }
 }
 
+size_t ReadBytes(Platform& p, TextReader& r, char* to, size_t size, Check check, IoError* error) {
+  if (r.pos < r.buffer.size()) {
+    const size_t n = std::min(size, r.buffer.size() - r.pos);
+    std::memcpy(to, r.buffer.data() + r.pos, n);
+    r.pos += n;
+    return n;
+  }
+  if (r.endOfData || r.fd < 0) return 0;
+  ssize_t n = Guarded(p, FileOp::Read, r.path, [&] { return ::read(r.fd, to, size); });
+  if (n < 0 && (check == Check::On || error == nullptr)) IoFailure(p, FileOp::Read, r.path, errno);
+  if (n < 0) {
+    *error = IoError{FileOp::Read, r.path, errno};
+    r.endOfData = true;
+    return 0;
+  }
+  if (n == 0) r.endOfData = true;
+  return static_cast<size_t>(n);
+}
+
 bool AtEnd(Platform& p, TextReader& r) {
   if (r.pos < r.buffer.size()) return false;
   return !Refill(p, r);

@@ -52,6 +52,11 @@ bool OpenForReading(Platform& p, TextReader& r, const std::string& path, Check c
 // false when no line is left.
 bool ReadLine(Platform& p, TextReader& r, std::string& line, size_t limit = 255);
 bool AtEnd(Platform& p, TextReader& r);
+// Up to size bytes as the file has them (after any that ReadLine has taken in but not handed out)
+// into to; 0 at the end of the data. A read error ends the program, or with the check off is
+// returned in error (and 0 bytes), for a caller on another thread that reports it on its own.
+size_t ReadBytes(Platform& p, TextReader& r, char* to, size_t size, Check check = Check::On,
+                 IoError* error = nullptr);
 void Close(Platform& p, TextReader& r);
 // All lines of a file (probe); nullopt when it cannot be opened.
 std::optional<std::vector<std::string>> ReadAllLines(Platform& p, const std::string& path, size_t limit = 255);
