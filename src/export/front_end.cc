@@ -237,16 +237,18 @@ void DropWaitingKeys(Platform& p) {
   while (KeyPressed(p)) ReadKey(p);
 }
 
+constexpr int kProgressLeft = 27, kProgressRow = 14;
+
 void ShowProgressLine(Screen& s) {
-  Window(s, 27, 14, 54, 14);
-  WriteText(s, " Reading log:      QSOs");
-  Window(s, 41, 14, 45, 15);
+  PutText(s, kProgressLeft, kProgressRow, " Reading log:      QSOs", color::kWhite, color::kBlue);
+  PlaceCursor(s, BehindReadingCount(kProgressLeft, 0) - 4, kProgressRow);
 }
 
-// The count on the progress line.
+// The count on the progress line, written whole: a count of five digits and more widens the line
+// instead of running into the row below.
 void ShowCount(Screen& s, int qsoCount) {
-  WriteNumber(s, qsoCount, 4);
-  WriteLineEnd(s);
+  PutText(s, kProgressLeft, kProgressRow, ReadingLogLine(qsoCount), color::kWhite, color::kBlue);
+  PlaceCursor(s, BehindReadingCount(kProgressLeft, qsoCount), kProgressRow);
 }
 
 struct ConvertContext {

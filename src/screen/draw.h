@@ -55,6 +55,14 @@ inline std::string PaddedNumber(long value, int width) {
   return digits;
 }
 
+// The running count of a log being read: " Reading log: NNNN QSOs", the count right-aligned in four
+// columns and wider where it needs (a log of 10,000 QSOs and more).
+inline std::string ReadingLogLine(long qsoCount) { return " Reading log: " + PaddedNumber(qsoCount, 4) + " QSOs"; }
+// The column behind the count of ReadingLogLine written from column left.
+inline int BehindReadingCount(int left, long qsoCount) {
+  return left + static_cast<int>(ReadingLogLine(qsoCount).size()) - static_cast<int>(std::string_view(" QSOs").size());
+}
+
 // A number right-aligned in width at an absolute place.
 inline void PutNumber(Screen& s, int col, int row, long value, int width, int textColor, int background) {
   PutText(s, col, row, PaddedNumber(value, width), textColor, background);

@@ -64,6 +64,20 @@ TEST(ExportSession, ALongLogReadsTheClockEveryFewHundredQsoLines) {
   }
 }
 
+// Ten thousand QSOs and more: the count widens the progress line; it neither vanishes nor runs into
+// the output row under it.
+TEST(ExportSession, ACountOfFiveDigitsStandsWholeAboveTheOutputRow) {
+  TempFolder folder;
+  WriteFile("DL1ABC.log", LogWith(12345));
+  ExportSession s;
+  s.Run(RunExportDat, R"("DL1ABC" ENTER WAIT 100 "X")");
+  ASSERT_GE(s.screens.size(), 2u);
+  const Screen& done = s.screens.back();
+  EXPECT_EQ(TextAt(done, 27, 14, 28), " Reading log: 12345 QSOs    ");
+  EXPECT_EQ(TextAt(done, 27, 15, 28), " Output file: 'DL1ABC.dat'  ");
+  EXPECT_EQ(BackColorAt(done, 40, 14), 1);
+}
+
 TEST(ExportDatSession, TwentyFiveQsosWithAnEmptyLineAfterEveryTenth) {
   TempFolder folder;
   WriteFile("DL1ABC.log", LogWith(25));
