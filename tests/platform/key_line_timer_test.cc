@@ -83,8 +83,10 @@ TEST(KeyLineTimer, DrainWaitsForTheStepBeingWritten) {
     drained = true;
   });
   while (true) {  // the thread has taken the step and is inside the write
-    std::lock_guard lock(rig.timer.mutex);
-    if (rig.timer.steps.empty()) break;
+    pthread_mutex_lock(&rig.timer.mutex);
+    const bool taken = rig.timer.head == rig.timer.steps.size();
+    pthread_mutex_unlock(&rig.timer.mutex);
+    if (taken) break;
   }
   EXPECT_FALSE(drained.load());
   release = true;
