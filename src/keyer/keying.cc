@@ -361,7 +361,8 @@ std::vector<PlannedStep> PlanMessage(Logger& lg, MessageCursor c, std::vector<Ke
   return plan;
 }
 
-// Serves the watched keys until the monotonic deadline; true when one was served.
+// Waits until the monotonic deadline; with watch, the keyboard is looked at every unit, as while the
+// entry cycle keys the line itself. True when a watched key was served.
 bool WatchUntil(Logger& lg, int64_t deadline, SendTiming& timing, bool watch) {
   bool served = false;
   for (;;) {
@@ -372,8 +373,8 @@ bool WatchUntil(Logger& lg, int64_t deadline, SendTiming& timing, bool watch) {
     }
     const int64_t now = lg.platform.monotonicMicros();
     if (now >= deadline) return served;
-    if (watch) (void)lg.platform.waitForKey(static_cast<int>((deadline - now + 999) / 1000));
-    else lg.platform.delayUntil(deadline);
+    const int64_t unit = int64_t{std::max<int>(timing.currentUnit, 1)} * 1000;
+    lg.platform.delayUntil(watch ? std::min(deadline, now + unit) : deadline);
   }
 }
 

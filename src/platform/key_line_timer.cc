@@ -26,21 +26,6 @@ struct Locked {
   KeyLineTimer& timer;
 };
 
-void InitialiseQueue(KeyLineTimer& timer) {
-  if (timer.initialised) return;
-  pthread_mutexattr_t attr;
-  pthread_mutexattr_init(&attr);
-  (void)pthread_mutexattr_setprotocol(&attr, PTHREAD_PRIO_INHERIT);
-  pthread_mutex_init(&timer.mutex, &attr);
-  pthread_mutexattr_destroy(&attr);
-  pthread_cond_init(&timer.changed, nullptr);
-  // Touched now, so that the thread never takes a page fault on it while it keys.
-  timer.steps.reserve(kReservedSteps);
-  timer.steps.resize(kReservedSteps);
-  timer.steps.clear();
-  timer.initialised = true;
-}
-
 void WriteStep(KeyLineTimer& timer, const KeyLineStep& step) {
   if (step.address != 0) timer.write(step.address, step.value);
   if (step.tone == kToneOff) timer.toneOff();
@@ -113,17 +98,26 @@ bool WaitForStep(KeyLineTimer& timer, int64_t deadline, uint64_t plansSeen) {
   return true;
 }
 
+KeyLineTimer::KeyLineTimer() {
+  pthread_mutexattr_t attr;
+  pthread_mutexattr_init(&attr);
+  (void)pthread_mutexattr_setprotocol(&attr, PTHREAD_PRIO_INHERIT);
+  pthread_mutex_init(&mutex, &attr);
+  pthread_mutexattr_destroy(&attr);
+  pthread_cond_init(&changed, nullptr);
+  // Touched now, so that the thread never takes a page fault on it while it keys.
+  steps.resize(kReservedSteps);
+  steps.clear();
+}
+
 KeyLineTimer::~KeyLineTimer() {
   StopKeyLineTimer(*this);
-  if (initialised) {
-    pthread_cond_destroy(&changed);
-    pthread_mutex_destroy(&mutex);
-  }
+  pthread_cond_destroy(&changed);
+  pthread_mutex_destroy(&mutex);
 }
 
 bool StartKeyLineTimer(KeyLineTimer& timer) {
   if (timer.running) return true;
-  InitialiseQueue(timer);
   timer.ending = false;
   timer.running = pthread_create(&timer.thread, nullptr, RunKeyLine, &timer) == 0;
   return timer.running;

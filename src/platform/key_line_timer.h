@@ -50,7 +50,6 @@ struct KeyLineTimer {
   bool writing = false;            // a step being waited for is not written yet
   bool ending = false;
   bool running = false;
-  bool initialised = false;
   int64_t lastWritten = 0;  // when the last step was written
   pthread_t thread{};
   // Where each step's time went, when asked for (the keying benchmark).
@@ -58,7 +57,10 @@ struct KeyLineTimer {
     int64_t deadline, taken, woken, written;
   };
   std::vector<StepTrace>* trace = nullptr;
+  KeyLineTimer();
   ~KeyLineTimer();  // a thread left waiting would hold up the end of the program
+  KeyLineTimer(const KeyLineTimer&) = delete;
+  KeyLineTimer& operator=(const KeyLineTimer&) = delete;
 };
 
 // Starts the thread with the operations set in timer; false when the system gives no thread.
