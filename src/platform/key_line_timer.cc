@@ -53,7 +53,7 @@ void* RunKeyLine(void* arg) {
   for (;;) {
     while (!timer.ending && timer.head == timer.steps.size()) pthread_cond_wait(&timer.changed, &timer.mutex);
     if (timer.head == timer.steps.size()) break;  // ending, and everything given is written
-    const KeyLineStep step = timer.steps[timer.head];
+    const KeyLineStep step = timer.steps[timer.head].step;
     const uint64_t plansSeen = timer.plans.load();
     timer.writing = true;
     pthread_mutex_unlock(&timer.mutex);
@@ -136,17 +136,18 @@ void StopKeyLineTimer(KeyLineTimer& timer) {
 
 void QueueKeyLineStep(KeyLineTimer& timer, const KeyLineStep& step) {
   Locked lock(timer);
-  timer.steps.push_back(step);
+  timer.steps.push_back({step, false});
   pthread_cond_broadcast(&timer.changed);
 }
 
 void PlanKeyLine(KeyLineTimer& timer, int64_t from, const std::vector<KeyLineStep>& plan) {
   Locked lock(timer);
-  size_t keep = timer.head;
-  while (keep < timer.steps.size() && timer.steps[keep].deadlineMicros < from) ++keep;
-  timer.steps.resize(keep);
+  size_t kept = timer.head;
+  for (size_t i = timer.head; i < timer.steps.size(); ++i)
+    if (!timer.steps[i].planned || timer.steps[i].step.deadlineMicros < from) timer.steps[kept++] = timer.steps[i];
+  timer.steps.resize(kept);
   for (const KeyLineStep& s : plan)
-    if (s.deadlineMicros >= from) timer.steps.push_back(s);
+    if (s.deadlineMicros >= from) timer.steps.push_back({s, true});
   timer.plans.fetch_add(1);
   pthread_cond_broadcast(&timer.changed);
 }

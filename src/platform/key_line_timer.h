@@ -44,7 +44,11 @@ struct KeyLineTimer {
 
   pthread_mutex_t mutex{};
   pthread_cond_t changed{};
-  std::vector<KeyLineStep> steps;  // steps[head..] are still to be written, in order
+  struct Queued {
+    KeyLineStep step;
+    bool planned;  // given with a plan: a later plan may drop it
+  };
+  std::vector<Queued> steps;  // steps[head..] are still to be written, in order
   size_t head = 0;
   std::atomic<uint64_t> plans{0};  // counts the plans given: the step waited for may be gone
   bool writing = false;            // a step being waited for is not written yet
@@ -68,7 +72,8 @@ bool StartKeyLineTimer(KeyLineTimer& timer);
 // Writes what is queued, then ends the thread.
 void StopKeyLineTimer(KeyLineTimer& timer);
 void QueueKeyLineStep(KeyLineTimer& timer, const KeyLineStep& step);
-// Drops every queued step due at from or later and queues the plan's steps in its place.
+// Drops every step of an earlier plan due at from or later and queues the plan's steps in its
+// place; a single step given (QueueKeyLineStep) stays.
 void PlanKeyLine(KeyLineTimer& timer, int64_t from, const std::vector<KeyLineStep>& plan);
 // Returns once every step given has been written.
 void DrainKeyLine(KeyLineTimer& timer);

@@ -449,12 +449,13 @@ TEST(KeyLineAhead, StepsComeOutAsTheKeyerWritesThemItself) {
 
 // The line's thread in virtual time, taking single steps and whole plans: the steps are written in
 // the order queued, each at its deadline or when it was given, whichever is later; a plan drops
-// every queued step from its start on. A step due before a plan's start is written whatever comes,
-// so it is written at once; the rest when the message has been keyed.
+// every planned step from its start on (a single step stays). A step due before a plan's start is
+// written whatever comes, so it is written at once; the rest when the message has been keyed.
 struct PlannedLine {
   struct Queued {
     int64_t handed;
     KeyLineStep step;
+    bool planned;
   };
   Headless& h;
   std::vector<Queued> queued;
@@ -485,12 +486,12 @@ struct PlannedLine {
 void TimeTheLineByPlan(KeyerRig& rig, PlannedLine& line) {
   rig.platform.keyLeadMicros = kLeadMicros;
   rig.platform.portDrain = [&line] { line.WriteAll(); };
-  rig.platform.portWriteAt = [&line](const KeyLineStep& s) { line.queued.push_back({line.h.nowMicros, s}); };
+  rig.platform.portWriteAt = [&line](const KeyLineStep& s) { line.queued.push_back({line.h.nowMicros, s, false}); };
   rig.platform.portPlan = [&line](int64_t from, const std::vector<KeyLineStep>& plan) {
     line.WriteBefore(from);
-    line.queued.clear();
+    std::erase_if(line.queued, [](const PlannedLine::Queued& q) { return q.planned; });
     for (const KeyLineStep& s : plan)
-      if (s.deadlineMicros >= from) line.queued.push_back({line.h.nowMicros, s});
+      if (s.deadlineMicros >= from) line.queued.push_back({line.h.nowMicros, s, true});
     ++line.plans;
   };
 }
@@ -540,9 +541,11 @@ TEST(PlannedMessage, ComesOutAsKeyedStepByStep) {
     const char* name;
     const char* script;
     const char* text;
+    int pttDelayMs = 20;
   };
   const Case cases[] = {
       {"CQ with the own call", "", "CQ TEST $ +TEST -K"},
+      {"no PTT delay: the PTT and the first element at once", "", "TU", 0},
       {"Esc in the first dash of Q", "WAIT 50 ESC", "QQQ"},
       {"Esc while the call is keyed", "WAIT 700 ESC", "@ TU"},
       {"call corrected while it is keyed", "WAIT 100 \"Z\"", "@ TU"},
@@ -553,9 +556,11 @@ TEST(PlannedMessage, ComesOutAsKeyedStepByStep) {
     SCOPED_TRACE(c.name);
     PlannedRig itself(c.script, false);
     itself.lg().entry.lastQso.call = "SP9XYZ";
+    itself.lg().keyer.settings.pttDelayMs = static_cast<uint16_t>(c.pttDelayMs);
     itself.Send(c.text);
     PlannedRig planned(c.script, true);
     planned.lg().entry.lastQso.call = "SP9XYZ";
+    planned.lg().keyer.settings.pttDelayMs = static_cast<uint16_t>(c.pttDelayMs);
     planned.Send(c.text);
     ASSERT_GT(itself.headless.portWrites.size(), 3u);
     EXPECT_GE(planned.line.plans, 1);

@@ -118,17 +118,26 @@ TEST(KeyLineTimer, InstallTakesTheRecordsLineAndSidetone) {
 
 TEST(KeyLineTimer, PlanReplacesTheQueuedStepsFromItsStart) {
   TimerRig rig;
-  QueueKeyLineStep(rig.timer, {10000, 0x3FC, 0x02, kToneKept});
-  QueueKeyLineStep(rig.timer, {50000, 0x3FC, 0x03, 544});
-  QueueKeyLineStep(rig.timer, {90000, 0x3FC, 0x02, kToneOff});
-  // From 50000 on: the steps due then and later go, the one due before stays; a planned step
-  // before the plan's start is not taken.
-  PlanKeyLine(rig.timer, 50000, {{40000, 0x3FC, 0x01, kToneKept}, {60000, 0x3FC, 0x03, kToneKept},
-                                 {70000, 0x3FC, 0x00, kToneOff}});
+  QueueKeyLineStep(rig.timer, {10000, 0x3FC, 0x02, kToneKept});  // the PTT, a single step
+  PlanKeyLine(rig.timer, 10000, {{10000, 0x3FC, 0x03, 544}, {50000, 0x3FC, 0x02, kToneOff},
+                                 {90000, 0x3FC, 0x00, kToneKept}});
+  // From 50000 on: the planned steps due then and later go, the one due before stays; a planned
+  // step before the plan's start is not taken; the single step stays whatever its time.
+  PlanKeyLine(rig.timer, 50000, {{40000, 0x3FC, 0x01, kToneKept}, {60000, 0x3FC, 0x02, kToneOff},
+                                 {70000, 0x3FC, 0x00, kToneKept}});
+  PlanKeyLine(rig.timer, 5000, {});
   ASSERT_TRUE(StartKeyLineTimer(rig.timer));
   DrainKeyLine(rig.timer);
-  EXPECT_EQ(rig.written, (std::vector<Written>{{10000, 'W', 0x02}, {60000, 'W', 0x03}, {70000, 'W', 0x00},
-                                               {70000, '-', 0}}));
+  EXPECT_EQ(rig.written, (std::vector<Written>{{10000, 'W', 0x02}}));
+  QueueKeyLineStep(rig.timer, {20000, 0x3FC, 0x02, kToneKept});
+  PlanKeyLine(rig.timer, 20000, {{30000, 0x3FC, 0x03, 544}, {50000, 0x3FC, 0x02, kToneOff},
+                                 {90000, 0x3FC, 0x00, kToneKept}});
+  PlanKeyLine(rig.timer, 50000, {{40000, 0x3FC, 0x01, kToneKept}, {60000, 0x3FC, 0x02, kToneOff},
+                                 {70000, 0x3FC, 0x00, kToneKept}});
+  DrainKeyLine(rig.timer);
+  EXPECT_EQ(rig.written, (std::vector<Written>{{10000, 'W', 0x02}, {20000, 'W', 0x02}, {30000, 'W', 0x03},
+                                               {30000, '+', 544}, {60000, 'W', 0x02}, {60000, '-', 0},
+                                               {70000, 'W', 0x00}}));
 }
 
 // The entry cycle plans the rest again while the thread sleeps towards a later step: the thread
@@ -144,7 +153,7 @@ TEST(KeyLineTimer, PlanGivenWhileTheThreadSleepsIsFollowed) {
     while (c < d && !rig.clock.compare_exchange_weak(c, d)) {
     }
   };
-  QueueKeyLineStep(rig.timer, {80000, 0x3FC, 0x00, kToneKept});
+  PlanKeyLine(rig.timer, 0, {{80000, 0x3FC, 0x00, kToneKept}});
   ASSERT_TRUE(StartKeyLineTimer(rig.timer));
   DrainKeyLine(rig.timer);
   StopKeyLineTimer(rig.timer);
