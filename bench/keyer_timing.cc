@@ -10,7 +10,9 @@
 // more often than the entry line's wait polls it: the worst case of polling on.
 // The child asks for real-time scheduling as the logger does (EUHFC_BENCH_NO_REALTIME=1 measures
 // without it); the counter "realtime" says whether it got it. EUHFC_BENCH_DUMP=1 lists the spans
-// more than 200 microseconds off.
+// more than 200 microseconds off; EUHFC_BENCH_TRACE=FILE appends, for each step written more than
+// 200 microseconds late, when the line's thread took it and when its wait ended (from the deadline);
+// EUHFC_BENCH_SPIN=MICROS sets how long before a deadline the thread stops sleeping and spins.
 #include <benchmark/benchmark.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -140,10 +142,23 @@ std::vector<int64_t> ExpectedSpans(int step) {
     record(a, v);
   };
   static KeyLineTimer timer;
+  static std::vector<KeyLineTimer::StepTrace> trace;
+  if (std::getenv("EUHFC_BENCH_SPIN")) timer.spinMicros = std::atoll(std::getenv("EUHFC_BENCH_SPIN"));
+  if (std::getenv("EUHFC_BENCH_TRACE")) {
+    trace.reserve(4096);
+    timer.trace = &trace;
+  }
   if (std::getenv("EUHFC_BENCH_SYNC")) InstallPreciseDelay(*p);
   else InstallKeyLineTimer(*p, timer);  // as the logger does
   std::vector<int64_t> spans = Spans(KeyMessage(*p, step, edges, rig));
   realTime = std::max<int64_t>(realTime, 0);
+  FILE* traceFile = std::getenv("EUHFC_BENCH_TRACE") ? std::fopen(std::getenv("EUHFC_BENCH_TRACE"), "a") : nullptr;
+  for (const KeyLineTimer::StepTrace& t : trace)
+    if (traceFile && t.written - t.deadline > 200)
+      std::fprintf(traceFile, "late %lld: taken %lld woken %lld (from the deadline)\n",
+                   (long long)(t.written - t.deadline), (long long)(t.taken - t.deadline),
+                   (long long)(t.woken - t.deadline));
+  if (traceFile) std::fclose(traceFile);
   spans.insert(spans.begin(), {ok, realTime});
   (void)!::write(fd, spans.data(), spans.size() * sizeof(int64_t));
   ::close(fd);

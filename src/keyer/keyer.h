@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace euhfc {
+
+struct KeyLineStep;
 
 // Element strings by character code: "1" a dot, "3" a dash; empty for codes without Morse.
 struct MorseTable {
@@ -71,6 +74,8 @@ struct KeyerState {
   CwMessages messages;
   // The keying clock: the deadline the last unit wait ended on (monotonic microseconds).
   int64_t deadlineMicros = 0;
+  // While a message is planned ahead (keying.h), its steps are gathered here instead of keyed.
+  std::vector<KeyLineStep>* plannedSteps = nullptr;
   bool autoCqRunning = false;
   uint8_t keyboardUnit = 40;  // the keyboard sender's unit
 };

@@ -10,6 +10,7 @@
 #include "core/logger.h"
 #include "keyer/cw_draw.h"
 #include "keyer/device_keying.h"
+#include "keyer/messages.h"
 #include "keyer/morse.h"
 #include "platform/cw_device.h"
 #include "platform/keying_lines.h"
@@ -36,6 +37,10 @@ void WriteRegister(Logger& lg, uint8_t value) {
 // thread, which writes it at that deadline, or written here, where the wait has ended already.
 void LineStep(Logger& lg, uint8_t value, int tone) {
   const uint16_t address = lg.keyer.port.address;
+  if (lg.keyer.plannedSteps) {
+    lg.keyer.plannedSteps->push_back({lg.keyer.deadlineMicros, address, value, tone});
+    return;
+  }
   if (lg.platform.portWriteAt) {
     lg.platform.portWriteAt({lg.keyer.deadlineMicros, address, value, tone});
     return;
@@ -100,6 +105,10 @@ void StartKeyingClock(Logger& lg) {
 // step that follows is handed over in time whatever the screen costs meanwhile.
 void KeyingWait(Logger& lg, int ms) {
   int64_t target = lg.keyer.deadlineMicros + int64_t{std::max(ms, 0)} * 1000;
+  if (lg.keyer.plannedSteps) {  // planned ahead: the units follow each other, nothing waits
+    lg.keyer.deadlineMicros = target;
+    return;
+  }
   int64_t now = lg.platform.monotonicMicros();
   if (target <= now) {
     lg.keyer.deadlineMicros = now;  // overran: this unit ends now, the next one is whole
@@ -158,18 +167,19 @@ void UnitWait(Logger& lg, SendTiming& timing, bool watch) {
 }
 
 void WatchKeyboard(Logger& lg, SendTiming& timing, bool watch) {
-  if (watch && EntryKeyPressed(lg)) WatchedKey(lg, timing);
+  if (watch && !lg.keyer.plannedSteps && EntryKeyPressed(lg)) WatchedKey(lg, timing);
 }
 
 // The line changes as soon as its unit ends and the keyboard is looked at after it, so that the
 // poll and a watched key never move an edge. A character's first element starts from when the work
 // between characters has ended: it lengthens the gap, never shortens the element.
 void KeyCharacter(Logger& lg, uint8_t ch, SendTiming& timing, bool watch) {
-  lg.entry.callChanged = false;
+  const bool planning = lg.keyer.plannedSteps != nullptr;
+  if (!planning) lg.entry.callChanged = false;
   if (ch < kMorseFirstCode || ch > kLastMessageCode) return;
   const std::string_view elements = MorseElements(lg.keyer.morse, ch);
   if (!elements.empty()) {
-    lg.keyer.deadlineMicros = std::max(lg.keyer.deadlineMicros, lg.platform.monotonicMicros());
+    if (!planning) lg.keyer.deadlineMicros = std::max(lg.keyer.deadlineMicros, lg.platform.monotonicMicros());
     KeyDown(lg);
   }
   for (size_t i = 0; i < elements.size(); ++i) {
@@ -181,10 +191,10 @@ void KeyCharacter(Logger& lg, uint8_t ch, SendTiming& timing, bool watch) {
     if (i + 1 < elements.size()) KeyDown(lg);
     WatchKeyboard(lg, timing, watch);
   }
-  PollShownClock(lg);
+  if (!planning) PollShownClock(lg);
   UnitWait(lg, timing, watch);
   UnitWait(lg, timing, watch);
-  if (lg.entry.callChanged) {
+  if (!planning && lg.entry.callChanged) {
     RefreshCallDisplay(lg);
     lg.entry.callChanged = false;
   }
@@ -268,6 +278,151 @@ void WatchedKey(Logger& lg, SendTiming& timing) {
   }
   ApplyKeyHandler(lg, static_cast<uint8_t>(std::toupper(k)));
   if (lg.keyer.autoCqRunning) lg.entry.stopFlag = true;
+}
+
+void InsertAfter(std::string& text, size_t at, std::string_view what) {
+  const size_t room = kSendTextLength > text.size() ? kSendTextLength - text.size() : 0;
+  text.insert(at + 1, what.substr(0, room));
+}
+
+namespace {
+
+bool IsKeyedCharacter(char c) { return c == '"' || (c >= '/' && c <= 'Z'); }
+
+void SpaceRule(Logger& lg, SendTiming& timing) {
+  timing.baseUnit = timing.currentUnit = lg.keyer.settings.unit;
+  KeyingWait(lg, 3 * timing.currentUnit);
+  timing.currentUnit = timing.textUnit;
+}
+
+bool MessageEnded(const Logger& lg, const MessageCursor& c) {
+  return !c.inCall && (c.i >= c.text.size() || lg.entry.stopFlag);
+}
+
+// One step of the message: a rule character, a keyed character, a character of the call field or
+// the unit after the call field.
+void KeyMessageStep(Logger& lg, MessageCursor& c, bool watch) {
+  if (c.inCall) {
+    if (c.j < lg.entry.callField.size() && !lg.entry.stopFlag) {
+      KeyCharacter(lg, static_cast<uint8_t>(lg.entry.callField[c.j++]), c.timing, watch);
+      return;
+    }
+    UnitWait(lg, c.timing, watch);
+    c.inCall = false;
+    ++c.i;
+    return;
+  }
+  const char ch = c.text[c.i];
+  if (ch == ' ') {
+    SpaceRule(lg, c.timing);
+  } else if (ch == '@') {
+    c.timing.currentUnit = c.timing.baseUnit;
+    if (!lg.entry.callField.empty()) {
+      c.inCall = true;
+      c.j = 0;
+      return;
+    }
+    InsertAfter(c.text, c.i, lg.entry.lastQso.call);
+  } else if (ch == '$' || ch == '#') {
+    c.timing.currentUnit = c.timing.baseUnit;
+  } else if (ch == '+') {
+    PlusRule(c.timing);
+  } else if (ch == '-') {
+    MinusRule(lg.keyer.settings, c.timing);
+  } else if (IsKeyedCharacter(ch)) {
+    KeyCharacter(lg, static_cast<uint8_t>(ch), c.timing, watch);
+  }
+  ++c.i;
+}
+
+// Where the plan stands after each step, and the deadline that step ends on.
+struct PlannedStep {
+  MessageCursor cursor;
+  int64_t deadlineMicros;
+};
+
+// The rest of the message from c keyed ahead in no time, as things are now (the call field, the
+// stop flag): the steps of the line into steps, where it stands after each of its steps returned.
+std::vector<PlannedStep> PlanMessage(Logger& lg, MessageCursor c, std::vector<KeyLineStep>& steps) {
+  const int64_t start = lg.keyer.deadlineMicros;
+  const bool callChanged = lg.entry.callChanged;
+  std::vector<PlannedStep> plan;
+  steps.clear();
+  lg.keyer.plannedSteps = &steps;
+  while (!MessageEnded(lg, c)) {
+    KeyMessageStep(lg, c, false);
+    plan.push_back({c, lg.keyer.deadlineMicros});
+  }
+  EndTransmission(lg);
+  lg.keyer.plannedSteps = nullptr;
+  lg.keyer.deadlineMicros = start;
+  lg.entry.callChanged = callChanged;
+  return plan;
+}
+
+// Waits until the monotonic deadline; with watch, the keyboard is looked at every unit, as while the
+// entry cycle keys the line itself. True when a watched key was served.
+bool WatchUntil(Logger& lg, int64_t deadline, SendTiming& timing, bool watch) {
+  bool served = false;
+  for (;;) {
+    if (watch && EntryKeyPressed(lg)) {
+      WatchedKey(lg, timing);
+      served = true;
+      continue;
+    }
+    const int64_t now = lg.platform.monotonicMicros();
+    if (now >= deadline) return served;
+    const int64_t unit = int64_t{std::max<int>(timing.currentUnit, 1)} * 1000;
+    lg.platform.delayUntil(watch ? std::min(deadline, now + unit) : deadline);
+  }
+}
+
+// The message handed to the line's thread as a plan and followed: the entry cycle waits for the end
+// of each planned step (the platform's lead before it), serving the watched keys, the clock and the
+// call display meanwhile. After a watched key the rest is planned again from the next step that is
+// still the lead ahead (a speed change applies from there); a step already due stays as planned.
+void FollowPlannedMessage(Logger& lg, MessageCursor c, bool watch) {
+  std::vector<KeyLineStep> steps;
+  std::vector<PlannedStep> plan = PlanMessage(lg, c, steps);
+  lg.platform.portPlan(lg.keyer.deadlineMicros, steps);
+  bool replan = false, speedChanged = false;
+  size_t k = 0;
+  while (k < plan.size()) {
+    const PlannedStep& next = plan[k++];
+    SendTiming watched = c.timing;
+    replan |= WatchUntil(lg, next.deadlineMicros - lg.platform.keyLeadMicros, watched, watch);
+    speedChanged |= watched.baseUnit != c.timing.baseUnit || watched.currentUnit != c.timing.currentUnit ||
+                    watched.textUnit != c.timing.textUnit;
+    PollShownClock(lg);
+    if (lg.entry.callChanged) {
+      RefreshCallDisplay(lg);
+      lg.entry.callChanged = false;
+    }
+    c = next.cursor;
+    lg.keyer.deadlineMicros = next.deadlineMicros;
+    if (!replan || k == plan.size()) continue;
+    if (next.deadlineMicros - lg.platform.keyLeadMicros < lg.platform.monotonicMicros()) continue;  // behind: catch up first
+    if (speedChanged) AdoptSpeedChange(lg.keyer.settings, c.timing);
+    plan = PlanMessage(lg, c, steps);
+    lg.platform.portPlan(lg.keyer.deadlineMicros, steps);
+    k = 0;
+    replan = speedChanged = false;
+  }
+}
+
+}  // namespace
+
+void KeyMessageText(Logger& lg, std::string text, bool watch) {
+  MessageCursor c;
+  c.text = std::move(text);
+  c.timing = StartTiming(lg.keyer.settings);
+  lg.entry.stopFlag = false;
+  if (lg.platform.portPlan) {
+    FollowPlannedMessage(lg, std::move(c), watch);
+    return;
+  }
+  while (!MessageEnded(lg, c)) KeyMessageStep(lg, c, watch);
+  EndTransmission(lg);
 }
 
 }  // namespace euhfc

@@ -9,9 +9,16 @@
 // Where the platform times the line in a thread of its own (portWriteAt), a change of the line and
 // the sidetone is handed to it as a step at the deadline its unit ends on, and the waits end the
 // platform's lead before the deadline: the redraws and key polls of the waits then never move an edge.
+// Where that thread also takes a plan (portPlan), a message's text is keyed ahead in no time as soon
+// as it is known and handed over whole; the entry cycle then follows the plan character by
+// character, serving the watched keys, and plans the rest again after any of them (a stop, a speed
+// change, a corrected call), so that the line keeps time even while the screen holds the entry
+// cycle up for seconds.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "keyer/keyer.h"
 
@@ -63,5 +70,23 @@ void DrawSpeed(Logger& lg);
 
 // The watched keys: one key typed while a message is keyed with watch on.
 void WatchedKey(Logger& lg, SendTiming& timing);
+
+// Inserts what after position at (cut so that the text stays within 255 characters).
+void InsertAfter(std::string& text, size_t at, std::string_view what);
+
+// Where the keying of a message's expanded text stands between two keyed characters: the next
+// character of the text and, within "@", the next character of the call field (read as it is then,
+// so that what is typed meanwhile is keyed too).
+struct MessageCursor {
+  std::string text;  // "@" with an empty call field puts the last QSO's call after itself
+  size_t i = 0;
+  bool inCall = false;
+  size_t j = 0;
+  SendTiming timing;
+};
+// Keys the expanded text with the message rules (the word space at the set speed, "@", "$" and
+// "#" at the base unit, "+", "-") until it ends or the stop flag is set, then ends the
+// transmission.
+void KeyMessageText(Logger& lg, std::string text, bool watch);
 
 }  // namespace euhfc

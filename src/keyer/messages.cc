@@ -35,27 +35,6 @@ void ShowMissingFileWindow(Logger& lg) {
 
 bool Contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
 
-// Inserts what after position at (cut so the text stays within 255 characters).
-void InsertAfter(std::string& text, size_t at, std::string_view what) {
-  const size_t room = kSendTextLength > text.size() ? kSendTextLength - text.size() : 0;
-  text.insert(at + 1, what.substr(0, room));
-}
-
-// "@": the call field as it is at each character, so that what is typed meanwhile is keyed too.
-void KeyCallField(Logger& lg, SendTiming& timing, bool watch) {
-  for (size_t j = 0; j < lg.entry.callField.size() && !lg.entry.stopFlag; ++j)
-    KeyCharacter(lg, static_cast<uint8_t>(lg.entry.callField[j]), timing, watch);
-  UnitWait(lg, timing, watch);
-}
-
-void SpaceRule(Logger& lg, SendTiming& timing) {
-  timing.baseUnit = timing.currentUnit = lg.keyer.settings.unit;
-  KeyingWait(lg, 3 * timing.currentUnit);
-  timing.currentUnit = timing.textUnit;
-}
-
-bool IsKeyedCharacter(char c) { return c == '"' || (c >= '/' && c <= 'Z'); }
-
 }  // namespace
 
 void RebuildInsMessage(CwMessages& m) { m.text[15] = (m.text[5] + " " + m.text[2]).substr(0, kMessageLength); }
@@ -115,28 +94,6 @@ void SetQsoStateFromText(Logger& lg, std::string_view text) {
   }
 }
 
-// One character of the expanded text; "@" may insert the last QSO's call after itself.
-void SendTextCharacter(Logger& lg, std::string& text, size_t i, SendTiming& timing, bool watch) {
-  const char c = text[i];
-  if (c == ' ') {
-    SpaceRule(lg, timing);
-  } else if (c == '@') {
-    timing.currentUnit = timing.baseUnit;
-    if (lg.entry.callField.empty())
-      InsertAfter(text, i, lg.entry.lastQso.call);
-    else
-      KeyCallField(lg, timing, watch);
-  } else if (c == '$' || c == '#') {
-    timing.currentUnit = timing.baseUnit;
-  } else if (c == '+') {
-    PlusRule(timing);
-  } else if (c == '-') {
-    MinusRule(lg.keyer.settings, timing);
-  } else if (IsKeyedCharacter(c)) {
-    KeyCharacter(lg, static_cast<uint8_t>(c), timing, watch);
-  }
-}
-
 }  // namespace
 
 void SendMessage(Logger& lg, std::string_view original, bool watch) {
@@ -154,10 +111,7 @@ void SendMessage(Logger& lg, std::string_view original, bool watch) {
     DeviceSendMessage(lg, std::move(text), watch);
     return;
   }
-  SendTiming timing = StartTiming(lg.keyer.settings);
-  lg.entry.stopFlag = false;
-  for (size_t i = 0; i < text.size() && !lg.entry.stopFlag; ++i) SendTextCharacter(lg, text, i, timing, watch);
-  EndTransmission(lg);
+  KeyMessageText(lg, std::move(text), watch);
 }
 
 void SendCountedMessage(Logger& lg, std::string_view text) {

@@ -66,6 +66,9 @@ struct Platform {
   // the keyer hands each over keyLeadMicros before it is due and portDrain waits until all are
   // written. Unset (the test platform): the keyer writes portWrite itself once its wait has ended.
   std::function<void(const KeyLineStep& step)> portWriteAt;
+  // A whole message's steps given at once: every queued step due at from or later is dropped and
+  // the plan's steps take their place.
+  std::function<void(int64_t from, const std::vector<KeyLineStep>& plan)> portPlan;
   std::function<void()> portDrain;
   int64_t keyLeadMicros = 0;
   // Resolves a port choice (1-4 COM1-COM4, 5-6 LPT1-LPT2, 7 NONE) to its key-line register address,

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/entry_line.h"
 #include "keyer/keyer_fixture.h"
+#include "keyer/messages.h"
 #include "platform/keying_lines.h"
 
 namespace euhfc::test {
@@ -448,5 +450,174 @@ TEST(KeyLineAhead, StepsComeOutAsTheKeyerWritesThemItself) {
   }
 }
 
+
+// The line's thread in virtual time, taking single steps and whole plans: the steps are written in
+// the order queued, each at its deadline or when it was given, whichever is later; a plan drops
+// every planned step from its start on (a single step stays). A step due before a plan's start is
+// written whatever comes, so it is written at once; the rest when the message has been keyed.
+struct PlannedLine {
+  struct Queued {
+    int64_t handed;
+    KeyLineStep step;
+    bool planned;
+  };
+  Headless& h;
+  std::vector<Queued> queued;
+  int64_t lastWrite = 0;
+  int plans = 0;
+
+  void Write(const Queued& q) {
+    const int64_t at = std::max({q.step.deadlineMicros, q.handed, lastWrite});
+    lastWrite = at;
+    if (q.step.address != 0) {
+      h.portRegisters[q.step.address] = q.step.value;
+      h.portWrites.push_back({at, q.step.address, q.step.value});
+    }
+    const int hz = q.step.tone == kToneOff ? 0 : q.step.tone;
+    if (q.step.tone != kToneKept && hz != h.toneHz && (hz == 0 || hz >= 19)) {
+      h.toneHz = hz;
+      h.tones.push_back({at, hz});
+    }
+  }
+  void WriteBefore(int64_t from) {
+    size_t n = 0;
+    while (n < queued.size() && queued[n].step.deadlineMicros < from) Write(queued[n++]);
+    queued.erase(queued.begin(), queued.begin() + static_cast<ptrdiff_t>(n));
+  }
+  void WriteAll() { WriteBefore(INT64_MAX); }
+};
+
+void TimeTheLineByPlan(KeyerRig& rig, PlannedLine& line) {
+  rig.platform.keyLeadMicros = kLeadMicros;
+  rig.platform.portDrain = [&line] { line.WriteAll(); };
+  rig.platform.portWriteAt = [&line](const KeyLineStep& s) { line.queued.push_back({line.h.nowMicros, s, false}); };
+  rig.platform.portPlan = [&line](int64_t from, const std::vector<KeyLineStep>& plan) {
+    line.WriteBefore(from);
+    std::erase_if(line.queued, [](const PlannedLine::Queued& q) { return q.planned; });
+    for (const KeyLineStep& s : plan)
+      if (s.deadlineMicros >= from) line.queued.push_back({line.h.nowMicros, s, true});
+    ++line.plans;
+  };
+}
+
+// The entry cycle held up once, at the given key poll, for as long as a redraw to a slow terminal
+// blocks in its write.
+void HoldUpAtPoll(KeyerRig& rig, int poll, int64_t micros) {
+  auto keyPressed = rig.platform.keyPressed;
+  auto polls = std::make_shared<int>(0);
+  rig.platform.keyPressed = [&rig, keyPressed, polls, poll, micros] {
+    if (++*polls == poll) rig.headless.nowMicros += micros;
+    return keyPressed();
+  };
+}
+
+struct PlannedRig : KeyerRig {
+  PlannedLine line{headless, {}, 0, 0};
+  explicit PlannedRig(const std::string& script, bool planned) : KeyerRig(script) {
+    lg().station.ownCall = "DL1ABC";
+    lg().entry.callField = "OK1";
+    lg().entry.cursor = 4;
+    SelectKeyingPort(lg(), 1);
+    headless.portWrites.clear();
+    if (planned) TimeTheLineByPlan(*this, line);
+  }
+  void Send(const std::string& text) {
+    SendMessage(lg(), text, true);
+    if (platform.portDrain) platform.portDrain();
+  }
+};
+
+void ExpectSameLine(const Headless& got, const Headless& want) {
+  ASSERT_EQ(got.portWrites.size(), want.portWrites.size());
+  for (size_t i = 0; i < want.portWrites.size(); ++i) {
+    EXPECT_EQ(got.portWrites[i].micros, want.portWrites[i].micros) << i;
+    EXPECT_EQ(got.portWrites[i].value, want.portWrites[i].value) << i;
+  }
+  ASSERT_EQ(got.tones.size(), want.tones.size());
+  for (size_t i = 0; i < want.tones.size(); ++i) {
+    EXPECT_EQ(got.tones[i].micros, want.tones[i].micros) << i;
+    EXPECT_EQ(got.tones[i].hz, want.tones[i].hz) << i;
+  }
+}
+
+TEST(PlannedMessage, ComesOutAsKeyedStepByStep) {
+  struct Case {
+    const char* name;
+    const char* script;
+    const char* text;
+    int pttDelayMs = 20;
+  };
+  const Case cases[] = {
+      {"CQ with the own call", "", "CQ TEST $ +TEST -K"},
+      {"no PTT delay: the PTT and the first element at once", "", "TU", 0},
+      {"Esc in the first dash of Q", "WAIT 50 ESC", "QQQ"},
+      {"Esc while the call is keyed", "WAIT 700 ESC", "@ TU"},
+      {"call corrected while it is keyed", "WAIT 100 \"Z\"", "@ TU"},
+      {"call emptied before its turn: the last QSO's", "WAIT 100 ALT_W", "TU @"},
+      {"function keys queue the last one", "WAIT 100 F2 WAIT 100 F3", "CQ TEST"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlannedRig itself(c.script, false);
+    itself.lg().entry.lastQso.call = "SP9XYZ";
+    itself.lg().keyer.settings.pttDelayMs = static_cast<uint16_t>(c.pttDelayMs);
+    itself.Send(c.text);
+    PlannedRig planned(c.script, true);
+    planned.lg().entry.lastQso.call = "SP9XYZ";
+    planned.lg().keyer.settings.pttDelayMs = static_cast<uint16_t>(c.pttDelayMs);
+    planned.Send(c.text);
+    ASSERT_GT(itself.headless.portWrites.size(), 3u);
+    EXPECT_GE(planned.line.plans, 1);
+    ExpectSameLine(planned.headless, itself.headless);
+    EXPECT_EQ(planned.lg().entry.callField, itself.lg().entry.callField);
+    EXPECT_EQ(planned.lg().entry.stopFlag, itself.lg().entry.stopFlag);
+    EXPECT_EQ(planned.lg().entry.pendingCommand, itself.lg().entry.pendingCommand);
+    EXPECT_EQ(planned.headless.portWrites.back().value, 0x00);  // released
+    EXPECT_EQ(planned.headless.toneHz, 0);
+  }
+}
+
+// A redraw that blocks the entry cycle for 0.7 s in the middle of the message (a slow terminal):
+// the line keeps the time of the message as planned.
+TEST(PlannedMessage, KeepsTimeWhileTheEntryCycleIsHeldUp) {
+  for (int poll : {1, 3, 20}) {
+    SCOPED_TRACE(poll);
+    PlannedRig free("", false);
+    free.Send("CQ TEST DE $");
+    PlannedRig held("", true);
+    HoldUpAtPoll(held, poll, 700'000);
+    held.Send("CQ TEST DE $");
+    ExpectSameLine(held.headless, free.headless);
+    EXPECT_EQ(DecodeLine(held.headless, 40), "CQ TEST DE DL1ABC");
+  }
+}
+
+// A speed key applies from the next character the plan has not reached; the character in hand
+// keeps its unit.
+TEST(PlannedMessage, SpeedKeyAppliesFromTheNextCharacter) {
+  PlannedRig rig("WAIT 10 UP", true);
+  rig.Send("TT");
+  EXPECT_EQ(rig.lg().keyer.settings.speedStep, 12);
+  EXPECT_EQ(LineSpans(rig.headless, rig.headless.portWrites.back().micros + 1000),
+            (std::vector<Span>{{0x02, 20}, {0x03, 120}, {0x02, 120}, {0x03, 3 * 37}, {0x02, 3 * 37}, {0x00, 1}}));
+}
+
+// Esc typed while the entry cycle is held up: the line goes on as planned until the entry cycle has
+// caught up, then the rest is dropped at a character's end and the line released; no element is cut.
+TEST(PlannedMessage, StopReadLateEndsAtACharacterEnd) {
+  PlannedRig full("", true);
+  full.Send("EEEEEEEEEE");
+  PlannedRig rig("WAIT 100 ESC", true);
+  HoldUpAtPoll(rig, 1, 500'000);
+  rig.Send("EEEEEEEEEE");
+  EXPECT_TRUE(rig.lg().entry.stopFlag);
+  const std::vector<Span> keyed = LineSpans(rig.headless, rig.headless.portWrites.back().micros);
+  const std::vector<Span> whole = LineSpans(full.headless, full.headless.portWrites.back().micros);
+  ASSERT_LT(keyed.size(), whole.size());
+  ASSERT_GT(keyed.size(), 3u);
+  for (size_t i = 0; i + 1 < keyed.size(); ++i) EXPECT_EQ(keyed[i], whole[i]) << i;
+  EXPECT_EQ(keyed.back().value, 0x00);
+  EXPECT_EQ(keyed[keyed.size() - 2].value, 0x02);  // after a whole character's key-up
+}
 }  // namespace
 }  // namespace euhfc::test

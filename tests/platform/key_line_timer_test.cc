@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <mutex>
@@ -83,8 +84,10 @@ TEST(KeyLineTimer, DrainWaitsForTheStepBeingWritten) {
     drained = true;
   });
   while (true) {  // the thread has taken the step and is inside the write
-    std::lock_guard lock(rig.timer.mutex);
-    if (rig.timer.steps.empty()) break;
+    pthread_mutex_lock(&rig.timer.mutex);
+    const bool taken = rig.timer.head == rig.timer.steps.size();
+    pthread_mutex_unlock(&rig.timer.mutex);
+    if (taken) break;
   }
   EXPECT_FALSE(drained.load());
   release = true;
@@ -112,5 +115,80 @@ TEST(KeyLineTimer, InstallTakesTheRecordsLineAndSidetone) {
   EXPECT_EQ(values, (std::vector<int>{0x02, 0x00}));
 }
 
+
+TEST(KeyLineTimer, PlanReplacesTheQueuedStepsFromItsStart) {
+  TimerRig rig;
+  QueueKeyLineStep(rig.timer, {10000, 0x3FC, 0x02, kToneKept});  // the PTT, a single step
+  PlanKeyLine(rig.timer, 10000, {{10000, 0x3FC, 0x03, 544}, {50000, 0x3FC, 0x02, kToneOff},
+                                 {90000, 0x3FC, 0x00, kToneKept}});
+  // From 50000 on: the planned steps due then and later go, the one due before stays; a planned
+  // step before the plan's start is not taken; the single step stays whatever its time.
+  PlanKeyLine(rig.timer, 50000, {{40000, 0x3FC, 0x01, kToneKept}, {60000, 0x3FC, 0x02, kToneOff},
+                                 {70000, 0x3FC, 0x00, kToneKept}});
+  PlanKeyLine(rig.timer, 5000, {});
+  ASSERT_TRUE(StartKeyLineTimer(rig.timer));
+  DrainKeyLine(rig.timer);
+  EXPECT_EQ(rig.written, (std::vector<Written>{{10000, 'W', 0x02}}));
+  QueueKeyLineStep(rig.timer, {20000, 0x3FC, 0x02, kToneKept});
+  PlanKeyLine(rig.timer, 20000, {{30000, 0x3FC, 0x03, 544}, {50000, 0x3FC, 0x02, kToneOff},
+                                 {90000, 0x3FC, 0x00, kToneKept}});
+  PlanKeyLine(rig.timer, 50000, {{40000, 0x3FC, 0x01, kToneKept}, {60000, 0x3FC, 0x02, kToneOff},
+                                 {70000, 0x3FC, 0x00, kToneKept}});
+  DrainKeyLine(rig.timer);
+  EXPECT_EQ(rig.written, (std::vector<Written>{{10000, 'W', 0x02}, {20000, 'W', 0x02}, {30000, 'W', 0x03},
+                                               {30000, '+', 544}, {60000, 'W', 0x02}, {60000, '-', 0},
+                                               {70000, 'W', 0x00}}));
+}
+
+// The entry cycle plans the rest again while the thread sleeps towards a later step: the thread
+// looks at the queue again within a slice and writes the new steps at their deadlines.
+TEST(KeyLineTimer, PlanGivenWhileTheThreadSleepsIsFollowed) {
+  TimerRig rig;
+  std::atomic<int> sleeps{0};
+  std::vector<int64_t> asked;
+  rig.timer.sleepUntil = [&](int64_t d) {
+    asked.push_back(d);
+    if (sleeps++ == 0) PlanKeyLine(rig.timer, 20000, {{30000, 0x3FC, 0x03, kToneKept}, {50000, 0x3FC, 0x02, kToneKept}});
+    int64_t c = rig.clock.load();
+    while (c < d && !rig.clock.compare_exchange_weak(c, d)) {
+    }
+  };
+  PlanKeyLine(rig.timer, 0, {{80000, 0x3FC, 0x00, kToneKept}});
+  ASSERT_TRUE(StartKeyLineTimer(rig.timer));
+  DrainKeyLine(rig.timer);
+  StopKeyLineTimer(rig.timer);
+  EXPECT_EQ(rig.written, (std::vector<Written>{{30000, 'W', 0x03}, {50000, 'W', 0x02}}));
+  ASSERT_FALSE(asked.empty());
+  EXPECT_LE(asked[0], 1000 + kTimerSliceMicros + 10);  // slept a slice, not towards 80000
+}
+
+// The thread spins at most spinMicros before a deadline, and never more than half the time since
+// the line was last written: two steps 1 ms apart leave it asleep until half-way.
+TEST(KeyLineTimer, SpinIsBounded) {
+  TimerRig rig;
+  std::mutex m;
+  std::vector<int64_t> asked;
+  rig.timer.sleepUntil = [&](int64_t d) {
+    {
+      std::lock_guard lock(m);
+      asked.push_back(d);
+    }
+    int64_t c = rig.clock.load();
+    while (c < d && !rig.clock.compare_exchange_weak(c, d)) {
+    }
+  };
+  QueueKeyLineStep(rig.timer, {100000, 0x3FC, 0x03, kToneKept});
+  QueueKeyLineStep(rig.timer, {101000, 0x3FC, 0x02, kToneKept});
+  ASSERT_TRUE(StartKeyLineTimer(rig.timer));
+  DrainKeyLine(rig.timer);
+  StopKeyLineTimer(rig.timer);
+  ASSERT_EQ(rig.written.size(), 2u);
+  EXPECT_EQ(rig.written[1], (Written{101000, 'W', 0x02}));
+  std::lock_guard lock(m);
+  ASSERT_GE(asked.size(), 2u);
+  EXPECT_TRUE(std::find(asked.begin(), asked.end(), 100000 - kTimerSpinMicros) != asked.end());
+  EXPECT_GE(asked.back(), 100500);  // the second wait sleeps until half-way, then spins
+  EXPECT_LT(asked.back(), 101000);
+}
 }  // namespace
 }  // namespace euhfc::test
