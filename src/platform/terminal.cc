@@ -39,6 +39,9 @@ constexpr std::string_view kModifyOtherKeysReset = "\x1b[>4m";
 constexpr std::string_view kMetaSendsEscapeOn = "\x1b[?1036s\x1b[?1036h";
 constexpr std::string_view kMetaSendsEscapeRestore = "\x1b[?1036r";
 constexpr const char* kTooSmall = "Please enlarge the terminal to 80 x 25.";
+// Tab stops of our own: the columns of the partial-call list (each column's call and number), where
+// a typed call moves the cursor most; a tab there is one byte instead of a move of four.
+constexpr int kTabStops[] = {54, 64, 68, 78};
 
 // Terminals that take xterm's modifyOtherKeys request; the Linux console and real VTs are not asked.
 // tmux takes it with extended-keys on, and passes it on to the outer terminal only where a
@@ -59,6 +62,7 @@ struct TerminalState {
   bool tooSmall = false;
   bool modifyOtherKeys = false;
   bool metaSendsEscape = false;
+  bool tabs = false;  // our own tab stops are set (and put back at the end)
   bool active = false;
   int signalFd = -1;
   int savedStderr = -1;    // the real standard error, for the report after the screen is gone
@@ -115,7 +119,7 @@ std::string Parm(const char* name, int a, int b = 0) {
 }
 
 // The sequences the screen is drawn with, from the terminal's description.
-OutputCaps OutputCapsFromTerminfo(ColorMode colors, bool lfKeepsColumn) {
+OutputCaps OutputCapsFromTerminfo(ColorMode colors, bool lfKeepsColumn, bool tabs) {
   OutputCaps c;
   c.colors = colors;
   c.bce = tigetflag(const_cast<char*>("bce")) > 0;
@@ -160,12 +164,37 @@ OutputCaps OutputCapsFromTerminfo(ColorMode colors, bool lfKeepsColumn) {
     c.cub[n] = Parm("cub", n);
     c.ech[n] = Parm("ech", n);
   }
+  if (tabs) {
+    c.ht = TerminfoString("ht");
+    for (int col : kTabStops) c.tabStop[static_cast<size_t>(col)] = true;
+  }
   for (int n = 1; n <= kScreenRows; ++n) {
     c.vpa[n] = Parm("vpa", n - 1);
     c.cuu[n] = Parm("cuu", n);
     c.cud[n] = Parm("cud", n);
   }
   return c;
+}
+
+// The terminal can take our tab stops: it sets and clears them and the line sends a tab as it is.
+bool TabsUsable(bool tabsPassed) {
+  return tabsPassed && !TerminfoString("ht").empty() && !TerminfoString("hts").empty() &&
+         !TerminfoString("tbc").empty() && !Parm("hpa", 0).empty() && !Parm("cuf", 8).empty();
+}
+
+// Clears the terminal's tab stops and sets ours (cursor left unknown).
+std::string OurTabStops() {
+  std::string s = TerminfoString("tbc");
+  for (int col : kTabStops) s += Parm("hpa", col - 1) + TerminfoString("hts");
+  return s;
+}
+
+// The terminal's usual tab stops back, every eight columns, as wide as a terminal may be.
+std::string UsualTabStops() {
+  std::string s = TerminfoString("tbc") + TerminfoString("cr");
+  const std::string step = Parm("cuf", 8), hts = TerminfoString("hts");
+  for (int col = 9; col <= 320; col += 8) s += step + hts;
+  return s;
 }
 
 // ---- Output ----
@@ -195,6 +224,8 @@ void FollowSize(TerminalState& t, Screen& s) {
   t.tooSmall = rows < kScreenRows || cols < kScreenCols;
   // From a known state: the pen reset, the screen cleared in the default colours.
   std::string bytes = TerminfoString("sgr0") + TerminfoString("clear");
+  // A resize may have reset the tab stops.
+  if (t.tabs) bytes += OurTabStops() + Parm("cup", 0, 0);
   t.picture = ClearedPicture(t.caps.colors);
   if (t.tooSmall) {
     bytes += std::string_view(kTooSmall).substr(0, static_cast<size_t>(cols));
@@ -216,7 +247,9 @@ void Shutdown(TerminalState& t, bool drawLast) {
   t.active = false;
   DisarmTerminalRestore();
   // As the screen is left: the cursor on the last row, the pen reset and shown, the normal screen back.
-  std::string bytes = Parm("cup", kScreenRows - 1, 0);
+  std::string bytes;
+  if (t.tabs) bytes += UsualTabStops();
+  bytes += Parm("cup", kScreenRows - 1, 0);
   bytes += TerminfoString("sgr0");
   bytes += TerminfoString("cnorm");
   bytes += TerminfoString("rmcup");
@@ -381,9 +414,11 @@ void CaptureStandardError(TerminalState& t) {
 }
 
 // Raw input: Enter (CR) and Ctrl+J (LF) stay apart, Ctrl+S/Q/C arrive as keys, no flow control, no
-// echo. On output a line feed is a move straight down (no carriage return added). True when that holds.
-bool SetTerminalModes(const termios& original) {
+// echo. On output a line feed is a move straight down (no carriage return added): true when that holds;
+// a tab goes out as a tab (*tabsPassed), not as spaces.
+bool SetTerminalModes(const termios& original, bool* tabsPassed) {
   termios m = original;
+  m.c_oflag &= ~static_cast<tcflag_t>(TABDLY);
   m.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | PARMRK);
   m.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
   m.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
@@ -391,7 +426,9 @@ bool SetTerminalModes(const termios& original) {
   m.c_cc[VTIME] = 0;
   if (tcsetattr(STDIN_FILENO, TCSANOW, &m) != 0) return false;
   termios now{};
-  return tcgetattr(STDIN_FILENO, &now) == 0 && ((now.c_oflag & OPOST) == 0 || (now.c_oflag & ONLCR) == 0);
+  if (tcgetattr(STDIN_FILENO, &now) != 0) return false;
+  *tabsPassed = (now.c_oflag & OPOST) == 0 || (now.c_oflag & TABDLY) == 0;
+  return (now.c_oflag & OPOST) == 0 || (now.c_oflag & ONLCR) == 0;
 }
 
 ColorMode ColoursOf() {
@@ -413,6 +450,7 @@ int WatchResize() {
 
 std::string RestoreSequence(const TerminalState& t) {
   std::string reset;
+  if (t.tabs) reset += UsualTabStops();
   if (t.modifyOtherKeys) reset += kModifyOtherKeysReset;
   if (t.metaSendsEscape) reset += kMetaSendsEscapeRestore;
   reset += TerminfoString("sgr0");
@@ -475,10 +513,12 @@ bool InstallTerminal(Platform& p, std::string* error) {
   }
   CaptureStandardError(*t);
   t->active = true;
-  const bool lfKeepsColumn = SetTerminalModes(t->original);
+  bool tabsPassed = false;
+  const bool lfKeepsColumn = SetTerminalModes(t->original, &tabsPassed);
   t->caps.colors = ColoursOf();
   t->caps.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  t->output = OutputCapsFromTerminfo(t->caps.colors, lfKeepsColumn);
+  t->tabs = TabsUsable(tabsPassed);
+  t->output = OutputCapsFromTerminfo(t->caps.colors, lfKeepsColumn, t->tabs);
   t->signalFd = WatchResize();
   t->modifyOtherKeys = XtermLike(term);
   t->metaSendsEscape = std::string_view(term).starts_with("xterm");

@@ -230,6 +230,7 @@ struct Encoder {
       consider(caps.cuf[c - c0]);
       consider(repeat(caps.cuf1, c - c0));
       consider(over(c0));
+      consider(Tabs(c0, c, over));
     } else {
       consider(caps.cub[c0 - c]);
       consider(repeat(caps.cub1, c0 - c));
@@ -241,8 +242,35 @@ struct Encoder {
         std::string tail = caps.cuf[c - 1];
         std::string o = over(1);
         if (!o.empty() && (tail.empty() || o.size() < tail.size())) tail = o;
+        std::string tabs = Tabs(1, c, over);
+        if (!tabs.empty() && (tail.empty() || tabs.size() < tail.size())) tail = tabs;
         if (!tail.empty()) consider(caps.cr + tail);
       }
+    }
+    return best;
+  }
+
+  // Tabs from c0 towards c (at most a few), then the rest as a move right or the cells written again.
+  template <typename Over>
+  std::string Tabs(int c0, int c, const Over& over) const {
+    if (caps.ht.empty()) return {};
+    std::string best, tabs;
+    int at = c0;
+    for (int k = 0; k < 4 && at < c; ++k) {
+      int next = at + 1;
+      while (next < kScreenCols && !caps.tabStop[next]) ++next;
+      if (next > c) break;
+      tabs += caps.ht;
+      at = next;
+      std::string s = tabs;
+      if (at < c) {
+        std::string rest = caps.cuf[c - at];
+        std::string o = over(at);
+        if (!o.empty() && (rest.empty() || o.size() < rest.size())) rest = o;
+        if (rest.empty()) continue;
+        s += rest;
+      }
+      if (best.empty() || s.size() < best.size()) best = s;
     }
     return best;
   }

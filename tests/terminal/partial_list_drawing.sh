@@ -112,7 +112,8 @@ type_slowly() {
 
 for setting in "tmux-256color C.UTF-8" "xterm-256color C.UTF-8" "xterm C" "vt100 C"; do
   read -r term locale <<<"$setting"
-  smoke_start "env TERM=$term LANG=$locale LC_ALL=$locale '$logger'"
+  # After the logger a tab shows where the terminal's tab stops are.
+  smoke_start "env TERM=$term LANG=$locale LC_ALL=$locale '$logger'; s=\$?; printf 'TAB\\tSTOP\\n'; (exit \$s)"
   smoke_wait_text "continue"
   smoke_keys Enter
   smoke_wait_text "previous setup"
@@ -141,6 +142,8 @@ for setting in "tmux-256color C.UTF-8" "xterm-256color C.UTF-8" "xterm C" "vt100
   smoke_wait_text "really want to quit"
   smoke_keys y
   smoke_wait_text "EXIT:0" 10
+  tmux -L "$SMOKE_SOCKET" capture-pane -p | grep -q "^TAB     STOP" ||
+    fail "TERM=$term: the tab stops are not every eight columns after the end"
   echo "TERM=$term $locale: drawn as repainted"
   smoke_stop
 done
