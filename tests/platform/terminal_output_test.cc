@@ -31,6 +31,12 @@ TerminalPicture ListPanel() {
   return p;
 }
 
+// The back end's tab stops at the list's columns.
+void ListTabs(OutputCaps& caps) {
+  caps.ht = "\t";
+  for (int col : {54, 64, 68, 78}) caps.tabStop[static_cast<size_t>(col)] = true;
+}
+
 void Text(Frame& f, int col, int row, std::u32string_view text, CellLook look) {
   for (char32_t c : text) f.cells.push_back({col++, row, U(c), look});
 }
@@ -223,6 +229,42 @@ const Case kCases[] = {
        f.cursorCol = 1, f.cursorRow = 25;
      },
      "A\r"},
+    {"a tab to the next stop",
+     [](TerminalPicture& p, Frame& f, OutputCaps& caps) {
+       ListTabs(caps);
+       p.row = 2;
+       p.col = 60;
+       Text(f, 64, 2, U"35", kGreyOnBlue);
+       f.cursorCol = 66, f.cursorRow = 2;
+     },
+     "\t35"},
+    {"a tab, then the cell after the stop written again",
+     [](TerminalPicture& p, Frame& f, OutputCaps& caps) {
+       ListTabs(caps);
+       p.row = 2;
+       p.col = 60;
+       Text(f, 65, 2, U"5", kGreyOnBlue);
+       f.cursorCol = 66, f.cursorRow = 2;
+     },
+     "\t 5"},
+    {"a stop beyond the place is not taken",
+     [](TerminalPicture& p, Frame& f, OutputCaps& caps) {
+       ListTabs(caps);
+       p.row = 2;
+       p.col = 55;
+       Text(f, 60, 2, U"A", kGreyOnBlue);
+       f.cursorCol = 61, f.cursorRow = 2;
+     },
+     "\x1b[5CA"},
+    {"the list's column in the next row: line feed, carriage return, tab",
+     [](TerminalPicture& p, Frame& f, OutputCaps& caps) {
+       ListTabs(caps);
+       p.row = 2;
+       p.col = 66;
+       Text(f, 54, 3, U"EA", kGreyOnBlue);
+       f.cursorCol = 56, f.cursorRow = 3;
+     },
+     "\n\r\tEA"},
     {"the cursor is put where the frame says",
      [](TerminalPicture&, Frame& f, OutputCaps&) { f.cursorCol = 22, f.cursorRow = 21; },
      "\x1b[2C"},

@@ -83,15 +83,28 @@ cells() {
     }'
 }
 
+# The pane's cells once two captures a moment apart agree (the logger has drawn what it was sent).
+settled_cells() {
+  local out="$1" i
+  cells >"$out"
+  for ((i = 0; i < 25; i++)); do
+    sleep 0.2
+    cells >"$out.again"
+    if cmp -s "$out" "$out.again"; then return 0; fi
+    mv "$out.again" "$out"
+  done
+  fail "the pane never settled"
+}
+
 # Compares the pane with a full repaint of it.
 same_as_repaint() {
   local what="$1"
-  cells >"$SMOKE_WORK/drawn"
+  settled_cells "$SMOKE_WORK/drawn"
   tmux -L "$SMOKE_SOCKET" resize-window -x 81 -y 25
   sleep 0.3
   tmux -L "$SMOKE_SOCKET" resize-window -x 80 -y 25
-  sleep 0.4
-  cells >"$SMOKE_WORK/repainted"
+  sleep 0.3
+  settled_cells "$SMOKE_WORK/repainted"
   [[ -s "$SMOKE_WORK/drawn" ]] || fail "$what: nothing captured"
   # Cell by cell; an erased cell stands for a blank of any background.
   paste -d '|' "$SMOKE_WORK/drawn" "$SMOKE_WORK/repainted" | awk -F '|' '
