@@ -257,8 +257,9 @@ struct Encoder {
     std::string best, tabs;
     int at = c0;
     for (int k = 0; k < 4 && at < c; ++k) {
+      // Past the last stop a tab goes to the terminal's right edge, which may lie beyond column 80.
       int next = at + 1;
-      while (next < kScreenCols && !caps.tabStop[next]) ++next;
+      while (next <= kScreenCols && !caps.tabStop[static_cast<size_t>(next)]) ++next;
       if (next > c) break;
       tabs += caps.ht;
       at = next;

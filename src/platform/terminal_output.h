@@ -27,8 +27,8 @@ struct OutputCaps {
   std::array<std::string, kScreenCols + 1> hpa, cuf, cub, ech;  // by column (from 1) or count
   std::array<std::string, kScreenRows + 1> vpa, cuu, cud;       // by row (from 1) or count
   std::array<char, 128> acs{};  // line-drawing letter -> the byte the terminal's set draws it with
-  // A tab goes to the next column marked here (the right edge after the last): the stops the back end
-  // has set, the terminal's own cleared. Empty ht: no tabs.
+  // A tab goes to the next column marked here: the stops the back end has set, the terminal's own
+  // cleared (past the last one a tab is not used). Empty ht: no tabs.
   std::string ht;
   std::array<bool, kScreenCols + 1> tabStop{};
 };

@@ -256,6 +256,16 @@ const Case kCases[] = {
        f.cursorCol = 61, f.cursorRow = 2;
      },
      "\x1b[5CA"},
+    {"no tab past the last stop (a wider terminal's edge lies beyond column 80)",
+     [](TerminalPicture& p, Frame& f, OutputCaps& caps) {
+       ListTabs(caps);
+       At(p, 79, 2) = {U('Z'), kBlueOnGrey};  // not to be written again in the pen's look
+       p.row = 2;
+       p.col = 79;
+       Text(f, 80, 2, U"A", kGreyOnBlue);
+       f.cursorCol = 1, f.cursorRow = 3;
+     },
+     "\x1b[C" "A\x1b[3;1H"},
     {"the list's column in the next row: line feed, carriage return, tab",
      [](TerminalPicture& p, Frame& f, OutputCaps& caps) {
        ListTabs(caps);
