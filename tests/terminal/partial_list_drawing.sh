@@ -36,7 +36,8 @@ printf '%s\r\n' "F1:  CQ TEST \$ TEST" "F2:  5NN#" "F3:  TU" "F4:  \$" "F5:  " "
 cd - >/dev/null
 
 # The pane as "row col look char" lines: a blank's text colour and bold show nothing and are left out;
-# the seconds clock of the entry line is left out (it may tick between two captures). capture-pane
+# the seconds clock of the entry line and the QSO rate are left out (they follow the clock and may
+# change between two captures). capture-pane
 # leaves out the cells an erase cleared at a row's end: they are "bg=erased [ ]" here.
 cells() {
   tmux -L "$SMOKE_SOCKET" capture-pane -p -e -N | LC_ALL=C awk '
@@ -78,7 +79,7 @@ cells() {
       }
       for (i = col + 1; i <= 80; i++) { cells[i] = " "; look[i] = "bg=erased" }
       for (i = 1; i <= 80; i++)
-        if (!(NR == 21 && i >= 11 && i <= 18)) print NR, i, look[i], "[" cells[i] "]"
+        if (!(NR == 21 && i >= 11 && i <= 18) && !(NR == 2 && i >= 32 && i <= 35)) print NR, i, look[i], "[" cells[i] "]"
       delete cells; delete look
     }'
 }
@@ -100,9 +101,9 @@ settled_cells() {
 same_as_repaint() {
   local what="$1"
   settled_cells "$SMOKE_WORK/drawn"
-  tmux -L "$SMOKE_SOCKET" resize-window -x 81 -y 25
+  tmux -L "$SMOKE_SOCKET" resize-window -x $((width + 1)) -y 25
   sleep 0.3
-  tmux -L "$SMOKE_SOCKET" resize-window -x 80 -y 25
+  tmux -L "$SMOKE_SOCKET" resize-window -x "$width" -y 25
   sleep 0.3
   settled_cells "$SMOKE_WORK/repainted"
   [[ -s "$SMOKE_WORK/drawn" ]] || fail "$what: nothing captured"
@@ -123,8 +124,10 @@ type_slowly() {
   done
 }
 
-for setting in "tmux-256color C.UTF-8" "xterm-256color C.UTF-8" "xterm C" "vt100 C"; do
-  read -r term locale <<<"$setting"
+# The last one on a terminal wider than the screen: the cursor must not follow the terminal's edge.
+for setting in "tmux-256color C.UTF-8 80" "xterm-256color C.UTF-8 80" "xterm C 80" "vt100 C 80" \
+  "xterm-256color C.UTF-8 92"; do
+  read -r term locale width <<<"$setting"
   # After the logger a tab shows where the terminal's tab stops are.
   smoke_start "env TERM=$term LANG=$locale LC_ALL=$locale '$logger'; s=\$?; printf 'TAB\\tSTOP\\n'; (exit \$s)"
   smoke_wait_text "continue"
@@ -132,6 +135,10 @@ for setting in "tmux-256color C.UTF-8" "xterm-256color C.UTF-8" "xterm C" "vt100
   smoke_wait_text "previous setup"
   smoke_keys C-j
   smoke_wait_text "score"
+  if [[ "$width" != 80 ]]; then
+    tmux -L "$SMOKE_SOCKET" resize-window -x "$width" -y 25
+    sleep 0.3
+  fi
   sleep 0.3
   # A call the list narrows down to, logged; a second one typed, rubbed out in part, typed on.
   type_slowly "dl1ab"
@@ -157,7 +164,7 @@ for setting in "tmux-256color C.UTF-8" "xterm-256color C.UTF-8" "xterm C" "vt100
   smoke_wait_text "EXIT:0" 10
   tmux -L "$SMOKE_SOCKET" capture-pane -p | grep -q "^TAB     STOP" ||
     fail "TERM=$term: the tab stops are not every eight columns after the end"
-  echo "TERM=$term $locale: drawn as repainted"
+  echo "TERM=$term $locale $width columns: drawn as repainted"
   smoke_stop
 done
 echo "PASS"
