@@ -3,7 +3,8 @@
 # and changes colour as the call grows, and every key's update is drawn on top of the last one. What
 # the pane then shows must be what a full repaint of the same screen shows (a resize forces one),
 # cell by cell with its colours, for each kind of terminal the logger draws on: 256 colours with and
-# without background-colour erase, 8 colours with the line-drawing set (no UTF-8), monochrome.
+# without background-colour erase, the Linux console, 8 colours with the line-drawing set (no UTF-8),
+# monochrome.
 source "$(dirname "$0")/lib/smoke.bash"
 smoke_init "$1"
 logger="$SMOKE_BUILD/euhfc-logger"
@@ -125,7 +126,7 @@ type_slowly() {
 }
 
 # The last one on a terminal wider than the screen: the cursor must not follow the terminal's edge.
-for setting in "tmux-256color C.UTF-8 80" "xterm-256color C.UTF-8 80" "xterm C 80" "vt100 C 80" \
+for setting in "tmux-256color C.UTF-8 80" "xterm-256color C.UTF-8 80" "linux C.UTF-8 80" "xterm C 80" "vt100 C 80" \
   "xterm-256color C.UTF-8 92"; do
   read -r term locale width <<<"$setting"
   # After the logger a tab shows where the terminal's tab stops are.
