@@ -223,10 +223,16 @@ void FollowSize(TerminalState& t, Screen& s) {
   t.haveShown = false;
   t.tooSmall = rows < kScreenRows || cols < kScreenCols;
   // From a known state: the pen reset, the screen cleared in the default colours.
-  std::string bytes = TerminfoString("sgr0") + TerminfoString("clear");
+  std::string clear = TerminfoString("clear");
+  if (clear.empty() && !TerminfoString("ed").empty()) clear = Parm("cup", 0, 0) + TerminfoString("ed");
+  std::string bytes = TerminfoString("sgr0") + clear;
   // A resize may have reset the tab stops.
-  if (t.tabs) bytes += OurTabStops() + Parm("cup", 0, 0);
+  if (t.tabs) bytes += OurTabStops();
+  bytes += Parm("cup", 0, 0);
   t.picture = ClearedPicture(t.caps.colors);
+  // A terminal that cannot clear gets every cell drawn.
+  if (clear.empty())
+    for (Paint& cell : t.picture.cells) cell.glyph = Glyph{GlyphKind::Ascii, 0};
   if (t.tooSmall) {
     bytes += std::string_view(kTooSmall).substr(0, static_cast<size_t>(cols));
     WriteAll(STDOUT_FILENO, bytes);
