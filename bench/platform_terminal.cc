@@ -1,6 +1,7 @@
 // The terminal back end: the renderer's diff of two screens (a full repaint, one changed row as when a
-// QSO line is typed, no change as on most key waits), the key decoder on a stream of typed text, cursor
-// and function keys, and how late the real delay wakes after its absolute deadline (CW timing).
+// QSO line is typed, no change as on most key waits), the encoder on the partial-call list filled, the
+// key decoder on a stream of typed text, cursor and function keys, and how late the real delay wakes
+// after its absolute deadline (CW timing).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "platform/key_decoder.h"
 #include "platform/machine.h"
 #include "platform/renderer.h"
+#include "platform/terminal_output.h"
 
 namespace euhfc {
 namespace {
@@ -69,6 +71,38 @@ void BM_OneRowWrittenSinceShown(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(RenderFrame(&before, after, caps));
 }
 BENCHMARK(BM_OneRowWrittenSinceShown);
+
+// The partial-call list filled on its empty panel (the costliest typed key): the frame turned into
+// bytes; the counter is the bytes sent.
+void BM_EncodeListFill(benchmark::State& state) {
+  const TerminalCaps caps{true, ColorMode::Sixteen};
+  OutputCaps out = AnsiOutputCaps(ColorMode::Sixteen);
+  out.ht = "\t";
+  for (int col : {54, 64, 68, 78}) out.tabStop[static_cast<size_t>(col)] = true;
+  Screen empty = OperatingLikeScreen();
+  Window(empty, 54, 2, 80, 20);
+  TextBackground(empty, 1);
+  ClrScr(empty);
+  Window(empty, 1, 1, 80, 25);
+  Screen full = empty;
+  for (int n = 0; n < 38; ++n) {
+    GotoXY(full, 54 + 14 * (n / 19), 2 + n % 19);
+    TextColor(full, n % 5 == 0 ? 12 : 7);
+    WriteText(full, "EA1ABC    " + std::to_string(10 + n));
+  }
+  TerminalPicture shown = ClearedPicture(ColorMode::Sixteen);
+  EncodeFrame(RenderFrame(nullptr, empty, caps), shown, out);
+  const Frame frame = RenderFrame(&empty, full, caps);
+  size_t bytes = 0;
+  for (auto _ : state) {
+    TerminalPicture p = shown;
+    std::string s = EncodeFrame(frame, p, out);
+    bytes = s.size();
+    benchmark::DoNotOptimize(s.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_EncodeListFill);
 
 void BM_DecodeKeys(benchmark::State& state) {
   std::string stream;

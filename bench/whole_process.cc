@@ -5,6 +5,8 @@
 //
 //   bench_whole_process [--logger PATH] [--runs N] [--calls N] [--idle SECONDS]
 //   bench_whole_process --folder DIR [--qsos N]   (only writes a contest folder, to try by hand)
+//   bench_whole_process --typing-only DUMP         (only the typed contest; its bytes per character,
+//                                                   one record a key, written to DUMP for study)
 //
 // CPU time is the scheduler's own count (/proc/PID/task/*/schedstat, nanoseconds), wake-ups are the
 // context switches of /proc/PID/status. Each start figure is the median of the runs.
@@ -228,6 +230,7 @@ struct Options {
   int runs = 5, calls = 300, idleSeconds = 10;
   std::string folder;  // --folder DIR [--qsos N]: writes a contest folder and ends
   int qsos = 4000;
+  std::string dump;  // --typing-only DUMP: the typed contest alone, each key's bytes written to DUMP
 };
 
 void StartFigures(const Options& o, int qsos) {
@@ -271,6 +274,7 @@ void TypingFigures(const Options& o) {
     fs::remove_all(folder);
     return;
   }
+  std::FILE* dump = o.dump.empty() ? nullptr : std::fopen(o.dump.c_str(), "wb");
   std::mt19937 rng(1804);
   std::vector<double> perChar;
   std::vector<std::vector<double>> byPosition(12);
@@ -285,7 +289,14 @@ void TypingFigures(const Options& o) {
     for (size_t i = 0; i < call.size(); ++i) {
       if (MsSince(sinceTick) > 700) awaitTick();
       Type(c, std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(call[i])))));
+      const size_t mark = c.output.size();
       perChar.push_back(static_cast<double>(ReadUntilQuiet(c, 15, 500)));
+      if (dump) {
+        // One record a key: place in the call, byte count, newline, the bytes, newline.
+        std::fprintf(dump, "%zu %zu\n", i, c.output.size() - mark);
+        std::fwrite(c.output.data() + mark, 1, c.output.size() - mark, dump);
+        std::fputc('\n', dump);
+      }
       byPosition[std::min<size_t>(i, 11)].push_back(perChar.back());
     }
     if (MsSince(sinceTick) > 700) awaitTick();
@@ -300,6 +311,7 @@ void TypingFigures(const Options& o) {
   for (const auto& place : byPosition)
     if (!place.empty()) std::printf(" %.0f", Median(place));
   std::printf("\n");
+  if (dump) std::fclose(dump);
   StopLogger(c);
   fs::remove_all(folder);
 }
@@ -346,6 +358,7 @@ int main(int argc, char** argv) {
     else if (name == "--idle") o.idleSeconds = std::max(1, std::atoi(argv[i + 1]));
     else if (name == "--folder") o.folder = argv[i + 1];
     else if (name == "--qsos") o.qsos = std::max(0, std::atoi(argv[i + 1]));
+    else if (name == "--typing-only") o.dump = argv[i + 1];
   }
   if (!o.folder.empty()) {  // only the contest folder, to try the logger by hand
     fs::create_directories(o.folder);
@@ -354,6 +367,10 @@ int main(int argc, char** argv) {
   }
   signal(SIGPIPE, SIG_IGN);
   std::printf("logger: %s\n", o.logger.c_str());
+  if (!o.dump.empty()) {
+    TypingFigures(o);
+    return 0;
+  }
   StartFigures(o, 4000);
   StartFigures(o, 64000);
   TypingFigures(o);

@@ -1,5 +1,5 @@
 // From one screen to the next: the cells a terminal must redraw and how each is drawn (glyph and
-// colours for the terminal's abilities). Pure; the terminal back end turns a frame into curses calls.
+// colours for the terminal's abilities). Pure; the terminal back end turns a frame into bytes (terminal_output.h).
 #pragma once
 
 #include <cstdint>

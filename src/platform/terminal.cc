@@ -1,6 +1,5 @@
 #include "platform/terminal.h"
 
-#include <curses.h>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
@@ -26,6 +25,7 @@
 #include "platform/key_decoder.h"
 #include "platform/machine.h"
 #include "platform/renderer.h"
+#include "platform/terminal_output.h"
 #include "platform/terminal_restore.h"
 
 namespace euhfc {
@@ -39,6 +39,9 @@ constexpr std::string_view kModifyOtherKeysReset = "\x1b[>4m";
 constexpr std::string_view kMetaSendsEscapeOn = "\x1b[?1036s\x1b[?1036h";
 constexpr std::string_view kMetaSendsEscapeRestore = "\x1b[?1036r";
 constexpr const char* kTooSmall = "Please enlarge the terminal to 80 x 25.";
+// Tab stops of our own: the columns of the partial-call list (each column's call and number), where
+// a typed call moves the cursor most; a tab there is one byte instead of a move of four.
+constexpr int kTabStops[] = {54, 64, 68, 78};
 
 // Terminals that take xterm's modifyOtherKeys request; the Linux console and real VTs are not asked.
 // tmux takes it with extended-keys on, and passes it on to the outer terminal only where a
@@ -48,8 +51,9 @@ constexpr std::string_view kXtermLike[] = {"xterm", "tmux", "screen", "rxvt", "a
                                            "wezterm", "vte", "gnome", "konsole", "st-", "putty", "mintty"};
 
 struct TerminalState {
-  SCREEN* curses = nullptr;
   TerminalCaps caps;
+  OutputCaps output;          // the terminal's sequences
+  TerminalPicture picture;    // what the terminal shows, its cursor and pen
   KeyDecoder decoder;
   std::deque<uint8_t> ready;  // PC key bytes decoded and not yet read
   Screen* screen = nullptr;   // the platform's screen, drawn once more at the end
@@ -58,6 +62,7 @@ struct TerminalState {
   bool tooSmall = false;
   bool modifyOtherKeys = false;
   bool metaSendsEscape = false;
+  bool tabs = false;  // our own tab stops are set (and put back at the end)
   bool active = false;
   int signalFd = -1;
   int savedStderr = -1;    // the real standard error, for the report after the screen is gone
@@ -81,44 +86,127 @@ void WriteAll(int fd, std::string_view bytes) {
   }
 }
 
+// A capability without its padding ($<5>, $<2*/>): a terminal emulator needs no delays, and the
+// bytes of one would be drawn as text.
+std::string WithoutPadding(std::string_view s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '$' && i + 1 < s.size() && s[i + 1] == '<') {
+      size_t end = s.find('>', i + 2);
+      if (end != std::string_view::npos &&
+          s.substr(i + 2, end - i - 2).find_first_not_of("0123456789.*/") == std::string_view::npos) {
+        i = end;
+        continue;
+      }
+    }
+    out += s[i];
+  }
+  return out;
+}
+
 std::string TerminfoString(const char* name) {
   char* s = tigetstr(const_cast<char*>(name));
   if (s == nullptr || s == reinterpret_cast<char*>(-1)) return "";
+  return WithoutPadding(s);
+}
+
+// A parameterised capability expanded; empty when the terminal lacks it.
+std::string Parm(const char* name, int a, int b = 0) {
+  char* cap = tigetstr(const_cast<char*>(name));
+  if (cap == nullptr || cap == reinterpret_cast<char*>(-1)) return {};
+  const char* s = tiparm(cap, a, b);
+  return s == nullptr ? std::string{} : WithoutPadding(s);
+}
+
+// The sequences the screen is drawn with, from the terminal's description.
+OutputCaps OutputCapsFromTerminfo(ColorMode colors, bool lfKeepsColumn, bool tabs) {
+  OutputCaps c;
+  c.colors = colors;
+  c.bce = tigetflag(const_cast<char*>("bce")) > 0;
+  // Writing the bottom-right cell of a terminal that wraps at once would scroll the screen.
+  c.lastCellSafe = tigetflag(const_cast<char*>("am")) <= 0 || tigetflag(const_cast<char*>("xenl")) > 0;
+  c.cr = TerminfoString("cr");
+  c.cub1 = TerminfoString("cub1");
+  c.cuf1 = TerminfoString("cuf1");
+  c.cuu1 = TerminfoString("cuu1");
+  c.cud1 = TerminfoString("cud1");
+  // A line feed that the terminal line adds a carriage return to is no move straight down.
+  if (c.cud1 == "\n" && !lfKeepsColumn) c.cud1.clear();
+  c.el = TerminfoString("el");
+  c.sgr0 = TerminfoString("sgr0");
+  c.bold = TerminfoString("bold");
+  c.rev = TerminfoString("rev");
+  if (c.rev.empty()) c.rev = TerminfoString("smso");
+  c.smacs = TerminfoString("smacs");
+  c.rmacs = TerminfoString("rmacs");
+  if (c.rmacs.empty()) c.smacs.clear();
+  c.sgr0EndsAcs = !c.rmacs.empty() && c.sgr0.find(c.rmacs) != std::string::npos;
+  const std::string acsc = TerminfoString("acsc");
+  for (size_t i = 0; i + 1 < acsc.size(); i += 2)
+    if (static_cast<unsigned char>(acsc[i]) < 128) c.acs[static_cast<unsigned char>(acsc[i])] = acsc[i + 1];
+  if (colors != ColorMode::Mono) {
+    const bool ansi = !TerminfoString("setaf").empty() && !TerminfoString("setab").empty();
+    // setf/setb number the colours in the PC's order (blue 1, red 4), setaf/setab in ANSI's.
+    constexpr int kAnsiToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    const int count = colors == ColorMode::Sixteen ? 16 : 8;
+    for (int i = 0; i < count; ++i) {
+      const int n = ansi ? i : (i & 8) | kAnsiToPc[i & 7];
+      c.setaf[i] = Parm(ansi ? "setaf" : "setf", n);
+      c.setab[i] = Parm(ansi ? "setab" : "setb", n);
+    }
+  }
+  c.cup.resize(kScreenCols * kScreenRows);
+  for (int row = 1; row <= kScreenRows; ++row)
+    for (int col = 1; col <= kScreenCols; ++col) c.cup[(row - 1) * kScreenCols + col - 1] = Parm("cup", row - 1, col - 1);
+  for (int n = 1; n <= kScreenCols; ++n) {
+    c.hpa[n] = Parm("hpa", n - 1);
+    c.cuf[n] = Parm("cuf", n);
+    c.cub[n] = Parm("cub", n);
+    c.ech[n] = Parm("ech", n);
+  }
+  if (tabs) {
+    c.ht = TerminfoString("ht");
+    for (int col : kTabStops) c.tabStop[static_cast<size_t>(col)] = true;
+  }
+  for (int n = 1; n <= kScreenRows; ++n) {
+    c.vpa[n] = Parm("vpa", n - 1);
+    c.cuu[n] = Parm("cuu", n);
+    c.cud[n] = Parm("cud", n);
+  }
+  return c;
+}
+
+// The terminal can take our tab stops: it sets and clears them and the line sends a tab as it is.
+bool TabsUsable(bool tabsPassed) {
+  return tabsPassed && !TerminfoString("ht").empty() && !TerminfoString("hts").empty() &&
+         !TerminfoString("tbc").empty() && !Parm("hpa", 0).empty() && !Parm("cuf", 8).empty();
+}
+
+// Clears the terminal's tab stops and sets ours (cursor left unknown).
+std::string OurTabStops() {
+  std::string s = TerminfoString("tbc");
+  for (int col : kTabStops) s += Parm("hpa", col - 1) + TerminfoString("hts");
+  return s;
+}
+
+// The terminal's usual tab stops back, every eight columns, as wide as a terminal may be.
+std::string UsualTabStops() {
+  std::string s = TerminfoString("tbc") + TerminfoString("cr");
+  const std::string step = Parm("cuf", 8), hts = TerminfoString("hts");
+  for (int col = 9; col <= 320; col += 8) s += step + hts;
   return s;
 }
 
 // ---- Output ----
 
-void DrawCellNow(const DrawCell& c) {
-  attr_t a = (c.look.bold ? A_BOLD : 0) | (c.look.reverse ? A_REVERSE : 0);
-  int y = c.row - 1, x = c.col - 1;
-  switch (c.glyph.kind) {
-    case GlyphKind::Unicode: {
-      wchar_t text[2] = {static_cast<wchar_t>(c.glyph.code), 0};
-      cchar_t cc{};
-      setcchar(&cc, text, a, c.look.pair, nullptr);
-      mvadd_wch(y, x, &cc);
-      break;
-    }
-    case GlyphKind::Acs:
-      mvaddch(y, x, NCURSES_ACS(c.glyph.code) | a | COLOR_PAIR(c.look.pair));
-      break;
-    case GlyphKind::Ascii:
-      mvaddch(y, x, static_cast<chtype>(c.glyph.code) | a | COLOR_PAIR(c.look.pair));
-      break;
-  }
-}
-
-// Draws what was written since the last time: the screen's marks name the rows, so that a key check
-// with nothing new costs no comparison of the cells.
+// Draws what was written since the last time, in one write: the screen's marks name the rows, so
+// that a key check with nothing new costs no comparison of the cells.
 void Show(TerminalState& t, Screen& s) {
   if (t.tooSmall) return;
   bool sameCursor = t.shown.cursorCol == s.cursorCol && t.shown.cursorRow == s.cursorRow;
   if (t.haveShown && sameCursor && s.writtenRows == 0) return;
   Frame frame = RenderFrame(t.haveShown ? &t.shown : nullptr, s, t.caps);
-  for (const DrawCell& c : frame.cells) DrawCellNow(c);
-  move(std::clamp(frame.cursorRow, 1, kScreenRows) - 1, std::clamp(frame.cursorCol, 1, kScreenCols) - 1);
-  refresh();
+  WriteAll(STDOUT_FILENO, EncodeFrame(frame, t.picture, t.output));
   s.writtenRows = 0;
   t.shown = s;
   t.haveShown = true;
@@ -127,17 +215,31 @@ void Show(TerminalState& t, Screen& s) {
 // Follows the terminal's size: a full repaint when it is large enough, else a short message.
 void FollowSize(TerminalState& t, Screen& s) {
   winsize ws{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) resizeterm(ws.ws_row, ws.ws_col);
+  int rows = kScreenRows, cols = kScreenCols;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    rows = ws.ws_row;
+    cols = ws.ws_col;
+  }
   t.haveShown = false;
-  t.tooSmall = LINES < kScreenRows || COLS < kScreenCols;
-  attrset(A_NORMAL);
-  erase();
+  t.tooSmall = rows < kScreenRows || cols < kScreenCols;
+  // From a known state: the pen reset, the screen cleared in the default colours.
+  std::string clear = TerminfoString("clear");
+  if (clear.empty() && !TerminfoString("ed").empty()) clear = Parm("cup", 0, 0) + TerminfoString("ed");
+  std::string bytes = TerminfoString("sgr0") + clear;
+  // A resize may have reset the tab stops.
+  if (t.tabs) bytes += OurTabStops();
+  bytes += Parm("cup", 0, 0);
+  t.picture = ClearedPicture(t.caps.colors);
+  // A terminal that cannot clear gets every cell drawn.
+  if (clear.empty())
+    for (Paint& cell : t.picture.cells) cell.glyph = Glyph{GlyphKind::Ascii, 0};
   if (t.tooSmall) {
-    mvaddnstr(0, 0, kTooSmall, COLS);
-    refresh();
+    bytes += std::string_view(kTooSmall).substr(0, static_cast<size_t>(cols));
+    WriteAll(STDOUT_FILENO, bytes);
+    t.picture.col = t.picture.row = 0;  // the message moved the cursor
     return;
   }
-  clearok(stdscr, TRUE);
+  WriteAll(STDOUT_FILENO, bytes);
   Show(t, s);
 }
 
@@ -150,7 +252,14 @@ void Shutdown(TerminalState& t, bool drawLast) {
   if (drawLast && t.screen != nullptr) Show(t, *t.screen);
   t.active = false;
   DisarmTerminalRestore();
-  endwin();
+  // As the screen is left: the cursor on the last row, the pen reset and shown, the normal screen back.
+  std::string bytes;
+  if (t.tabs) bytes += UsualTabStops();
+  bytes += Parm("cup", kScreenRows - 1, 0);
+  bytes += TerminfoString("sgr0");
+  bytes += TerminfoString("cnorm");
+  bytes += TerminfoString("rmcup");
+  WriteAll(STDOUT_FILENO, bytes);
   if (t.modifyOtherKeys) WriteAll(STDOUT_FILENO, kModifyOtherKeysReset);
   if (t.metaSendsEscape) WriteAll(STDOUT_FILENO, kMetaSendsEscapeRestore);
   tcsetattr(STDIN_FILENO, TCSANOW, &t.original);
@@ -287,17 +396,18 @@ bool Refuse(std::string* error, std::string reason) {
 // and today's emulators take its codes for text, so both would draw a garbled, scrolling screen.
 bool CheckTerminalType(const char* term, std::string* error) {
   int status = 0;
-  if (setupterm(term, STDOUT_FILENO, &status) != OK) {
+  if (setupterm(term, STDOUT_FILENO, &status) != 0) {
     if (status == -1) return Refuse(error, "no terminal descriptions (terminfo) were found");
     return Refuse(error, std::string("unknown terminal type '") + term + "' (TERM)");
   }
   bool placesCursor = tigetflag(const_cast<char*>("hc")) <= 0 && !TerminfoString("cup").empty();
   bool highlights = tigetnum(const_cast<char*>("colors")) > 0 || !TerminfoString("rev").empty() ||
                     !TerminfoString("smso").empty();
-  del_curterm(cur_term);
-  if (!placesCursor || !highlights)
+  if (!placesCursor || !highlights) {
+    del_curterm(cur_term);
     return Refuse(error, std::string("terminal type '") + term +
                              "' cannot draw the screen: it needs cursor addressing and reverse video (TERM)");
+  }
   return true;
 }
 
@@ -309,31 +419,30 @@ void CaptureStandardError(TerminalState& t) {
   if (t.savedStderr >= 0 && t.capturedStderr >= 0) dup2(t.capturedStderr, STDERR_FILENO);
 }
 
-void ReleaseStandardError(TerminalState& t) {
-  if (t.savedStderr >= 0) dup2(t.savedStderr, STDERR_FILENO);
+// Raw input: Enter (CR) and Ctrl+J (LF) stay apart, Ctrl+S/Q/C arrive as keys, no flow control, no
+// echo. On output a line feed is a move straight down (no carriage return added): true when that holds;
+// a tab goes out as a tab (*tabsPassed), not as spaces.
+bool SetTerminalModes(const termios& original, bool* tabsPassed) {
+  termios m = original;
+  m.c_oflag &= ~static_cast<tcflag_t>(TABDLY);
+  m.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | PARMRK);
+  m.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
+  m.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+  m.c_cc[VMIN] = 1;
+  m.c_cc[VTIME] = 0;
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &m) != 0) return false;
+  termios now{};
+  if (tcgetattr(STDIN_FILENO, &now) != 0) return false;
+  *tabsPassed = (now.c_oflag & OPOST) == 0 || (now.c_oflag & TABDLY) == 0;
+  return (now.c_oflag & OPOST) == 0 || (now.c_oflag & ONLCR) == 0;
 }
 
-// Raw input: Enter (CR) and Ctrl+J (LF) stay apart, Ctrl+S/Q/C arrive as keys, no flow control.
-void SetInputModes() {
-  raw();
-  nonl();
-  noecho();
-  termios m{};
-  if (tcgetattr(STDIN_FILENO, &m) == 0) {
-    m.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP);
-    m.c_cc[VMIN] = 1;
-    m.c_cc[VTIME] = 0;
-    tcsetattr(STDIN_FILENO, TCSANOW, &m);
-  }
-  def_prog_mode();
-}
-
-void SetColours(TerminalState& t) {
-  t.caps.colors = ColorMode::Mono;
-  if (!has_colors() || start_color() != OK) return;
-  use_default_colors();
-  t.caps.colors = ColorModeFor(COLORS, COLOR_PAIRS);
-  for (const ColorPair& c : ColorPairsFor(t.caps.colors)) init_pair(c.pair, c.fg, c.bg);
+ColorMode ColoursOf() {
+  const int colors = tigetnum(const_cast<char*>("colors")), pairs = tigetnum(const_cast<char*>("pairs"));
+  const bool sets = (!TerminfoString("setaf").empty() && !TerminfoString("setab").empty()) ||
+                    (!TerminfoString("setf").empty() && !TerminfoString("setb").empty());
+  if (!sets || colors <= 0 || pairs <= 0) return ColorMode::Mono;
+  return ColorModeFor(colors, pairs);
 }
 
 // SIGWINCH is read from a descriptor beside the keyboard, so a resize is handled where keys are.
@@ -347,6 +456,7 @@ int WatchResize() {
 
 std::string RestoreSequence(const TerminalState& t) {
   std::string reset;
+  if (t.tabs) reset += UsualTabStops();
   if (t.modifyOtherKeys) reset += kModifyOtherKeysReset;
   if (t.metaSendsEscape) reset += kMetaSendsEscapeRestore;
   reset += TerminfoString("sgr0");
@@ -403,30 +513,28 @@ bool InstallTerminal(Platform& p, std::string* error) {
   if (!CheckTerminalType(term, error)) return false;
 
   auto t = std::make_shared<TerminalState>();
-  if (tcgetattr(STDIN_FILENO, &t->original) != 0)
+  if (tcgetattr(STDIN_FILENO, &t->original) != 0) {
+    del_curterm(cur_term);
     return Refuse(error, std::string("cannot read the terminal's modes: ") + std::strerror(errno));
-  CaptureStandardError(*t);
-  t->curses = newterm(term, stdout, stdin);
-  if (t->curses == nullptr) {
-    ReleaseStandardError(*t);
-    return Refuse(error, std::string("cannot start the terminal '") + term + "'");
   }
-  set_term(t->curses);
+  CaptureStandardError(*t);
   t->active = true;
-  // Keys are read here, not through curses: it must not look at the keyboard while it draws (a poll
-  // per update, and an update cut short by a waiting key).
-  typeahead(-1);
-  SetInputModes();
-  SetColours(*t);
-  curs_set(1);
+  bool tabsPassed = false;
+  const bool lfKeepsColumn = SetTerminalModes(t->original, &tabsPassed);
+  t->caps.colors = ColoursOf();
   t->caps.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  t->tabs = TabsUsable(tabsPassed);
+  t->output = OutputCapsFromTerminfo(t->caps.colors, lfKeepsColumn, t->tabs);
   t->signalFd = WatchResize();
   t->modifyOtherKeys = XtermLike(term);
   t->metaSendsEscape = std::string_view(term).starts_with("xterm");
   ArmTerminalRestore(t->original, RestoreSequence(*t), t->savedStderr, t->capturedStderr);
-  refresh();
-  if (t->modifyOtherKeys) WriteAll(STDOUT_FILENO, kModifyOtherKeysOn);
-  if (t->metaSendsEscape) WriteAll(STDOUT_FILENO, kMetaSendsEscapeOn);
+  // The alternate screen, the cursor shown; keys are read here, never through the description's
+  // keypad mode.
+  std::string start = TerminfoString("smcup") + TerminfoString("sgr0") + TerminfoString("cnorm");
+  if (t->modifyOtherKeys) start += kModifyOtherKeysOn;
+  if (t->metaSendsEscape) start += kMetaSendsEscapeOn;
+  WriteAll(STDOUT_FILENO, start);
   FillRecord(p, t);
   FollowSize(*t, p.screen);
   return true;

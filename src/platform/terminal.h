@@ -1,4 +1,4 @@
-// The terminal back end: ncursesw output of the screen, decoded terminal input, poll() waits.
+// The terminal back end: the screen drawn with bytes of our own from the terminal's description (terminfo), decoded terminal input, poll() waits.
 //
 // InstallTerminal sets the locale from the environment, checks that standard input and output are a
 // terminal whose TERM can place the cursor and show reverse video or colours, and takes the terminal

@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# Calls typed letter by letter on a log the partial-call list finds them in: the list grows, shrinks
+# and changes colour as the call grows, and every key's update is drawn on top of the last one. What
+# the pane then shows must be what a full repaint of the same screen shows (a resize forces one),
+# cell by cell with its colours, for each kind of terminal the logger draws on: 256 colours with and
+# without background-colour erase, the Linux console, 8 colours with the line-drawing set (no UTF-8),
+# monochrome.
+source "$(dirname "$0")/lib/smoke.bash"
+smoke_init "$1"
+logger="$SMOKE_BUILD/euhfc-logger"
+[[ -x "$logger" ]] || fail "no $logger"
+
+cd "$SMOKE_WORK"
+printf 'DL1TST\r\n4217\r\n05\r\n13\r\n' >KORLA.ini
+printf '%s\r\n' "Contest     : EUROPEAN HF CHAMPIONSHIP" "Station     : DL1TST" \
+  "Country team: GERMANY" "Class       : SO-MIX-HP" "E-mail      : " "Address     : Hauptstrasse 1" \
+  "              12345 Musterstadt" "              " "" "                SCORE TABLE" >DL1TST.sum
+{
+  printf '%s\r\n' "Contest : EUROPEAN HF CHAMPIONSHIP" "Station : DL1TST" "Log for all the bands" "" \
+    "$(printf -- '-%.0s' {1..72})" \
+    "DATE        BAND MODE  UT    STATION      SENT      RCVD      MULT POINT" \
+    "$(printf -- '-%.0s' {1..72})" ""
+  # Calls sharing their first letters, on 14 MHz (dupes, drawn in their own colour) and on 7 MHz.
+  n=0
+  for call in DL1ABC DL1ABD DL1AX DL1BB DL1BCA DL2AA DL2ABC DL3XY DK1ABC DK2ZZ DF1AB DJ9ZZ OK1ABC OK1AX OK2BB \
+    OK1FZ OM3AB OM3ABC S51AB S52ABC 9A1AB 9A2ABC SP1AB SP2ABD SQ9AB HA1ABC HA5AX YU1AB LZ1AB LZ2ABC G3ABC \
+    G4AB M0ABC F5AB F6ABC I2AB IK2ABC EA1AB EA3ABC ON4AB PA3ABC OH1AB SM5ABC OE1AB HB9ABC; do
+    n=$((n + 1))
+    band=" 14 "
+    if ((n % 3 == 0)); then band=" 7  "; fi
+    printf 'AUG.08.2026 %s  SB  12:%02d  %-12s 59  05    59  %02d     %02d    1\r\n' \
+      "$band" $((n % 60)) "$call" $((n % 60 + 1)) $((n % 60 + 1))
+  done
+} >DL1TST.log
+printf '%s\r\n' "F1:  CQ TEST \$ TEST" "F2:  5NN#" "F3:  TU" "F4:  \$" "F5:  " "F6:  " "F7:  " "F8:  " \
+  "F9:  " "F10: " " + : TU \$" " - : " " \\ : " "Ins = F5 + F2" >Texts.lst
+cd - >/dev/null
+
+# The pane as "row col look char" lines: a blank's text colour and bold show nothing and are left out;
+# the seconds clock of the entry line and the QSO rate are left out (they follow the clock and may
+# change between two captures). capture-pane
+# leaves out the cells an erase cleared at a row's end: they are "bg=erased [ ]" here.
+cells() {
+  tmux -L "$SMOKE_SOCKET" capture-pane -p -e -N | LC_ALL=C awk '
+    function sgr(params,   n, p, i, v) {
+      if (params == "") params = "0"
+      n = split(params, p, ";")
+      for (i = 1; i <= n; i++) {
+        v = p[i] + 0
+        if (v == 0) { fg = "d"; bg = "d"; bold = 0; rev = 0 }
+        else if (v == 1) bold = 1
+        else if (v == 22) bold = 0
+        else if (v == 7) rev = 1
+        else if (v == 27) rev = 0
+        else if (v >= 30 && v <= 37) fg = v - 30
+        else if (v == 38 && p[i + 1] == 5) { fg = p[i + 2] + 0; i += 2 }
+        else if (v == 39) fg = "d"
+        else if (v >= 40 && v <= 47) bg = v - 40
+        else if (v == 48 && p[i + 1] == 5) { bg = p[i + 2] + 0; i += 2 }
+        else if (v == 49) bg = "d"
+        else if (v >= 90 && v <= 97) fg = v - 90 + 8
+        else if (v >= 100 && v <= 107) bg = v - 100 + 8
+      }
+    }
+    BEGIN { fg = "d"; bg = "d"; bold = 0; rev = 0 }
+    {
+      line = $0; col = 0
+      while (length(line) > 0) {
+        if (substr(line, 1, 2) == "\033[") {
+          rest = substr(line, 3)
+          if (match(rest, /^[0-9;]*m/)) { sgr(substr(rest, 1, RLENGTH - 1)); line = substr(rest, RLENGTH + 1); continue }
+          line = substr(line, 2); continue
+        }
+        c = substr(line, 1, 1); line = substr(line, 2)
+        if (c < " ") continue
+        if (c >= "\200" && c < "\300") { cells[col] = cells[col] c; continue }
+        col++
+        cells[col] = c
+        look[col] = (c == " ") ? ("bg=" bg " rev=" rev) : ("fg=" fg " bg=" bg " bold=" bold " rev=" rev)
+      }
+      for (i = col + 1; i <= 80; i++) { cells[i] = " "; look[i] = "bg=erased" }
+      for (i = 1; i <= 80; i++)
+        if (!(NR == 21 && i >= 11 && i <= 18) && !(NR == 2 && i >= 32 && i <= 35)) print NR, i, look[i], "[" cells[i] "]"
+      delete cells; delete look
+    }'
+}
+
+# The pane's cells once two captures a moment apart agree (the logger has drawn what it was sent).
+settled_cells() {
+  local out="$1" i
+  cells >"$out"
+  for ((i = 0; i < 25; i++)); do
+    sleep 0.2
+    cells >"$out.again"
+    if cmp -s "$out" "$out.again"; then return 0; fi
+    mv "$out.again" "$out"
+  done
+  fail "the pane never settled"
+}
+
+# Compares the pane with a full repaint of it.
+same_as_repaint() {
+  local what="$1"
+  settled_cells "$SMOKE_WORK/drawn"
+  tmux -L "$SMOKE_SOCKET" resize-window -x $((width + 1)) -y 25
+  sleep 0.3
+  tmux -L "$SMOKE_SOCKET" resize-window -x "$width" -y 25
+  sleep 0.3
+  settled_cells "$SMOKE_WORK/repainted"
+  [[ -s "$SMOKE_WORK/drawn" ]] || fail "$what: nothing captured"
+  # Cell by cell; an erased cell stands for a blank of any background.
+  paste -d '|' "$SMOKE_WORK/drawn" "$SMOKE_WORK/repainted" | awk -F '|' '
+    function blank(c) { return c ~ /\[ \]$/ }
+    function erased(c) { return c ~ /bg=erased/ }
+    $1 != $2 && !(erased($1) && blank($2)) && !(erased($2) && blank($1)) { print "drawn " $1 " / repainted " $2; bad++ }
+    END { exit bad > 0 }' >"$SMOKE_WORK/diff" ||
+    fail "$what: the drawn screen differs from its repaint: $(head -20 "$SMOKE_WORK/diff")"
+}
+
+type_slowly() {
+  local text="$1" i
+  for ((i = 0; i < ${#text}; i++)); do
+    smoke_keys -l "${text:i:1}"
+    sleep 0.08
+  done
+}
+
+# The last one on a terminal wider than the screen: the cursor must not follow the terminal's edge.
+for setting in "tmux-256color C.UTF-8 80" "xterm-256color C.UTF-8 80" "linux C.UTF-8 80" "xterm C 80" "vt100 C 80" \
+  "xterm-256color C.UTF-8 92"; do
+  read -r term locale width <<<"$setting"
+  # After the logger a tab shows where the terminal's tab stops are.
+  smoke_start "env TERM=$term LANG=$locale LC_ALL=$locale '$logger'; s=\$?; printf 'TAB\\tSTOP\\n'; (exit \$s)"
+  smoke_wait_text "continue"
+  smoke_keys Enter
+  smoke_wait_text "previous setup"
+  smoke_keys C-j
+  smoke_wait_text "score"
+  if [[ "$width" != 80 ]]; then
+    tmux -L "$SMOKE_SOCKET" resize-window -x "$width" -y 25
+    sleep 0.3
+  fi
+  sleep 0.3
+  # A call the list narrows down to, logged; a second one typed, rubbed out in part, typed on.
+  type_slowly "dl1ab"
+  smoke_wait_text "DL1ABD"
+  same_as_repaint "TERM=$term $locale, dl1ab typed"
+  type_slowly "c"
+  smoke_keys Tab
+  type_slowly "27"
+  smoke_keys Enter
+  sleep 0.3
+  type_slowly "ok1"
+  smoke_keys BSpace BSpace
+  sleep 0.1
+  type_slowly "m3a"
+  sleep 0.2
+  same_as_repaint "TERM=$term $locale, ok1 rubbed out to o, om3a typed"
+  type_slowly "x"
+  sleep 0.2
+  same_as_repaint "TERM=$term $locale, no call in the list"
+  smoke_keys M-x
+  smoke_wait_text "really want to quit"
+  smoke_keys y
+  smoke_wait_text "EXIT:0" 10
+  tmux -L "$SMOKE_SOCKET" capture-pane -p | grep -q "^TAB     STOP" ||
+    fail "TERM=$term: the tab stops are not every eight columns after the end"
+  echo "TERM=$term $locale $width columns: drawn as repainted"
+  smoke_stop
+done
+echo "PASS"
