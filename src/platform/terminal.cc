@@ -279,6 +279,8 @@ void Shutdown(TerminalState& t, bool drawLast) {
 }
 
 [[noreturn]] void EndNow(TerminalState& t, int exitCode, const std::string& report, bool drawLast = true) {
+  // The line's thread may be keying a message handed to it: the transmitter must not stay keyed.
+  ReleaseTransmitter();
   Shutdown(t, drawLast);
   if (!report.empty()) {
     std::string line = report + "\n";

@@ -128,6 +128,7 @@ void OnEndSignal(int sig) {
 }
 
 void OnExit() {
+  ReleaseKeyLine();
   ReleaseDevice();
   RestoreNow();
 }
@@ -151,6 +152,11 @@ void ArmTerminalRestore(const termios& original, std::string_view resetSequence,
   for (int sig : kEndSignals) sigaddset(&sa.sa_mask, sig);
   sa.sa_flags = SA_RESETHAND;
   for (int sig : kEndSignals) sigaction(sig, &sa, nullptr);
+}
+
+void ReleaseTransmitter() {
+  ReleaseKeyLine();
+  ReleaseDevice();
 }
 
 void ArmKeyLineRelease(int fd, bool parallel, unsigned char idleControl) {

@@ -28,6 +28,10 @@ void DisarmKeyLineRelease();
 bool BeginKeyLineWrite();
 void EndKeyLineWrite();
 
+// Lets go of the key line and the keyer device now, as an ending signal does: for the program's own
+// ends (the terminal gone, a failed I/O check), which may come in the middle of a message.
+void ReleaseTransmitter();
+
 // The keyer that times the elements itself (a WinKeyer, cwdaemon): on a signal or a stray exit the
 // bytes (at most 16) are written to fd, so that it stops keying and lets go of the host mode.
 void ArmDeviceRelease(int fd, const char* bytes, size_t size);

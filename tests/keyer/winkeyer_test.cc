@@ -1,6 +1,9 @@
 // The WinKeyer back end against a WinKeyer double on a pseudo-terminal: every command the logger
 // sends and every reply it reads, without hardware.
+#include <pty.h>
 #include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
 #include <sys/wait.h>
 #include <termios.h>
 
@@ -11,6 +14,8 @@
 #include "keyer/device_keying.h"
 #include "keyer/messages.h"
 #include "keyer/winkeyer_double.h"
+#include "platform/platform.h"
+#include "platform/terminal.h"
 #include "platform/terminal_restore.h"
 #include "platform/winkeyer.h"
 
@@ -209,6 +214,46 @@ TEST(WinKeyerSignal, EndingSignalClosesTheHostMode) {
   int status = 0;
   ::waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const std::string sent = keyer.Received();
+  ASSERT_GE(sent.size(), 3u);
+  EXPECT_EQ(sent.substr(sent.size() - 3), Bytes({0x0A, 0x00, 0x03}));
+  EXPECT_FALSE(keyer.HostOpen());
+}
+
+// The program's own end (here the terminal back end's, as when the terminal is gone or an I/O check
+// fails) in the middle of a message lets go of the keyer as an ending signal does.
+TEST(WinKeyerSignal, TheProgramsOwnEndClosesTheHostMode) {
+  MorseTable morse;
+  BuildMorseTable(morse);
+  WinKeyerDouble keyer(morse);
+  int master = -1;
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  pid_t pid = ::forkpty(&master, nullptr, nullptr, &size);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::setenv("TERM", "xterm-256color", 1);
+    Platform p;
+    std::string why;
+    if (!InstallTerminal(p, &why)) ::_exit(2);
+    WinKeyer wk;
+    if (!OpenWinKeyer(wk, keyer.Device(), &why)) ::_exit(3);
+    p.endProgram(1, "");
+    ::_exit(4);
+  }
+  // The child's screen is read away so that its writes never wait.
+  std::thread drain([master] {
+    char buffer[4096];
+    while (::read(master, buffer, sizeof buffer) > 0) {
+    }
+  });
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  drain.join();  // the read ends once the child's side of the pty is gone
+  ::close(master);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   const std::string sent = keyer.Received();
   ASSERT_GE(sent.size(), 3u);
