@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <errno.h>  // program_invocation_short_name
 #include <time.h>
 
 #include <algorithm>
@@ -40,6 +41,7 @@ struct RestoreRecord {
   volatile sig_atomic_t deviceFd = -1;
   char deviceBytes[16]{};
   size_t deviceLength = 0;
+  char name[64] = "euhfc-logger";  // the program, for the signal's note
 };
 RestoreRecord gRestore;
 
@@ -114,8 +116,12 @@ void OnEndSignal(int sig) {
   ReleaseDevice();
   if (RestoreNow()) {
     ReplayCaptured();
-    char note[64] = "euhfc-logger: ended by signal ";
-    size_t len = std::strlen(note);
+    char note[96];
+    size_t len = std::strlen(gRestore.name);
+    std::memcpy(note, gRestore.name, len);
+    constexpr char kEnded[] = ": ended by signal ";
+    std::memcpy(note + len, kEnded, sizeof kEnded - 1);
+    len += sizeof kEnded - 1;
     char digits[8];
     int n = 0;
     for (int v = sig; v > 0 && n < 8; v /= 10) digits[n++] = static_cast<char>('0' + v % 10);
@@ -141,6 +147,11 @@ void ArmTerminalRestore(const termios& original, std::string_view resetSequence,
   std::memcpy(gRestore.reset, resetSequence.data(), gRestore.resetLength);
   gRestore.stderrFd = stderrFd;
   gRestore.capturedFd = capturedFd;
+  // The note names the program that was ended, the logger or a converter.
+  const std::string_view name = program_invocation_short_name != nullptr ? program_invocation_short_name : "";
+  const size_t nameLength = std::min(name.size(), sizeof gRestore.name - 1);
+  std::memcpy(gRestore.name, name.data(), nameLength);
+  gRestore.name[nameLength] = '\0';
   gRestore.armed = 1;
   if (!gRestore.atExitInstalled) {
     std::atexit(OnExit);

@@ -40,6 +40,22 @@ for way in alt-x TERM HUP INT PIPE USR1 USR2 ALRM VTALRM PROF XCPU; do
   smoke_stop
 done
 
+# A converter ended by a signal names itself in the note, not the logger.
+converter="$SMOKE_BUILD/euhfc-export-dat"
+[[ -x "$converter" ]] || fail "no $converter"
+rm -f "$SMOKE_WORK"/status "$SMOKE_WORK"/after "$SMOKE_WORK"/pid
+smoke_start "'$converter' </dev/tty 2>err & echo \$! >pid; wait \$!; echo \$? >status; stty -a >after"
+smoke_wait_text "FileName:"
+kill -s TERM "$(cat "$SMOKE_WORK/pid")"
+for ((i = 0; i < 100; i++)); do
+  [[ -s "$SMOKE_WORK/after" ]] && break
+  sleep 0.05
+done
+grep -qx "euhfc-export-dat: ended by signal $(kill -l TERM)" "$SMOKE_WORK/err" ||
+  fail "converter: the note does not name it: $(cat "$SMOKE_WORK/err")"
+echo "converter: the note names euhfc-export-dat"
+smoke_stop
+
 # A terminal without an alternate screen (vt100) keeps the last screen: the one the logger cleared
 # before Alt+X ended it, not a stale frame.
 smoke_start "env TERM=vt100 '$logger'"
