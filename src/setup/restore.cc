@@ -123,7 +123,12 @@ ReplayOutcome ReplayOldLog(Logger& lg, const std::string& backup, TextWriter& ne
   // on the last real band: on "?" every new QSO would be logged on no band and count nowhere.
   Band operatingBand = lg.model.band;
   int64_t nextLook = p.monotonicMicros();
-  while (ReadLine(p, r, line, kRestoreLineLimit)) {
+  // One character more than the replay takes, to know a line it cuts.
+  while (ReadLine(p, r, line, kRestoreLineLimit + 1)) {
+    if (line.size() > kRestoreLineLimit) {
+      line.resize(kRestoreLineLimit);
+      ++outcome.linesTooLong;
+    }
     if (IsQsoLine(line) && RestoreQso(lg, line, lastTime, newLog)) {
       if (IsContestBand(lg.model.band)) operatingBand = lg.model.band;
       // A last line without its line end may have lost the rest of its number.
@@ -172,6 +177,9 @@ std::string OldLogKeptWording(const ReplayOutcome& o) {
   std::string what;
   if (o.linesNotTaken > 0)
     what = std::to_string(o.linesNotTaken) + (o.linesNotTaken == 1 ? " line" : " lines") + " not taken";
+  if (o.linesTooLong > 0)
+    what += std::string(what.empty() ? "" : ", ") + std::to_string(o.linesTooLong) +
+            (o.linesTooLong == 1 ? " line" : " lines") + " too long";
   if (o.lastLineCut) what += std::string(what.empty() ? "" : ", ") + "last line cut short";
   return " Old log: " + what;
 }

@@ -38,12 +38,14 @@ RestoredQso ParseRestoreLine(std::string_view line, std::string_view previousTim
 struct TextWriter;
 bool RestoreQso(Logger& lg, std::string_view line, std::string& lastTime, TextWriter& newLog);
 
-// What a replay could not take whole: lines that are neither the header, a QSO nor the trailer, and
-// a last QSO line that ends without its line end (cut short, its number perhaps too).
+// What a replay could not take whole: lines that are neither the header, a QSO nor the trailer,
+// lines longer than the replay reads (what stood after character 78 is not in the new log), and a
+// last QSO line that ends without its line end (cut short, its number perhaps too).
 struct ReplayOutcome {
   int linesNotTaken = 0;
+  int linesTooLong = 0;
   bool lastLineCut = false;
-  bool Clean() const { return linesNotTaken == 0 && !lastLineCut; }
+  bool Clean() const { return linesNotTaken == 0 && linesTooLong == 0 && !lastLineCut; }
 };
 // Where the old log is kept whole when a replay was not clean: "CALL.log.1", "CALL.log.2", ...
 inline std::string KeptLogName(const std::string& log, int n) { return log + "." + std::to_string(n); }

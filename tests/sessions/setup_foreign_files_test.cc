@@ -89,6 +89,13 @@ TEST(KeptOldLog, ALogNotTakenWholeIsKeptUnderANameNoStartReplaces) {
       {"the last line cut inside the number", fourth.substr(0, 57), 4, " Old log: last line cut short"},
       {"the last line cut inside the call", fourth.substr(0, 33), 3, " Old log: 1 line not taken"},
       {"both", "x\r\nyy\r\n" + fourth.substr(0, 57), 4, " 2 lines not taken, last line cut short"},
+      // A note after a QSO (a hand edit): the QSO is taken, the note past character 78 only in the copy.
+      {"a QSO line with a note after it", fourth + "   worked him on 20 too, QSL via bureau\r\n", 4,
+       " Old log: 1 line too long"},
+      {"a line of 79 characters", fourth + std::string(79 - fourth.size(), '-') + "\r\n", 4,
+       " Old log: 1 line too long"},
+      {"a line too long and one not taken", "notes\r\n" + fourth + std::string(30, '*') + "\r\n", 4,
+       " Old log: 1 line not taken, 1 line too long"},
   };
   for (const KeptCase& c : cases) {
     TempFolder folder;
@@ -143,13 +150,17 @@ TEST(KeptOldLog, ACleanRestoreWritesNoExtraFile) {
   prev.qsoLines = Qsos(3);
   prev.Write();
   std::string log = ReadFile("DL1TST.log");
-  for (const std::string& line : TrailerLines(3, 3)) log += line + "\r\n";
+  // A line of the longest the replay takes whole (78 characters) is no cut line.
+  const std::string fourth = Qso(3, "13:44");
+  log += fourth + std::string(78 - fourth.size(), ' ') + "\r\n";
+  for (const std::string& line : TrailerLines(4, 4)) log += line + "\r\n";
   WriteFile("DL1TST.log", log);
   Session s;
   HeadlessEnd e = s.Run(std::string(kToOperatingScreen) + "ALT_Q \"y\"");
   EXPECT_EQ(e.exitCode, 0) << e.report;
   EXPECT_EQ(ReadFile("DL1TST.bak"), log);
   EXPECT_FALSE(FileExists("DL1TST.log.1"));
+  EXPECT_EQ(QsoLinesIn(ReadFile("DL1TST.log")), 4);
 }
 
 // The kept copy must be on disk before the log is replaced: when it cannot be made the start ends
