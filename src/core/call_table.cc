@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "core/fixed_text.h"
 
@@ -52,22 +53,53 @@ SearchResult SearchCallTable(const CallTable& table, std::string_view key) {
 
 }  // namespace
 
+namespace {
+
+// Tests and sets the worked flag of column; false when it was set already (a dupe), else the
+// number is stored.
+bool MarkWorked(CallRecord& r, std::string_view number, int column) {
+  if (IsWorkedIn(r, column)) return false;
+  r.text[column - 1] = '1';
+  const std::string num = FitText(number, call_record::kNumber.width);
+  std::copy(num.begin(), num.end(), r.text.begin() + call_record::kNumber.first);
+  return true;
+}
+
+}  // namespace
+
 bool UpdateCallRecord(CallTable& table, std::string_view key, std::string_view number, int column) {
   std::string paddedKey = FitText(key, kCallKeyLength);
   SearchResult where = SearchCallTable(table, paddedKey);
-  if (where.found) {
-    CallRecord& r = table.records[where.position];
-    if (IsWorkedIn(r, column)) return true;
-    r.text[column - 1] = '1';
-  } else {
-    CallRecord fresh = MakeCallRecord(paddedKey);
-    fresh.text[column - 1] = '1';
-    table.records.insert(table.records.begin() + where.position, fresh);
+  if (where.found) return !MarkWorked(table.records[where.position], number, column);
+  if (table.bulkLoad) {
+    auto [at, fresh] = table.pendingIndex.try_emplace(paddedKey, table.pending.size());
+    if (fresh) table.pending.push_back(MakeCallRecord(paddedKey));
+    return !MarkWorked(table.pending[at->second], number, column);
   }
-  CallRecord& r = table.records[where.position];
-  const std::string num = FitText(number, call_record::kNumber.width);
-  std::copy(num.begin(), num.end(), r.text.begin() + call_record::kNumber.first);
+  auto inserted = table.records.insert(table.records.begin() + where.position, MakeCallRecord(paddedKey));
+  MarkWorked(*inserted, number, column);
   return false;
+}
+
+void BeginBulkLoad(CallTable& table) {
+  table.bulkLoad = true;
+  table.pending.clear();
+  table.pendingIndex.clear();
+}
+
+void EndBulkLoad(CallTable& table) {
+  table.bulkLoad = false;
+  if (table.pending.empty()) return;
+  // No pending call is among the records, so whole-text order puts each where its search would.
+  auto byText = [](const CallRecord& a, const CallRecord& b) { return CompareText(RecordText(a), RecordText(b)) < 0; };
+  std::sort(table.pending.begin(), table.pending.end(), byText);
+  std::vector<CallRecord> merged;
+  merged.reserve(table.records.size() + table.pending.size());
+  std::merge(table.records.begin(), table.records.end(), table.pending.begin(), table.pending.end(),
+             std::back_inserter(merged), byText);
+  table.records.swap(merged);
+  table.pending.clear();
+  table.pendingIndex.clear();
 }
 
 int FindCallRecord(const CallTable& table, std::string_view key) {

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/band.h"
@@ -27,7 +29,17 @@ struct CallRecord {
 // No fixed limit: the table holds every known station and every call worked, however many.
 struct CallTable {
   std::vector<CallRecord> records;  // records.size() is the record count
+  // A bulk load (the replay of a long log) keeps its new records apart and merges them in once at
+  // its end: inserting each into the sorted records costs a move of the table per new call.
+  bool bulkLoad = false;
+  std::vector<CallRecord> pending;
+  std::unordered_map<std::string, size_t> pendingIndex;  // call key -> place in pending
 };
+
+// Between these two only UpdateCallRecord may be used: the new records join the table at the end,
+// each where a single insert would have put it.
+void BeginBulkLoad(CallTable& table);
+void EndBulkLoad(CallTable& table);
 
 inline std::string_view RecordText(const CallRecord& r) { return {r.text.data(), r.text.size()}; }
 inline std::string_view RecordCall(const CallRecord& r) { return ColumnOf(RecordText(r), call_record::kCall); }

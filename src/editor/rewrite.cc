@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/call_table.h"
 #include "core/entry_line.h"
 #include "core/fixed_text.h"
 #include "core/log_file.h"
@@ -228,10 +229,12 @@ void RewriteLog(Logger& lg, const std::vector<QsoRecord>& carried) {
   ResetAccounting(lg);
   m.previousColumn = kNoColumn;
   lg.entry.lastQso.hour = kNoHourText;
+  BeginBulkLoad(m.callTable);
   for (size_t i = 0; i < qsos.size(); ++i) {
     StoreReplayed(m, i, qsos[i], ReplayQso(lg, qsos[i], w));
     ShowRewriteCount(lg.screen, i + 1);
   }
+  EndBulkLoad(m.callTable);
   CommitReplace(p, w);
   Window(lg.screen, 1, 1, kScreenCols, kScreenRows);
   RebuildFrequencyFile(p, LogFileName(lg.station), FrequencyFileName(lg.station));

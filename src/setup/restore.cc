@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/accounting.h"
+#include "core/call_table.h"
 #include "core/fixed_text.h"
 #include "core/log_file.h"
 #include "core/log_columns.h"
@@ -123,6 +124,7 @@ ReplayOutcome ReplayOldLog(Logger& lg, const std::string& backup, TextWriter& ne
   // on the last real band: on "?" every new QSO would be logged on no band and count nowhere.
   Band operatingBand = lg.model.band;
   int64_t nextLook = p.monotonicMicros();
+  BeginBulkLoad(lg.model.callTable);
   // One character more than the replay takes, to know a line it cuts.
   while (ReadLine(p, r, line, kRestoreLineLimit + 1)) {
     if (line.size() > kRestoreLineLimit) {
@@ -144,6 +146,7 @@ ReplayOutcome ReplayOldLog(Logger& lg, const std::string& backup, TextWriter& ne
       nextLook = now + kReplayLookMicros;
     }
   }
+  EndBulkLoad(lg.model.callTable);
   PlaceReadingCursor(lg, counted);
   DropTypedKeys(p);  // the final count, and what was typed since the last look
   Close(p, r);

@@ -48,6 +48,44 @@ TEST(UpdateCallRecord, KeepsByteOrderWhateverTheInsertionOrder) {
   }
 }
 
+// A bulk load (the replay of a long log) gives the table and the dupe answers that single inserts
+// give: known stations worked or not, new calls on several bands and modes, dupes of new calls
+// before the merge, calls that are extensions of others.
+TEST(UpdateCallRecord, ABulkLoadGivesTheTableOfSingleInserts) {
+  std::mt19937 rng(11);
+  const std::vector<std::string> known = {"DL1ABC    27", "OK1AB     44", "G4ABC     05", "9A1A      93"};
+  std::vector<std::string> pool = {"DL1ABC", "OK1AB", "DL1A", "DL1A/P", "DL1AB", "D", "2E0AAA", "OK1ABC",
+                                   "G4ABC", "Z", "DL1ABCDEFGH", "S57DX", "9A1A", "9A1AB"};
+  for (int n = 0; n < 200; ++n) pool.push_back("DL" + std::to_string(n % 60) + "ZZ");
+  const int columns[] = {kCw14, kSsb14, BandModeColumn(Band::B1_8, Mode::Cw), BandModeColumn(Band::B28, Mode::Ssb)};
+  for (int round = 0; round < 10; ++round) {
+    CallTable single, bulk;
+    for (const std::string& line : known) {
+      AddKnownStation(single, line);
+      AddKnownStation(bulk, line);
+    }
+    SortCallTable(single);
+    SortCallTable(bulk);
+    BeginBulkLoad(bulk);
+    for (int q = 0; q < 600; ++q) {
+      const std::string& call = pool[rng() % pool.size()];
+      const int column = columns[rng() % std::size(columns)];
+      const std::string number = std::to_string(10 + rng() % 90);
+      EXPECT_EQ(UpdateCallRecord(bulk, call, number, column), UpdateCallRecord(single, call, number, column))
+          << call << " round " << round << " QSO " << q;
+    }
+    EndBulkLoad(bulk);
+    ASSERT_EQ(bulk.records.size(), single.records.size());
+    for (size_t i = 0; i < single.records.size(); ++i)
+      EXPECT_EQ(RecordText(bulk.records[i]), RecordText(single.records[i])) << i;
+    EXPECT_TRUE(bulk.pending.empty());
+    // After the load the table is the ordinary one again.
+    EXPECT_FALSE(UpdateCallRecord(bulk, "YU1ZZ", "07", kCw14));
+    EXPECT_TRUE(IsSorted(bulk));
+    EXPECT_GE(FindCallRecord(bulk, "YU1ZZ"), 0);
+  }
+}
+
 TEST(UpdateCallRecord, WorkedFlagsPerColumnAndTheNumber) {
   CallTable t;
   EXPECT_FALSE(UpdateCallRecord(t, "DL1ABC", "27", kCw14));
