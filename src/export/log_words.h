@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/log_columns.h"
+
 namespace euhfc {
 
 // A log line longer than this is cut before it is converted.
@@ -149,6 +151,15 @@ struct Digits {
   std::string_view View() const { return {text.data(), size}; }
 };
 Digits DecimalDigits(int n);
+
+// The time word at the head of a line as five characters, the zeros a shifted "9:05" or ":05" left
+// out put back in front ("09:05", "00:05"); a word without a colon as it stands.
+struct FullTimeWord {
+  std::array<char, log_line::kTime.width> text;
+  std::string_view View() const { return {text.data(), text.size()}; }
+};
+// A line shorter than the word ends in blanks.
+FullTimeWord TimeWordAt(std::string_view line);
 
 // The month 1-12 of a date word ("AUG.08.2000"), by the first of the prefixes JA F MAR AP MAY JUN
 // JUL AU S O N D it begins with; 0 when none.
