@@ -57,8 +57,8 @@ struct MadeColumn {
 struct DatRecord {
   std::string_view band, mode, report;
   std::string_view day, month, year;  // the date as "08-Aug-26"
-  FullTimeWord timeText;              // a shifted "9:05" as "09:05"
-  std::string_view time;
+  FullTimeWord time;                  // a shifted "9:05" as "09:05", one without a colon "??:??"
+  bool timed = false;                 // false: the line is too short to hold a time
   MadeColumn number;
   std::string_view call;
   MadeColumn received, qth;
@@ -92,12 +92,9 @@ const DatMode& DatModeOf(std::string_view line) {
 // Hours and minutes in five characters, a shifted "9:05" or ":05" with its zeros in front.
 void DatTime(std::string_view line, DatRecord& r) {
   if (line.size() < log_line::kTime.width) return;
-  if (First(line, log_line::kTime.width).find(':') == std::string_view::npos) {
-    r.time = "??:??";
-    return;
-  }
-  r.timeText = TimeWordAt(line);
-  r.time = r.timeText.View();
+  r.timed = true;
+  r.time = First(line, log_line::kTime.width).find(':') == std::string_view::npos ? TimeWordAt("??:??")
+                                                                                  : TimeWordAt(line);
 }
 
 // Removes a blank at each of the positions 1 to 4 in turn; the character moving into a position
@@ -149,7 +146,7 @@ void AppendDatRecord(std::string& out, const DatRecord& r) {
   Put(t, '-');
   Put(t, r.year);
   Put(t, ' ');
-  Put(t, r.time);
+  if (r.timed) Put(t, r.time.View());
   Put(t, ' ');
   Put(t, r.number.View());
   Put(t, "  ");

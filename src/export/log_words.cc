@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstddef>
 #include <cstring>
 
 namespace euhfc {
@@ -82,18 +81,6 @@ Digits DecimalDigits(int n) {
   Digits d{};
   d.size = static_cast<size_t>(std::to_chars(d.text.data(), d.text.data() + d.text.size(), n).ptr - d.text.data());
   return d;
-}
-
-FullTimeWord TimeWordAt(std::string_view line) {
-  constexpr size_t kColon = EndOf(time_word::kHour);
-  const std::string_view t = First(line, log_line::kTime.width);
-  const size_t colon = t.find(':');
-  const size_t zeros = colon < kColon ? kColon - colon : 0;
-  FullTimeWord w;
-  w.text.fill(' ');
-  std::fill_n(w.text.begin(), zeros, '0');
-  std::copy_n(t.begin(), std::min(t.size(), w.text.size() - zeros), w.text.begin() + static_cast<std::ptrdiff_t>(zeros));
-  return w;
 }
 
 int MonthFromDate(std::string_view dateWord) {

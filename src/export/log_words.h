@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -159,7 +160,17 @@ struct FullTimeWord {
   std::string_view View() const { return {text.data(), text.size()}; }
 };
 // A line shorter than the word ends in blanks.
-FullTimeWord TimeWordAt(std::string_view line);
+inline FullTimeWord TimeWordAt(std::string_view line) {
+  constexpr size_t kColon = EndOf(time_word::kHour);
+  const std::string_view t = line.substr(0, log_line::kTime.width);
+  const size_t colon = t.find(':');
+  const size_t zeros = colon < kColon ? kColon - colon : 0;
+  FullTimeWord w;
+  w.text.fill(' ');
+  std::fill_n(w.text.begin(), zeros, '0');
+  std::copy_n(t.begin(), std::min(t.size(), w.text.size() - zeros), w.text.begin() + static_cast<std::ptrdiff_t>(zeros));
+  return w;
+}
 
 // The month 1-12 of a date word ("AUG.08.2000"), by the first of the prefixes JA F MAR AP MAY JUN
 // JUL AU S O N D it begins with; 0 when none.
