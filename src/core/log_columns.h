@@ -90,6 +90,14 @@ static_assert(InOrder(kColumns) && EndOf(kYear) == log_line::kDate.width);
 static_assert(kMonthDay.width == recent_entry::kDate.width);
 }  // namespace date_word
 
+// The month and day "AUG.08" at the head of the date word, so also columns of the date word.
+namespace month_day {
+constexpr Column kMonth{"month", 0, 3};  // the month's name
+constexpr Column kDay{"day", 4, 2};
+constexpr std::array<Column, 2> kColumns{kMonth, kDay};
+static_assert(InOrder(kColumns) && EndOf(kDay) == date_word::kMonthDay.width && date_word::kMonthDay.first == 0);
+}  // namespace month_day
+
 // The CallRecord of the CallTable: "DL1ABC    27 1          *" (worked in the first band/mode column,
 // known from Stns.lst). The worked flags are one column each, numbered from 13 as BandModeColumn does.
 namespace call_record {

@@ -1,5 +1,6 @@
 #include "core/log_file.h"
 
+#include <iterator>
 #include <string>
 
 #include "core/fixed_text.h"
@@ -86,6 +87,19 @@ void WriteTrailer(Platform& p, const std::string& path, uint32_t points, uint32_
 
 bool IsQsoLine(std::string_view line) {
   return line.size() >= log_line::kNumber.first && line.find(':') != line.npos && line.find("SCORE") == line.npos;
+}
+
+bool HoldsLogLineColumns(std::string_view line) {
+  namespace c = log_line;
+  if (line.size() < static_cast<size_t>(kLogLineLength)) return false;
+  constexpr Column kSpaced[] = {c::kDate, c::kBand, c::kMode, c::kTime, c::kCall, c::kSentReport};
+  for (size_t i = 1; i < std::size(kSpaced); ++i)
+    for (size_t at = EndOf(kSpaced[i - 1]); at < kSpaced[i].first; ++at)
+      if (line[at] != ' ') return false;
+  const std::string_view band = ColumnOf(line, c::kBand), mode = ColumnOf(line, c::kMode);
+  bool bandLabel = false;
+  for (std::string_view label : kBandLabels) bandLabel = bandLabel || band == label;
+  return bandLabel && (mode == "CW" || mode == "SB") && line[c::kCall.first] != ' ';
 }
 
 bool HasDateWord(std::string_view line) {

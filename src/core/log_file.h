@@ -54,6 +54,11 @@ void WriteTrailer(Platform& p, const std::string& path, uint32_t points, uint32_
 // containing ":" and not "SCORE".
 bool IsQsoLine(std::string_view line);
 
+// Whether the line stands in the LogLine's columns, as this program writes it: 70 characters or more,
+// blanks between the columns up to the sent report, a band label, CW or SB, and a call that begins
+// in its column. Such a line is read by its columns; any other is read word by word.
+bool HoldsLogLineColumns(std::string_view line);
+
 // Whether the first word of a log line is its date. A line written with an empty date has blanks in
 // columns 1-11 and begins with the band; a dated line moved right past those columns still begins
 // with its month letter.

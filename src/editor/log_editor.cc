@@ -174,7 +174,7 @@ void DrawLineUnderEdit(Logger& lg, const EditorState& ed) {
   const int y = kFirstRow + ed.row;
   FillRect(s, 4, y, 43, y, color::kBlack, color::kLightGrey);
   PutText(s, 4, y, CutText(ed.text, kShownEditText), color::kBlack, color::kLightGrey);
-  GotoXY(s, kMarkerColumn + ed.cursor, y);
+  PlaceCursor(s, kMarkerColumn + ed.cursor, y);
 }
 
 void SetUpLine(Logger& lg, EditorState& ed) {

@@ -138,7 +138,31 @@ std::string EntryHead(const QsoRecord& q) {
   return e;
 }
 
+namespace {
+
+// A line in the LogLine's columns, read by them: a blank in a hand-edited call field moves no field.
+void QsoRecordFromColumns(std::string_view line, QsoRecord& q, std::string& lastTime) {
+  namespace c = log_line;
+  const bool monthFirst = line[0] >= 'A' && line[0] <= 'S';
+  q.date = FieldOf(monthFirst ? ColumnOf(line, c::kDate) : std::string_view(), date_word::kMonthDay);
+  q.band = BandFromText(ColumnOf(line, c::kBand));
+  q.bandText = std::string(BandLabel(q.band));
+  q.mode = ColumnOf(line, c::kMode) == "SB" ? Mode::Ssb : Mode::Cw;
+  q.modeText = std::string(ModeLabel(q.mode));
+  lastTime = ColumnOf(line, c::kTime);
+  q.time = lastTime;
+  q.call = ColumnOf(line, c::kCall);
+  q.sent = ColumnOf(line, c::kSent);
+  q.received = ColumnOf(line, c::kNumber);
+}
+
+}  // namespace
+
 bool QsoRecordFromLogLine(std::string_view line, QsoRecord& q, std::string& lastTime) {
+  if (HoldsLogLineColumns(line)) {
+    QsoRecordFromColumns(line, q, lastTime);
+    return true;
+  }
   std::string_view rest = line;
   const bool dated = HasDateWord(line);  // a line written with an empty date begins with its band
   DropLeadingBlanks(rest);

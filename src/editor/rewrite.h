@@ -42,8 +42,9 @@ QsoRecord QsoRecordFromEntry(std::string_view entry);
 // keeps. A saved editor line has this form.
 std::string EntryHead(const QsoRecord& q);
 
-// A QSO line of the log file read back as the log restore reads it (words split at blanks; the
-// mode is SSB when its word begins with "S" or "P"). False for a line too short to hold a QSO.
+// A QSO line of the log file read back as the log restore reads it: by its columns when it stands in
+// the LogLine's, else word by word (words split at blanks; the mode is SSB when its word begins with
+// "S" or "P"). False for a line too short to hold a QSO.
 bool QsoRecordFromLogLine(std::string_view line, QsoRecord& q, std::string& lastTime);
 
 // The QSOs of the log file after its first `listed` QSO lines, oldest first: those the RecentList

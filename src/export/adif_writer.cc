@@ -51,12 +51,11 @@ bool AllDigits(std::string_view s) {
 // would spoil the record for every program that reads it.
 void AdifDate(std::string_view line, AdifRecord& r) {
   if (line.empty() || !IsCapitalLetter(line[0])) return;
-  std::string_view word = First(line, 11);
-  int month = MonthFromDate(word);
+  const std::string_view word = First(line, log_line::kDate.width);
+  const int month = MonthFromDate(word);
   if (month == 0) return;
-  std::string_view year = word.substr(std::min<size_t>(7, word.size()), 4);
-  std::string_view day = word.substr(std::min<size_t>(4, word.size()), 2);
-  if (year.size() != 4 || day.size() != 2) return;
+  const std::string_view year = ColumnOf(word, date_word::kYear), day = ColumnOf(word, month_day::kDay);
+  if (year.size() != date_word::kYear.width || day.size() != month_day::kDay.width) return;
   std::array<char, 8>& d = r.dateText;
   std::copy(year.begin(), year.end(), d.begin());
   d[4] = static_cast<char>('0' + month / 10);
@@ -68,15 +67,12 @@ void AdifDate(std::string_view line, AdifRecord& r) {
 // Hours and minutes from the time word (at least five characters); "9:05" (a shifted line) is read
 // as 09:05, as the DAT export does. A time that does not give four digits is left out.
 void AdifTime(std::string_view line, AdifRecord& r) {
-  std::string_view t = First(line, 5);
-  size_t colon = t.find(':');
-  std::array<char, 5> hhmm{};
-  const size_t zeros = colon < 2 ? 2 - colon : 0;
-  std::fill_n(hhmm.begin(), zeros, '0');
-  std::copy_n(t.begin(), 5 - zeros, hhmm.begin() + static_cast<std::ptrdiff_t>(zeros));
-  if (hhmm[2] != ':') return;
+  const FullTimeWord full = TimeWordAt(line);
+  const std::string_view t = full.View();
+  if (t[EndOf(time_word::kHour)] != ':') return;
+  const std::string_view hour = ColumnOf(t, time_word::kHour), minute = ColumnOf(t, time_word::kMinute);
   std::array<char, 4>& out = r.timeText;
-  out = {hhmm[0], hhmm[1], hhmm[3], hhmm[4]};
+  out = {hour[0], hour[1], minute[0], minute[1]};
   if (AllDigits({out.data(), out.size()})) r.timeOn = {out.data(), out.size()};
 }
 

@@ -1,9 +1,11 @@
 #include "export/cabrillo_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
 #include "core/band.h"
+#include "core/log_columns.h"
 #include "core/log_file.h"
 #include "export/log_words.h"
 
@@ -54,22 +56,31 @@ std::string_view Trimmed(std::string_view s) {
 
 // "AUG.08.2026" as "2026-08-08"; false for a date word that is not month, day and year.
 bool CabrilloDate(std::string_view word, std::array<char, 10>& date) {
-  int month = MonthFromDate(word);
-  if (word.size() != 11 || month == 0 || word[3] != '.' || word[6] != '.' || !AllDigits(word.substr(4, 2)) ||
-      !AllDigits(word.substr(7, 4)))
+  const int month = MonthFromDate(word);
+  const std::string_view day = ColumnOf(word, month_day::kDay), year = ColumnOf(word, date_word::kYear);
+  if (word.size() != log_line::kDate.width || month == 0 || word[EndOf(month_day::kMonth)] != '.' ||
+      word[EndOf(date_word::kMonthDay)] != '.' || !AllDigits(day) || !AllDigits(year))
     return false;
-  date = {word[7], word[8], word[9], word[10], '-', static_cast<char>('0' + month / 10),
-          static_cast<char>('0' + month % 10), '-', word[4], word[5]};
+  date = {year[0], year[1], year[2], year[3], '-', static_cast<char>('0' + month / 10),
+          static_cast<char>('0' + month % 10), '-', day[0], day[1]};
   return true;
 }
 
-// "13:47" (or "9:05") as "1347" ("0905").
+// "13:47" (or "9:05", the word of a line shifted one to the left) as "1347" ("0905").
 bool CabrilloTime(std::string_view word, std::array<char, 4>& time) {
-  size_t colon = word.find(':');
-  if (colon == std::string_view::npos || colon == 0 || colon > 2) return false;
-  std::string_view hour = word.substr(0, colon), minute = word.substr(colon + 1);
-  if (!AllDigits(hour) || !AllDigits(minute) || minute.size() != 2) return false;
-  time = {hour.size() == 1 ? '0' : hour[0], hour.back(), minute[0], minute[1]};
+  std::array<char, log_line::kTime.width> full;
+  if (word.size() + 1 == full.size()) {
+    full[0] = '0';
+    std::copy(word.begin(), word.end(), full.begin() + 1);
+  } else if (word.size() == full.size()) {
+    std::copy(word.begin(), word.end(), full.begin());
+  } else {
+    return false;
+  }
+  const std::string_view t(full.data(), full.size());
+  const std::string_view hour = ColumnOf(t, time_word::kHour), minute = ColumnOf(t, time_word::kMinute);
+  if (t[EndOf(time_word::kHour)] != ':' || !AllDigits(hour) || !AllDigits(minute)) return false;
+  time = {hour[0], hour[1], minute[0], minute[1]};
   return true;
 }
 

@@ -25,7 +25,7 @@ constexpr std::array<DatMode, 3> kDatModes = {{{'C', "CW  ", "599 "}, {'S', "SSB
 constexpr DatMode kUnknownMode = {'?', "?   ", "599 "};
 
 // A column the line's text does not hold as it stands, made in place (at most 16 characters).
-struct Column {
+struct MadeColumn {
   std::array<char, 16> text;
   size_t size = 0;
   // v may be a piece of the column itself.
@@ -57,12 +57,17 @@ struct Column {
 struct DatRecord {
   std::string_view band, mode, report;
   std::string_view day, month, year;  // the date as "08-Aug-26"
-  std::string_view timeZeros, time;   // "9:05" as "0" and "9:0"
-  Column number;
+  FullTimeWord time;                  // a shifted "9:05" as "09:05", one without a colon "??:??"
+  bool timed = false;                 // false: the line is too short to hold a time
+  MadeColumn number;
   std::string_view call;
-  Column received, qth;
+  MadeColumn received, qth;
   std::string_view mult, mult2, pointsBlank, points;
 };
+
+// The DAT's two-digit year: the last two digits of the date word's year.
+constexpr Column kDatYear{"year in the century", date_word::kYear.first + 2, 2};
+static_assert(EndOf(kDatYear) == EndOf(date_word::kYear));
 
 void DatDate(std::string_view line, DatRecord& r) {
   if (line.empty() || !IsCapitalLetter(line[0])) {
@@ -71,11 +76,11 @@ void DatDate(std::string_view line, DatRecord& r) {
     r.year = "  ";
     return;
   }
-  std::string_view word = First(line, 11);
-  int month = MonthFromDate(word);
-  r.day = word.substr(std::min<size_t>(4, word.size()), 2);
+  const std::string_view word = First(line, log_line::kDate.width);
+  const int month = MonthFromDate(word);
+  r.day = ColumnOf(word, month_day::kDay);
   r.month = month == 0 ? std::string_view("   ") : kDatMonths[month - 1];
-  r.year = word.substr(std::min<size_t>(9, word.size()), 2);
+  r.year = ColumnOf(word, kDatYear);
 }
 
 const DatMode& DatModeOf(std::string_view line) {
@@ -86,28 +91,21 @@ const DatMode& DatModeOf(std::string_view line) {
 
 // Hours and minutes in five characters, a shifted "9:05" or ":05" with its zeros in front.
 void DatTime(std::string_view line, DatRecord& r) {
-  if (line.size() < 5) return;
-  std::string_view t = First(line, 5);
-  size_t colon = t.find(':');
-  if (colon == std::string_view::npos) {
-    r.time = "??:??";
-  } else if (colon < 2) {
-    r.timeZeros = std::string_view("00").substr(colon);
-    r.time = t.substr(0, 5 - r.timeZeros.size());
-  } else {
-    r.time = t;
-  }
+  if (line.size() < log_line::kTime.width) return;
+  r.timed = true;
+  r.time = First(line, log_line::kTime.width).find(':') == std::string_view::npos ? TimeWordAt("??:??")
+                                                                                  : TimeWordAt(line);
 }
 
 // Removes a blank at each of the positions 1 to 4 in turn; the character moving into a position
 // is not looked at again ("85" and two blanks keep one blank).
-void RemoveBlanks(Column& s) {
+void RemoveBlanks(MadeColumn& s) {
   for (size_t i = 0; i < 4; ++i)
     if (i < s.size && s.text[i] == ' ') s.EraseAt(i);
 }
 
 // The QSO number column from the sent number word; a sent number of letters gives the QSO count.
-void DatQsoNumber(std::string_view line, int qsoCount, Column& s) {
+void DatQsoNumber(std::string_view line, int qsoCount, MadeColumn& s) {
   s.Assign(First(line, 4));
   RemoveBlanks(s);
   if (s.size > 0 && s.text[0] > '9') {
@@ -123,7 +121,7 @@ void DatQsoNumber(std::string_view line, int qsoCount, Column& s) {
 
 // The received number column, or the QTH column when the received "number" is a word.
 void DatReceived(std::string_view line, DatRecord& r) {
-  Column& s = r.received;
+  MadeColumn& s = r.received;
   s.Assign(First(line, 4));
   while (s.size < 4) s.Push(' ');
   RemoveBlanks(s);
@@ -148,8 +146,7 @@ void AppendDatRecord(std::string& out, const DatRecord& r) {
   Put(t, '-');
   Put(t, r.year);
   Put(t, ' ');
-  Put(t, r.timeZeros);
-  Put(t, r.time);
+  if (r.timed) Put(t, r.time.View());
   Put(t, ' ');
   Put(t, r.number.View());
   Put(t, "  ");

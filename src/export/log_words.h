@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+
+#include "core/log_columns.h"
 
 namespace euhfc {
 
@@ -149,6 +152,25 @@ struct Digits {
   std::string_view View() const { return {text.data(), size}; }
 };
 Digits DecimalDigits(int n);
+
+// The time word at the head of a line as five characters, the zeros a shifted "9:05" or ":05" left
+// out put back in front ("09:05", "00:05"); a word without a colon as it stands.
+struct FullTimeWord {
+  std::array<char, log_line::kTime.width> text;
+  std::string_view View() const { return {text.data(), text.size()}; }
+};
+// A line shorter than the word ends in blanks.
+inline FullTimeWord TimeWordAt(std::string_view line) {
+  constexpr size_t kColon = EndOf(time_word::kHour);
+  const std::string_view t = line.substr(0, log_line::kTime.width);
+  const size_t colon = t.find(':');
+  const size_t zeros = colon < kColon ? kColon - colon : 0;
+  FullTimeWord w;
+  w.text.fill(' ');
+  std::fill_n(w.text.begin(), zeros, '0');
+  std::copy_n(t.begin(), std::min(t.size(), w.text.size() - zeros), w.text.begin() + static_cast<std::ptrdiff_t>(zeros));
+  return w;
+}
 
 // The month 1-12 of a date word ("AUG.08.2000"), by the first of the prefixes JA F MAR AP MAY JUN
 // JUL AU S O N D it begins with; 0 when none.

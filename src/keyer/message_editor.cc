@@ -10,6 +10,7 @@
 #include "keyer/messages.h"
 #include "platform/files.h"
 #include "platform/keys.h"
+#include "screen/draw.h"
 
 namespace euhfc {
 
@@ -82,7 +83,7 @@ void VisitLine(Logger& lg, EditorState& e) {
   while (e.line == line && !e.done) {
     ClearArea(lg.screen, kTextColumn, RowOf(line), kScreenCols, RowOf(line), color::kLightGrey);
     WriteAt(lg.screen, kTextColumn, RowOf(line), e.text, color::kBlack, color::kLightGrey);
-    GotoXY(lg.screen, kTextColumn + e.column - 1, RowOf(line));
+    PlaceCursor(lg.screen, kTextColumn + e.column - 1, RowOf(line));
     EditorKey(lg, e);
   }
   e.text.erase(e.text.find_last_not_of(' ') + 1);

@@ -10,6 +10,7 @@
 #include "keyer/keying.h"
 #include "keyer/messages.h"
 #include "platform/keys.h"
+#include "screen/draw.h"
 #include "setup/quit.h"
 
 namespace euhfc {
@@ -45,7 +46,7 @@ void ShowField(Logger& lg, int left, int right, int row, const std::string& text
                int bg) {
   ClearArea(lg.screen, left, row, right, row, bg);
   WriteAt(lg.screen, left, row, text, fg, bg);
-  GotoXY(lg.screen, cursorCol, row);
+  PlaceCursor(lg.screen, cursorCol, row);
 }
 
 }  // namespace
@@ -81,7 +82,7 @@ void EditZeroCharacter(Logger& lg) {
   WriteAt(lg.screen, 54, 21, " Send \"0\" as \" \" (+Esc)", color::kBlack, color::kLightGrey);
   for (;;) {
     WriteAt(lg.screen, 68, 21, std::string(1, lg.keyer.settings.zeroCharacter), color::kBlack, color::kLightGrey);
-    GotoXY(lg.screen, 68, 21);
+    PlaceCursor(lg.screen, 68, 21);
     const Key k = ReadPcKey(lg.platform);
     if (k == key::kEnter || k == key::kEsc) break;
     if (IsExtended(k)) continue;

@@ -38,7 +38,7 @@ void DatePrompt(Logger& lg) {
   while (!e.done) {
     FillRect(s, 65, 21, 77, 21, color::kWhite, color::kRed);
     PutText(s, 65, 21, e.text, color::kWhite, color::kRed);
-    GotoXY(s, 64 + e.cursor, 21);
+    PlaceCursorInField(s, 65, 77, 21, e.cursor);
     ApplyDateKey(e, ReadSetupKey(lg));
   }
   std::string date = NormalisedDate(e.text);

@@ -88,7 +88,7 @@ void DrawField(Logger& lg, const FieldLayout& layout, const FieldEdit& edit) {
     c.ch = static_cast<uint8_t>(edit.text[i]);
     c.attr = static_cast<uint8_t>(back << 4 | text);
   }
-  GotoXY(s, std::min(layout.textColumn + edit.cursor - 1, kScreenCols), layout.row);
+  PlaceCursor(s, std::min(layout.textColumn + edit.cursor - 1, kScreenCols), layout.row);
 }
 
 Key ReadSetupKey(Logger& lg) {

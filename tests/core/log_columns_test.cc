@@ -56,6 +56,7 @@ TEST(LogColumns, TheRecentEntryTable) {
 
 TEST(LogColumns, TheDateAndTimeWords) {
   ExpectTable(date_word::kColumns, {{"month and day", 0, 6}, {"year", 7, 4}});
+  ExpectTable(month_day::kColumns, {{"month", 0, 3}, {"day", 4, 2}});
   ExpectTable(time_word::kColumns, {{"hour", 0, 2}, {"minute", 3, 2}});
 }
 

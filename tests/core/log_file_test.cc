@@ -103,6 +103,40 @@ TEST(IsQsoLine, LengthColonAndScore) {
   for (const Case& c : cases) EXPECT_EQ(IsQsoLine(c.line), c.isQso) << c.line;
 }
 
+// Every condition of the LogLine's columns turned false by one character, and the lines that hold them.
+TEST(HoldsLogLineColumns, EachConditionOnItsOwn) {
+  const std::string qso = FormatLogLine({"AUG.08.2026", Band::B14, Mode::Cw, "12:00", "DL1ABC", "27", "05", "05", "1"});
+  auto with = [&qso](size_t at, std::string_view text) { return std::string(qso).replace(at, text.size(), text); };
+  struct Case {
+    std::string line;
+    bool holds;
+    const char* what;
+  } cases[] = {
+      {qso, true, "as written"},
+      {FormatLogLine({"", Band::B7, Mode::Ssb, "12:00", "DL1ABC", "27", "05", "", "-"}), true, "blank date, SSB"},
+      {FormatLogLine({"AUG.08.2026", Band::None, Mode::Cw, "12:00", "DL1ABC", "27", "05", "", "1"}), true, "band ?"},
+      {with(29, "DL1 ABC"), true, "a blank inside the call"},
+      {qso + "  X", true, "longer"},
+      {qso.substr(0, 69), false, "69 characters"},
+      {qso.substr(1) + " ", false, "shifted one to the left"},
+      {" " + qso.substr(0, 69), false, "shifted one to the right"},
+      {with(11, "X"), false, "between date and band"},
+      {with(12, "X"), false, "between date and band, second"},
+      {with(16, "X"), false, "between band and mode"},
+      {with(21, "X"), false, "between mode and time"},
+      {with(27, "X"), false, "between time and call"},
+      {with(28, "X"), false, "between time and call, second"},
+      {with(41, "X"), false, "between call and sent report"},
+      {with(13, "10 "), false, "no band label"},
+      {with(13, " 14"), false, "band label out of place"},
+      {with(18, "PH"), false, "mode PH"},
+      {with(18, "cw"), false, "mode in small letters"},
+      {with(29, " DL1ABC"), false, "call does not begin in its column"},
+      {"", false, "empty"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HoldsLogLineColumns(c.line), c.holds) << c.what << ": " << c.line;
+}
+
 // The QSOs of the fixture log, in logging order.
 struct GoldenQso {
   Band band;

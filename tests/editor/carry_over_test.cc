@@ -2,6 +2,7 @@
 // the rewrites after an edit, a removal and Alt+Y keep every one of them, rescored with the list.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,25 @@ TEST(LongerThanCapacity, EditInTheListRescoresTheQsosBeyondIt) {
   for (size_t i : {0u, 2u, 3u, 4u, 5u, 7u}) EXPECT_EQ(lines[i], b.original[i]) << i;
   EXPECT_EQ(b.model().recentList.size(), 5u);
   EXPECT_EQ(b.model().score.total.points, 8u);
+}
+
+// A QSO beyond the list whose call was edited by hand to hold a blank keeps its exchange and number
+// through a rewrite, as the next start reads them.
+TEST(LongerThanCapacity, AHandEditedCallBeyondTheListKeepsItsNumber) {
+  LongLog b;
+  std::vector<std::string> lines = b.LogLines();
+  for (std::string& line : lines)
+    if (line.find("YU1HHH") != std::string::npos) line.replace(29, 6, "YU1 HH");
+  {
+    std::ofstream out(test::kEditorLog, std::ios::binary | std::ios::trunc);
+    for (const std::string& line : lines) out << line << "\r\n";
+  }
+  RewriteLog(b.lg());
+  const std::vector<std::string> after = b.QsoLines();
+  ASSERT_EQ(after.size(), 8u);
+  EXPECT_EQ(after[7].substr(29, 12), "YU1 HH      ");
+  EXPECT_EQ(after[7].substr(46, 2), b.original[7].substr(46, 2)) << "the sent exchange";
+  EXPECT_EQ(after[7].substr(56, 2), "31") << "the received number";
 }
 
 TEST(LongerThanCapacity, RemovalInTheListMovesTheFirstQsoBeyondItIntoTheList) {

@@ -331,6 +331,31 @@ TEST(QsoRecord, LogLinesReadBackAsTheRestoreReadsThem) {
   EXPECT_FALSE(QsoRecordFromLogLine("AUG.08.2026  7    CW  13:48  DL1", q, lastTime));
 }
 
+// A line in the LogLine's columns is read by them, as the restore reads it: a blank in a hand-edited
+// call field moves neither the exchange nor the number. A line out of the columns is read by words.
+TEST(QsoRecord, ALineInTheColumnsIsReadByThem) {
+  std::string lastTime;
+  QsoRecord q;
+  ASSERT_TRUE(QsoRecordFromLogLine("AUG.08.2026  14   CW  13:47  DL1 ABC      599 27    599 05     05    1", q,
+                                   lastTime));
+  EXPECT_EQ(q.date, "AUG.08");
+  EXPECT_EQ(q.band, Band::B14);
+  EXPECT_EQ(q.mode, Mode::Cw);
+  EXPECT_EQ(q.time, "13:47");
+  EXPECT_EQ(lastTime, "13:47");
+  EXPECT_EQ(q.call, "DL1 ABC     ");
+  EXPECT_EQ(q.sent, "27");
+  EXPECT_EQ(q.received, "05");
+  // The same QSO a column to the right is no longer in the columns: its words are read.
+  ASSERT_TRUE(QsoRecordFromLogLine(" AUG.08.2026  14   CW  13:48  DL1 ABC      599 27    599 05     05    1", q,
+                                   lastTime));
+  EXPECT_EQ(q.date, "AUG.08");
+  EXPECT_EQ(q.time, "13:48");
+  EXPECT_EQ(q.call, "DL1 ABC     ");
+  EXPECT_EQ(q.sent, "59");
+  EXPECT_EQ(q.received, "59");
+}
+
 // The restore writes a line whose date it could not read with blanks in the date columns; its first
 // word is the band. A dated line moved right past those columns still has its date first.
 TEST(QsoRecord, ABlankDateLogLineKeepsItsOtherFields) {

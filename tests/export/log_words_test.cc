@@ -25,6 +25,17 @@ TEST(MonthFromDate, PrefixesInOrder) {
   for (auto [word, month] : cases) EXPECT_EQ(MonthFromDate(word), month) << word;
 }
 
+// The time word of a line shifted to the left gets its lost zeros back; one without its colon where
+// the hour ends stays as it stands, for the writer to judge.
+TEST(TimeWordAt, ShiftedTimesGetTheirZerosBack) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"13:47  DL1ABC", "13:47"}, {"9:05  DL1ABC", "09:05"}, {":05   DL1ABC", "00:05"},
+      {"13:4", "13:4 "},          {"1347  DL1ABC", "1347 "}, {"123:4 DL1ABC", "123:4"},
+      {"13:47", "13:47"},         {"9:05", "09:05"},        {"", "     "},
+  };
+  for (auto [line, word] : cases) EXPECT_EQ(TimeWordAt(line).View(), word) << line;
+}
+
 TEST(SkipWord, ToTheNextWord) {
   const std::pair<const char*, const char*> cases[] = {
       {"AUG.08.2026  14   CW", "14   CW"}, {"14 CW", "CW"}, {"CW", ""}, {"CW   ", ""}, {"", ""}, {" X", "X"},

@@ -109,6 +109,22 @@ TEST(MessageEditor, EditingTheCallOrExchangeChangesWhatInsSends) {
   EXPECT_EQ(rig.lg().keyer.messages.text[15], "DE @ 5NN # K");
 }
 
+// The cursor stands in the line under edit whatever window a drawing left behind.
+TEST(MessageEditor, CursorInTheLineWhateverWindowADrawingLeft) {
+  InFolder folder;
+  EditorRig rig("DOWN END");
+  Screen& s = rig.lg().screen;
+  Window(s, 2, 2, 20, 5);
+  GotoXY(s, 2, 2);
+  try {
+    EditMessages(rig.lg());
+  } catch (const HeadlessEnd&) {
+  }
+  EXPECT_EQ(TextAt(s, 60, 5, 12), "5NN #       ");
+  EXPECT_EQ(s.cursorCol, 65);  // behind "5NN #" on line 2
+  EXPECT_EQ(s.cursorRow, 5);
+}
+
 TEST(MessageEditor, PanelLayout) {
   InFolder folder;
   EditorRig rig("DOWN");

@@ -52,6 +52,35 @@ TEST(EditSpeed, DigitsCursorAndRounding) {
   }
 }
 
+// A drawing that leaves a window behind moves no prompt's cursor: each stands in its field while the
+// prompt waits for a key.
+TEST(SettingPrompts, CursorInTheFieldWhateverWindowADrawingLeft) {
+  struct Case {
+    const char* script;
+    void (*prompt)(Logger&);
+    int col, row;
+  } cases[] = {
+      {"", EditSpeed, 70, 22},                // on the blank before the digits
+      {"\"3\"", EditSpeed, 72, 22},           // behind the digit typed
+      {"", EditZeroCharacter, 68, 21},
+      {"", EditPttDelay, 71, 21},             // behind the two digits of the delay
+      {"", EditAutoCqPause, 70, 21},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    KeyerRig rig(c.script);
+    Screen& s = rig.lg().screen;
+    Window(s, 2, 2, 20, 5);
+    GotoXY(s, 2, 2);
+    try {
+      c.prompt(rig.lg());
+    } catch (const HeadlessEnd&) {
+    }
+    EXPECT_EQ(s.cursorCol, c.col);
+    EXPECT_EQ(s.cursorRow, c.row);
+  }
+}
+
 TEST(EditSpeed, StepForTypedText) {
   EXPECT_EQ(SpeedStepForText("24"), 13);
   EXPECT_EQ(SpeedStepForText("23"), 14);

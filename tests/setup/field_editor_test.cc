@@ -1,6 +1,8 @@
 // The field editor of the set-up dialogs, the date prompt of WriteLog mode and the memory check.
 #include <gtest/gtest.h>
 
+#include "core/logger.h"
+#include "platform/headless.h"
 #include "setup/date_prompt.h"
 #include "setup/field_editor.h"
 #include "setup/startup.h"
@@ -106,6 +108,41 @@ TEST(DatePrompt, NormalisesTheDayAndFillsUpWithDots) {
       {"SEP.5.2026", "SEP.05.2026"}, {"AUG.08.2026", "AUG.08.2026"}, {"AUG.08", "AUG.08....."}, {"", "..........."},
       {"MAY.0.2026", "MAY.0.2026."}};
   for (auto [in, out] : cases) EXPECT_EQ(NormalisedDate(in), out) << in;
+}
+
+// A drawing that leaves a window behind moves neither a set-up field's cursor nor the date prompt's.
+TEST(FieldEditor, CursorInTheFieldWhateverWindowADrawingLeft) {
+  Headless h;
+  Platform p;
+  InstallHeadless(p, h);
+  Logger lg(p);
+  Window(lg.screen, 2, 2, 20, 5);
+  GotoXY(lg.screen, 2, 2);
+  DrawField(lg, kCall, {"DL1ABC", 4});
+  EXPECT_EQ(lg.screen.cursorCol, 36);  // on the A
+  EXPECT_EQ(lg.screen.cursorRow, 8);
+  DrawField(lg, kAddress, {std::string(60, 'A'), 61});
+  EXPECT_EQ(lg.screen.cursorCol, 79) << "behind a full line";
+  EXPECT_EQ(lg.screen.cursorRow, 13);
+}
+
+TEST(DatePrompt, CursorInTheFieldWhateverWindowADrawingLeft) {
+  Headless h;
+  h.script = *ParseKeyScript("LEFT LEFT");
+  Platform p;
+  InstallHeadless(p, h);
+  Logger lg(p);
+  lg.model.dateText = "AUG.08";
+  lg.model.yearText = "2026";
+  Window(lg.screen, 2, 2, 20, 5);
+  GotoXY(lg.screen, 2, 2);
+  try {
+    DatePrompt(lg);
+  } catch (const HeadlessEnd&) {
+  }
+  EXPECT_EQ(TextAt(lg.screen, 65, 21, 11), "AUG.08.2026");
+  EXPECT_EQ(lg.screen.cursorCol, 74);  // on the 2 of 26
+  EXPECT_EQ(lg.screen.cursorRow, 21);
 }
 
 TEST(MemoryCheck, CapacityFromTheLargestFreeBlock) {
