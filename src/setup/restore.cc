@@ -227,26 +227,12 @@ int HourValue(std::string_view hour) {
 
 namespace {
 
-// A line in the LogLine layout the logger writes (every restore, append and rewrite does): the
-// separating blanks, a band and a mode label where they stand, and a call.
-bool InLogLineLayout(std::string_view s) {
-  namespace c = log_line;
-  if (s.size() < static_cast<size_t>(kLogLineLength)) return false;
-  constexpr Column kSpaced[] = {c::kDate, c::kBand, c::kMode, c::kTime, c::kCall, c::kSentReport};
-  for (size_t i = 1; i < std::size(kSpaced); ++i)
-    for (size_t at = EndOf(kSpaced[i - 1]); at < kSpaced[i].first; ++at)
-      if (s[at] != ' ') return false;
-  const std::string_view band = ColumnOf(s, c::kBand), mode = ColumnOf(s, c::kMode);
-  bool bandLabel = false;
-  for (std::string_view label : kBandLabels) bandLabel = bandLabel || band == label;
-  return bandLabel && (mode == "CW" || mode == "SB") && s[c::kCall.first] != ' ';
-}
-
 static_assert(log_line::kCall.width == kCallFieldLength, "the log keeps the whole call field");
 
-// Such a line is read by its columns, so that the next start reads back exactly what this one wrote,
-// also where the call field holds a blank (a hand-edited line whose words were closer than the
-// columns): read word by word, its exchange and number would move by a word at every start.
+// A line in the LogLine layout (HoldsLogLineColumns) is read by its columns, so that the next start
+// reads back exactly what this one wrote, also where the call field holds a blank (a hand-edited
+// line whose words were closer than the columns): read word by word, its exchange and number would
+// move by a word at every start.
 RestoredQso ParseLogLineColumns(std::string_view s) {
   namespace c = log_line;
   RestoredQso q;
@@ -264,7 +250,7 @@ RestoredQso ParseLogLineColumns(std::string_view s) {
 }  // namespace
 
 RestoredQso ParseRestoreLine(std::string_view s, std::string_view previousTime) {
-  if (InLogLineLayout(s)) return ParseLogLineColumns(s);
+  if (HoldsLogLineColumns(s)) return ParseLogLineColumns(s);
   namespace c = log_line;
   RestoredQso q;
   // A line we wrote with an empty date has blanks in the date columns: its first word is the band.
