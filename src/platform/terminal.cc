@@ -197,6 +197,14 @@ std::string UsualTabStops() {
   return s;
 }
 
+// The pen back to the terminal's default, out of the line-drawing set too where the reset alone
+// leaves the set shifted in (xterm-mono's sgr0 has no SI): text after it would be drawn as lines.
+std::string PenReset(const OutputCaps& c) {
+  std::string s = c.sgr0;
+  if (!c.smacs.empty() && !c.sgr0EndsAcs) s += c.rmacs;
+  return s;
+}
+
 // ---- Output ----
 
 // Draws what was written since the last time, in one write: the screen's marks name the rows, so
@@ -225,7 +233,7 @@ void FollowSize(TerminalState& t, Screen& s) {
   // From a known state: the pen reset, the screen cleared in the default colours.
   std::string clear = TerminfoString("clear");
   if (clear.empty() && !TerminfoString("ed").empty()) clear = Parm("cup", 0, 0) + TerminfoString("ed");
-  std::string bytes = TerminfoString("sgr0") + clear;
+  std::string bytes = PenReset(t.output) + clear;
   // A resize may have reset the tab stops.
   if (t.tabs) bytes += OurTabStops();
   bytes += Parm("cup", 0, 0);
@@ -256,7 +264,7 @@ void Shutdown(TerminalState& t, bool drawLast) {
   std::string bytes;
   if (t.tabs) bytes += UsualTabStops();
   bytes += Parm("cup", kScreenRows - 1, 0);
-  bytes += TerminfoString("sgr0");
+  bytes += PenReset(t.output);
   bytes += TerminfoString("cnorm");
   bytes += TerminfoString("rmcup");
   WriteAll(STDOUT_FILENO, bytes);
@@ -461,7 +469,7 @@ std::string RestoreSequence(const TerminalState& t) {
   if (t.tabs) reset += UsualTabStops();
   if (t.modifyOtherKeys) reset += kModifyOtherKeysReset;
   if (t.metaSendsEscape) reset += kMetaSendsEscapeRestore;
-  reset += TerminfoString("sgr0");
+  reset += PenReset(t.output);
   reset += TerminfoString("cnorm");
   reset += TerminfoString("rmcup");
   return reset;
@@ -533,7 +541,10 @@ bool InstallTerminal(Platform& p, std::string* error) {
   ArmTerminalRestore(t->original, RestoreSequence(*t), t->savedStderr, t->capturedStderr);
   // The alternate screen, the cursor shown; keys are read here, never through the description's
   // keypad mode.
-  std::string start = TerminfoString("smcup") + TerminfoString("sgr0") + TerminfoString("cnorm");
+  // A terminal whose line-drawing set is shifted in (SO) has it only once enacs has named it as the
+  // second set; without that the frame is drawn as the letters q, x, l, k.
+  std::string start = TerminfoString("smcup") + TerminfoString("enacs") + TerminfoString("sgr0") +
+                      TerminfoString("cnorm");
   if (t->modifyOtherKeys) start += kModifyOtherKeysOn;
   if (t->metaSendsEscape) start += kMetaSendsEscapeOn;
   WriteAll(STDOUT_FILENO, start);

@@ -3,8 +3,8 @@
 # and changes colour as the call grows, and every key's update is drawn on top of the last one. What
 # the pane then shows must be what a full repaint of the same screen shows (a resize forces one),
 # cell by cell with its colours, for each kind of terminal the logger draws on: 256 colours with and
-# without background-colour erase, the Linux console, 8 colours with the line-drawing set (no UTF-8),
-# monochrome.
+# without background-colour erase, the Linux console, 8 colours and monochrome with the line-drawing
+# set (no UTF-8, shifted in by escape or by SO).
 source "$(dirname "$0")/lib/smoke.bash"
 smoke_init "$1"
 logger="$SMOKE_BUILD/euhfc-logger"
@@ -62,7 +62,7 @@ cells() {
         else if (v >= 100 && v <= 107) bg = v - 100 + 8
       }
     }
-    BEGIN { fg = "d"; bg = "d"; bold = 0; rev = 0 }
+    BEGIN { fg = "d"; bg = "d"; bold = 0; rev = 0; acs = 0 }
     {
       line = $0; col = 0
       while (length(line) > 0) {
@@ -72,11 +72,14 @@ cells() {
           line = substr(line, 2); continue
         }
         c = substr(line, 1, 1); line = substr(line, 2)
+        # Shift-out and shift-in around cells of the line-drawing set.
+        if (c == "\016") { acs = 1; continue }
+        if (c == "\017") { acs = 0; continue }
         if (c < " ") continue
         if (c >= "\200" && c < "\300") { cells[col] = cells[col] c; continue }
         col++
         cells[col] = c
-        look[col] = (c == " ") ? ("bg=" bg " rev=" rev) : ("fg=" fg " bg=" bg " bold=" bold " rev=" rev)
+        look[col] = (c == " ") ? ("bg=" bg " rev=" rev) : ("fg=" fg " bg=" bg " bold=" bold " rev=" rev " acs=" acs)
       }
       for (i = col + 1; i <= 80; i++) { cells[i] = " "; look[i] = "bg=erased" }
       for (i = 1; i <= 80; i++)
@@ -125,17 +128,42 @@ type_slowly() {
   done
 }
 
+# Without UTF-8 the frame's lines are drawn in the terminal's line-drawing set (capture-pane shows
+# such cells after a shift-out), not as the letters l, q, k, x that select them.
+line_drawing() {
+  local what="$1"
+  tmux -L "$SMOKE_SOCKET" capture-pane -p -e | grep -q $'\016' || fail "$what: no cell in the line-drawing set"
+  if tmux -L "$SMOKE_SOCKET" capture-pane -p -e | grep -v $'\016' | grep -q 'lqqq'; then
+    fail "$what: the frame is drawn in letters"
+  fi
+}
+
 # The last one on a terminal wider than the screen: the cursor must not follow the terminal's edge.
+# screen, vt100 and xterm-mono shift their line-drawing set in with SO; xterm-mono's pen reset does
+# not shift it out again.
 for setting in "tmux-256color C.UTF-8 80" "xterm-256color C.UTF-8 80" "linux C.UTF-8 80" "xterm C 80" "vt100 C 80" \
-  "xterm-256color C.UTF-8 92"; do
+  "screen C 80" "xterm-mono C 80" "xterm-256color C.UTF-8 92"; do
   read -r term locale width <<<"$setting"
   # After the logger a tab shows where the terminal's tab stops are.
   smoke_start "env TERM=$term LANG=$locale LC_ALL=$locale '$logger'; s=\$?; printf 'TAB\\tSTOP\\n'; (exit \$s)"
   smoke_wait_text "continue"
+  if [[ "$locale" != *UTF-8 ]]; then
+    # The start screen ends on its frame's last corner, in the line-drawing set: a terminal made too
+    # small then shows its message in letters.
+    line_drawing "TERM=$term $locale, start screen"
+    tmux -L "$SMOKE_SOCKET" resize-window -x 70 -y 25
+    smoke_wait_text "Please enlarge"
+    if tmux -L "$SMOKE_SOCKET" capture-pane -p -e | head -1 | grep -q $'\016'; then
+      fail "TERM=$term: the message of a too small terminal is drawn in the line-drawing set"
+    fi
+    tmux -L "$SMOKE_SOCKET" resize-window -x 80 -y 25
+    smoke_wait_text "continue"
+  fi
   smoke_keys Enter
   smoke_wait_text "previous setup"
   smoke_keys C-j
   smoke_wait_text "score"
+  if [[ "$locale" != *UTF-8 ]]; then line_drawing "TERM=$term $locale"; fi
   if [[ "$width" != 80 ]]; then
     tmux -L "$SMOKE_SOCKET" resize-window -x "$width" -y 25
     sleep 0.3
@@ -165,6 +193,9 @@ for setting in "tmux-256color C.UTF-8 80" "xterm-256color C.UTF-8 80" "linux C.U
   smoke_wait_text "EXIT:0" 10
   tmux -L "$SMOKE_SOCKET" capture-pane -p | grep -q "^TAB     STOP" ||
     fail "TERM=$term: the tab stops are not every eight columns after the end"
+  if tmux -L "$SMOKE_SOCKET" capture-pane -p -e | grep 'STOP' | grep -q $'\016'; then
+    fail "TERM=$term: the shell is left in the line-drawing set"
+  fi
   echo "TERM=$term $locale $width columns: drawn as repainted"
   smoke_stop
 done
