@@ -177,8 +177,10 @@ OutputCaps OutputCapsFromTerminfo(ColorMode colors, bool lfKeepsColumn, bool tab
 }
 
 // The terminal can take our tab stops: it sets and clears them and the line sends a tab as it is.
+// Only the tab byte itself: a tab that is a sequence (ansi's CHT, ESC [ I) is no cheaper than a
+// move, and a terminal that ignores it (tmux) would draw the partial-call list shifted.
 bool TabsUsable(bool tabsPassed) {
-  return tabsPassed && !TerminfoString("ht").empty() && !TerminfoString("hts").empty() &&
+  return tabsPassed && TerminfoString("ht") == "\t" && !TerminfoString("hts").empty() &&
          !TerminfoString("tbc").empty() && !Parm("hpa", 0).empty() && !Parm("cuf", 8).empty();
 }
 

@@ -140,9 +140,9 @@ line_drawing() {
 
 # The last one on a terminal wider than the screen: the cursor must not follow the terminal's edge.
 # screen, vt100 and xterm-mono shift their line-drawing set in with SO; xterm-mono's pen reset does
-# not shift it out again.
+# not shift it out again. ansi's tab is an escape sequence (CHT) that not every terminal knows.
 for setting in "tmux-256color C.UTF-8 80" "xterm-256color C.UTF-8 80" "linux C.UTF-8 80" "xterm C 80" "vt100 C 80" \
-  "screen C 80" "xterm-mono C 80" "xterm-256color C.UTF-8 92"; do
+  "screen C 80" "xterm-mono C 80" "ansi C.UTF-8 80" "xterm-256color C.UTF-8 92"; do
   read -r term locale width <<<"$setting"
   # After the logger a tab shows where the terminal's tab stops are.
   smoke_start "env TERM=$term LANG=$locale LC_ALL=$locale '$logger'; s=\$?; printf 'TAB\\tSTOP\\n'; (exit \$s)"
