@@ -177,8 +177,10 @@ OutputCaps OutputCapsFromTerminfo(ColorMode colors, bool lfKeepsColumn, bool tab
 }
 
 // The terminal can take our tab stops: it sets and clears them and the line sends a tab as it is.
+// Only the tab byte itself: a tab that is a sequence (ansi's CHT, ESC [ I) is no cheaper than a
+// move, and a terminal that ignores it (tmux) would draw the partial-call list shifted.
 bool TabsUsable(bool tabsPassed) {
-  return tabsPassed && !TerminfoString("ht").empty() && !TerminfoString("hts").empty() &&
+  return tabsPassed && TerminfoString("ht") == "\t" && !TerminfoString("hts").empty() &&
          !TerminfoString("tbc").empty() && !Parm("hpa", 0).empty() && !Parm("cuf", 8).empty();
 }
 
@@ -194,6 +196,14 @@ std::string UsualTabStops() {
   std::string s = TerminfoString("tbc") + TerminfoString("cr");
   const std::string step = Parm("cuf", 8), hts = TerminfoString("hts");
   for (int col = 9; col <= 320; col += 8) s += step + hts;
+  return s;
+}
+
+// The pen back to the terminal's default, out of the line-drawing set too where the reset alone
+// leaves the set shifted in (xterm-mono's sgr0 has no SI): text after it would be drawn as lines.
+std::string PenReset(const OutputCaps& c) {
+  std::string s = c.sgr0;
+  if (!c.smacs.empty() && !c.sgr0EndsAcs) s += c.rmacs;
   return s;
 }
 
@@ -225,7 +235,7 @@ void FollowSize(TerminalState& t, Screen& s) {
   // From a known state: the pen reset, the screen cleared in the default colours.
   std::string clear = TerminfoString("clear");
   if (clear.empty() && !TerminfoString("ed").empty()) clear = Parm("cup", 0, 0) + TerminfoString("ed");
-  std::string bytes = TerminfoString("sgr0") + clear;
+  std::string bytes = PenReset(t.output) + clear;
   // A resize may have reset the tab stops.
   if (t.tabs) bytes += OurTabStops();
   bytes += Parm("cup", 0, 0);
@@ -256,7 +266,7 @@ void Shutdown(TerminalState& t, bool drawLast) {
   std::string bytes;
   if (t.tabs) bytes += UsualTabStops();
   bytes += Parm("cup", kScreenRows - 1, 0);
-  bytes += TerminfoString("sgr0");
+  bytes += PenReset(t.output);
   bytes += TerminfoString("cnorm");
   bytes += TerminfoString("rmcup");
   WriteAll(STDOUT_FILENO, bytes);
@@ -461,7 +471,7 @@ std::string RestoreSequence(const TerminalState& t) {
   if (t.tabs) reset += UsualTabStops();
   if (t.modifyOtherKeys) reset += kModifyOtherKeysReset;
   if (t.metaSendsEscape) reset += kMetaSendsEscapeRestore;
-  reset += TerminfoString("sgr0");
+  reset += PenReset(t.output);
   reset += TerminfoString("cnorm");
   reset += TerminfoString("rmcup");
   return reset;
@@ -533,7 +543,10 @@ bool InstallTerminal(Platform& p, std::string* error) {
   ArmTerminalRestore(t->original, RestoreSequence(*t), t->savedStderr, t->capturedStderr);
   // The alternate screen, the cursor shown; keys are read here, never through the description's
   // keypad mode.
-  std::string start = TerminfoString("smcup") + TerminfoString("sgr0") + TerminfoString("cnorm");
+  // A terminal whose line-drawing set is shifted in (SO) has it only once enacs has named it as the
+  // second set; without that the frame is drawn as the letters q, x, l, k.
+  std::string start = TerminfoString("smcup") + TerminfoString("enacs") + TerminfoString("sgr0") +
+                      TerminfoString("cnorm");
   if (t->modifyOtherKeys) start += kModifyOtherKeysOn;
   if (t->metaSendsEscape) start += kMetaSendsEscapeOn;
   WriteAll(STDOUT_FILENO, start);

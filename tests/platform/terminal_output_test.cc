@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace euhfc {
 namespace {
@@ -348,6 +352,201 @@ TEST(TerminalOutput, BlanksAlikeOnlyOnTheSameBackground) {
   // The cleared screen's default background is no PC colour.
   EXPECT_FALSE(SameOnScreen(ClearedPicture(ColorMode::Sixteen).cells[0], Paint{U(' '), LookFor(0x07, ColorMode::Sixteen)},
                             ColorMode::Sixteen));
+}
+
+// A model of an ECMA-48 terminal with am and xenl: the cursor waits to wrap after the last column,
+// an erase fills with the pen's background where bce holds, a tab goes to the next stop (or the last
+// column), SO/SI and ESC ( 0 / ESC ( B shift the line-drawing set in and out.
+struct ModelCell {
+  std::string glyph = " ";
+  int fg = -1, bg = -1;
+  bool bold = false, reverse = false;
+};
+struct ModelTerminal {
+  ModelCell cells[kScreenRows][kScreenCols];
+  int x = 0, y = 0, fg = -1, bg = -1;
+  bool wrapPending = false, bold = false, reverse = false, acs = false, bce = true;
+  std::array<bool, kScreenCols + 1> tabStop{};
+  std::string unknown;  // sequences the model does not know
+
+  void Put(const std::string& glyph) {
+    if (wrapPending) {
+      x = 0;
+      y = std::min(y + 1, kScreenRows - 1);
+      wrapPending = false;
+    }
+    cells[y][x] = {glyph, fg, bg, bold, reverse};
+    if (x == kScreenCols - 1) wrapPending = true;
+    else ++x;
+  }
+  void Erase(int col) { cells[y][col] = {" ", -1, bce ? bg : -1, false, false}; }
+  void Sgr(const std::string& params) {
+    std::vector<int> values(1, 0);
+    for (char c : params)
+      if (c == ';') values.push_back(0);
+      else values.back() = values.back() * 10 + (c - '0');
+    for (int v : values) {
+      if (v == 0) fg = bg = -1, bold = reverse = false;
+      else if (v == 1) bold = true;
+      else if (v == 7) reverse = true;
+      else if (v >= 30 && v <= 37) fg = v - 30;
+      else if (v >= 40 && v <= 47) bg = v - 40;
+      else if (v >= 90 && v <= 97) fg = v - 90 + 8;
+      else if (v >= 100 && v <= 107) bg = v - 100 + 8;
+      else unknown += "SGR " + std::to_string(v) + " ";
+    }
+  }
+  void Feed(const std::string& s) {
+    size_t i = 0;
+    while (i < s.size()) {
+      const unsigned char b = static_cast<unsigned char>(s[i]);
+      if (b == 0x1b && i + 2 < s.size() && s[i + 1] == '(') {
+        acs = s[i + 2] == '0';
+        i += 3;
+      } else if (b == 0x1b && i + 1 < s.size() && s[i + 1] == '[') {
+        size_t j = i + 2;
+        std::string params;
+        while (j < s.size() && !(s[j] >= 0x40 && s[j] <= 0x7e)) params += s[j++];
+        if (j >= s.size()) break;
+        const char final = s[j];
+        i = j + 1;
+        const int n = params.empty() ? 1 : std::atoi(params.c_str());
+        if (final != 'm') wrapPending = false;
+        switch (final) {
+          case 'm': Sgr(params); break;
+          case 'H':
+            y = std::atoi(params.c_str()) - 1;
+            x = std::atoi(params.substr(params.find(';') + 1).c_str()) - 1;
+            break;
+          case 'G': x = n - 1; break;
+          case 'd': y = n - 1; break;
+          case 'C': x = std::min(kScreenCols - 1, x + n); break;
+          case 'D': x = std::max(0, x - n); break;
+          case 'A': y = std::max(0, y - n); break;
+          case 'B': y = std::min(kScreenRows - 1, y + n); break;
+          case 'X': for (int k = x; k < std::min(kScreenCols, x + n); ++k) Erase(k); break;
+          case 'K': for (int k = x; k < kScreenCols; ++k) Erase(k); break;
+          default: unknown += std::string("CSI ") + final + " ";
+        }
+      } else if (b == '\r' || b == '\b' || b == '\n' || b == '\t') {
+        if (b == '\r') x = 0;
+        if (b == '\b') x = std::max(0, x - 1);
+        if (b == '\n') y = std::min(y + 1, kScreenRows - 1);
+        if (b == '\t') {
+          int next = x + 2;
+          while (next <= kScreenCols && !tabStop[static_cast<size_t>(next)]) ++next;
+          x = std::min(next, kScreenCols) - 1;
+        }
+        wrapPending = false;
+        ++i;
+      } else if (b == 0x0e || b == 0x0f) {
+        acs = b == 0x0e;
+        ++i;
+      } else if (b < 0x20 || b == 0x1b) {
+        unknown += "control " + std::to_string(b) + " ";
+        ++i;
+      } else {
+        const size_t len = b < 0x80 ? 1 : b < 0xe0 ? 2 : b < 0xf0 ? 3 : 4;
+        std::string glyph = s.substr(i, len);
+        if (acs && len == 1 && b >= 0x5f && b <= 0x7e) glyph = "acs " + glyph;
+        Put(glyph);
+        i += len;
+      }
+    }
+  }
+};
+
+// What a paint must look like on the model.
+bool Shows(const ModelCell& cell, const Paint& want, const OutputCaps& caps) {
+  const bool space = want.glyph.kind != GlyphKind::Acs && want.glyph.code == U' ';
+  std::string glyph = GlyphBytes(want.glyph, caps, true);
+  if (want.glyph.kind == GlyphKind::Acs && !caps.smacs.empty()) glyph = "acs " + glyph;
+  if (caps.colors == ColorMode::Mono)
+    return space ? cell.glyph == " " && cell.reverse == want.look.reverse
+                 : cell.glyph == glyph && cell.bold == want.look.bold && cell.reverse == want.look.reverse;
+  int fg = -1, bg = -1;
+  if (want.look.pair >= 0) {
+    const int d = caps.colors == ColorMode::Sixteen ? 16 : 8;
+    fg = CursesColor(want.look.pair % d, caps.colors);
+    bg = CursesColor(want.look.pair / d, caps.colors);
+  }
+  if (space) return cell.glyph == " " && cell.bg == bg && !cell.reverse;
+  return cell.glyph == glyph && cell.fg == fg && cell.bg == bg && cell.bold == want.look.bold &&
+         cell.reverse == want.look.reverse;
+}
+
+struct ModelCase {
+  const char* what;
+  ColorMode colors;
+  std::function<void(OutputCaps&)> adjust;
+};
+
+// Frames of random cells in the logger's colours, one on top of the other: after each the model
+// terminal shows every cell as the frames put it and its cursor stands where the frame says, for
+// each kind of terminal the encoder has choices on.
+TEST(TerminalOutput, EveryFrameLeavesTheTerminalShowingIt) {
+  const ModelCase kModels[] = {
+      {"16 colours, bce, ECH", ColorMode::Sixteen, [](OutputCaps&) {}},
+      {"16 colours, tabs at the list's columns", ColorMode::Sixteen, [](OutputCaps& c) { ListTabs(c); }},
+      {"16 colours, no bce, no ECH", ColorMode::Sixteen,
+       [](OutputCaps& c) {
+         c.bce = false;
+         for (std::string& e : c.ech) e.clear();
+       }},
+      {"8 colours, the line-drawing set by SO, reset by sgr0", ColorMode::Eight,
+       [](OutputCaps& c) {
+         c.smacs = "\x0e", c.rmacs = "\x0f", c.sgr0 = "\x1b[m\x0f", c.bce = false;
+         ListTabs(c);
+       }},
+      {"monochrome, SO, a reset that leaves the set shifted in", ColorMode::Mono,
+       [](OutputCaps& c) { c.smacs = "\x0e", c.rmacs = "\x0f", c.sgr0 = "\x1b[m", c.sgr0EndsAcs = false; }},
+      {"monochrome, no column or row addressing, no ECH", ColorMode::Mono,
+       [](OutputCaps& c) {
+         for (std::string& e : c.ech) e.clear();
+         for (std::string& e : c.hpa) e.clear();
+         for (std::string& e : c.vpa) e.clear();
+       }},
+      {"no line-drawing set: stand-ins", ColorMode::Eight, [](OutputCaps& c) { c.smacs.clear(), c.rmacs.clear(); }},
+  };
+  constexpr uint8_t kAttrs[] = {0x17, 0x1C, 0x71, 0x11, 0x07, 0x0F, 0x1E, 0x4F, 0x00, 0x70, 0x30, 0x3B};
+  constexpr Glyph kGlyphs[] = {A(' '), A('D'), A('L'), L('q'), L('x'), U(U'═')};
+  for (const ModelCase& m : kModels) {
+    OutputCaps caps = AnsiOutputCaps(m.colors);
+    m.adjust(caps);
+    std::mt19937 random(1);
+    for (int run = 0; run < 40; ++run) {
+      TerminalPicture picture = ClearedPicture(m.colors);
+      ModelTerminal terminal;
+      terminal.bce = caps.bce && m.colors != ColorMode::Mono;
+      if (!caps.ht.empty()) terminal.tabStop = caps.tabStop;
+      std::array<Paint, kScreenCols * kScreenRows> want = picture.cells;
+      for (int frameNo = 0; frameNo < 30; ++frameNo) {
+        Frame f;
+        int row = 1 + static_cast<int>(random() % kScreenRows), col = 1 + static_cast<int>(random() % kScreenCols);
+        for (int k = static_cast<int>(random() % 60); k > 0; --k) {
+          if (random() % 4 == 0) {
+            row = 1 + static_cast<int>(random() % kScreenRows);
+            col = 1 + static_cast<int>(random() % kScreenCols);
+          }
+          const CellLook look = LookFor(kAttrs[random() % std::size(kAttrs)], m.colors);
+          const Glyph glyph = look.blank ? A(' ') : kGlyphs[random() % std::size(kGlyphs)];
+          f.cells.push_back({col, row, glyph, look});
+          want[static_cast<size_t>((row - 1) * kScreenCols + col - 1)] = {glyph, look};
+          if (++col > kScreenCols) col = 1, row = row % kScreenRows + 1;
+        }
+        f.cursorCol = 1 + static_cast<int>(random() % kScreenCols);
+        f.cursorRow = 1 + static_cast<int>(random() % kScreenRows);
+        terminal.Feed(EncodeFrame(f, picture, caps));
+        ASSERT_EQ(terminal.unknown, "") << m.what;
+        ASSERT_EQ(terminal.x + 1, f.cursorCol) << m.what << ", run " << run << ", frame " << frameNo;
+        ASSERT_EQ(terminal.y + 1, f.cursorRow) << m.what << ", run " << run << ", frame " << frameNo;
+        for (int i = 0; i < kScreenCols * kScreenRows; ++i)
+          ASSERT_TRUE(Shows(terminal.cells[i / kScreenCols][i % kScreenCols], want[static_cast<size_t>(i)], caps))
+              << m.what << ", run " << run << ", frame " << frameNo << ": column " << i % kScreenCols + 1 << ", row "
+              << i / kScreenCols + 1 << " shows '" << terminal.cells[i / kScreenCols][i % kScreenCols].glyph << "'";
+      }
+    }
+  }
 }
 
 }  // namespace

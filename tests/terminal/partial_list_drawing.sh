@@ -3,9 +3,10 @@
 # and changes colour as the call grows, and every key's update is drawn on top of the last one. What
 # the pane then shows must be what a full repaint of the same screen shows (a resize forces one),
 # cell by cell with its colours, for each kind of terminal the logger draws on: 256 colours with and
-# without background-colour erase, the Linux console, 8 colours with the line-drawing set (no UTF-8),
-# monochrome.
+# without background-colour erase, the Linux console, 8 colours and monochrome with the line-drawing
+# set (no UTF-8, shifted in by escape or by SO).
 source "$(dirname "$0")/lib/smoke.bash"
+source "$(dirname "$0")/lib/repaint.bash"
 smoke_init "$1"
 logger="$SMOKE_BUILD/euhfc-logger"
 [[ -x "$logger" ]] || fail "no $logger"
@@ -36,87 +37,6 @@ printf '%s\r\n' "F1:  CQ TEST \$ TEST" "F2:  5NN#" "F3:  TU" "F4:  \$" "F5:  " "
   "F9:  " "F10: " " + : TU \$" " - : " " \\ : " "Ins = F5 + F2" >Texts.lst
 cd - >/dev/null
 
-# The pane as "row col look char" lines: a blank's text colour and bold show nothing and are left out;
-# the seconds clock of the entry line and the QSO rate are left out (they follow the clock and may
-# change between two captures). capture-pane
-# leaves out the cells an erase cleared at a row's end: they are "bg=erased [ ]" here.
-cells() {
-  tmux -L "$SMOKE_SOCKET" capture-pane -p -e -N | LC_ALL=C awk '
-    function sgr(params,   n, p, i, v) {
-      if (params == "") params = "0"
-      n = split(params, p, ";")
-      for (i = 1; i <= n; i++) {
-        v = p[i] + 0
-        if (v == 0) { fg = "d"; bg = "d"; bold = 0; rev = 0 }
-        else if (v == 1) bold = 1
-        else if (v == 22) bold = 0
-        else if (v == 7) rev = 1
-        else if (v == 27) rev = 0
-        else if (v >= 30 && v <= 37) fg = v - 30
-        else if (v == 38 && p[i + 1] == 5) { fg = p[i + 2] + 0; i += 2 }
-        else if (v == 39) fg = "d"
-        else if (v >= 40 && v <= 47) bg = v - 40
-        else if (v == 48 && p[i + 1] == 5) { bg = p[i + 2] + 0; i += 2 }
-        else if (v == 49) bg = "d"
-        else if (v >= 90 && v <= 97) fg = v - 90 + 8
-        else if (v >= 100 && v <= 107) bg = v - 100 + 8
-      }
-    }
-    BEGIN { fg = "d"; bg = "d"; bold = 0; rev = 0 }
-    {
-      line = $0; col = 0
-      while (length(line) > 0) {
-        if (substr(line, 1, 2) == "\033[") {
-          rest = substr(line, 3)
-          if (match(rest, /^[0-9;]*m/)) { sgr(substr(rest, 1, RLENGTH - 1)); line = substr(rest, RLENGTH + 1); continue }
-          line = substr(line, 2); continue
-        }
-        c = substr(line, 1, 1); line = substr(line, 2)
-        if (c < " ") continue
-        if (c >= "\200" && c < "\300") { cells[col] = cells[col] c; continue }
-        col++
-        cells[col] = c
-        look[col] = (c == " ") ? ("bg=" bg " rev=" rev) : ("fg=" fg " bg=" bg " bold=" bold " rev=" rev)
-      }
-      for (i = col + 1; i <= 80; i++) { cells[i] = " "; look[i] = "bg=erased" }
-      for (i = 1; i <= 80; i++)
-        if (!(NR == 21 && i >= 11 && i <= 18) && !(NR == 2 && i >= 32 && i <= 35)) print NR, i, look[i], "[" cells[i] "]"
-      delete cells; delete look
-    }'
-}
-
-# The pane's cells once two captures a moment apart agree (the logger has drawn what it was sent).
-settled_cells() {
-  local out="$1" i
-  cells >"$out"
-  for ((i = 0; i < 25; i++)); do
-    sleep 0.2
-    cells >"$out.again"
-    if cmp -s "$out" "$out.again"; then return 0; fi
-    mv "$out.again" "$out"
-  done
-  fail "the pane never settled"
-}
-
-# Compares the pane with a full repaint of it.
-same_as_repaint() {
-  local what="$1"
-  settled_cells "$SMOKE_WORK/drawn"
-  tmux -L "$SMOKE_SOCKET" resize-window -x $((width + 1)) -y 25
-  sleep 0.3
-  tmux -L "$SMOKE_SOCKET" resize-window -x "$width" -y 25
-  sleep 0.3
-  settled_cells "$SMOKE_WORK/repainted"
-  [[ -s "$SMOKE_WORK/drawn" ]] || fail "$what: nothing captured"
-  # Cell by cell; an erased cell stands for a blank of any background.
-  paste -d '|' "$SMOKE_WORK/drawn" "$SMOKE_WORK/repainted" | awk -F '|' '
-    function blank(c) { return c ~ /\[ \]$/ }
-    function erased(c) { return c ~ /bg=erased/ }
-    $1 != $2 && !(erased($1) && blank($2)) && !(erased($2) && blank($1)) { print "drawn " $1 " / repainted " $2; bad++ }
-    END { exit bad > 0 }' >"$SMOKE_WORK/diff" ||
-    fail "$what: the drawn screen differs from its repaint: $(head -20 "$SMOKE_WORK/diff")"
-}
-
 type_slowly() {
   local text="$1" i
   for ((i = 0; i < ${#text}; i++)); do
@@ -126,16 +46,31 @@ type_slowly() {
 }
 
 # The last one on a terminal wider than the screen: the cursor must not follow the terminal's edge.
+# screen, vt100 and xterm-mono shift their line-drawing set in with SO; xterm-mono's pen reset does
+# not shift it out again. ansi's tab is an escape sequence (CHT) that not every terminal knows.
 for setting in "tmux-256color C.UTF-8 80" "xterm-256color C.UTF-8 80" "linux C.UTF-8 80" "xterm C 80" "vt100 C 80" \
-  "xterm-256color C.UTF-8 92"; do
+  "screen C 80" "xterm-mono C 80" "ansi C.UTF-8 80" "xterm-256color C.UTF-8 92"; do
   read -r term locale width <<<"$setting"
   # After the logger a tab shows where the terminal's tab stops are.
   smoke_start "env TERM=$term LANG=$locale LC_ALL=$locale '$logger'; s=\$?; printf 'TAB\\tSTOP\\n'; (exit \$s)"
   smoke_wait_text "continue"
+  if [[ "$locale" != *UTF-8 ]]; then
+    # The start screen ends on its frame's last corner, in the line-drawing set: a terminal made too
+    # small then shows its message in letters.
+    line_drawing "TERM=$term $locale, start screen"
+    tmux -L "$SMOKE_SOCKET" resize-window -x 70 -y 25
+    smoke_wait_text "Please enlarge"
+    if tmux -L "$SMOKE_SOCKET" capture-pane -p -e | head -1 | grep -q $'\016'; then
+      fail "TERM=$term: the message of a too small terminal is drawn in the line-drawing set"
+    fi
+    tmux -L "$SMOKE_SOCKET" resize-window -x 80 -y 25
+    smoke_wait_text "continue"
+  fi
   smoke_keys Enter
   smoke_wait_text "previous setup"
   smoke_keys C-j
   smoke_wait_text "score"
+  if [[ "$locale" != *UTF-8 ]]; then line_drawing "TERM=$term $locale"; fi
   if [[ "$width" != 80 ]]; then
     tmux -L "$SMOKE_SOCKET" resize-window -x "$width" -y 25
     sleep 0.3
@@ -165,6 +100,9 @@ for setting in "tmux-256color C.UTF-8 80" "xterm-256color C.UTF-8 80" "linux C.U
   smoke_wait_text "EXIT:0" 10
   tmux -L "$SMOKE_SOCKET" capture-pane -p | grep -q "^TAB     STOP" ||
     fail "TERM=$term: the tab stops are not every eight columns after the end"
+  if tmux -L "$SMOKE_SOCKET" capture-pane -p -e | grep 'STOP' | grep -q $'\016'; then
+    fail "TERM=$term: the shell is left in the line-drawing set"
+  fi
   echo "TERM=$term $locale $width columns: drawn as repainted"
   smoke_stop
 done
