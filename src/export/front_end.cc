@@ -240,8 +240,8 @@ void DropWaitingKeys(Platform& p) {
 constexpr int kProgressLeft = 27, kProgressRow = 14;
 
 void ShowProgressLine(Screen& s) {
-  PutText(s, kProgressLeft, kProgressRow, " Reading log:      QSOs", color::kWhite, color::kBlue);
-  PlaceCursor(s, BehindReadingCount(kProgressLeft, 0) - 4, kProgressRow);
+  PutText(s, kProgressLeft, kProgressRow, kReadingLogNoCount, color::kWhite, color::kBlue);
+  PlaceCursor(s, kProgressLeft + static_cast<int>(kReadingLogHead.size()), kProgressRow);
 }
 
 // The count on the progress line, written whole: a count of five digits and more widens the line

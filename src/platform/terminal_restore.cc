@@ -134,8 +134,7 @@ void OnEndSignal(int sig) {
 }
 
 void OnExit() {
-  ReleaseKeyLine();
-  ReleaseDevice();
+  ReleaseTransmitter();
   RestoreNow();
 }
 

@@ -57,7 +57,12 @@ inline std::string PaddedNumber(long value, int width) {
 
 // The running count of a log being read: " Reading log: NNNN QSOs", the count right-aligned in four
 // columns and wider where it needs (a log of 10,000 QSOs and more).
-inline std::string ReadingLogLine(long qsoCount) { return " Reading log: " + PaddedNumber(qsoCount, 4) + " QSOs"; }
+constexpr std::string_view kReadingLogHead = " Reading log: ";
+inline std::string ReadingLogLine(long qsoCount) {
+  return std::string(kReadingLogHead) + PaddedNumber(qsoCount, 4) + " QSOs";
+}
+// The same before the first count.
+constexpr std::string_view kReadingLogNoCount = " Reading log:      QSOs";
 // The column behind the count of ReadingLogLine written from column left.
 inline int BehindReadingCount(int left, long qsoCount) {
   return left + static_cast<int>(ReadingLogLine(qsoCount).size()) - static_cast<int>(std::string_view(" QSOs").size());

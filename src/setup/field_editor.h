@@ -22,6 +22,10 @@ enum class Accepts : uint8_t {
   Address,   // codes 32..254
 };
 
+// Right of the set-up's fields: the hint area (the previous set-up's offer, the restore's questions)
+// from this column to the last one inside the frame.
+constexpr int kSetupHintLeft = 47, kSetupRowRight = 78;
+
 struct FieldLayout {
   int left = 1, right = 1, row = 1;  // the field window
   int textColumn = 1;                // where the text starts (one right of left with the leading blank)

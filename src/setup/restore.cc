@@ -49,10 +49,10 @@ void AskOnRow(Logger& lg, int row, std::string_view text) {
 }
 
 // Beside the own-call field, where the set-up's own hint stands.
-constexpr int kCallHintLeft = 47, kCallHintRow = 8;
+constexpr int kCallHintRow = 8;
 constexpr std::string_view kTypeAgainHint = "Esc = type the call again";
 
-constexpr std::string_view kReadingLog = " Reading log:      QSOs";
+constexpr std::string_view kReadingLog = kReadingLogNoCount;
 constexpr int kCountColumn = 30, kCountWidth = 4;
 
 void ShowCount(Logger& lg) {
@@ -207,13 +207,13 @@ void ShowOldLogKept(Logger& lg, const ReplayOutcome& o, const std::string& kept)
 bool AskLogNotFound(Logger& lg) {
   Screen& s = lg.screen;
   FillRect(s, kMessageLeft, kMessageRow, kMessageRight, kMessageRow, color::kLightGrey, color::kBlack);
-  PutText(s, kCallHintLeft, kCallHintRow, kTypeAgainHint, color::kLightGrey, color::kBlack);
+  PutText(s, kSetupHintLeft, kCallHintRow, kTypeAgainHint, color::kLightGrey, color::kBlack);
   AskOnRow(lg, kMessageRow, " " + lg.station.ownCall + " log is not found. OK?");
   for (;;) {
     Key k = ReadSetupKey(lg);
     const bool goOn = k == key::kEnter || k == 'Y' || k == 'y';
     if (!goOn && k != key::kEsc && k != 'N' && k != 'n') continue;
-    FillRect(s, kCallHintLeft, kCallHintRow, kScreenCols - 2, kCallHintRow, color::kLightGrey, color::kBlack);
+    FillRect(s, kSetupHintLeft, kCallHintRow, kSetupRowRight, kCallHintRow, color::kLightGrey, color::kBlack);
     return goOn;
   }
 }

@@ -18,7 +18,7 @@ namespace euhfc {
 namespace {
 
 constexpr std::string_view kPreviousHint = "CTRL+ENTER for previous setup";
-constexpr int kHintLeft = 47, kRowRight = 78;
+constexpr int kHintLeft = kSetupHintLeft, kRowRight = kSetupRowRight;
 
 constexpr FieldLayout kOwnCallField{32, 45, 8, 33, kOwnCallLength, Accepts::CallSign, true, false};
 constexpr FieldLayout kCountryField{32, 64, 10, 33, kCountryLength, Accepts::Country, true, false};
