@@ -8,7 +8,10 @@
 #include <termios.h>
 
 #include <chrono>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "keyer/device_fixture.h"
 #include "keyer/device_keying.h"
@@ -221,12 +224,39 @@ TEST(WinKeyerSignal, EndingSignalClosesTheHostMode) {
   EXPECT_FALSE(keyer.HostOpen());
 }
 
+// The keyer's side of the test below, in a process of its own on a pseudo-terminal: a bare fork of
+// the test process (whose keyer double runs a thread) may not set up a terminal, so the test runs
+// this binary again for it.
+TEST(WinKeyerSignal, DISABLED_EndOnTheTerminal) {
+  const char* device = std::getenv("EUHFC_TEST_WINKEYER");
+  if (device == nullptr) GTEST_SKIP() << "run by TheProgramsOwnEndClosesTheHostMode";
+  Platform p;
+  std::string why;
+  if (!InstallTerminal(p, &why)) ::_exit(2);
+  WinKeyer wk;
+  if (!OpenWinKeyer(wk, device, &why)) ::_exit(3);
+  p.endProgram(1, "");
+  ::_exit(4);
+}
+
 // The program's own end (here the terminal back end's, as when the terminal is gone or an I/O check
 // fails) in the middle of a message lets go of the keyer as an ending signal does.
 TEST(WinKeyerSignal, TheProgramsOwnEndClosesTheHostMode) {
   MorseTable morse;
   BuildMorseTable(morse);
   WinKeyerDouble keyer(morse);
+  // Everything the child needs is made before the fork: after it, only the exec.
+  std::vector<std::string> env = {"TERM=xterm-256color", "EUHFC_TEST_WINKEYER=" + keyer.Device()};
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string_view var(*e);
+    if (!var.starts_with("TERM=") && !var.starts_with("EUHFC_TEST_WINKEYER=")) env.emplace_back(var);
+  }
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string self = "/proc/self/exe", filter = "--gtest_filter=WinKeyerSignal.DISABLED_EndOnTheTerminal",
+              disabled = "--gtest_also_run_disabled_tests";
+  char* argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
   int master = -1;
   winsize size{};
   size.ws_row = 25;
@@ -234,14 +264,8 @@ TEST(WinKeyerSignal, TheProgramsOwnEndClosesTheHostMode) {
   pid_t pid = ::forkpty(&master, nullptr, nullptr, &size);
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    ::setenv("TERM", "xterm-256color", 1);
-    Platform p;
-    std::string why;
-    if (!InstallTerminal(p, &why)) ::_exit(2);
-    WinKeyer wk;
-    if (!OpenWinKeyer(wk, keyer.Device(), &why)) ::_exit(3);
-    p.endProgram(1, "");
-    ::_exit(4);
+    ::execve(self.c_str(), argv, envp.data());
+    ::_exit(5);
   }
   // The child's screen is read away so that its writes never wait.
   std::thread drain([master] {
