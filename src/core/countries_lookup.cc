@@ -114,6 +114,11 @@ CallCountry LookUpCall(const CountryTable& table, std::string_view call) {
     if (area != 0) return CountryOf(table, LongestPrefix(table, WithCallArea(kept[0], area)));
     return CountryOf(table, FindCall(table, kept[0]));
   }
+  // "9M6/LA6VM/P": the file may list the portable form without the suffix as an exact call.
+  if (kept.size() < parts.size()) {
+    const std::string reduced = std::string(kept[0]) + "/" + std::string(kept[1]);
+    if (const CountryPrefix* e = FindEntry(table.exactCalls, reduced)) return CountryOf(table, e);
+  }
   const size_t designator = DesignatorOf(kept);
   if (const CountryPrefix* e = LongestPrefix(table, kept[designator])) return CountryOf(table, e);
   return CountryOf(table, FindCall(table, kept[1 - designator]));
