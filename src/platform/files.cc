@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 
 namespace euhfc {
 
@@ -212,6 +214,15 @@ size_t ReadBytes(Platform& p, TextReader& r, char* to, size_t size, Check check,
 bool AtEnd(Platform& p, TextReader& r) {
   if (r.pos < r.buffer.size()) return false;
   return !Refill(p, r);
+}
+
+std::string FileModifiedDate(const TextReader& r) {
+  struct stat st {};
+  struct tm utc {};
+  if (r.fd < 0 || ::fstat(r.fd, &st) != 0 || ::gmtime_r(&st.st_mtime, &utc) == nullptr) return "";
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d%02d%02d", (utc.tm_year + 1900) % 10000, utc.tm_mon + 1, utc.tm_mday);
+  return text;
 }
 
 void Close(Platform& p, TextReader& r) {

@@ -58,6 +58,8 @@ bool AtEnd(Platform& p, TextReader& r);
 size_t ReadBytes(Platform& p, TextReader& r, char* to, size_t size, Check check = Check::On,
                  IoError* error = nullptr);
 void Close(Platform& p, TextReader& r);
+// The UTC date the open file was last changed, "yyyymmdd"; empty when the system does not say.
+std::string FileModifiedDate(const TextReader& r);
 // All lines of a file (probe); nullopt when it cannot be opened.
 std::optional<std::vector<std::string>> ReadAllLines(Platform& p, const std::string& path, size_t limit = 255);
 
