@@ -1,7 +1,8 @@
 // The CPU cost of rig polling: the entry line's key wait (a 40 ms wait for the clock, as the QSO cycle
 // waits) run for two seconds of real time with the radio polled four times a second from the dummy
-// rigctld, and the same wait without a radio. Counters: the process's CPU milliseconds per second of
-// waiting, and the polls answered per second.
+// rigctld, the same wait without a radio, and with a peer that floods (dropped, tried again every
+// 3 s; the span is then 10 s). Counters: the process's CPU milliseconds per second of waiting, the
+// polls asked per second, and the connections lost.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -23,14 +24,20 @@ int64_t CpuMicros() {
 }
 
 void BM_EntryWait(benchmark::State& state) {
-  const bool polling = state.range(0) != 0;
+  const bool polling = state.range(0) != 0, flooding = state.range(0) == 2;
   std::unique_ptr<BenchRig> rig;
-  if (polling) {
+  std::unique_ptr<BenchFloodPeer> flood;
+  std::string address;
+  if (flooding) {
+    flood = std::make_unique<BenchFloodPeer>();
+    address = flood->address();
+  } else if (polling) {
     rig = std::make_unique<BenchRig>();
     if (!rig->up) {
       state.SkipWithError("rigctld did not start");
       return;
     }
+    address = rig->address();
   }
   Headless h;
   Platform p;
@@ -39,10 +46,10 @@ void BM_EntryWait(benchmark::State& state) {
   Logger lg(p);
   lg.model.band = Band::B14;
   if (polling) {
-    SetRigAddress(lg, rig->address());
+    SetRigAddress(lg, address);
     StartRig(lg);
   }
-  constexpr int64_t kSpan = 2'000'000;
+  const int64_t kSpan = flooding ? 10'000'000 : 2'000'000;
   double cpuPerSecond = 0, pollsPerSecond = 0;
   for (auto _ : state) {
     const uint64_t firstNumber = lg.rig.link.nextNumber;
@@ -62,10 +69,11 @@ void BM_EntryWait(benchmark::State& state) {
   state.counters["cpu_ms_per_s"] = cpuPerSecond;
   state.counters["polls_per_s"] = pollsPerSecond;
   state.counters["answering"] = lg.rig.link.answering ? 1 : 0;
+  state.counters["losses"] = lg.rig.link.losses;
 }
 
-// 0: no radio; 1: the dummy radio polled.
-BENCHMARK(BM_EntryWait)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+// 0: no radio; 1: the dummy radio polled; 2: a peer that floods.
+BENCHMARK(BM_EntryWait)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace euhfc

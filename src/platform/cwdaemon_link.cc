@@ -34,13 +34,16 @@ void TakeAnswer(CwDaemonLink& link, std::string_view answer) {
   if (link.received.size() > 4096) link.received.erase(0, 2048);
   link.received += std::string(answer) + "\n";
   if (answer == "break") {
-    link.waiting = false;
+    if (link.abortsOwed > 0) --link.abortsOwed;  // our own abort, answered late
+    else link.waiting = false;
     return;
   }
   int tag = 0;
-  if (answer.size() > 1 && answer[0] == 'h' &&
-      std::from_chars(answer.data() + 1, answer.data() + answer.size(), tag).ec == std::errc() && tag == link.lastTag)
-    link.waiting = false;
+  if (answer.size() < 2 || answer[0] != 'h' ||
+      std::from_chars(answer.data() + 1, answer.data() + answer.size(), tag).ec != std::errc())
+    return;
+  if (tag == link.abortedTag && link.abortsOwed > 0) --link.abortsOwed;  // keyed before the abort came
+  if (tag == link.lastTag) link.waiting = false;
 }
 
 }  // namespace
@@ -155,6 +158,10 @@ void InstallCwDaemon(CwDevice& d, CwDaemonLink& link) {
   };
   d.stop = [&link] {
     Datagram(link, std::string{kEsc, '4'});
+    if (link.waiting) {
+      link.abortsOwed = std::min(link.abortsOwed + 1, 16);
+      link.abortedTag = link.lastTag;
+    }
     link.waiting = false;
   };
   d.setSpeed = [&link](int wpm) {

@@ -27,6 +27,10 @@ struct CwDaemonLink {
   std::string where;
   int lastTag = 0;       // the tag of the last echo request
   bool waiting = false;  // the text of lastTag is not yet keyed
+  // Answers still owed for aborts of an awaited text: cwdaemon answers such an abort with "break",
+  // or with the tag when the text ended just before; either may come after the next text was sent.
+  int abortsOwed = 0;
+  int abortedTag = 0;
   int wpm = 0;
   int pttDelayMs = -1;
   std::string received;  // the daemon's answers, for the tests

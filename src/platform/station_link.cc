@@ -13,10 +13,11 @@ namespace {
 
 bool LineComplete(std::string_view received) { return received.find('\n') != std::string_view::npos; }
 
-void Lose(StationLink& link, int64_t now) {
+void Lose(StationLink& link, int64_t now, LinkLoss why = LinkLoss::NoAnswer) {
   CloseLink(link);
   link.answering = false;
   ++link.losses;
+  link.lastLoss = why;
   link.queue.clear();
   link.deadline = now + link.retryMicros;
 }
@@ -57,6 +58,8 @@ void SendNext(StationLink& link, int64_t now) {
   ssize_t n = ::send(link.fd, text.data(), text.size(), MSG_NOSIGNAL);
   if (n != static_cast<ssize_t>(text.size())) return Lose(link, now);
   link.inFlight.text.clear();
+  link.receivedBytes = 0;
+  link.receivedLines = 0;
   link.state = LinkState::Waiting;
   link.deadline = now + link.replyTimeoutMicros;
 }
@@ -70,19 +73,25 @@ void FinishConnect(StationLink& link, int64_t now) {
   SendNext(link, now);
 }
 
+// Counts what arrived since the last request; true when that is more than any reply.
+bool Flooded(StationLink& link, std::string_view bytes) {
+  link.receivedBytes += bytes.size();
+  link.receivedLines += static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n'));
+  return link.receivedBytes > link.floodBytes || link.receivedLines > link.floodLines;
+}
+
 // Reads what has arrived; a reply that is complete is handed over and the next request goes out.
 void ReadReply(StationLink& link, int64_t now) {
   char buffer[1024];
   ssize_t n = ::recv(link.fd, buffer, sizeof buffer, MSG_DONTWAIT);
   if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
   if (n <= 0) return Lose(link, now);
+  const std::string_view bytes(buffer, static_cast<size_t>(n));
+  if (Flooded(link, bytes)) return Lose(link, now, LinkLoss::Flood);
   if (link.state != LinkState::Waiting) return;  // bytes nobody asked for
-  link.inFlight.text.append(buffer, static_cast<size_t>(n));
+  link.inFlight.text.append(bytes);
   auto complete = link.replyComplete ? link.replyComplete : LineComplete;
-  if (!complete(link.inFlight.text)) {
-    if (link.inFlight.text.size() > 65536) Lose(link, now);  // no reply is that long
-    return;
-  }
+  if (!complete(link.inFlight.text)) return;
   link.replies.push_back(std::move(link.inFlight));
   link.inFlight = LinkReply{};
   link.answering = true;
@@ -108,6 +117,8 @@ void CloseLink(StationLink& link) {
   link.fd = -1;
   link.state = LinkState::Closed;
   link.inFlight = LinkReply{};
+  link.receivedBytes = 0;
+  link.receivedLines = 0;
 }
 
 pollfd LinkPollEntry(const StationLink& link) {

@@ -1,7 +1,8 @@
 // A station connection: one TCP peer on the network (rigctld today; a network keyer or a cluster
 // later) that the logger polls from its key wait and never waits on. One request at a time: the next
 // queued request goes out only after the reply to the one before is complete; every read has a
-// time-out; a lost or silent peer is closed and tried again after a pause.
+// time-out; a lost or silent peer is closed and tried again after a pause, and so is one that sends
+// more than a reply's worth for one request (a flood would hold the key wait busy reading).
 #pragma once
 
 #include <poll.h>
@@ -15,6 +16,8 @@
 namespace euhfc {
 
 enum class LinkState : uint8_t { Closed, Connecting, Ready, Waiting };
+// Why the peer was last lost: refused, closed or silent past the time-out, or flooding.
+enum class LinkLoss : uint8_t { None, NoAnswer, Flood };
 
 // A reply the peer completed, with the request it answers and that request's number.
 struct LinkReply {
@@ -38,6 +41,10 @@ struct StationLink {
   bool (*replyComplete)(std::string_view received) = nullptr;
   int64_t replyTimeoutMicros = 1'000'000;  // a read (and a connect) that takes longer loses the peer
   int64_t retryMicros = 3'000'000;         // the pause before the next connect
+  // The most the peer may send after a request went out (its reply and anything unasked) before the
+  // next one goes; more is a flood and loses the peer.
+  size_t floodBytes = 4096;
+  int floodLines = 50;
 
   // Kept by the link.
   int fd = -1;
@@ -49,6 +56,9 @@ struct StationLink {
   uint64_t nextNumber = 1;
   bool answering = false;  // the peer answered the last request in time (false: say so on screen)
   int losses = 0;          // connections lost or refused so far
+  LinkLoss lastLoss = LinkLoss::None;
+  size_t receivedBytes = 0;  // since the last request went out (or the connect)
+  int receivedLines = 0;
 };
 
 // Queues a request (its line end included) and returns its number; it goes out as soon as the peer

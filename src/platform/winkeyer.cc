@@ -79,7 +79,9 @@ void WinKeyerByte(WinKeyer& wk, uint8_t b) {
     // Idle: everything queued has been keyed, unless the text went out after this byte was sent.
     if (!wk.busy && !wk.awaitingBusy) wk.queued = 0;
   } else if ((b & kPotMask) == kPot) {
-    wk.news.potWpm = kPotLowest + (b & 0x3F);
+    // The pot reads 0 to the range set at open; a value above it is line noise, not a speed.
+    const int value = b & 0x3F;
+    if (value <= kPotRange) wk.news.potWpm = kPotLowest + value;
   } else {
     wk.queued = std::max(0, wk.queued - 1);
     if (wk.echoed.size() > 4096) wk.echoed.erase(0, 2048);

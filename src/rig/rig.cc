@@ -34,12 +34,24 @@ long long StartFrequency(Band band, Mode mode) {
   return mode == Mode::Ssb ? b.ssbStartHz : b.cwStartHz;
 }
 
-void DrawStatus(Logger& lg, bool problem) {
+// The rig status on the title bar: a lost radio, a flooding peer or a radio that refuses to tell
+// its frequency; empty while all is well.
+std::string StatusText(const RigState& rig) {
+  if (!rig.link.answering && rig.link.losses > 0) {
+    if (rig.link.lastLoss == LinkLoss::Flood) return "Rig: flood from " + rig.address;
+    return "Rig: no answer from " + rig.address;
+  }
+  if (rig.pollErrors >= kRigErrorPolls)
+    return "Rig: frequency unreadable (RPRT " + std::to_string(rig.pollErrorCode) + ")";
+  return "";
+}
+
+void DrawStatus(Logger& lg) {
   RigState& rig = lg.rig;
-  if (problem == rig.statusShown) return;
-  rig.statusShown = problem;
-  if (problem) {
-    std::string text = "Rig: no answer from " + rig.address;
+  std::string text = StatusText(rig);
+  if (text == rig.statusShown) return;
+  rig.statusShown = text;
+  if (!text.empty()) {
     text.resize(kStatusWidth, ' ');
     PutText(lg.screen, kStatusColumn, 1, text, color::kYellow, color::kBlack);
   } else {
@@ -75,6 +87,8 @@ void TakeReply(RigState& rig, const LinkReply& r) {
   if (r.number < rig.ignoreBefore) return;
   if (r.request == "+f\n") {
     RigReply reply = ParseRigReply(r.text, "Frequency");
+    rig.pollErrors = reply.code != 0 ? rig.pollErrors + 1 : 0;
+    rig.pollErrorCode = reply.code;
     if (reply.code != 0) return;
     if (auto hz = NumberOf(reply.value); hz && *hz > 0) rig.frequencyHz = *hz;
   } else if (r.request == "+m\n") {
@@ -235,7 +249,7 @@ bool PollRig(Logger& lg) {
     changed = FollowRadio(lg);
   }
   PollAgain(rig, now);
-  DrawStatus(lg, !rig.link.answering && rig.link.losses > 0);
+  DrawStatus(lg);
   DrawKeyerNote(lg);
   DrawOffBand(lg, RadioKnown(rig) && !IsContestBand(BandOfFrequency(rig.frequencyHz)));
   return changed;

@@ -28,6 +28,7 @@ constexpr int64_t kRigPollMicros = 250'000;      // four polls a second
 constexpr int64_t kRigReplyMicros = 1'000'000;   // a reply that takes longer: the radio is lost
 constexpr int64_t kRigRetryMicros = 3'000'000;   // then tried again this often
 constexpr std::string_view kRigFileName = "Rig.ini";
+constexpr int kRigErrorPolls = 4;  // frequency polls refused in a row (a second) before the note
 
 // A contest band's edges (IARU Region 1) and where the logger puts the radio on a band it has not
 // used yet, in Hz.
@@ -89,7 +90,9 @@ struct RigState {
   Mode agreedMode = Mode::Cw;
   // The radio's last frequency per band and mode: where a band or mode key puts it back.
   std::array<std::array<long long, 2>, kContestBands> lastHz{};
-  bool statusShown = false;
+  int pollErrors = 0;      // frequency polls answered with an error in a row
+  int pollErrorCode = 0;   // the last one's RPRT code
+  std::string statusShown;  // the rig status on the title bar; empty: none
   bool offBandShown = false;
   RigKeyer keyer;  // CW through the radio (rig/rig_keyer.h), when the CW port keys through it
 };

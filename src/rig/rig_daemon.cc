@@ -4,12 +4,15 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/logger.h"
 #include "platform/files.h"
@@ -58,9 +61,17 @@ pid_t SpawnDaemon(const std::vector<std::string>& arguments) {
   _exit(127);
 }
 
+constexpr size_t kStatusWidth = 38;  // the title bar's rig status
+
+// The device and what is wrong with it, or "Device" and that when the path is too long to show.
+std::string DeviceSays(const std::string& device, const std::string& what) {
+  const std::string named = device + what;
+  return kRigFileName.size() + 2 + named.size() <= kStatusWidth ? named : "Device" + what;
+}
+
 void ShowFileProblem(Logger& lg, const std::string& problem) {
   std::string text = std::string(kRigFileName) + ": " + problem;
-  text.resize(38, ' ');
+  text.resize(kStatusWidth, ' ');
   PutText(lg.screen, 29, 1, text, color::kYellow, color::kBlack);
 }
 
@@ -95,6 +106,21 @@ RigFile ParseRigFile(const std::vector<std::string>& lines) {
     f.problem = "names no Address and no Model";
   }
   return f;
+}
+
+std::string RigDeviceProblem(const std::string& device) {
+  // Only a path is checked: some backends take a network address or a USB id as their device. The
+  // device is not opened here, since opening a serial line raises DTR and RTS, which may key a radio.
+  if (device.empty() || device[0] != '/') return "";
+  struct stat st{};
+  if (::stat(device.c_str(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return DeviceSays(device, " is missing");
+    return DeviceSays(device, std::string(": ") + std::strerror(errno));
+  }
+  if (S_ISDIR(st.st_mode)) return DeviceSays(device, " is a folder");
+  if (::faccessat(AT_FDCWD, device.c_str(), R_OK | W_OK, AT_EACCESS) != 0)
+    return DeviceSays(device, ": no permission");
+  return "";
 }
 
 std::vector<std::string> RigDaemonArguments(const RigFile& file, int port) {
@@ -142,6 +168,8 @@ void StartRigFromFile(Logger& lg) {
     SetRigAddress(lg, file.address);
     return;
   }
+  if (const std::string problem = RigDeviceProblem(file.device); !problem.empty())
+    return ShowFileProblem(lg, problem);
   const int port = FreeLoopbackPort();
   if (port == 0) return ShowFileProblem(lg, "no free loopback port");
   const pid_t pid = SpawnDaemon(RigDaemonArguments(file, port));

@@ -14,6 +14,9 @@ struct Logger;
 
 // The arguments of the rigctld to start for the file's radio on port (the program's name first).
 std::vector<std::string> RigDaemonArguments(const RigFile& file, int port);
+// Why rigctld could not open the Device of Rig.ini (missing, a folder, no permission for this user),
+// for the title bar after "Rig.ini: "; empty when it looks usable or is no path.
+std::string RigDeviceProblem(const std::string& device);
 // A loopback port that nothing listens on now; 0 when none was found.
 int FreeLoopbackPort();
 // Reads Rig.ini in the current folder, when there is one, and sets the radio up from it.

@@ -44,10 +44,20 @@ cases=(
   "euhfc-export-cabrillo|--help|0|^Usage: euhfc-export-cabrillo|"
   "euhfc-export-cabrillo|--version|0|^euhfc-export-cabrillo $version$|"
   "euhfc-export-cabrillo|-o|2||^euhfc-export-cabrillo: option -o needs FILE$"
+  # A wrong option is never hidden by --help or --version beside it, before or after.
+  "euhfc-logger|-V --bogus|2||^euhfc-logger: unknown option --bogus$"
+  "euhfc-logger|--bogus -V|2||^euhfc-logger: unknown option --bogus$"
+  "euhfc-logger|-h -x|2||^euhfc-logger: unknown option -x$"
+  "euhfc-logger|-hx|2||^euhfc-logger: unknown option -x$"
+  "euhfc-logger|--help -C|2||^euhfc-logger: option -C needs DIR$"
+  "euhfc-export-dat|--version -q|2||^euhfc-export-dat: unknown option -q$"
+  "euhfc-export-adif|-h --bogus|2||^euhfc-export-adif: unknown option --bogus$"
+  "euhfc-export-cabrillo|--version --output|2||^euhfc-export-cabrillo: option --output needs FILE$"
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r program option status outPattern errPattern <<<"$c"
-  run "$program" "$option"
+  read -ra words <<<"$option"
+  run "$program" "${words[@]}"
   [[ $rc == "$status" ]] || fail "$program $option: status $rc, not $status"
   for stream in out err; do
     if [[ $stream == out ]]; then pattern=$outPattern text=$out; else pattern=$errPattern text=$err; fi

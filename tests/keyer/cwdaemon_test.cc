@@ -9,6 +9,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -112,6 +116,19 @@ TEST(CwDaemonText, OnlyWhatItKeysAsItIsGoesOut) {
   for (const Case& c : cases) EXPECT_EQ(CwDaemonText(c.text), c.sent) << c.text;
 }
 
+// Every byte a message may hold, against the set cwdaemon keys as it is (its manual: letters,
+// digits, "/", "?", the word space); the understood sign goes as its prosign "!", nothing else goes.
+TEST(CwDaemonText, EachByteSentAsItIsOrLeftOut) {
+  constexpr std::string_view kAsItIs = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/? ";
+  for (int b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    const std::string expected = kAsItIs.find(c) != std::string_view::npos ? std::string(1, c)
+                                 : c == '"'                                 ? "!"
+                                                                            : "";
+    EXPECT_EQ(CwDaemonText(std::string(1, c)), expected) << "byte " << b;
+  }
+}
+
 TEST(CwDaemonAddress, HostAndPort) {
   std::string host;
   int port = 0;
@@ -131,6 +148,110 @@ TEST(CwDaemonOpen, NoDaemonSaysSo) {
   EXPECT_FALSE(OpenCwDaemon(link, "127.0.0.1:" + std::to_string(FreeUdpPort()), &why));
   EXPECT_NE(why.find("does not answer"), std::string::npos) << why;
   EXPECT_EQ(link.fd, -1);
+}
+
+// A connect the system refuses (UDP to the broadcast address without leave) names the reason.
+TEST(CwDaemonOpen, AFailedConnectSaysWhy) {
+  CwDaemonLink link;
+  std::string why;
+  EXPECT_FALSE(OpenCwDaemon(link, "255.255.255.255:6789", &why));
+  EXPECT_EQ(why, std::string("cwdaemon 255.255.255.255:6789: ") + std::strerror(EACCES));
+  EXPECT_EQ(link.fd, -1);
+  EXPECT_FALSE(OpenCwDaemon(link, "cwdaemon.local:6789", &why));
+  EXPECT_EQ(why, "cwdaemon cwdaemon.local:6789: not HOST:PORT");
+}
+
+// A daemon played by the test on a loopback port: it answers what the test says, when it says.
+struct DaemonDouble {
+  int fd = -1;
+  int port = 0;
+  sockaddr_in host{};
+  socklen_t hostSize = sizeof host;
+  DaemonDouble() {
+    fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof a;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size);
+    port = ntohs(a.sin_port);
+    timeval tv{0, 200'000};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  }
+  ~DaemonDouble() { ::close(fd); }
+  // The datagrams the host has sent so far, each as text.
+  std::vector<std::string> Take() {
+    std::vector<std::string> got;
+    char buffer[512];
+    ssize_t n;
+    while ((n = ::recvfrom(fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&host), &hostSize)) > 0) {
+      got.emplace_back(buffer, static_cast<size_t>(n));
+      timeval tv{0, 20'000};
+      ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    }
+    return got;
+  }
+  void Answer(const std::string& text) {
+    (void)::sendto(fd, text.data(), text.size(), 0, reinterpret_cast<sockaddr*>(&host), hostSize);
+  }
+};
+
+// A host that has opened the double (the probe answered with "break", as cwdaemon does).
+struct DoubleLink {
+  DaemonDouble daemon;
+  CwDaemonLink link;
+  CwDevice device;
+  bool open = false;
+  DoubleLink() {
+    std::thread answer([&] {
+      daemon.Take();
+      daemon.Answer("break\r\n");
+    });
+    std::string why;
+    open = OpenCwDaemon(link, "127.0.0.1:" + std::to_string(daemon.port), &why);
+    answer.join();
+    InstallCwDaemon(device, link);
+  }
+  bool SendingAfterAnswer(const std::string& answer) {
+    daemon.Take();
+    daemon.Answer(answer);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return device.sending();
+  }
+};
+
+// Esc, then the next message at once: the answer to the abort ("break", or the aborted text's tag
+// when it was keyed just before) comes while the next message is awaited and must not end it.
+TEST(CwDaemonSend, TheLateAnswerToAnAbortDoesNotEndTheNextMessage) {
+  for (const char* late : {"break\r\n", "h1\r\n"}) {
+    DoubleLink d;
+    ASSERT_TRUE(d.open);
+    d.device.send("CQ TEST", 30);  // tag 1
+    d.device.stop();
+    d.device.send("TEST", 30);  // tag 2
+    EXPECT_TRUE(d.SendingAfterAnswer(late)) << late;
+    EXPECT_TRUE(d.SendingAfterAnswer("h7\r\n")) << late << ": a tag of nobody's";
+    EXPECT_FALSE(d.SendingAfterAnswer("h2\r\n")) << late << ": the message's own echo ends it";
+  }
+}
+
+// Once the abort is answered, a "break" is an abort of the message in hand (another client's Esc):
+// the message ends.
+TEST(CwDaemonSend, ABreakNotOwedToAnAbortEndsTheMessage) {
+  for (const char* answered : {"break\r\n", "h1\r\n"}) {
+    DoubleLink d;
+    ASSERT_TRUE(d.open);
+    d.device.send("CQ TEST", 30);
+    d.device.stop();
+    d.device.send("TEST", 30);
+    EXPECT_TRUE(d.SendingAfterAnswer(answered)) << answered;
+    EXPECT_FALSE(d.SendingAfterAnswer("break\r\n")) << answered;
+  }
+  DoubleLink fresh;
+  ASSERT_TRUE(fresh.open);
+  fresh.device.send("TEST", 30);
+  EXPECT_FALSE(fresh.SendingAfterAnswer("break\r\n")) << "no abort of ours before it";
 }
 
 TEST(CwDaemonSend, MessageWithMacrosAndSpeedRunsReachesTheDaemon) {
@@ -178,6 +299,24 @@ TEST(CwDaemonSend, EscAbortsAndTheMessageEnds) {
   EXPECT_TRUE(rig.lg().entry.stopFlag);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_NE(rig.daemon.Output().find("escaped request: \"<ESC>4\""), std::string::npos);
+}
+
+// The same with the real daemon: Esc and the next message before its "break" has been read.
+TEST(CwDaemonSend, EscAndTheNextMessageAtOnceKeysTheNextToItsEnd) {
+  CwDaemonRig rig;
+  if (!rig.ready) GTEST_SKIP() << "cwdaemon is not installed";
+  rig.device.send("PARIS PARIS", 30);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  rig.device.stop();
+  const int64_t start = MonotonicMicros();
+  rig.device.send("PARIS", 30);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_TRUE(rig.device.sending()) << rig.link.received;
+  while (rig.device.sending() && MonotonicMicros() - start < 3'000'000)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const double ms = (MonotonicMicros() - start) / 1000.0;
+  const double nominal = ParisUnits(rig.lg().keyer.morse, "PARIS") * 40.0;
+  EXPECT_NEAR(ms, nominal, 0.1 * nominal) << rig.link.received;
 }
 
 TEST(CwDaemonSend, SpeedKeyDuringAMessageReachesTheDaemon) {

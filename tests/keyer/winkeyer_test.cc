@@ -38,6 +38,19 @@ TEST(WinKeyerText, PrintableAsItIsUnderstoodSignMerged) {
   EXPECT_EQ(WinKeyerText("*=<(!&>+-cq.,"), "");  // the keyer's own prosign characters never go
 }
 
+// Every byte a message may hold, against the keyer's set read off its manual: A-Z, 0-9, "/", "?"
+// and the word space are keyed as they are; the understood sign goes merged; nothing else goes.
+TEST(WinKeyerText, EachByteKeyedAsItIsOrLeftOut) {
+  constexpr std::string_view kKeyable = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/? ";
+  for (int b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    const std::string expected = kKeyable.find(c) != std::string_view::npos ? std::string(1, c)
+                                 : c == '"'                                  ? Bytes({0x1B, 'S', 'N'})
+                                                                             : std::string();
+    EXPECT_EQ(WinKeyerText(std::string(1, c)), expected) << "byte " << b;
+  }
+}
+
 TEST(WinKeyerPtt, LeadInTensOfMsRoundedUpNoTail) {
   EXPECT_EQ(WinKeyerPttTiming(20), Bytes({0x04, 2, 0}));
   EXPECT_EQ(WinKeyerPttTiming(25), Bytes({0x04, 3, 0}));
@@ -65,6 +78,44 @@ TEST(WinKeyerBytes, StatusPotAndEcho) {
   WinKeyerByte(wk, 0xC0);
   EXPECT_FALSE(wk.busy);
   EXPECT_EQ(wk.queued, 0);  // idle: all keyed
+}
+
+// The pot was set at open to 10-41 WpM (pot values 0-31): a speed-pot byte above 31 is line noise
+// and moves nothing (0xA6 would read 48 WpM).
+TEST(WinKeyerBytes, PotBytesOnlyWithinTheRangeSetAtOpen) {
+  struct Case {
+    int byte;
+    int wpm;  // 0: ignored
+  };
+  const Case cases[] = {{0x80, 10}, {0x81, 11}, {0x8A, 20}, {0x9F, 41}, {0xA0, 0}, {0xA6, 0}, {0xBF, 0}};
+  for (const Case c : cases) {
+    WinKeyer wk;
+    wk.queued = 1;
+    WinKeyerByte(wk, static_cast<uint8_t>(c.byte));
+    EXPECT_EQ(wk.news.potWpm, c.wpm) << c.byte;
+    EXPECT_EQ(wk.queued, 1) << c.byte << ": a pot byte is no echo";
+    EXPECT_EQ(wk.echoed, "") << c.byte;
+  }
+}
+
+// An echo that comes after the idle status (the keyer's status and echo bytes crossing) counts for
+// nothing: the next text's characters are still all awaited.
+TEST(WinKeyerBytes, AnEchoAfterTheIdleStatusLeavesTheNextTextWhole) {
+  WinKeyer wk;
+  wk.queued = 2;  // "CQ" written
+  wk.awaitingBusy = true;
+  WinKeyerByte(wk, 0xC4);
+  WinKeyerByte(wk, 'C');
+  WinKeyerByte(wk, 0xC0);  // idle: all keyed
+  WinKeyerByte(wk, 'Q');   // the echo of the last letter, late
+  EXPECT_EQ(wk.queued, 0);
+  EXPECT_EQ(wk.echoed, "CQ");
+  wk.queued += 2;  // "TU" written
+  wk.awaitingBusy = true;
+  WinKeyerByte(wk, 0xC4);
+  WinKeyerByte(wk, 'T');
+  EXPECT_EQ(wk.queued, 1) << "the U is still to come";
+  EXPECT_TRUE(wk.busy);
 }
 
 // An idle status byte already on its way when a text is written says nothing of that text: the
@@ -115,6 +166,29 @@ TEST(WinKeyerOpen, HostOpenVersionPinsPttAndSpeed) {
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_NE(rig.keyer.Received().find(Bytes({0x0A, 0x00, 0x03})), std::string::npos);
   EXPECT_FALSE(rig.keyer.HostOpen());
+}
+
+// The line as the keyer needs it, read back from the pseudo-terminal: 1200 baud, 8 data bits, no
+// parity, 2 stop bits, the receiver on, the modem lines ignored, no flow control, raw bytes.
+TEST(WinKeyerOpen, TheLineIs1200Baud8N2Raw) {
+  WinKeyerRig rig;
+  ASSERT_TRUE(rig.ready);
+  const int fd = ::open(rig.keyer.Device().c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(fd, 0);
+  termios tio{};
+  ASSERT_EQ(::tcgetattr(fd, &tio), 0);
+  ::close(fd);
+  EXPECT_EQ(::cfgetospeed(&tio), static_cast<speed_t>(B1200));
+  EXPECT_EQ(::cfgetispeed(&tio), static_cast<speed_t>(B1200));
+  EXPECT_EQ(tio.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+  EXPECT_NE(tio.c_cflag & CSTOPB, 0u) << "two stop bits";
+  EXPECT_EQ(tio.c_cflag & PARENB, 0u) << "no parity";
+  EXPECT_NE(tio.c_cflag & CREAD, 0u) << "receiver on";
+  EXPECT_NE(tio.c_cflag & CLOCAL, 0u) << "modem lines ignored";
+  EXPECT_EQ(tio.c_cflag & CRTSCTS, 0u) << "no hardware flow control";
+  EXPECT_EQ(tio.c_iflag & (IXON | IXOFF | ICRNL | ISTRIP), 0u) << "no software flow control, bytes as sent";
+  EXPECT_EQ(tio.c_lflag & (ICANON | ECHO | ISIG), 0u);
+  EXPECT_EQ(tio.c_oflag & OPOST, 0u);
 }
 
 TEST(WinKeyerOpen, SilentLineSaysSo) {
@@ -185,6 +259,21 @@ TEST(WinKeyerSend, SpeedPotChangesTheSpeedDisplay) {
   EXPECT_EQ(RowText(rig.lg().screen, 22).substr(69, 9), " 16 WpM  ");
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
   EXPECT_NE(rig.keyer.Received().find(Bytes({0x02, 20})), std::string::npos);
+}
+
+// Ctrl+S off and on: the pin configuration without and with the sidetone bit, PTT and both key
+// outputs kept, each sent once.
+TEST(WinKeyerSend, TheSidetoneSwitchedOffAndOn) {
+  WinKeyerRig rig;
+  ASSERT_TRUE(rig.ready);
+  const int lead = rig.lg().keyer.settings.pttDelayMs;
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  const size_t before = rig.keyer.Received().size();
+  rig.device.configure(lead, false);
+  rig.device.configure(lead, false);
+  rig.device.configure(lead, true);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(rig.keyer.Received().substr(before), Bytes({0x09, 0x0D, 0x09, 0x0F}));
 }
 
 TEST(WinKeyerSend, KeyboardSenderQueuesTypedCharacters) {

@@ -12,7 +12,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -143,5 +145,88 @@ struct FakeRig {
     for (int p : peers) ::close(p);
   }
 };
+
+// A peer that runs a script on each connection it accepts, one connection at a time (the script
+// returns: the connection closes). Scripts talk through the helpers below, which give up when the
+// peer is ending.
+struct ScriptedPeer {
+  using Script = std::function<void(ScriptedPeer& peer, int fd, int connection)>;
+  int listener = -1;
+  int port = 0;
+  Script script;
+  std::atomic<bool> stop{false};
+  std::atomic<int> connections{0};
+  std::thread thread;
+
+  explicit ScriptedPeer(Script s) : script(std::move(s)) {
+    listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof a;
+    ::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    getsockname(listener, reinterpret_cast<sockaddr*>(&a), &size);
+    port = ntohs(a.sin_port);
+    ::listen(listener, 8);
+    thread = std::thread([this] { Serve(); });
+  }
+  ~ScriptedPeer() {
+    stop = true;
+    thread.join();
+    ::close(listener);
+  }
+  std::string address() const { return "127.0.0.1:" + std::to_string(port); }
+
+  // One request line from the host; "" when the host closed or the peer is ending.
+  std::string ReadLine(int fd) {
+    std::string line;
+    while (!stop) {
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, 20) <= 0) continue;
+      char c = 0;
+      if (::recv(fd, &c, 1, 0) != 1) return "";
+      line += c;
+      if (c == '\n') return line;
+    }
+    return "";
+  }
+  // Sends all of text; false when the host has gone (or the peer is ending).
+  bool Send(int fd, std::string_view text) {
+    while (!text.empty() && !stop) {
+      pollfd p{fd, POLLOUT, 0};
+      if (::poll(&p, 1, 20) <= 0) continue;
+      ssize_t n = ::send(fd, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n <= 0) return false;
+      text.remove_prefix(static_cast<size_t>(n));
+    }
+    return !stop;
+  }
+  // Waits ms, or less when the peer is ending.
+  void Pause(int ms) {
+    for (int i = 0; i < ms && !stop; i += 5) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+
+  void Serve() {
+    while (!stop) {
+      pollfd p{listener, POLLIN, 0};
+      if (::poll(&p, 1, 20) <= 0) continue;
+      const int fd = ::accept(listener, nullptr, nullptr);
+      if (fd < 0) continue;
+      script(*this, fd, connections++);
+      ::close(fd);
+    }
+  }
+};
+
+// A flood: what a peer sends unasked from the moment it is connected, as fast as the host takes it.
+inline void FloodFromConnect(ScriptedPeer& peer, int fd, int) {
+  const std::string lines = [] {
+    std::string s;
+    for (int i = 0; i < 64; ++i) s += "RPRT 0\n";
+    return s;
+  }();
+  while (peer.Send(fd, lines)) {
+  }
+}
 
 }  // namespace euhfc::test

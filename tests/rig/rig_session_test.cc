@@ -203,7 +203,7 @@ TEST(RigSession, AHangingOrClosingRadioShowsOneLineAndTheLoggerWorksOn) {
   }
 }
 
-TEST(RigSession, AnErrorReplyIsAnAnswerThatChangesNothing) {
+TEST(RigSession, ARadioRefusingEveryPollIsNamedAndKeptConnected) {
   TempFolder folder;
   FakeRig rig(FakeStyle::Error);
   EntrySession s;
@@ -211,10 +211,69 @@ TEST(RigSession, AnErrorReplyIsAnAnswerThatChangesNothing) {
   s.band = Band::B28;
   UseRig(s, rig.address());
   s.Run(R"(WAIT 2000 "DL1ABC" TAB "27" ENTER WAIT 500 HOME)");
-  EXPECT_EQ(s.Text(29, 1, 4), std::string(4, ' ')) << "no status line";
-  EXPECT_EQ(s.logger->model.band, Band::B28);
+  EXPECT_EQ(s.Text(29, 1, 38), "Rig: frequency unreadable (RPRT -11)  ");
+  EXPECT_EQ(s.logger->model.band, Band::B28) << "an error reply changes nothing";
   EXPECT_EQ(s.QsoLines().size(), 1u);
-  EXPECT_EQ(rig.connections.load(), 1);
+  EXPECT_FALSE(FileExists(kFrq));
+  EXPECT_EQ(rig.connections.load(), 1) << "an error is an answer: the radio is not lost";
+}
+
+// A radio that refuses a few polls (three, under a second) and then answers, as one busy with its
+// own menu does: no note; refusing a second and more gives the note, which goes when it answers.
+TEST(RigSession, TheRefusalNoteNeedsASecondOfRefusalsAndGoesWithTheNextReading) {
+  struct Case {
+    int refusals;
+    bool noted;
+  };
+  for (const Case c : {Case{3, false}, Case{12, true}}) {
+    TempFolder folder;
+    std::atomic<int> refused{0};
+    ScriptedPeer peer([&](ScriptedPeer& p, int fd, int) {
+      for (std::string line; !(line = p.ReadLine(fd)).empty();) {
+        if (line == "+f\n" && refused < c.refusals) {
+          ++refused;
+          p.Send(fd, "get_freq:\nRPRT -5\n");
+        } else if (line == "+f\n") {
+          p.Send(fd, "get_freq:\nFrequency: 21025000\nRPRT 0\n");
+        } else {
+          p.Send(fd, "get_mode:\nMode: CW\nPassband: 500\nRPRT 0\n");
+        }
+      }
+    });
+    EntrySession s;
+    s.headless.start = DateTime{2026, 8, 8, 12, 0, 0, 0};
+    s.band = Band::B14;
+    UseRig(s, peer.address());
+    std::string shown;
+    AtTime(s, 2'600'000, [&] { shown = TextAt(s.logger->screen, 29, 1, 38); });
+    s.Run("WAIT 3000 HOME WAIT 2000 HOME");
+    EXPECT_EQ(shown.substr(0, 9) == "Rig: freq", c.noted) << c.refusals << ": " << shown;
+    if (c.noted) {
+      EXPECT_EQ(shown, "Rig: frequency unreadable (RPRT -5)   ");
+    }
+    EXPECT_EQ(s.Text(29, 1, 38), std::string(38, ' ')) << c.refusals;
+    EXPECT_EQ(s.logger->model.band, Band::B21) << c.refusals;
+    EXPECT_EQ(peer.connections.load(), 1);
+  }
+}
+
+TEST(RigSession, AFloodingPeerIsDroppedNamedAndTriedAgainWhileTheLoggerWorksOn) {
+  TempFolder folder;
+  ScriptedPeer rig(FloodFromConnect);
+  EntrySession s;
+  s.headless.start = DateTime{2026, 8, 8, 12, 0, 0, 0};
+  s.band = Band::B21;
+  UseRig(s, rig.address());
+  s.Run(R"(WAIT 2000 "DL1ABC" TAB "27" ENTER WAIT 7000 "OK1AA")");
+  EXPECT_EQ(s.Text(29, 1, 38), ("Rig: flood from " + rig.address()).append(38 - 16 - rig.address().size(), ' '));
+  EXPECT_EQ(s.logger->rig.link.lastLoss, LinkLoss::Flood);
+  const std::vector<std::string> lines = s.QsoLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].substr(13, 3), "21 ");
+  EXPECT_EQ(s.Text(20, 21, 5), "OK1AA");
+  // Dropped and tried again every 3 s of the 9, as a lost radio is.
+  EXPECT_GE(rig.connections.load(), 3);
+  EXPECT_LE(rig.connections.load(), 5);
 }
 
 TEST(RigSession, TheStatusLineGoesWhenTheRadioAnswersAgain) {
@@ -307,6 +366,34 @@ TEST(RigSession, RigIniWithModelAndDeviceStartsRigctldAndQuitEndsIt) {
   StopRigDaemon(s.logger->rig);
   EXPECT_EQ(::kill(pid, 0), -1) << "ended and reaped";
   EXPECT_EQ(s.logger->rig.daemon, -1);
+}
+
+// A Device rigctld cannot open: hamlib 4.5's rigctld then listens and never answers, so the
+// logger looks at the path first and names it, and starts no rigctld.
+TEST(RigSession, ARigIniDeviceThatCannotBeOpenedIsNamedAndNoRigctldStarts) {
+  struct Case {
+    std::string device;
+    std::string shown;
+  };
+  TempFolder folder;
+  const std::vector<Case> cases = {
+      {"/dev/ttyUSB97", "Rig.ini: /dev/ttyUSB97 is missing"},
+      {"/dev/null/ttyS0", "Rig.ini: /dev/null/ttyS0 is missing"},
+      {"/tmp", "Rig.ini: /tmp is a folder"},
+      // Too long to name beside its reason (the title bar has 38 columns).
+      {"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0", "Rig.ini: Device is missing"},
+  };
+  for (const Case& c : cases) {
+    WriteFile("Rig.ini", "Model = 3073\r\nDevice = " + c.device + "\r\n");
+    Headless h;
+    Platform p;
+    InstallHeadless(p, h);
+    Logger lg(p);
+    StartRig(lg);
+    EXPECT_EQ(TextAt(p.screen, 29, 1, 38), c.shown + std::string(38 - c.shown.size(), ' ')) << c.device;
+    EXPECT_FALSE(lg.rig.configured) << c.device;
+    EXPECT_EQ(lg.rig.daemon, -1) << c.device;
+  }
 }
 
 TEST(RigSession, ABrokenRigIniIsNamedOnTheTitleBarAndTheLoggerRunsWithoutARadio) {

@@ -1,8 +1,13 @@
 // The rig's rule tables and readers: band edges and band starts, modes, rigctld replies, addresses,
 // Rig.ini and the rigctld started from it, CALL.frq lines and the converters' frequency fields.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "export/adif_writer.h"
@@ -141,6 +146,56 @@ TEST(RigFileTest, AddressOrModelAndDevice) {
       {{}, "names no Address and no Model"},
   };
   for (const Bad& b : bad) EXPECT_EQ(ParseRigFile(b.lines).problem, b.problem) << b.problem;
+}
+
+// The device is looked at, never opened: what would keep rigctld from opening it.
+TEST(RigDeviceCheck, MissingFolderAndNoPermissionAreNamedOtherDevicesGoAsTheyStand) {
+  struct Case {
+    std::string device;
+    std::string problem;
+  };
+  const std::vector<Case> cases = {
+      {"/dev/null", ""},
+      {"localhost:4532", ""},  // a network radio's address, for rigctld to make sense of
+      {"usb:0x1234", ""},
+      {"/dev/ttyUSB97", "/dev/ttyUSB97 is missing"},
+      {"/dev/null/x", "/dev/null/x is missing"},
+      {"/", "/ is a folder"},
+      {"/dev/euhfc-a-missing-device-with-a-long-name", "Device is missing"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RigDeviceProblem(c.device), c.problem) << c.device;
+}
+
+// For a user without the right to it (here nobody, in a child of its own, on a file only root may
+// use) the device is named with the reason the README's permission paragraph answers.
+TEST(RigDeviceCheck, ADeviceTheUserMayNotUseIsNamed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
+  const std::string own = ::testing::TempDir() + "euhfc_rig_own_" + std::to_string(::getpid());
+  const std::string open = own + "_open";
+  for (const auto& [path, mode] : {std::pair{own, 0600}, std::pair{open, 0666}}) {
+    std::ofstream(path).put('x');
+    ::chmod(path.c_str(), static_cast<mode_t>(mode));
+  }
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    const std::string said = RigDeviceProblem(own) + "|" + RigDeviceProblem(open);
+    (void)!::write(pipeFds[1], said.data(), said.size());
+    ::_exit(0);
+  }
+  ::close(pipeFds[1]);
+  char buffer[256];
+  const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  std::remove(own.c_str());
+  std::remove(open.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  // The path is too long to show beside the reason: the line names the key.
+  EXPECT_EQ(std::string(buffer, static_cast<size_t>(std::max<ssize_t>(n, 0))), "Device: no permission|");
 }
 
 TEST(FrequencyFile, LinesAndTheQsoTheyBelongTo) {
