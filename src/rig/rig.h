@@ -91,6 +91,9 @@ struct RigState {
   std::array<std::array<long long, 2>, kContestBands> lastHz{};
   bool statusShown = false;
   bool offBandShown = false;
+  // CALL.frq could not be written (a folder or FIFO under its name, a full disk): named once, and
+  // no frequency is written for the rest of the run; the next start names the QSOs without one.
+  bool frequencyFileFailed = false;
   RigKeyer keyer;  // CW through the radio (rig/rig_keyer.h), when the CW port keys through it
 };
 
