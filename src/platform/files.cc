@@ -281,10 +281,16 @@ bool CreateForWriting(Platform& p, TextWriter& w, const std::string& path, Check
     return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
   });
   if (fd < 0) return Fail(p, FileOp::Open, path, check);
-  if (!OnlyNameOfRegularFile(fd)) {
+  struct stat st {};
+  // A FIFO with its reader or a device is written straight (the open never waited); a regular file
+  // only as its one name.
+  if (::fstat(fd, &st) != 0 || (S_ISREG(st.st_mode) && !OnlyNameOfRegularFile(fd))) {
+    const int e = errno;
     ::close(fd);
+    errno = e;
     return Fail(p, FileOp::Open, path, check);
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   w.fd = fd;
   return true;
 }
@@ -616,7 +622,7 @@ std::optional<IoError> TrySecondNameDurable(Platform& p, const std::string& from
     const int out = Guarded(p, FileOp::Open, to, [&] {
       return ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
     });
-    if (out < 0) return LastError(FileOp::Open, to);
+    if (out < 0) return IoError{errno == EEXIST ? FileOp::Open : FileOp::Write, to, errno};
     if (!CopyIntoFlushed(p, from, out, to)) {
       const IoError e{FileOp::Write, to, errno != 0 ? errno : EIO};
       // Not under fault injection: the part of a copy goes also on a full disk, and the name was

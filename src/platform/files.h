@@ -82,7 +82,8 @@ struct TextWriter {
   std::string finalPath;  // for an atomic replace: the name it gets at Commit
   std::string buffer;
 };
-// Refuses, as the append does, a link, a FIFO, device or folder and a file with a second name.
+// Never follows a link nor waits for a FIFO's reader (ENXIO); a FIFO with its reader or a device is
+// written straight, a regular file only when it has no second name (EMLINK).
 bool CreateForWriting(Platform& p, TextWriter& w, const std::string& path, Check check = Check::On);
 void WriteLine(Platform& p, TextWriter& w, std::string_view line);  // adds CR LF
 void WriteRaw(Platform& p, TextWriter& w, std::string_view bytes);

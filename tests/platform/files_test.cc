@@ -14,9 +14,12 @@
 #include <sstream>
 
 #include "platform/headless.h"
+#include "temporaries.h"
 
 namespace euhfc {
 namespace {
+
+using test::TemporaryLeft;
 
 // Each test works in a fresh folder of its own, as the logger works in its current folder.
 class TempFolder {
@@ -256,7 +259,7 @@ TEST_F(FilesTest, SearchIsCaseInsensitiveAndSkipsFolders) {
 TEST_F(FilesTest, AtomicReplaceLeavesTheOldFileUntilTheNewOneIsComplete) {
   WriteFile("DL1ABC.sum", "old\r\n");
   headless.faults.before = [](FileOp op, const std::string& path) {
-    return op == FileOp::Write && path.ends_with(".tmp") ? ENOSPC : 0;
+    return op == FileOp::Write && path.find(".tmp-") != std::string::npos ? ENOSPC : 0;
   };
   HeadlessEnd end = ExpectEnd([&] { ReplaceFile(p, "DL1ABC.sum", {"new", std::string(100000, 'y')}); });
   EXPECT_NE(end.report.find(std::strerror(ENOSPC)), std::string::npos) << end.report;
@@ -265,7 +268,7 @@ TEST_F(FilesTest, AtomicReplaceLeavesTheOldFileUntilTheNewOneIsComplete) {
   headless.faults.before = nullptr;
   ReplaceFile(p, "DL1ABC.sum", {"new", "lines"});
   EXPECT_EQ(ReadFile("DL1ABC.sum"), "new\r\nlines\r\n");
-  EXPECT_FALSE(FileExists(TemporaryNameFor("DL1ABC.sum")));
+  EXPECT_FALSE(TemporaryLeft("DL1ABC.sum"));
 }
 
 TEST_F(FilesTest, AtomicReplaceFlushesBeforeTheRename) {
@@ -406,7 +409,7 @@ TEST_F(FilesTest, ReplaceWithSecondNameSwapsTheTargetWhole) {
   EXPECT_TRUE(ReplaceWithSecondName(p, "DL1ABC.log", "DL1ABC.bak"));
   EXPECT_EQ(ReadFile("DL1ABC.bak"), "this start");
   EXPECT_EQ(ReadFile("DL1ABC.log"), "this start");
-  EXPECT_FALSE(NameTaken(TemporaryNameFor("DL1ABC.bak")));
+  EXPECT_FALSE(TemporaryLeft("DL1ABC.bak"));
 
   // No links, and the copy fails: the old target stays, no temporary is left. (The next log is a new
   // file, as the restore's atomic replace makes it.)
@@ -417,7 +420,7 @@ TEST_F(FilesTest, ReplaceWithSecondNameSwapsTheTargetWhole) {
   };
   EXPECT_FALSE(ReplaceWithSecondName(p, "DL1ABC.log", "DL1ABC.bak"));
   EXPECT_EQ(ReadFile("DL1ABC.bak"), "this start");
-  EXPECT_FALSE(NameTaken(TemporaryNameFor("DL1ABC.bak")));
+  EXPECT_FALSE(TemporaryLeft("DL1ABC.bak"));
 
   // No links (the link from the log refused), and the copy works.
   headless.faults.before = [](FileOp op, const std::string& path) {
@@ -429,7 +432,7 @@ TEST_F(FilesTest, ReplaceWithSecondNameSwapsTheTargetWhole) {
   ASSERT_EQ(::stat("DL1ABC.log", &log), 0);
   ASSERT_EQ(::stat("DL1ABC.bak", &bak), 0);
   EXPECT_NE(log.st_ino, bak.st_ino) << "a copy";
-  EXPECT_FALSE(NameTaken(TemporaryNameFor("DL1ABC.bak")));
+  EXPECT_FALSE(TemporaryLeft("DL1ABC.bak"));
 }
 
 }  // namespace
