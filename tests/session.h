@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/logger.h"
+#include "temporaries.h"
 #include "platform/headless.h"
 #include "setup/startup.h"
 

@@ -30,10 +30,11 @@ void CountRate(ContestModel& model, std::string_view time, int rateSlot) {
   if (slot < 255) ++slot;
 }
 
-void WriteLogLine(Platform& p, const LogTarget& target, std::string_view line) {
+void WriteLogLine(Platform& p, const LogTarget& target, std::string_view line, const BeforeAppend& beforeAppend) {
   if (target.writer) {
     WriteLine(p, *target.writer, line);
   } else {
+    if (beforeAppend) beforeAppend(line);
     AppendQsoLine(p, target.appendPath, line);
   }
 }
@@ -103,7 +104,7 @@ ScoreFields CheckAndScoreQso(ContestModel& model, std::string_view call, std::st
 }
 
 AccountedQso AccountQso(Platform& p, ContestModel& model, QsoFields& qso, AccountStyle style,
-                        const LogTarget& target) {
+                        const LogTarget& target, const BeforeAppend& beforeAppend) {
   AccountedQso result;
   NormaliseFields(qso, style);
   model.dupeFlag = false;
@@ -117,7 +118,7 @@ AccountedQso AccountQso(Platform& p, ContestModel& model, QsoFields& qso, Accoun
   if (static_cast<int>(model.recentList.size()) < std::min(model.recentCapacity, kMaxRecentEntries)) {
     model.recentList.push_back(FormatRecentEntry(line));
   }
-  WriteLogLine(p, target, result.logLine);
+  WriteLogLine(p, target, result.logLine, beforeAppend);
   return result;
 }
 

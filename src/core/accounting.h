@@ -3,6 +3,7 @@
 // (log restore, log rewrite), which start with ResetAccounting.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,8 @@ struct LogTarget {
   std::string appendPath;
   TextWriter* writer = nullptr;
 };
+// Given the LogLine before it is appended: what goes into a side file with it is on disk first.
+using BeforeAppend = std::function<void(std::string_view logLine)>;
 
 // The point and multiplier fields of a LogLine.
 struct ScoreFields {
@@ -59,7 +62,7 @@ std::string LogDate(const ContestModel& model);
 // while the list is below its capacity. A QSO on Band::None is written with "?  " and a RecentEntry,
 // but changes no counter, flag or CallRecord.
 AccountedQso AccountQso(Platform& p, ContestModel& model, QsoFields& qso, AccountStyle style,
-                        const LogTarget& target);
+                        const LogTarget& target, const BeforeAppend& beforeAppend = {});
 
 // The steps of AccountQso, for the replays that differ from it in detail.
 // Adds the QSO to the counters of the current band and mode (nothing on Band::None).

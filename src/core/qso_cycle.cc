@@ -1,5 +1,7 @@
 #include "core/qso_cycle.h"
 
+#include <cstring>
+#include <optional>
 #include <string>
 
 #include "core/accounting.h"
@@ -15,6 +17,7 @@
 #include "platform/keys.h"
 #include "export/qso_frequencies.h"
 #include "rig/rig.h"
+#include "screen/draw.h"
 #include "screen/operating_screen.h"
 
 namespace euhfc {
@@ -218,6 +221,27 @@ void PrepareQso(Logger& lg, CycleResult previous) {
   ShowTimeHint(lg);  // a mode change clears its place
 }
 
+namespace {
+
+// Where the title bar names a side file's trouble, as it names Rig.ini's.
+constexpr int kFrequencyNoteColumn = 29;
+constexpr size_t kFrequencyNoteWidth = 38;
+
+// The side file is not the log: when it cannot be written the QSO is logged all the same, the
+// failure is named once on the title bar and the side file left aside for the run.
+void AppendFrequencyOf(Logger& lg, std::string_view logLine, long long hz) {
+  const std::string frq = FrequencyFileName(lg.station);
+  const std::optional<IoError> failed = AppendQsoFrequency(lg.platform, frq, logLine, hz);
+  if (!failed) return;
+  lg.rig.frequencyFileFailed = true;
+  std::string kind = NotAFileKind(frq);
+  std::string text = frq + ": " + (kind.empty() ? std::string(std::strerror(failed->error)) : "is " + kind);
+  text.resize(kFrequencyNoteWidth, ' ');
+  PutText(lg.screen, kFrequencyNoteColumn, 1, text, color::kYellow, color::kBlack);
+}
+
+}  // namespace
+
 void LogQso(Logger& lg) {
   EntryState& e = lg.entry;
   if (!IsWriteLogMode(lg)) PollClock(lg);  // the time of the moment of logging
@@ -226,10 +250,11 @@ void LogQso(Logger& lg) {
   QsoFields qso{e.callField, e.numberField, LogDate(lg.model), QsoTime(lg), lg.station.sentExchange,
                 lg.clock.slot};
   const AccountStyle style = IsWriteLogMode(lg) ? AccountStyle::WriteLog : AccountStyle::Operating;
+  BeforeAppend frequency;
+  if (const long long hz = RigQsoFrequency(lg); hz != 0 && !lg.rig.frequencyFileFailed)
+    frequency = [&lg, hz](std::string_view logLine) { AppendFrequencyOf(lg, logLine, hz); };
   const AccountedQso done =
-      AccountQso(lg.platform, lg.model, qso, style, LogTarget{LogFileName(lg.station), nullptr});
-  if (const long long hz = RigQsoFrequency(lg))
-    AppendQsoFrequency(lg.platform, FrequencyFileName(lg.station), done.logLine, hz);
+      AccountQso(lg.platform, lg.model, qso, style, LogTarget{LogFileName(lg.station), nullptr}, frequency);
   if (done.showChanges) ShowBandModeChanges(lg);
   if (lg.clock.hourText != e.lastQso.hour) {
     lg.model.bandModeChanges = -1;

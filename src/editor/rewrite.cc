@@ -261,7 +261,9 @@ void RewriteLog(Logger& lg, const std::vector<QsoRecord>& carried) {
   EndBulkLoad(m.callTable);
   CommitReplace(p, w);
   Window(lg.screen, 1, 1, kScreenCols, kScreenRows);
-  RebuildFrequencyFile(p, LogFileName(lg.station), FrequencyFileName(lg.station));
+  // A side file that cannot be written keeps its old lines; the next start rebuilds it and names
+  // what it misses.
+  (void)RebuildFrequencyFile(p, LogFileName(lg.station), FrequencyFileName(lg.station));
   m.band = band;
   m.mode = mode;
   lg.clock.hourText = hourText;

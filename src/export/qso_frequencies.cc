@@ -1,6 +1,7 @@
 #include "export/qso_frequencies.h"
 
 #include <charconv>
+#include <cstring>
 
 #include "core/log_file.h"
 #include "export/cabrillo_writer.h"
@@ -90,23 +91,39 @@ long long TakeFrequency(FrequencyTable& table, const QsoKey& qso) {
   return 0;
 }
 
-void AppendQsoFrequency(Platform& p, const std::string& path, std::string_view logLine, long long hz) {
-  AppendLineDurable(p, path, FormatFrequencyLine(QsoKeyOfLogLine(logLine), hz));
+std::optional<IoError> AppendQsoFrequency(Platform& p, const std::string& path, std::string_view logLine,
+                                          long long hz) {
+  return TryAppendLinesDurable(p, path, {FormatFrequencyLine(QsoKeyOfLogLine(logLine), hz)});
 }
 
-void RebuildFrequencyFile(Platform& p, const std::string& logPath, const std::string& frqPath) {
-  if (!FileExists(frqPath)) return;
+FrequencyRebuild RebuildFrequencyFile(Platform& p, const std::string& logPath, const std::string& frqPath) {
+  FrequencyRebuild result;
+  result.notAFile = NotAFileKind(frqPath);
+  if (!result.notAFile.empty() || !FileExists(frqPath)) return result;
   auto old = ReadAllLines(p, frqPath);
   auto log = ReadAllLines(p, logPath, kExportLineLimit);
-  if (!old || !log) return;  // the old side file stays: the converters match what they can
+  if (!old || !log) return result;  // the old side file stays: the converters match what they can
   FrequencyTable table = FrequencyTableOf(*old);
   std::vector<std::string> lines;
   for (const std::string& line : *log) {
     if (!IsQsoLine(line)) continue;
     const QsoKey key = QsoKeyOfLogLine(line);
-    if (long long hz = TakeFrequency(table, key)) lines.push_back(FormatFrequencyLine(key, hz));
+    if (long long hz = TakeFrequency(table, key)) {
+      lines.push_back(FormatFrequencyLine(key, hz));
+    } else if (!lines.empty()) {
+      ++result.withoutFrequency;
+    }
   }
-  ReplaceFile(p, frqPath, lines);
+  result.failed = TryReplaceFile(p, frqPath, lines);
+  return result;
+}
+
+std::string FrequencyRebuildNote(const FrequencyRebuild& r, const std::string& frqPath) {
+  if (!r.notAFile.empty()) return " " + frqPath + " is " + r.notAFile + ": not written";
+  if (r.failed) return " " + frqPath + ": " + std::strerror(r.failed->error);
+  if (r.withoutFrequency == 0) return "";
+  return " " + std::to_string(r.withoutFrequency) + (r.withoutFrequency == 1 ? " QSO without its frequency"
+                                                                            : " QSOs without their frequency");
 }
 
 }  // namespace euhfc

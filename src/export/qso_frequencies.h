@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/band.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 
 namespace euhfc {
@@ -47,10 +48,24 @@ FrequencyTable FrequencyTableOf(const std::vector<std::string>& lines);
 // its band; failing that, one with its date and time on its band (the call corrected since).
 long long TakeFrequency(FrequencyTable& table, const QsoKey& qso);
 
-// The durable append of the QSO logged in line, on hz.
-void AppendQsoFrequency(Platform& p, const std::string& path, std::string_view logLine, long long hz);
+// The durable append of the QSO logged in line, on hz; the failure is returned, the QSO goes on
+// without its frequency. It runs before the QSO line's own append, so that a kill between the two
+// leaves a frequency line without its QSO (dropped by the next rebuild), never the reverse.
+std::optional<IoError> AppendQsoFrequency(Platform& p, const std::string& path, std::string_view logLine,
+                                          long long hz);
+
+// What a rebuild found. A QSO after the first one with a frequency that has none was logged while
+// the radio gave none or its line was lost: the restore names the count.
+struct FrequencyRebuild {
+  std::string notAFile;           // the side file's name holds a folder, FIFO, ...: left as it is
+  std::optional<IoError> failed;  // the new side file could not be written; the old one stands
+  int withoutFrequency = 0;
+};
 // After a rewrite of the log at logPath: the .frq at frqPath (if there is one) written anew, one
-// line per QSO of the new log that it knows the frequency of, in the log's order.
-void RebuildFrequencyFile(Platform& p, const std::string& logPath, const std::string& frqPath);
+// line per QSO of the new log that it knows the frequency of, in the log's order; a frequency line
+// whose QSO is not in the log is dropped.
+FrequencyRebuild RebuildFrequencyFile(Platform& p, const std::string& logPath, const std::string& frqPath);
+// " 1 QSO without its frequency", " CALL.frq is a folder: not written"; empty when nothing is to say.
+std::string FrequencyRebuildNote(const FrequencyRebuild& r, const std::string& frqPath);
 
 }  // namespace euhfc

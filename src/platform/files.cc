@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,6 +63,30 @@ std::string FolderOf(const std::string& path) {
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// What the open reports for a name that is there but is no file to read.
+int NotRegularError(mode_t mode) {
+  if (S_ISDIR(mode)) return EISDIR;
+  if (S_ISFIFO(mode) || S_ISSOCK(mode) || S_ISCHR(mode) || S_ISBLK(mode)) return ENXIO;
+  return EINVAL;
+}
+
+// A file written to must be a regular file and its only name: through a hard link a write would
+// change a file outside the folder. False with errno set; the O_NONBLOCK of the open is taken back.
+bool OnlyNameOfRegularFile(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return false;
+  if (!S_ISREG(st.st_mode)) {
+    errno = NotRegularError(st.st_mode);
+    return false;
+  }
+  if (st.st_nlink != 1) {
+    errno = EMLINK;
+    return false;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return true;
+}
+
 }  // namespace
 
 const char* FileOpName(FileOp op) {
@@ -103,14 +128,6 @@ void IoFailure(Platform& p, FileOp op, const std::string& path, int error) {
 }
 void IoFailure(Platform& p, const IoError& e) { IoFailure(p, e.op, e.path, e.error); }
 
-namespace {
-// What the open reports for a name that is there but is no file to read.
-int NotRegularError(mode_t mode) {
-  if (S_ISDIR(mode)) return EISDIR;
-  if (S_ISFIFO(mode) || S_ISSOCK(mode) || S_ISCHR(mode) || S_ISBLK(mode)) return ENXIO;
-  return EINVAL;
-}
-}  // namespace
 
 bool OpenForReading(Platform& p, TextReader& r, const std::string& path, Check check) {
   r = TextReader{};
@@ -241,12 +258,49 @@ std::optional<std::vector<std::string>> ReadAllLines(Platform& p, const std::str
   return lines;
 }
 
+SettingLines ReadSettingLines(Platform& p, const std::string& path, size_t maxLines) {
+  SettingLines s;
+  s.notAFile = NotAFileKind(path);
+  TextReader r;
+  if (!s.notAFile.empty() || !OpenForReading(p, r, path, Check::Off)) return s;
+  s.read = true;
+  std::string line;
+  for (int n = 1; s.lines.size() < maxLines && ReadLine(p, r, line, kSettingLineLimit + 1); ++n) {
+    if (line.size() <= kSettingLineLimit) {
+      s.lines.push_back(line);
+    } else if (s.firstTooLong == 0) {
+      s.firstTooLong = n;
+    }
+  }
+  Close(p, r);
+  return s;
+}
+
+std::string SettingLinesProblem(const SettingLines& s, const std::string& name) {
+  if (!s.notAFile.empty()) return name + " is " + s.notAFile + ": not read";
+  if (s.firstTooLong > 0)
+    return name + " line " + std::to_string(s.firstTooLong) + " is over " + std::to_string(kSettingLineLimit / 1024) +
+           " KB: not taken";
+  return "";
+}
+
 bool CreateForWriting(Platform& p, TextWriter& w, const std::string& path, Check check) {
   w = TextWriter{};
   w.path = path;
-  int fd = Guarded(p, FileOp::Open, path,
-                   [&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644); });
+  int fd = Guarded(p, FileOp::Open, path, [&] {
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  });
   if (fd < 0) return Fail(p, FileOp::Open, path, check);
+  struct stat st {};
+  // A FIFO with its reader or a device is written straight (the open never waited); a regular file
+  // only as its one name.
+  if (::fstat(fd, &st) != 0 || (S_ISREG(st.st_mode) && !OnlyNameOfRegularFile(fd))) {
+    const int e = errno;
+    ::close(fd);
+    errno = e;
+    return Fail(p, FileOp::Open, path, check);
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   w.fd = fd;
   return true;
 }
@@ -293,9 +347,82 @@ bool Close(Platform& p, TextWriter& w, Check check) {
 }
 
 std::string TemporaryNameFor(const std::string& path) { return path + ".tmp"; }
+std::string TemporaryPrefixFor(const std::string& path) { return path + ".tmp-"; }
+
+bool IsTemporaryOf(std::string_view name, std::string_view path) {
+  if (name.size() != path.size() + kTemporaryTail.size() + kTemporaryLetters || !name.starts_with(path)) return false;
+  name.remove_prefix(path.size());
+  if (!name.starts_with(kTemporaryTail)) return false;
+  name.remove_prefix(kTemporaryTail.size());
+  return std::all_of(name.begin(), name.end(), [](char c) { return std::strchr(kTemporaryAlphabet, c) != nullptr; });
+}
+
+namespace {
+
+// Six letters or digits no one can guess: the kernel's random bytes, the clock's nanoseconds where
+// they are not to be had.
+std::string FreshTemporaryName(const std::string& path) {
+  unsigned char bytes[kTemporaryLetters] = {};
+  if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    uint64_t mix = static_cast<uint64_t>(now.tv_nsec) * 0x9E3779B97F4A7C15ULL ^ static_cast<uint64_t>(::getpid());
+    for (unsigned char& b : bytes) b = static_cast<unsigned char>(mix >>= 8);
+  }
+  std::string name = TemporaryPrefixFor(path);
+  const size_t letters = std::strlen(kTemporaryAlphabet);
+  for (unsigned char b : bytes) name += kTemporaryAlphabet[b % letters];
+  return name;
+}
+
+constexpr int kTemporaryTries = 100;
+
+}  // namespace
+
+int CreateTemporaryFile(Platform& p, const std::string& path, std::string& temporary) {
+  for (int i = 0; i < kTemporaryTries; ++i) {
+    temporary = FreshTemporaryName(path);
+    const int fd = Guarded(p, FileOp::Open, temporary, [&] {
+      return ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
+    });
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return -1;
+    if (!OnlyNameOfRegularFile(fd)) {
+      const int e = errno;
+      ::close(fd);
+      errno = e;
+      return -1;
+    }
+    return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+void RemoveTemporariesOf(Platform& p, const std::string& path) {
+  (void)p;
+  const std::string folder = FolderOf(path);
+  const std::string base = path.rfind('/') == std::string::npos ? path : path.substr(path.rfind('/') + 1);
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  std::vector<std::string> leftovers;
+  while (dirent* e = ::readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name != base + ".tmp" && !IsTemporaryOf(name, base)) continue;
+    const std::string at = path.rfind('/') == std::string::npos ? name : folder + "/" + name;
+    struct stat st {};
+    // Only a file of its own kind: a planted link or folder is left as it stands, it is never used.
+    if (::lstat(at.c_str(), &st) == 0 && S_ISREG(st.st_mode)) leftovers.push_back(at);
+  }
+  ::closedir(dir);
+  for (const std::string& at : leftovers) ::unlink(at.c_str());
+}
 
 void BeginReplace(Platform& p, TextWriter& w, const std::string& path) {
-  CreateForWriting(p, w, TemporaryNameFor(path));
+  w = TextWriter{};
+  const int fd = CreateTemporaryFile(p, path, w.path);
+  if (fd < 0) IoFailure(p, FileOp::Open, w.path, errno);
+  w.fd = fd;
   w.finalPath = path;
   p.replaceTemporaries.push_back(w.path);
 }
@@ -339,9 +466,8 @@ void ReplaceFile(Platform& p, const std::string& path, const std::vector<std::st
 }
 
 std::optional<IoError> TryReplaceFile(Platform& p, const std::string& path, const std::vector<std::string>& lines) {
-  const std::string tmp = TemporaryNameFor(path);
-  int fd = Guarded(p, FileOp::Open, tmp,
-                   [&] { return ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644); });
+  std::string tmp;
+  int fd = CreateTemporaryFile(p, path, tmp);
   if (fd < 0) return LastError(FileOp::Open, tmp);
   const std::string data = DosText(lines);
   std::optional<IoError> failed;
@@ -370,9 +496,17 @@ void AppendLinesDurable(Platform& p, const std::string& path, const std::vector<
 
 std::optional<IoError> TryAppendLinesDurable(Platform& p, const std::string& path,
                                              const std::vector<std::string>& lines) {
-  int fd = Guarded(p, FileOp::Open, path,
-                   [&] { return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644); });
+  // A link is never followed, a FIFO or device never waited on, a file with a second name never
+  // written: what is appended lands in the folder's own file or nowhere.
+  int fd = Guarded(p, FileOp::Open, path, [&] {
+    return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  });
   if (fd < 0) return LastError(FileOp::Open, path);
+  if (!OnlyNameOfRegularFile(fd)) {
+    IoError e = LastError(FileOp::Open, path);
+    ::close(fd);
+    return e;
+  }
   const std::string data = DosText(lines);
   struct stat st {};
   const off_t before = ::fstat(fd, &st) == 0 ? st.st_size : -1;
@@ -403,6 +537,13 @@ bool LinkFile(Platform& p, const std::string& from, const std::string& to) {
   return Guarded(p, FileOp::Rename, from, [&] { return ::link(from.c_str(), to.c_str()); }) == 0;
 }
 
+// A link under from is read through, never given a second name: the second name must hold the bytes,
+// not a link that may lead out of the folder.
+bool IsLinkName(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 bool CopyBytesFlushed(Platform& p, int in, int out, const std::string& from, const std::string& to) {
   std::string buffer(kReadChunk, '\0');
   for (;;) {
@@ -414,26 +555,47 @@ bool CopyBytesFlushed(Platform& p, int in, int out, const std::string& from, con
   return Guarded(p, FileOp::Sync, to, [&] { return ::fsync(out); }) == 0;
 }
 
-// A byte copy for file systems without hard links, flushed to disk; false with errno set. A fresh
-// copy never takes a name that is there already.
-enum class CopyTarget { Replace, Fresh };
-bool CopyFileFlushed(Platform& p, const std::string& from, const std::string& to, CopyTarget target) {
-  const int in = Guarded(p, FileOp::Open, from, [&] { return ::open(from.c_str(), O_RDONLY | O_CLOEXEC); });
-  if (in < 0) return false;
-  const int mode = target == CopyTarget::Fresh ? O_EXCL : O_TRUNC;
-  const int out =
-      Guarded(p, FileOp::Open, to, [&] { return ::open(to.c_str(), O_WRONLY | O_CREAT | mode | O_CLOEXEC, 0644); });
-  bool ok = out >= 0 && CopyBytesFlushed(p, in, out, from, to);
+// The bytes of the regular file from into out (to by name), flushed; false with errno set. Closes out.
+bool CopyIntoFlushed(Platform& p, const std::string& from, int out, const std::string& to) {
+  const int in = Guarded(p, FileOp::Open, from,
+                         [&] { return ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
+  struct stat st {};
+  bool ok = in >= 0 && ::fstat(in, &st) == 0;
+  if (ok && !S_ISREG(st.st_mode)) {
+    errno = NotRegularError(st.st_mode);
+    ok = false;
+  }
+  ok = ok && CopyBytesFlushed(p, in, out, from, to);
   const int e = errno;
-  ::close(in);
-  if (out >= 0) ok = (::close(out) == 0) && ok;
+  if (in >= 0) ::close(in);
+  ok = (::close(out) == 0) && ok;
   if (!ok) errno = e;
   return ok;
 }
 
+// A fresh name beside to made a second name of from: a hard link, or a copy where there is none;
+// empty with errno set when it cannot be made.
+std::string FreshSecondName(Platform& p, const std::string& from, const std::string& to) {
+  if (!IsLinkName(from)) {
+    for (int i = 0; i < kTemporaryTries; ++i) {
+      const std::string tmp = FreshTemporaryName(to);
+      if (LinkFile(p, from, tmp)) return tmp;
+      if (errno != EEXIST) break;
+    }
+  }
+  std::string tmp;
+  const int out = CreateTemporaryFile(p, to, tmp);
+  if (out < 0) return "";
+  if (CopyIntoFlushed(p, from, out, tmp)) return tmp;
+  const int e = errno;
+  ::unlink(tmp.c_str());
+  errno = e;
+  return "";
+}
+
 // Flushes a file's bytes and then its name to disk; false with errno set.
 bool SyncFileAndName(Platform& p, const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   const int rc = Guarded(p, FileOp::Sync, path, [&] { return ::fsync(fd); });
   const int e = errno;
@@ -445,31 +607,36 @@ bool SyncFileAndName(Platform& p, const std::string& path) {
 }  // namespace
 
 bool ReplaceWithSecondName(Platform& p, const std::string& from, const std::string& to) {
-  const std::string tmp = TemporaryNameFor(to);
-  if (FileExists(tmp)) DeleteFile(p, tmp, Check::Off);
-  if (!LinkFile(p, from, tmp) && !CopyFileFlushed(p, from, tmp, CopyTarget::Replace)) {
-    DeleteFile(p, tmp, Check::Off);
-    return false;
-  }
+  return !TryReplaceWithSecondName(p, from, to);
+}
+
+std::optional<IoError> TryReplaceWithSecondName(Platform& p, const std::string& from, const std::string& to) {
+  const std::string tmp = FreshSecondName(p, from, to);
+  if (tmp.empty()) return IoError{FileOp::Write, TemporaryPrefixFor(to) + "*", errno != 0 ? errno : EIO};
   if (!RenameFile(p, tmp, to, Check::Off)) {
+    const IoError e = LastError(FileOp::Rename, tmp);
     DeleteFile(p, tmp, Check::Off);
-    return false;
+    return e;
   }
   // Renaming one link of a file over another link of it leaves both names.
-  if (FileExists(tmp)) DeleteFile(p, tmp, Check::Off);
-  SyncFolderOf(p, to, Check::Off);
-  return true;
+  if (NameTaken(tmp)) DeleteFile(p, tmp, Check::Off);
+  // The second name stands; a folder that cannot be flushed is named, nothing is taken back.
+  if (!SyncFolderOf(p, to, Check::Off)) return LastError(FileOp::Sync, FolderOf(to));
+  return std::nullopt;
 }
 
 std::optional<IoError> TrySecondNameDurable(Platform& p, const std::string& from, const std::string& to) {
   if (NameTaken(to)) return IoError{FileOp::Open, to, EEXIST};
-  if (!LinkFile(p, from, to)) {
+  if (IsLinkName(from) || !LinkFile(p, from, to)) {
     if (errno == EEXIST) return LastError(FileOp::Open, to);
-    if (!CopyFileFlushed(p, from, to, CopyTarget::Fresh)) {
-      if (errno == EEXIST) return LastError(FileOp::Open, to);
+    const int out = Guarded(p, FileOp::Open, to, [&] {
+      return ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
+    });
+    if (out < 0) return IoError{errno == EEXIST ? FileOp::Open : FileOp::Write, to, errno};
+    if (!CopyIntoFlushed(p, from, out, to)) {
       const IoError e{FileOp::Write, to, errno != 0 ? errno : EIO};
       // Not under fault injection: the part of a copy goes also on a full disk, and the name was
-      // free just before.
+      // made just before by this copy.
       ::unlink(to.c_str());
       return e;
     }
@@ -504,7 +671,12 @@ std::string NotAFileKind(const std::string& path) {
 
 bool MakeWritable(Platform& p, const std::string& path, Check check) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return Fail(p, FileOp::Attributes, path, check);
+  // A link's target is no file of the folder: its mode is never changed.
+  if (::lstat(path.c_str(), &st) != 0) return Fail(p, FileOp::Attributes, path, check);
+  if (!S_ISREG(st.st_mode)) {
+    errno = S_ISLNK(st.st_mode) ? ELOOP : NotRegularError(st.st_mode);
+    return Fail(p, FileOp::Attributes, path, check);
+  }
   if (Guarded(p, FileOp::Attributes, path, [&] { return ::chmod(path.c_str(), st.st_mode | S_IWUSR); }) != 0)
     return Fail(p, FileOp::Attributes, path, check);
   return true;

@@ -63,6 +63,20 @@ std::string FileModifiedDate(const TextReader& r);
 // All lines of a file (probe); nullopt when it cannot be opened.
 std::optional<std::vector<std::string>> ReadAllLines(Platform& p, const std::string& path, size_t limit = 255);
 
+// A settings file of short lines written by hand (Keylines.ini, Rig.ini): read only when it is a
+// regular file, at most maxLines lines. A line over kSettingLineLimit bytes is not taken (never more
+// than the limit is held of it) and its number is kept to be named.
+inline constexpr size_t kSettingLineLimit = 4096;
+struct SettingLines {
+  bool read = false;          // the file was there and was read
+  std::string notAFile;       // what stands under the name instead ("a FIFO", "a folder", ...)
+  std::vector<std::string> lines;
+  int firstTooLong = 0;       // the number of the first line over the limit; 0 when none
+};
+SettingLines ReadSettingLines(Platform& p, const std::string& path, size_t maxLines);
+// "NAME is a FIFO: not read", "NAME line 3 is over 4 KB: not taken"; empty when all was taken.
+std::string SettingLinesProblem(const SettingLines& s, const std::string& name);
+
 // Writing text: a buffered file written from the start (create or replace in place).
 struct TextWriter {
   int fd = -1;
@@ -70,6 +84,8 @@ struct TextWriter {
   std::string finalPath;  // for an atomic replace: the name it gets at Commit
   std::string buffer;
 };
+// Never follows a link nor waits for a FIFO's reader (ENXIO); a FIFO with its reader or a device is
+// written straight, a regular file only when it has no second name (EMLINK).
 bool CreateForWriting(Platform& p, TextWriter& w, const std::string& path, Check check = Check::On);
 void WriteLine(Platform& p, TextWriter& w, std::string_view line);  // adds CR LF
 void WriteRaw(Platform& p, TextWriter& w, std::string_view bytes);
@@ -80,7 +96,25 @@ bool Close(Platform& p, TextWriter& w, Check check = Check::On);
 
 // Atomic replace: the data goes to a temporary file beside the target, is flushed to disk and renamed
 // over the target; the folder is flushed after. At every instant the target is the old or the new file.
+//
+// A temporary is made under a fresh name no one can guess ("CALL.log.tmp-" and six letters or
+// digits) with O_CREAT | O_EXCL | O_NOFOLLOW, and must be a regular file with one link: a link, file
+// or folder planted under any name beside the target is never followed, truncated or used.
+inline constexpr std::string_view kTemporaryTail = ".tmp-";
+inline constexpr size_t kTemporaryLetters = 6;
+inline constexpr const char* kTemporaryAlphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+std::string TemporaryPrefixFor(const std::string& path);  // path + ".tmp-"
+// Whether name is one of path's temporaries (the prefix and six letters or digits).
+bool IsTemporaryOf(std::string_view name, std::string_view path);
+// The fixed name earlier replaces wrote to (path + ".tmp"): a regular file left under it is removed
+// with the temporaries; nothing is written to it.
 std::string TemporaryNameFor(const std::string& path);
+// A fresh temporary beside path, open for writing; its name in temporary. -1 with errno set (the
+// name last tried in temporary) when none can be made.
+int CreateTemporaryFile(Platform& p, const std::string& path, std::string& temporary);
+// The regular files an interrupted replace of path left (its temporaries and the older fixed name);
+// a link or folder under such a name is left alone. Not under the I/O check.
+void RemoveTemporariesOf(Platform& p, const std::string& path);
 void BeginReplace(Platform& p, TextWriter& w, const std::string& path);
 void CommitReplace(Platform& p, TextWriter& w);
 // Gives the replace up: the temporary file goes, the target stays as it was.
@@ -89,7 +123,9 @@ void ReplaceFile(Platform& p, const std::string& path, const std::vector<std::st
 // The same with the check off: the failure is returned, the temporary file already removed.
 std::optional<IoError> TryReplaceFile(Platform& p, const std::string& path, const std::vector<std::string>& lines);
 
-// Durable append: open for appending, write the lines (CR LF), fdatasync, close.
+// Durable append: open for appending, write the lines (CR LF), fdatasync, close. The file must be a
+// regular file with one name: a link is not followed (ELOOP), a FIFO, device or folder is refused
+// without waiting (ENXIO, EISDIR), a file with a second name is refused (EMLINK).
 void AppendLinesDurable(Platform& p, const std::string& path, const std::vector<std::string>& lines);
 std::optional<IoError> TryAppendLinesDurable(Platform& p, const std::string& path,
                                              const std::vector<std::string>& lines);
@@ -98,11 +134,14 @@ inline void AppendLineDurable(Platform& p, const std::string& path, std::string_
 }
 
 // Second names: the bytes of the file at from under the name to as well, by a hard link, or where the
-// file system has none by a byte copy flushed to disk.
+// file system has none (or from is a link, which is read through and never linked) by a byte copy
+// flushed to disk.
 //
 // to becomes a second name of from through an atomic replace (a temporary name renamed over it, the
 // folder flushed after). False when it cannot be made: the temporary name is gone, to is as it was.
 bool ReplaceWithSecondName(Platform& p, const std::string& from, const std::string& to);
+// The same with the failure returned: what could not be done, on which name, and why.
+std::optional<IoError> TryReplaceWithSecondName(Platform& p, const std::string& from, const std::string& to);
 // to, a free name, becomes a second name of from, its bytes and the name on disk before it returns.
 // A name that is taken (also meanwhile) fails with EEXIST and is left alone. Any other failure is
 // reported as a write of to (the link or the copy) or a flush of to, and leaves no part of a copy.

@@ -48,20 +48,41 @@ bool TryLock(int fd, int how) {
   return rc == 0;
 }
 
+// What stands under the lock's name instead of a file, in words; empty for a regular file.
+const char* NotAFileWords(mode_t mode) {
+  if (S_ISREG(mode)) return "";
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "a device";
+}
+
 // O_NOFOLLOW and O_NONBLOCK: a link or a FIFO put under the lock's name is never followed or waited on.
-int OpenLockFile(const std::string& path, int flags) {
+// -1 with why set (errno's words when empty) when the name is no file of this user's to lock.
+int OpenLockFile(const std::string& path, int flags, std::string& why) {
   int fd;
   do {
     fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return -1;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    errno = EINVAL;
+  if (fd < 0) {
+    if (errno == ELOOP) why = "it is a link, not a file";
     return -1;
   }
-  return fd;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    why = std::strerror(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    why = std::string("it is ") + NotAFileWords(st.st_mode) + ", not a file";
+  } else if (flags != O_RDONLY && st.st_nlink != 1) {
+    // Its holder line would be written into the other file.
+    why = "it has another name as well (a hard link)";
+  } else if (flags != O_RDONLY && st.st_uid != ::geteuid()) {
+    why = "it belongs to another user (uid " + std::to_string(st.st_uid) + ")";
+  } else {
+    return fd;
+  }
+  ::close(fd);
+  return -1;
 }
 
 void WriteHolder(int fd) {
@@ -74,11 +95,12 @@ void WriteHolder(int fd) {
 LockOutcome LockContestFolder(const std::string& folder, FolderLock& lock) {
   lock = FolderLock{};
   const std::string path = LockPath(folder);
-  int fd = OpenLockFile(path, O_RDWR | O_CREAT);
-  // A lock file of another user's that this one may not write still takes a lock.
-  if (fd < 0 && errno == EACCES) fd = OpenLockFile(path, O_RDONLY);
+  std::string why;
+  int fd = OpenLockFile(path, O_RDWR | O_CREAT, why);
   if (fd < 0) {
-    lock.error = std::string("cannot open the lock file ") + path + ": " + std::strerror(errno);
+    if (why.empty()) why = std::strerror(errno);
+    lock.error = "cannot open the lock file " + path + ": " + why;
+    if (why.starts_with("it ")) lock.error += ": move it away and start again";
     return LockOutcome::Failed;
   }
   for (int i = 0; i < kTries; ++i) {
@@ -106,7 +128,8 @@ void ReleaseContestFolder(FolderLock& lock) {
 }
 
 bool LoggerRunningIn(const std::string& folder, std::string* holder) {
-  int fd = OpenLockFile(LockPath(folder), O_RDONLY);
+  std::string why;
+  int fd = OpenLockFile(LockPath(folder), O_RDONLY, why);
   if (fd < 0) return false;
   bool running = !TryLock(fd, LOCK_SH) && errno == EWOULDBLOCK;
   if (running && holder) *holder = HolderOf(fd);

@@ -15,8 +15,8 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
+#include "platform/files.h"
 #include "platform/machine.h"
 
 namespace euhfc {
@@ -45,12 +45,12 @@ int ChoiceFromName(std::string_view name) {
   return 0;
 }
 
-std::vector<std::string> ReadKeyLinesFile(const std::string& folder) {
-  std::vector<std::string> lines;
-  std::ifstream in(folder + "/" + std::string(kKeyLinesFileName));
-  std::string line;
-  while (in && std::getline(in, line) && lines.size() < 100) lines.push_back(line);
-  return lines;
+// Through the file layer's rule for settings: a FIFO or device under the name is never waited on, a
+// long line never held whole. The key lines are looked up outside the logger's file operations, so
+// no fault injection applies.
+SettingLines ReadKeyLinesFile(const std::string& folder) {
+  Platform plain;
+  return ReadSettingLines(plain, folder + "/" + std::string(kKeyLinesFileName), 100);
 }
 
 LineKind KindOfChoice(int choice) { return IsParallelChoice(choice) ? LineKind::Parallel : LineKind::Serial; }
@@ -169,7 +169,7 @@ std::string KeyerThrough(const KeyingLines& lines, int choice) {
 
 std::string DeviceForChoice(const KeyingLines& lines, int choice) {
   if (choice < 1 || choice > kPortChoices) return "";
-  std::string named = ParseDeviceNames(ReadKeyLinesFile(lines.folder))[choice];
+  std::string named = ParseDeviceNames(ReadKeyLinesFile(lines.folder).lines)[choice];
   return named.empty() ? std::string(kDefaultDevice[choice]) : named;
 }
 
@@ -184,6 +184,9 @@ std::string OpenFailureText(const std::string& device, int error, LineKind kind)
 }
 
 std::string KeyingLineNote(const KeyingLines& lines, int choice) {
+  if (std::string problem = SettingLinesProblem(ReadKeyLinesFile(lines.folder), std::string(kKeyLinesFileName));
+      !problem.empty())
+    return problem.substr(0, kReasonWidth);
   const KeyerName keyer = ParseKeyerName(DeviceForChoice(lines, choice));
   if (keyer.kind != KeyerKind::Line && keyer.kind != KeyerKind::WinKeyer) return "";
   const std::string device = keyer.where;

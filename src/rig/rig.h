@@ -94,6 +94,9 @@ struct RigState {
   int pollErrorCode = 0;   // the last one's RPRT code
   std::string statusShown;  // the rig status on the title bar; empty: none
   bool offBandShown = false;
+  // CALL.frq could not be written (a folder or FIFO under its name, a full disk): named once, and
+  // no frequency is written for the rest of the run; the next start names the QSOs without one.
+  bool frequencyFileFailed = false;
   RigKeyer keyer;  // CW through the radio (rig/rig_keyer.h), when the CW port keys through it
 };
 

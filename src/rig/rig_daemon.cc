@@ -69,6 +69,8 @@ std::string DeviceSays(const std::string& device, const std::string& what) {
   return kRigFileName.size() + 2 + named.size() <= kStatusWidth ? named : "Device" + what;
 }
 
+constexpr size_t kRigFileLines = 100;  // a Rig.ini holds a handful; more is no Rig.ini
+
 void ShowFileProblem(Logger& lg, const std::string& problem) {
   std::string text = std::string(kRigFileName) + ": " + problem;
   text.resize(kStatusWidth, ' ');
@@ -159,10 +161,14 @@ void StopRigDaemon(RigState& rig) {
 }
 
 void StartRigFromFile(Logger& lg) {
-  if (!FileExists(std::string(kRigFileName))) return;
-  auto lines = ReadAllLines(lg.platform, std::string(kRigFileName));
-  if (!lines) return ShowFileProblem(lg, "cannot be read");
-  const RigFile file = ParseRigFile(*lines);
+  const SettingLines lines = ReadSettingLines(lg.platform, std::string(kRigFileName), kRigFileLines);
+  if (!lines.notAFile.empty()) return ShowFileProblem(lg, "is " + lines.notAFile + ", not read");
+  if (!lines.read) {
+    if (NameTaken(std::string(kRigFileName))) ShowFileProblem(lg, "cannot be read");
+    return;
+  }
+  if (lines.firstTooLong > 0) return ShowFileProblem(lg, "line " + std::to_string(lines.firstTooLong) + " over 4 KB");
+  const RigFile file = ParseRigFile(lines.lines);
   if (!file.problem.empty()) return ShowFileProblem(lg, file.problem);
   if (!file.address.empty()) {
     SetRigAddress(lg, file.address);

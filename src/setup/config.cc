@@ -4,6 +4,7 @@
 
 #include "core/logger.h"
 #include "platform/files.h"
+#include "screen/draw.h"
 #include "setup/field_editor.h"
 #include "setup/station.h"
 
@@ -100,7 +101,7 @@ void ReadConfiguration(Logger& lg) {
   Platform& p = lg.platform;
   const std::string path(kConfigFile);
   // Left by a write that was cut off before its rename: the file itself is still the old one.
-  if (FileExists(TemporaryNameFor(path))) DeleteFile(p, TemporaryNameFor(path), Check::Off);
+  RemoveTemporariesOf(p, path);
   TextReader r;
   if (!OpenForReading(p, r, path, Check::Off)) return;
   ConfigValues v = CurrentConfig(lg);
@@ -117,6 +118,12 @@ void ReadConfiguration(Logger& lg) {
 
 std::optional<IoError> WriteConfiguration(Logger& lg) {
   return TryReplaceFile(lg.platform, std::string(kConfigFile), ConfigLines(CurrentConfig(lg)));
+}
+
+void NameConfigurationFailure(Logger& lg, const IoError& failure) {
+  PutText(lg.screen, 1, kScreenRows - 2, CutText(IoReport(failure), kScreenCols), color::kLightRed, color::kBlack);
+  Delay(lg.platform, 3000);
+  FillRect(lg.screen, 1, kScreenRows - 2, kScreenCols, kScreenRows - 2, color::kLightGrey, color::kBlack);
 }
 
 }  // namespace euhfc

@@ -45,5 +45,8 @@ void ReadConfiguration(Logger& lg);
 // Replaces the file atomically with the current values; a failure is returned (its temporary file
 // removed), not ended on.
 std::optional<IoError> WriteConfiguration(Logger& lg);
+// A write that failed where no quit follows to name it (the end of the set-up): the report on the
+// screen's third line from the bottom for three seconds.
+void NameConfigurationFailure(Logger& lg, const IoError& failure);
 
 }  // namespace euhfc

@@ -80,10 +80,16 @@ void ShowCount(Logger& lg) {
 }
 
 // The temporary files an interrupted start or rewrite may have left; the log itself is complete.
-void RemoveLeftovers(Logger& lg, const std::string& log, const std::string& backup) {
-  for (const std::string& name : {TemporaryNameFor(log), TemporaryNameFor(backup)}) {
-    if (FileExists(name)) DeleteFile(lg.platform, name, Check::Off);
-  }
+void RemoveLeftovers(Logger& lg, const std::string& log, const std::string& backup, const std::string& frq) {
+  for (const std::string& name : {log, backup, frq}) RemoveTemporariesOf(lg.platform, name);
+}
+
+// What the rebuild of the side file has to say, for a moment on the message line.
+void ShowFrequencyNote(Logger& lg, const FrequencyRebuild& rebuild, const std::string& frq) {
+  const std::string note = FrequencyRebuildNote(rebuild, frq);
+  if (note.empty()) return;
+  ShowMessage(lg, CutText(note, kMessageWidth));
+  Delay(lg.platform, 2000);
 }
 
 // A line of a log the logger wrote that is no QSO: a header line, a dash or empty line, the trailer.
@@ -299,8 +305,13 @@ bool RestoreQso(Logger& lg, std::string_view line, std::string& lastTime, TextWr
   return true;
 }
 
-bool MakeBackup(Logger& lg, const std::string& log, const std::string& backup) {
-  return ReplaceWithSecondName(lg.platform, log, backup);
+// A backup that cannot be made ends the start with the old log untouched: a permission as the
+// access denial it is, any other failure with its own cause.
+void MakeBackup(Logger& lg, const std::string& log, const std::string& backup) {
+  const std::optional<IoError> failed = TryReplaceWithSecondName(lg.platform, log, backup);
+  if (!failed) return;
+  if (failed->error == EACCES || failed->error == EPERM) AccessDenied(lg);
+  IoFailure(lg.platform, *failed);
 }
 
 bool LogRestore(Logger& lg) {
@@ -309,7 +320,7 @@ bool LogRestore(Logger& lg) {
   st.logBaseName = LogBaseNameFor(st.ownCall);
   const std::string log = LogFileName(st), backup = BackupFileName(st);
   if (std::string kind = NotAFileKind(log); !kind.empty()) NotALogFile(lg, log, kind);
-  RemoveLeftovers(lg, log, backup);
+  RemoveLeftovers(lg, log, backup, FrequencyFileName(st));
   MakeWritable(p, backup, Check::Off);
   MakeWritable(p, log, Check::Off);
   const bool oldLog = FileExists(log);
@@ -318,7 +329,7 @@ bool LogRestore(Logger& lg) {
     // A log that is there but cannot be read is not a missing log: it must not be written over.
     if (!OpenForReading(p, probe, log, Check::Off)) AccessDenied(lg);
     Close(p, probe);
-    if (!MakeBackup(lg, log, backup)) AccessDenied(lg);
+    MakeBackup(lg, log, backup);
   }
   TextWriter newLog;
   WriteLogHeader(p, newLog, log, st.ownCall);
@@ -341,7 +352,7 @@ bool LogRestore(Logger& lg) {
       return false;
     }
   }
-  RebuildFrequencyFile(p, log, FrequencyFileName(st));
+  ShowFrequencyNote(lg, RebuildFrequencyFile(p, log, FrequencyFileName(st)), FrequencyFileName(st));
   ShowMessage(lg, "");
   lg.clock.shownHour = HourValue(lg.entry.lastQso.hour);
   lg.clock.hourText = lg.entry.lastQso.hour;

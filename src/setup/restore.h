@@ -58,7 +58,9 @@ inline std::string KeptLogName(const std::string& log, int n) { return log + "."
 bool LogRestore(Logger& lg);
 
 // Makes backup a copy of log without taking the log's name away: a hard link (a byte copy where the
-// file system has none) under a temporary name, renamed over the backup. False when it cannot.
-bool MakeBackup(Logger& lg, const std::string& log, const std::string& backup);
+// file system has none, or the log is a link) under a fresh temporary name, renamed over the backup.
+// When it cannot be made the start ends, the old log untouched: "Old log file is access denied" for
+// a permission, the I/O report with its cause for any other failure.
+void MakeBackup(Logger& lg, const std::string& log, const std::string& backup);
 
 }  // namespace euhfc

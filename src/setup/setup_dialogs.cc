@@ -355,9 +355,9 @@ void RunSetupSequence(Logger& lg, SetupSession& ss) {
     SelectKeyingPort(lg, lg.keyer.port.choice);
   }
   // Kept now as well as at the quit: a closed terminal or a dropped remote session ends the
-  // logger without a quit, and the restart should offer this set-up. A failure here is named by
-  // the quit's own write.
-  (void)WriteConfiguration(lg);
+  // logger without a quit, and the restart should offer this set-up. A failure is named now: a
+  // run that never reaches the quit would never tell.
+  if (const std::optional<IoError> failed = WriteConfiguration(lg)) NameConfigurationFailure(lg, *failed);
 }
 
 void RunStationSetup(Logger& lg) {

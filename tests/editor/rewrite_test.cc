@@ -10,6 +10,7 @@
 #include "editor/rewrite.h"
 #include "editor_test_util.h"
 #include "platform/screen.h"
+#include "temporaries.h"
 
 namespace euhfc {
 namespace {
@@ -53,7 +54,7 @@ TEST(RewriteLog, UnchangedListRewritesTheSameLogAndTheSameModel) {
   std::vector<std::string> after;
   for (const CallRecord& r : b.model().callTable.records) after.emplace_back(RecordText(r));
   EXPECT_EQ(after, records);
-  EXPECT_FALSE(std::filesystem::exists(TemporaryNameFor(test::kEditorLog)));
+  EXPECT_FALSE(test::TemporaryLeft(test::kEditorLog));
 }
 
 TEST(RewriteLog, BandEditMovesCountersAndMultiplierMarks) {

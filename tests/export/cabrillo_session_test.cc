@@ -238,12 +238,12 @@ TEST(CabrilloSession, OwnOutputIsNeverOverwritten) {
 TEST(CabrilloSession, FailedWriteLeavesNoOutput) {
   CabrilloRun run("SO-MIX-HP");
   run.s.headless.faults.before = [](FileOp op, const std::string& path) {
-    return op == FileOp::Sync && path == "OK1ABC-P.cbr.tmp" ? EIO : 0;
+    return op == FileOp::Sync && IsTemporaryOf(path, "OK1ABC-P.cbr") ? EIO : 0;
   };
   run.Run();
   EXPECT_EQ(run.end.exitCode, 2);
   EXPECT_FALSE(FileExists("OK1ABC-P.cbr"));
-  EXPECT_FALSE(FileExists("OK1ABC-P.cbr.tmp"));
+  EXPECT_FALSE(TemporaryLeft("OK1ABC-P.cbr"));
 }
 
 // A letter that code page 437 lacks, typed into the address, is written as its base letter: on the

@@ -97,7 +97,7 @@ TEST(ExportDatSession, TwentyFiveQsosWithAnEmptyLineAfterEveryTenth) {
   EXPECT_EQ(lines, expected);
   EXPECT_EQ(lines[8 + 10], "");
   EXPECT_EQ(lines[8 + 21], "");
-  EXPECT_FALSE(FileExists("DL1ABC.dat.tmp"));
+  EXPECT_FALSE(TemporaryLeft("DL1ABC.dat"));
   // The last look at the keys during the loop shows the count; the key ended the wait early and
   // the screen was cleared.
   ASSERT_GE(s.screens.size(), 2u);
@@ -442,7 +442,7 @@ TEST(ExportSession, FailedWriteKeepsThePreviousOutputAndLeavesNoTemporary) {
     ExportSession s;
     int writes = 0;
     s.headless.faults.before = [&](FileOp op, const std::string& path) {
-      return op == FileOp::Write && path == out + ".tmp" && ++writes == 2 ? ENOSPC : 0;
+      return op == FileOp::Write && IsTemporaryOf(path, out) && ++writes == 2 ? ENOSPC : 0;
     };
     HeadlessEnd end = s.Run(program, R"("DL1ABC" ENTER)");
     EXPECT_EQ(end.exitCode, 2) << out;
@@ -492,7 +492,7 @@ TEST(ExportSession, AFailedFolderFlushAfterTheRenameKeepsTheNewOutput) {
     ExportSession s;
     bool renamed = false;
     s.headless.faults.before = [&](FileOp op, const std::string& path) {
-      if (op == FileOp::Rename && path == out + ".tmp") renamed = true;
+      if (op == FileOp::Rename && IsTemporaryOf(path, out)) renamed = true;
       return renamed && op == FileOp::Sync && path == "." ? EIO : 0;
     };
     HeadlessEnd end = s.Run(program, R"("DL1ABC" ENTER)");

@@ -173,7 +173,7 @@ TEST(RunBlockPass, AFailedWriteOnWorkersKeepsThePreviousOutput) {
     ExportSession s;
     int writes = 0;
     s.headless.faults.before = [&](FileOp op, const std::string& path) {
-      return op == FileOp::Write && path == out + ".tmp" && ++writes == 3 ? ENOSPC : 0;
+      return op == FileOp::Write && IsTemporaryOf(path, out) && ++writes == 3 ? ENOSPC : 0;
     };
     HeadlessEnd end = s.Run(program, R"("DL1ABC" ENTER)");
     EXPECT_EQ(end.exitCode, 2) << out;

@@ -89,7 +89,7 @@ TEST(KeptLogFaultSweep, TheOldLogStandsWholeUnderANameAtEveryFaultAndNoQsoIsLost
       bool kept = false;
       for (int n = 1; n <= 3; ++n) kept = kept || ReadFile(KeptLogName(kLog, n)) == original;
       EXPECT_TRUE(logIsOld || kept) << what << ": the old log is whole under no name";
-      EXPECT_FALSE(FileExists(TemporaryNameFor(kLog)) && !run.powerLost) << what << ": a temporary log is left";
+      EXPECT_FALSE(TemporaryLeft(kLog) && !run.powerLost) << what << ": a temporary log is left";
       // The next start on a healthy disk.
       Session next;
       HeadlessEnd end = next.Run(kScript);

@@ -134,7 +134,7 @@ bool HitsOptionalInput(const FaultInjection& f, int k) {
 int FlushedAppends(const FaultInjection& f) {
   int n = 0;
   for (const FileOpRecord& r : f.operations) {
-    if (r.path.starts_with(kIni) || (n > 0 && r.path == TemporaryNameFor(kLog))) break;
+    if (r.path.starts_with(kIni) || (n > 0 && IsTemporaryOf(r.path, kLog))) break;
     if (r.op == FileOp::Sync && r.path == kLog && r.error == 0) ++n;
   }
   return std::min(n, kNewQsos);

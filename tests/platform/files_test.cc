@@ -9,14 +9,18 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <fstream>
 #include <sstream>
 
 #include "platform/headless.h"
+#include "temporaries.h"
 
 namespace euhfc {
 namespace {
+
+using test::TemporaryLeft;
 
 // Each test works in a fresh folder of its own, as the logger works in its current folder.
 class TempFolder {
@@ -256,7 +260,7 @@ TEST_F(FilesTest, SearchIsCaseInsensitiveAndSkipsFolders) {
 TEST_F(FilesTest, AtomicReplaceLeavesTheOldFileUntilTheNewOneIsComplete) {
   WriteFile("DL1ABC.sum", "old\r\n");
   headless.faults.before = [](FileOp op, const std::string& path) {
-    return op == FileOp::Write && path.ends_with(".tmp") ? ENOSPC : 0;
+    return op == FileOp::Write && path.find(".tmp-") != std::string::npos ? ENOSPC : 0;
   };
   HeadlessEnd end = ExpectEnd([&] { ReplaceFile(p, "DL1ABC.sum", {"new", std::string(100000, 'y')}); });
   EXPECT_NE(end.report.find(std::strerror(ENOSPC)), std::string::npos) << end.report;
@@ -265,7 +269,7 @@ TEST_F(FilesTest, AtomicReplaceLeavesTheOldFileUntilTheNewOneIsComplete) {
   headless.faults.before = nullptr;
   ReplaceFile(p, "DL1ABC.sum", {"new", "lines"});
   EXPECT_EQ(ReadFile("DL1ABC.sum"), "new\r\nlines\r\n");
-  EXPECT_FALSE(FileExists(TemporaryNameFor("DL1ABC.sum")));
+  EXPECT_FALSE(TemporaryLeft("DL1ABC.sum"));
 }
 
 TEST_F(FilesTest, AtomicReplaceFlushesBeforeTheRename) {
@@ -406,7 +410,7 @@ TEST_F(FilesTest, ReplaceWithSecondNameSwapsTheTargetWhole) {
   EXPECT_TRUE(ReplaceWithSecondName(p, "DL1ABC.log", "DL1ABC.bak"));
   EXPECT_EQ(ReadFile("DL1ABC.bak"), "this start");
   EXPECT_EQ(ReadFile("DL1ABC.log"), "this start");
-  EXPECT_FALSE(NameTaken(TemporaryNameFor("DL1ABC.bak")));
+  EXPECT_FALSE(TemporaryLeft("DL1ABC.bak"));
 
   // No links, and the copy fails: the old target stays, no temporary is left. (The next log is a new
   // file, as the restore's atomic replace makes it.)
@@ -417,7 +421,7 @@ TEST_F(FilesTest, ReplaceWithSecondNameSwapsTheTargetWhole) {
   };
   EXPECT_FALSE(ReplaceWithSecondName(p, "DL1ABC.log", "DL1ABC.bak"));
   EXPECT_EQ(ReadFile("DL1ABC.bak"), "this start");
-  EXPECT_FALSE(NameTaken(TemporaryNameFor("DL1ABC.bak")));
+  EXPECT_FALSE(TemporaryLeft("DL1ABC.bak"));
 
   // No links (the link from the log refused), and the copy works.
   headless.faults.before = [](FileOp op, const std::string& path) {
@@ -429,7 +433,79 @@ TEST_F(FilesTest, ReplaceWithSecondNameSwapsTheTargetWhole) {
   ASSERT_EQ(::stat("DL1ABC.log", &log), 0);
   ASSERT_EQ(::stat("DL1ABC.bak", &bak), 0);
   EXPECT_NE(log.st_ino, bak.st_ino) << "a copy";
-  EXPECT_FALSE(NameTaken(TemporaryNameFor("DL1ABC.bak")));
+  EXPECT_FALSE(TemporaryLeft("DL1ABC.bak"));
+}
+
+// An append lands in the folder's own file or nowhere: a link is not followed, a FIFO not waited on,
+// a folder not written, a file with a second name (a hard link) refused.
+TEST_F(FilesTest, AnAppendRefusesLinksFifosFoldersAndHardLinks) {
+  WriteFile("outside", "keep");
+  struct Case {
+    const char* kind;
+    int error;
+    std::function<void()> plant;
+  };
+  const Case cases[] = {
+      {"link", ELOOP, [] { std::filesystem::create_symlink("outside", "DL1ABC.frq"); }},
+      {"dangling link", ELOOP, [] { std::filesystem::create_symlink("absent", "DL1ABC.frq"); }},
+      {"hard link", EMLINK, [] { std::filesystem::create_hard_link("outside", "DL1ABC.frq"); }},
+      {"FIFO", ENXIO, [] { ASSERT_EQ(::mkfifo("DL1ABC.frq", 0644), 0); }},
+      {"folder", EISDIR, [] { std::filesystem::create_directory("DL1ABC.frq"); }},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all("DL1ABC.frq");
+    c.plant();
+    std::optional<IoError> e = TryAppendLinesDurable(p, "DL1ABC.frq", {"AUG.08.2026 12:00 DL1ABC 14025000"});
+    ASSERT_TRUE(e) << c.kind;
+    EXPECT_EQ(e->error, c.error) << c.kind << ": " << IoReport(*e);
+    EXPECT_EQ(ReadFile("outside"), "keep") << c.kind;
+    EXPECT_FALSE(NameTaken("absent")) << c.kind;
+  }
+}
+
+// A replace never writes through a name planted where its temporary goes, and leaves it as it was.
+TEST_F(FilesTest, AReplaceUsesAFreshTemporaryWhateverIsPlantedBesideIt) {
+  WriteFile("outside", "keep");
+  std::filesystem::create_symlink("outside", "Texts.lst.tmp");
+  std::filesystem::create_symlink("absent", "KORLA.ini.tmp");
+  ReplaceFile(p, "Texts.lst", {"F1:  CQ"});
+  ReplaceFile(p, "KORLA.ini", {"DL1ABC"});
+  EXPECT_EQ(ReadFile("outside"), "keep");
+  EXPECT_FALSE(NameTaken("absent"));
+  EXPECT_EQ(ReadFile("Texts.lst"), "F1:  CQ\r\n");
+  EXPECT_TRUE(std::filesystem::is_symlink("Texts.lst.tmp")) << "a planted name is left alone";
+  std::string tmp;
+  const int fd = CreateTemporaryFile(p, "DL1ABC.log", tmp);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  EXPECT_TRUE(IsTemporaryOf(tmp, "DL1ABC.log")) << tmp;
+  std::string second;
+  const int fd2 = CreateTemporaryFile(p, "DL1ABC.log", second);
+  ASSERT_GE(fd2, 0);
+  ::close(fd2);
+  EXPECT_NE(tmp, second) << "a name is never used twice";
+  RemoveTemporariesOf(p, "DL1ABC.log");
+  EXPECT_FALSE(TemporaryLeft("DL1ABC.log"));
+  EXPECT_FALSE(IsTemporaryOf("DL1ABC.log.tmp-abc", "DL1ABC.log"));
+  EXPECT_FALSE(IsTemporaryOf("DL1ABC.log.tmp-abc.de", "DL1ABC.log"));
+}
+
+// A settings line longer than the limit is not taken and named; a FIFO is named, never waited on.
+TEST_F(FilesTest, SettingLinesRefuseLongLinesAndOddFiles) {
+  WriteFile("Keylines.ini", "COM1 = /dev/ttyUSB0\r\nCOM2 = " + std::string(kSettingLineLimit, 'x') +
+                                "\r\nCOM3 = /dev/ttyUSB1\r\n");
+  SettingLines s = ReadSettingLines(p, "Keylines.ini", 100);
+  EXPECT_EQ(s.lines, (std::vector<std::string>{"COM1 = /dev/ttyUSB0", "COM3 = /dev/ttyUSB1"}));
+  EXPECT_EQ(s.firstTooLong, 2);
+  EXPECT_EQ(SettingLinesProblem(s, "Keylines.ini"), "Keylines.ini line 2 is over 4 KB: not taken");
+  WriteFile("Rig.ini", std::string(kSettingLineLimit, 'y'));
+  EXPECT_EQ(ReadSettingLines(p, "Rig.ini", 100).lines.size(), 1u) << "exactly the limit is taken";
+  std::filesystem::remove("Rig.ini");
+  ASSERT_EQ(::mkfifo("Rig.ini", 0644), 0);
+  s = ReadSettingLines(p, "Rig.ini", 100);
+  EXPECT_FALSE(s.read);
+  EXPECT_EQ(SettingLinesProblem(s, "Rig.ini"), "Rig.ini is a FIFO: not read");
+  EXPECT_EQ(SettingLinesProblem(ReadSettingLines(p, "absent.ini", 100), "absent.ini"), "");
 }
 
 }  // namespace

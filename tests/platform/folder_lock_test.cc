@@ -123,5 +123,32 @@ TEST_F(FolderLockTest, ALockNameThatIsNoFileIsRefused) {
   EXPECT_EQ(text, "keep");
 }
 
+// A lock file that is another file's second name would have its holder line written into that file;
+// a FIFO is named as one, not as "Invalid argument".
+TEST_F(FolderLockTest, AHardLinkedOrFifoLockFileIsRefusedWithItsReason) {
+  const std::string outside = folder + "/outside";
+  struct Case {
+    bool fifo;
+    const char* reason;
+  } const cases[] = {{false, "hard link"}, {true, "a FIFO"}};
+  for (const Case& c : cases) {
+    std::filesystem::remove(LockFile());
+    std::ofstream(outside) << "keep\n";
+    if (c.fifo) {
+      ASSERT_EQ(::mkfifo(LockFile().c_str(), 0644), 0);
+    } else {
+      std::filesystem::create_hard_link(outside, LockFile());
+    }
+    FolderLock lock;
+    EXPECT_EQ(LockContestFolder(folder, lock), LockOutcome::Failed) << c.reason;
+    EXPECT_NE(lock.error.find(c.reason), std::string::npos) << lock.error;
+    EXPECT_EQ(lock.error.find("Invalid argument"), std::string::npos) << lock.error;
+    std::ifstream in(outside);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "keep") << c.reason;
+  }
+}
+
 }  // namespace
 }  // namespace euhfc

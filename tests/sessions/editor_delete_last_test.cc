@@ -142,7 +142,7 @@ TEST(DeleteLastSession, ProgressLineShowsWhileTheLogIsRewritten) {
   // at the moment the new log is renamed over the old one.
   std::string progress;
   s.headless.faults.before = [&](FileOp op, const std::string& path) {
-    if (op == FileOp::Rename && path == TemporaryNameFor(kTestLog) && s.logger &&
+    if (op == FileOp::Rename && IsTemporaryOf(path, kTestLog) && s.logger &&
         !s.logger->model.recentList.empty()) {
       progress = TextAt(s.platform.screen, 17, 16, 24);
     }

@@ -31,7 +31,7 @@ std::vector<std::string> LogFileLines() {
 struct EditorRun : EntrySession {
   EditorRun() {
     headless.faults.before = [this](FileOp op, const std::string& path) {
-      if (op == FileOp::Rename && path == TemporaryNameFor(kTestLog)) ++replacements;
+      if (op == FileOp::Rename && IsTemporaryOf(path, kTestLog)) ++replacements;
       return 0;
     };
   }

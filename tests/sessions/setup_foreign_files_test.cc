@@ -180,7 +180,7 @@ TEST(KeptOldLog, ACopyThatCannotBeFlushedEndsTheStartWithTheOldLogUntouched) {
   EXPECT_EQ(e.exitCode, 2);
   EXPECT_NE(e.report.find("DL1TST.log.1"), std::string::npos) << e.report;
   EXPECT_EQ(ReadFile("DL1TST.log"), original);
-  EXPECT_FALSE(FileExists("DL1TST.log.tmp"));
+  EXPECT_FALSE(TemporaryLeft("DL1TST.log"));
 }
 
 // A disk with room for the log but not for a second copy: the start names the error and leaves no
@@ -194,13 +194,13 @@ TEST(FailedWrites, TheRestoreLeavesNoTemporaryLogOnAFullDisk) {
   Session s;
   int writes = 0;
   s.headless.faults.before = [&](FileOp op, const std::string& path) {
-    return op == FileOp::Write && path == "DL1TST.log.tmp" && ++writes >= 2 ? ENOSPC : 0;
+    return op == FileOp::Write && IsTemporaryOf(path, "DL1TST.log") && ++writes >= 2 ? ENOSPC : 0;
   };
   HeadlessEnd e = s.Run(kToOperatingScreen);
   EXPECT_EQ(e.exitCode, 2);
   EXPECT_NE(e.report.find(std::strerror(ENOSPC)), std::string::npos) << e.report;
   EXPECT_GE(writes, 2);
-  EXPECT_FALSE(FileExists("DL1TST.log.tmp"));
+  EXPECT_FALSE(TemporaryLeft("DL1TST.log"));
   EXPECT_EQ(ReadFile("DL1TST.log"), original);
   // The next start, with room again, restores every QSO.
   Session next;
@@ -214,12 +214,12 @@ TEST(FailedWrites, TheSummaryHeaderLeavesNoTemporaryFile) {
   prev.Write();
   Session s;
   s.headless.faults.before = [](FileOp op, const std::string& path) {
-    return op == FileOp::Write && path == "DL1TST.sum.tmp" ? ENOSPC : 0;
+    return op == FileOp::Write && IsTemporaryOf(path, "DL1TST.sum") ? ENOSPC : 0;
   };
   HeadlessEnd e = s.Run(kToOperatingScreen);
   EXPECT_EQ(e.exitCode, 2);
   EXPECT_NE(e.report.find("DL1TST.sum.tmp"), std::string::npos) << e.report;
-  EXPECT_FALSE(FileExists("DL1TST.sum.tmp"));
+  EXPECT_FALSE(TemporaryLeft("DL1TST.sum"));
 }
 
 // Each of the quit's three writes failed in turn: the others are still written, each failure named.
@@ -237,11 +237,15 @@ TEST(QuitWrites, EachFailureIsNamedAndStopsNoneOfTheOthers) {
     Session s;
     bool quitting = false;  // from the QSO's flush on, every write is the quit's
     s.headless.faults.before = [&](FileOp op, const std::string& path) {
-      if (c.directory && op == FileOp::Open && path == "KORLA.ini.tmp") {
+      if (c.directory && op == FileOp::Open && IsTemporaryOf(path, "KORLA.ini")) {
         std::filesystem::remove("KORLA.ini");
         std::filesystem::create_directory("KORLA.ini");
       }
-      const bool fails = quitting && !c.directory && op == FileOp::Write && path == c.failing;
+      // "NAME.tmp" stands for any temporary of NAME.
+      const std::string failing = c.failing;
+      const bool named = path == failing ||
+                         (failing.ends_with(".tmp") && IsTemporaryOf(path, failing.substr(0, failing.size() - 4)));
+      const bool fails = quitting && !c.directory && op == FileOp::Write && named;
       if (op == FileOp::Sync && path == "DL1TST.log") quitting = true;
       return fails ? ENOSPC : 0;
     };
@@ -257,8 +261,8 @@ TEST(QuitWrites, EachFailureIsNamedAndStopsNoneOfTheOthers) {
     if (named != "KORLA.ini") {
       EXPECT_EQ(ReadFile("KORLA.ini"), "DL1TST\r\n1117\r\n05\r\n13\r\n") << c.failing;
     }
-    EXPECT_FALSE(FileExists("KORLA.ini.tmp")) << c.failing;
-    EXPECT_FALSE(FileExists("DL1TST.sum.tmp")) << c.failing;
+    EXPECT_FALSE(TemporaryLeft("KORLA.ini")) << c.failing;
+    EXPECT_FALSE(TemporaryLeft("DL1TST.sum")) << c.failing;
     EXPECT_EQ(QsoLinesIn(log), 1) << c.failing;
   }
 }

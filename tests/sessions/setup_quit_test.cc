@@ -67,8 +67,8 @@ TEST(QuitDialog, YesWithNoQsoWritesConfigurationTrailerAndAZeroScoreBlock) {
   EXPECT_EQ(sum[10 + 29], "Date: MAY.09.2026");  // the headless clock's day
   EXPECT_EQ(s.headless.nowMicros >= 1'000'000, true);
   EXPECT_EQ(s.Row(12), std::string(80, ' '));  // the screen is cleared at the very end
-  EXPECT_FALSE(FileExists("KORLA.ini.tmp"));
-  EXPECT_FALSE(FileExists("DL1TST.sum.tmp"));
+  EXPECT_FALSE(TemporaryLeft("KORLA.ini"));
+  EXPECT_FALSE(TemporaryLeft("DL1TST.sum"));
 }
 
 TEST(QuitDialog, TrailerAndScoreBlockAgreeAfterQsos) {

@@ -100,7 +100,7 @@ TEST(ConfigFile, RoundTripThroughTheLoggerAndMissingFileKeepsDefaults) {
     EXPECT_FALSE(WriteConfiguration(lg).has_value());
   }
   EXPECT_EQ(ReadFile("KORLA.ini"), "9A1AA\r\n5246\r\n42\r\n20\r\n");
-  EXPECT_FALSE(FileExists("KORLA.ini.tmp"));
+  EXPECT_FALSE(TemporaryLeft("KORLA.ini"));
   WriteFile("KORLA.ini.tmp", "half writ");  // left by a write cut off before its rename
   Logger lg(p);
   ReadConfiguration(lg);
@@ -112,7 +112,7 @@ TEST(ConfigFile, RoundTripThroughTheLoggerAndMissingFileKeepsDefaults) {
   EXPECT_EQ(lg.station.sentExchange, "42");
   EXPECT_EQ(lg.keyer.settings.speedStep, 20);
   EXPECT_EQ(lg.keyer.settings.unit, kSpeedTable[20].unitMs);
-  EXPECT_FALSE(FileExists("KORLA.ini.tmp"));
+  EXPECT_FALSE(TemporaryLeft("KORLA.ini"));
 }
 
 TEST(ConfigFile, CallOnlyFileLoadsTheCallAndNoExchange) {

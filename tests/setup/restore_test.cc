@@ -1,6 +1,9 @@
 // The log restore at start: the new log from the old one's QSO lines, the backup, the model
 // continuing where the last run stopped, and the files at every failure.
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -77,7 +80,7 @@ TEST(LogRestore, ThreeQsosAndATrailerGiveHeaderAndRecomputedLines) {
   // The message line as the new log is flushed, right after the replay.
   std::string shown;
   r.headless.faults.before = [&](FileOp op, const std::string& path) {
-    if (op == FileOp::Sync && path == "S57AW.log.tmp") shown = TextAt(r.platform.screen, 16, 9, 23);
+    if (op == FileOp::Sync && IsTemporaryOf(path, "S57AW.log")) shown = TextAt(r.platform.screen, 16, 9, 23);
     return 0;
   };
   r.Run();
@@ -93,8 +96,8 @@ TEST(LogRestore, ThreeQsosAndATrailerGiveHeaderAndRecomputedLines) {
   EXPECT_EQ(r.lg().model.recentList.size(), 3u);
   EXPECT_EQ(r.lg().model.score.total.points, 3u);
   EXPECT_EQ(r.lg().model.score.total.multipliers, 3u);
-  EXPECT_FALSE(FileExists("S57AW.log.tmp"));
-  EXPECT_FALSE(FileExists("S57AW.bak.tmp"));
+  EXPECT_FALSE(TemporaryLeft("S57AW.log"));
+  EXPECT_FALSE(TemporaryLeft("S57AW.bak"));
 
   // The last line's band, mode, exchange and time are the current ones.
   Logger& lg = r.lg();
@@ -317,8 +320,8 @@ TEST(LogRestore, LeftoversOfAnInterruptedStartAreRemovedAndChangeNothing) {
   WriteFile("S57AW.bak", "an older backup\r\n");
   Restore r("S57AW");
   r.Run();
-  EXPECT_FALSE(FileExists("S57AW.log.tmp"));
-  EXPECT_FALSE(FileExists("S57AW.bak.tmp"));
+  EXPECT_FALSE(TemporaryLeft("S57AW.log"));
+  EXPECT_FALSE(TemporaryLeft("S57AW.bak"));
   EXPECT_EQ(ReadFile("S57AW.bak"), old);
   EXPECT_EQ(ReadAllLines(r.platform, "S57AW.log")->size(), 8u + 3u);
 }
@@ -331,11 +334,43 @@ TEST(LogRestore, BackupRefusedEndsWithTheOldLogUntouchedAndNoNewLog) {
   Restore r("S57AW");
   r.Run();
   ASSERT_TRUE(r.ended);
-  EXPECT_NE(r.end.exitCode, 0);
+  EXPECT_EQ(r.end.exitCode, 2);
+  // The real cause, not a permission the operator does not lack.
+  EXPECT_NE(r.end.report.find(std::strerror(EISDIR)), std::string::npos) << r.end.report;
+  EXPECT_NE(r.end.report.find("S57AW.bak"), std::string::npos) << r.end.report;
   EXPECT_EQ(ReadFile("S57AW.log"), old);
-  EXPECT_FALSE(FileExists("S57AW.log.tmp"));
-  EXPECT_FALSE(FileExists("S57AW.bak.tmp"));
-  EXPECT_EQ(r.headless.nowMicros, 3'000'000);  // the message stood for three seconds
+  EXPECT_FALSE(TemporaryLeft("S57AW.log"));
+  EXPECT_FALSE(TemporaryLeft("S57AW.bak"));
+}
+
+// The backup's temporary renamed over the old backup fails: each cause named as it is, only a
+// permission as the access denial.
+TEST(LogRestore, AFailedBackupRenameIsNamedByItsCause) {
+  struct Case {
+    int error;
+    int exitCode;
+    const char* report;
+  };
+  const Case cases[] = {{EIO, 2, "Input/output error"}, {ENOSPC, 2, "No space left on device"},
+                        {EACCES, 1, "Old log file is access denied"}, {EPERM, 1, "Old log file is access denied"}};
+  for (const Case& c : cases) {
+    TempFolder folder;
+    const std::string old = OldLog("S57AW", kThree, true);
+    WriteFile("S57AW.log", old);
+    WriteFile("S57AW.bak", "an older backup\r\n");
+    Restore r("S57AW");
+    r.headless.faults.before = [&c](FileOp op, const std::string& path) {
+      return op == FileOp::Rename && IsTemporaryOf(path, "S57AW.bak") ? c.error : 0;
+    };
+    r.Run();
+    ASSERT_TRUE(r.ended) << c.report;
+    EXPECT_EQ(r.end.exitCode, c.exitCode) << c.report;
+    EXPECT_NE(r.end.report.find(c.report), std::string::npos) << r.end.report;
+    EXPECT_EQ(r.end.report.find("access denied") != std::string::npos, c.exitCode == 1) << r.end.report;
+    EXPECT_EQ(ReadFile("S57AW.log"), old) << c.report;
+    EXPECT_EQ(ReadFile("S57AW.bak"), "an older backup\r\n") << c.report;
+    EXPECT_FALSE(TemporaryLeft("S57AW.bak")) << c.report;
+  }
 }
 
 TEST(LogRestore, LogThatCannotBeReadIsNeverWrittenOver) {
@@ -375,7 +410,7 @@ TEST(LogRestore, FailureWhileWritingTheNewLogLeavesTheOldOne) {
   WriteFile("S57AW.log", old);
   Restore r("S57AW");
   r.headless.faults.before = [](FileOp op, const std::string& path) {
-    return (op == FileOp::Sync && path == "S57AW.log.tmp") ? EIO : 0;
+    return (op == FileOp::Sync && IsTemporaryOf(path, "S57AW.log")) ? EIO : 0;
   };
   r.platform.fileFaults = &r.headless.faults;
   r.Run();
