@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/accounting.h"
+#include "core/band_changes.h"
 #include "core/clock.h"
 #include "core/commands.h"
 #include "core/entry_line.h"
@@ -230,11 +231,8 @@ void LogQso(Logger& lg) {
       AccountQso(lg.platform, lg.model, qso, style, LogTarget{LogFileName(lg.station), nullptr});
   if (const long long hz = RigQsoFrequency(lg))
     AppendQsoFrequency(lg.platform, FrequencyFileName(lg.station), done.logLine, hz);
-  if (done.showChanges) ShowBandModeChanges(lg);
-  if (lg.clock.hourText != e.lastQso.hour) {
-    lg.model.bandModeChanges = -1;
-    e.lastQso.hour = lg.clock.hourText;
-  }
+  e.lastQso.hour = lg.clock.hourText;
+  ShowBandModeChanges(lg);
 }
 
 void QsoCycle(Logger& lg) {
@@ -242,7 +240,8 @@ void QsoCycle(Logger& lg) {
   PrepareQso(lg, e.cycleResult);
   for (;;) {
     while (e.cycleResult == CycleResult::None) HandleKey(lg);
-    if (e.cycleResult != CycleResult::Log || (CallCanBeStored(lg) && RigAllowsQso(lg))) break;
+    if (e.cycleResult != CycleResult::Log || (CallCanBeStored(lg) && RigAllowsQso(lg) && ChangeAllowed(lg)))
+      break;
     e.cycleResult = CycleResult::None;  // the QSO stays on the entry line
   }
   if (e.editRequest && !lg.model.recentList.empty()) {
@@ -256,7 +255,7 @@ void PrepareFirstCycle(Logger& lg) {
   lg.entry.cycleResult = CycleResult::Log;
   lg.model.rateSlots.fill(0);
   lg.display.lastRateBlock = kNoRateBlock;
-  if (lg.model.bandModeChanges > 0) ShowBandModeChanges(lg);
+  ShowBandModeChanges(lg);
 }
 
 void RunQsoCycles(Logger& lg) {
