@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/band_changes.h"
 #include "core/call_check.h"
 #include "core/fixed_text.h"
 #include "core/logger.h"
@@ -9,7 +10,6 @@
 namespace euhfc {
 namespace {
 
-constexpr int8_t kMaxBandModeChanges = 127;
 constexpr size_t kPaddedCall = 12;  // the call field as the accounting keeps it
 
 // The received number as 0..99, or -1 when it is not two plain digits ("?" in it).
@@ -57,17 +57,6 @@ void CountQso(ContestModel& model) {
   }
 }
 
-bool CountBandModeChange(ContestModel& model) {
-  if (!IsContestBand(model.band)) return false;
-  int column = BandModeColumn(model.band, model.mode);
-  if ((column != model.previousColumn || model.bandModeChanges == -1) &&
-      model.bandModeChanges < kMaxBandModeChanges) {
-    ++model.bandModeChanges;
-  }
-  model.previousColumn = column;
-  return model.bandModeChanges >= 1;
-}
-
 void UpdateCallTable(ContestModel& model, std::string_view key, std::string_view number) {
   if (!IsContestBand(model.band)) return;
   int column = BandModeColumn(model.band, model.mode);
@@ -110,7 +99,7 @@ AccountedQso AccountQso(Platform& p, ContestModel& model, QsoFields& qso, Accoun
   model.dupeFlag = false;
   CountQso(model);
   if (style == AccountStyle::Operating) CountRate(model, qso.time, qso.rateSlot);
-  result.showChanges = CountBandModeChange(model) && style != AccountStyle::Restore;
+  CountBandModeChange(model.bandModeChanges, ClockHourOf(qso.time), model.band, model.mode);
   result.score = CheckAndScoreQso(model, qso.call, qso.number);
   QsoLine line{qso.date,         model.band,  model.mode, qso.time, qso.call, qso.sentExchange,
                qso.number,       result.score.multiplier, result.score.point};
@@ -125,6 +114,7 @@ AccountedQso AccountQso(Platform& p, ContestModel& model, QsoFields& qso, Accoun
 void ResetAccounting(ContestModel& model) {
   model.score = ScoreTable{};
   model.multTable = MultTable{};
+  model.bandModeChanges = HourChanges{};
   auto& recs = model.callTable.records;
   std::erase_if(recs, [](const CallRecord& r) { return !IsKnownStation(r); });
   for (CallRecord& r : recs) std::fill(r.text.begin() + 12, r.text.begin() + 24, ' ');

@@ -30,8 +30,8 @@ struct QsoFields {
 // How a QSO reaches the accounting.
 //  Operating: logged in operating mode (its minute's RateSlot is counted).
 //  WriteLog:  logged in WriteLog mode (no RateSlot).
-//  Restore:   replayed from the old log: no RateSlot, the number is taken as it stands. The caller
-//             makes the hour check (BandModeChanges := -1 on a new hour) before it calls.
+//  Restore:   replayed from the old log: no RateSlot, the number is taken as it stands.
+// Each counts the band/mode change in the clock hour of the QSO's time (CountBandModeChange).
 enum class AccountStyle { Operating, WriteLog, Restore };
 
 // Where the LogLine goes: into a log being written anew (writer, when set), else appended durably to
@@ -52,7 +52,6 @@ struct ScoreFields {
 struct AccountedQso {
   ScoreFields score;
   std::string logLine;
-  bool showChanges = false;  // BandModeChanges is 1 or more: the screen shows it (live logging only)
 };
 
 // The date of a live QSO: the clock's date text "." year text.
@@ -67,9 +66,6 @@ AccountedQso AccountQso(Platform& p, ContestModel& model, QsoFields& qso, Accoun
 // The steps of AccountQso, for the replays that differ from it in detail.
 // Adds the QSO to the counters of the current band and mode (nothing on Band::None).
 void CountQso(ContestModel& model);
-// Counts a band or mode change against the previous QSO (or the first QSO after a new hour);
-// saturates at 127. True when the counter is now 1 or more (to be shown). Band::None: no change.
-bool CountBandModeChange(ContestModel& model);
 // Finds or inserts the call's record (key: first 10 characters) for the current band and mode, sets
 // the DupeFlag when it was worked already, stores the number otherwise. Band::None: nothing.
 void UpdateCallTable(ContestModel& model, std::string_view key, std::string_view number);
@@ -80,7 +76,8 @@ ScoreFields ScoreQso(ContestModel& model, std::string_view number);
 ScoreFields CheckAndScoreQso(ContestModel& model, std::string_view call, std::string_view number);
 
 // Before every replay: ScoreTable and MultTable cleared, the CallTable reduced to its "*" records with
-// blank worked flags. The RecentList, BandModeChanges and RateSlots stay.
+// blank worked flags, the band/mode changes counted afresh from the first QSO replayed. The
+// RecentList and RateSlots stay.
 void ResetAccounting(ContestModel& model);
 // The same, and the clock's last shown hour set to kNotShown (no real hour), so that the next clock
 // poll starts a new hour. The one the log restore and the log rewrite call.

@@ -54,21 +54,12 @@ void PollClock(Logger& lg) {
   const DateTime now = lg.platform.nowUtc();
   if (now.hour != c.shownHour || c.redisplayHour) {
     if (now.hour == 0) ReadDate(lg);  // the date changes at midnight UTC
-    if (now.hour != c.shownHour) {
-      // A new clock hour starts the count afresh. The first poll of a run (or after the log
-      // restore) is no new hour: the counter stays as the log left it. Before the first QSO of
-      // the log there is nothing to count against: a fresh log, whose restore leaves the hour
-      // 07 shown, must not have its first QSO shown as a change either.
-      const bool realHour = c.shownHour >= 0 && c.shownHour <= 23;
-      c.shownHour = now.hour;
-      if (realHour && lg.model.previousColumn != kNoColumn) {
-        lg.model.bandModeChanges = 0;
-        ClearBandModeChanges(lg);
-      }
-    }
+    c.shownHour = now.hour;
     c.hourText = TwoDigits(now.hour);
     ShowTimePart(lg, kHourColumn, c.hourText);
     c.redisplayHour = false;
+    // A new hour has no change yet; the count of the newest QSO's hour is back when it is this one.
+    ShowBandModeChanges(lg);
   }
   if (now.minute != c.shownMinute) {
     c.shownMinute = now.minute;
@@ -76,6 +67,7 @@ void PollClock(Logger& lg) {
     if (c.hourText != TwoDigits(now.hour)) {
       c.hourText = TwoDigits(now.hour);
       ShowTimePart(lg, kHourColumn, c.hourText);
+      ShowBandModeChanges(lg);
     }
     c.minuteText = TwoDigits(now.minute);
     c.slot = now.minute % 10 + 1;

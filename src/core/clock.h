@@ -1,5 +1,5 @@
 // The clock of operating mode (time on the entry line, the date at midnight, the rate each minute,
-// the band/mode change reset each hour) and the date texts.
+// the band/mode change line of each new hour) and the date texts.
 #pragma once
 
 #include <string>

@@ -305,7 +305,7 @@ void TimeEntry(Logger& lg) {
     c.minuteText = typedMinute;
     KeepClockTime(lg);
   }
-  if (c.hourText != e.lastQso.hour) ClearBandModeChanges(lg);
+  ShowBandModeChanges(lg);  // the count of the hour typed
   // The fields were cleared over the separators after them (columns 13 and 16).
   PutText(lg.screen, kHourColumn, kEntryRow, FitText(c.hourText, 2) + ":", color::kBlue, color::kLightGrey);
   PutText(lg.screen, kMinuteColumn, kEntryRow, FitText(c.minuteText, 2), color::kBlue, color::kLightGrey);

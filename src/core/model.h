@@ -40,6 +40,20 @@ using RecentEntry = std::string;
 
 constexpr int kRateSlots = 10;
 
+// Band and mode changes between consecutive QSOs in log order, each counted in the clock hour of
+// the QSO that makes it: the first QSO of an hour on another band than the QSO before it is a
+// change of that hour, as the organiser's checker reads the log. Both counts are kept, as the entry
+// class (chosen after the log restore) decides which one the rules count.
+constexpr int kNoChangeHour = -1;
+struct HourChanges {
+  int hour = kNoChangeHour;  // 0-23: the clock hour of the newest QSO counted
+  int bandChanges = 0;       // band changes in that hour
+  int bandOrModeChanges = 0;  // band or mode changes; a band and mode change at once counts one
+  Band previousBand = Band::None;  // of the newest QSO on a contest band; None before any
+  Mode previousMode = Mode::Cw;
+  bool operator==(const HourChanges&) const = default;
+};
+
 struct ContestModel {
   // The operating position: every QSO is logged on these. Set by the configuration, the log restore
   // and the band and mode keys.
@@ -59,10 +73,8 @@ struct ContestModel {
   bool dupeFlag = false;       // the call in hand is already worked on this band and mode
   std::string expectedNumber;  // 2 characters from the call's record, or empty (set by the call display)
 
-  // Band or mode changes between consecutive QSOs in this clock hour; -1 marks a new hour.
-  // Never above 127.
-  int8_t bandModeChanges = -1;
-  int previousColumn = kNoColumn;  // BandModeColumn of the previous QSO
+  // The changes of the newest QSO's clock hour (core/band_changes.h).
+  HourChanges bandModeChanges;
 
   // QSOs per minute of the last ten minutes; slot of minute m is rateSlots[m % 10].
   // The clock clears the slot of each new minute.

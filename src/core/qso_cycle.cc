@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/accounting.h"
+#include "core/band_changes.h"
 #include "core/clock.h"
 #include "core/commands.h"
 #include "core/entry_line.h"
@@ -255,11 +256,8 @@ void LogQso(Logger& lg) {
     frequency = [&lg, hz](std::string_view logLine) { AppendFrequencyOf(lg, logLine, hz); };
   const AccountedQso done =
       AccountQso(lg.platform, lg.model, qso, style, LogTarget{LogFileName(lg.station), nullptr}, frequency);
-  if (done.showChanges) ShowBandModeChanges(lg);
-  if (lg.clock.hourText != e.lastQso.hour) {
-    lg.model.bandModeChanges = -1;
-    e.lastQso.hour = lg.clock.hourText;
-  }
+  e.lastQso.hour = lg.clock.hourText;
+  ShowBandModeChanges(lg);
 }
 
 void QsoCycle(Logger& lg) {
@@ -267,7 +265,8 @@ void QsoCycle(Logger& lg) {
   PrepareQso(lg, e.cycleResult);
   for (;;) {
     while (e.cycleResult == CycleResult::None) HandleKey(lg);
-    if (e.cycleResult != CycleResult::Log || (CallCanBeStored(lg) && RigAllowsQso(lg))) break;
+    if (e.cycleResult != CycleResult::Log || (CallCanBeStored(lg) && RigAllowsQso(lg) && ChangeAllowed(lg)))
+      break;
     e.cycleResult = CycleResult::None;  // the QSO stays on the entry line
   }
   if (e.editRequest && !lg.model.recentList.empty()) {
@@ -281,7 +280,7 @@ void PrepareFirstCycle(Logger& lg) {
   lg.entry.cycleResult = CycleResult::Log;
   lg.model.rateSlots.fill(0);
   lg.display.lastRateBlock = kNoRateBlock;
-  if (lg.model.bandModeChanges > 0) ShowBandModeChanges(lg);
+  ShowBandModeChanges(lg);
 }
 
 void RunQsoCycles(Logger& lg) {

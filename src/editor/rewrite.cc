@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/band_changes.h"
 #include "core/call_table.h"
 #include "core/entry_line.h"
 #include "core/fixed_text.h"
@@ -83,12 +84,10 @@ void FinishRewrite(Logger& lg, const QsoRecord* last, const std::string& hourBef
   ClockState& c = lg.clock;
   // A log left without QSOs in WriteLog mode: the no-hour mark would be offered by the time entry
   // and logged with the next QSO. The time entry offers the hour it offered before, with no minute
-  // of a removed QSO to roll it over; the next QSO starts the band/mode change count afresh, as the
-  // mark would have made it.
+  // of a removed QSO to roll it over.
   if (last == nullptr && IsWriteLogMode(lg)) {
     lg.entry.lastQso.hour = hourBefore;
     lg.entry.lastQso.minute = "00";
-    lg.model.bandModeChanges = -1;
   }
   if (last != nullptr) {
     lg.entry.lastQso.call = LastCallOf(FitText(last->call, kCallFieldLength));
@@ -99,12 +98,7 @@ void FinishRewrite(Logger& lg, const QsoRecord* last, const std::string& hourBef
   }
   const int hour = last != nullptr ? HourOf(last->time) : -1;
   c.shownHour = hour < 0 ? kNotShown : hour;
-  // A counter of -1 (a new hour begun, nothing to count yet) is no figure to show.
-  if (lg.model.bandModeChanges >= 0) {
-    ShowBandModeChanges(lg);
-  } else {
-    ClearBandModeChanges(lg);
-  }
+  ShowBandModeChanges(lg);
 }
 
 }  // namespace
@@ -213,14 +207,10 @@ ScoreFields ReplayQso(Logger& lg, const QsoRecord& q, TextWriter& w) {
   m.mode = q.mode;
   m.dupeFlag = false;
   CountQso(m);
-  // The hour check comes first here: the first QSO of an hour starts the count afresh.
   const std::string hour = FieldOf(q.time, time_word::kHour);
   lg.clock.hourText = hour;
-  if (hour != lg.entry.lastQso.hour) {
-    m.bandModeChanges = -1;
-    lg.entry.lastQso.hour = hour;
-  }
-  CountBandModeChange(m);
+  lg.entry.lastQso.hour = hour;
+  CountBandModeChange(m.bandModeChanges, ClockHourOf(q.time), q.band, q.mode);
   // The CallTable takes every call, as logging and the restore do, so that the rewritten log scores
   // its dupes as it will score at the next start.
   const ScoreFields f = CheckAndScoreQso(m, q.call, q.received);
@@ -251,7 +241,6 @@ void RewriteLog(Logger& lg, const std::vector<QsoRecord>& carried) {
   TextWriter w;
   WriteLogHeader(p, w, LogFileName(lg.station), lg.station.ownCall);
   ResetAccounting(lg);
-  m.previousColumn = kNoColumn;
   lg.entry.lastQso.hour = kNoHourText;
   BeginBulkLoad(m.callTable);
   for (size_t i = 0; i < qsos.size(); ++i) {

@@ -1,7 +1,9 @@
 #include "screen/operating_screen.h"
 
+#include <algorithm>
 #include <string>
 
+#include "core/band_changes.h"
 #include "core/entry_line.h"
 #include "core/fixed_text.h"
 #include "core/logger.h"
@@ -15,6 +17,7 @@ namespace {
 
 constexpr uint8_t kHalfBlock = 220, kFullBlock = 219;
 constexpr uint8_t kArrowLeft = 27, kArrowRight = 26, kLine = 196;
+constexpr int kMaxShownChanges = 999;  // three places
 
 // The boxes of the body: light grey lines on blue.
 void DrawBodyBox(Screen& s, int x1, int y1, int x2, int y2) {
@@ -161,20 +164,36 @@ void DrawRate(Logger& lg) {
   DrawRateAxis(s, rate);
 }
 
+namespace {
+
+// The hour the line is for: the hour on the entry line (the clock's, or the time typed for the
+// QSO in hand); an hour not typed yet is the newest QSO's.
+int ShownChangeHour(const Logger& lg) {
+  const int hour = ClockHourOf(lg.clock.hourText);
+  return hour == kNoChangeHour ? lg.model.bandModeChanges.hour : hour;
+}
+
+}  // namespace
+
 void ShowBandModeChanges(Logger& lg) {
-  const int changes = lg.model.bandModeChanges;
-  // Ten changes in a clock hour is the limit of the mixed classes; SO-UNLIMITED has none, so its
-  // count is shown but never as a warning.
-  const bool many = changes >= 10 && lg.station.classIndex != kUnlimitedClass;
-  const int text = many ? color::kWhite : color::kLightGrey;
-  const int back = many ? color::kRed : color::kBlue;
-  FillRect(lg.screen, 28, 10, 49, 10, text, back);
-  PutText(lg.screen, 28, 10, PaddedNumber(changes, 3) + " Band/Mode " + (changes == 1 ? "change" : "changes"),
-          text, back);
+  const ChangeRule& rule = ChangeRuleOf(lg.station.classIndex);
+  const int changes = std::min(ChangesInHour(lg.model.bandModeChanges, ShownChangeHour(lg), rule), kMaxShownChanges);
+  ClearBandModeChanges(lg);
+  if (changes < 1) return;
+  // The tenth change is the last the rules allow; the classes free of the limit are only counted.
+  const bool last = rule.limited && changes >= kChangesPerHour;
+  const int text = last ? color::kWhite : color::kLightGrey;
+  const int back = last ? color::kRed : color::kBlue;
+  const std::string line = last && changes == kChangesPerHour
+                               ? std::string(" Last change this hour ")
+                               : PaddedNumber(changes, 3) + " Band/Mode " + (changes == 1 ? "change" : "changes");
+  const int right = std::max(kChangeLineLeft + static_cast<int>(line.size()), kChangeCountRight + 1) - 1;
+  FillRect(lg.screen, kChangeLineLeft, kChangeLineRow, right, kChangeLineRow, text, back);
+  PutText(lg.screen, kChangeLineLeft, kChangeLineRow, line, text, back);
 }
 
 void ClearBandModeChanges(Logger& lg) {
-  FillRect(lg.screen, 28, 10, 49, 10, color::kBlue, color::kBlue);
+  FillRect(lg.screen, kChangeLineLeft, kChangeLineRow, kChangeLineRight, kChangeLineRow, color::kBlue, color::kBlue);
 }
 
 }  // namespace euhfc

@@ -28,7 +28,12 @@ void DrawRecentList(Logger& lg);
 // Operating mode, at every new minute (the clock has set lg.clock.slot and lg.clock.block): the rate
 // of the ten minutes before this one, the current bar, the finished bar, the axis and the figure.
 void DrawRate(Logger& lg);
-// The band/mode change counter in row 10; ClearBandModeChanges blanks the line to blue.
+// Row 10: the count in columns 28-49 below the rate box; " Last change this hour " reaches
+// column 50, which is blank body.
+constexpr int kChangeLineRow = 10, kChangeLineLeft = 28, kChangeCountRight = 49, kChangeLineRight = 50;
+// The band/mode changes of the hour on the entry line as the class's rule counts them (none: a
+// blank line): light grey on blue, from the tenth on white on red, the tenth as " Last change this
+// hour "; in the classes free of the limit never red. ClearBandModeChanges blanks the line to blue.
 void ShowBandModeChanges(Logger& lg);
 void ClearBandModeChanges(Logger& lg);
 

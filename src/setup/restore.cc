@@ -293,12 +293,7 @@ bool RestoreQso(Logger& lg, std::string_view line, std::string& lastTime, TextWr
   lg.entry.callField = q.call;
   lg.entry.numberField = q.number;
   lg.station.sentExchange = q.sentExchange;
-  // The hour check comes before the change count: a new hour starts the count again.
-  std::string hour = Head(q.time, time_word::kHour.width);
-  if (hour != lg.entry.lastQso.hour) {
-    m.bandModeChanges = -1;
-    lg.entry.lastQso.hour = hour;
-  }
+  lg.entry.lastQso.hour = Head(q.time, time_word::kHour.width);
   QsoFields fields{q.call, q.number, q.date, q.time, q.sentExchange};
   AccountQso(lg.platform, m, fields, AccountStyle::Restore, LogTarget{"", &newLog});
   m.dateText = Head(q.date, date_word::kMonthDay.width);

@@ -1,5 +1,5 @@
 // Accounting of QSOs: dupes per band and mode, points, multipliers, counters, RecentEntries, the
-// band/mode change counter and the rebuild reset.
+// rebuild reset (the band/mode changes: band_changes_test.cc).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -200,60 +200,6 @@ TEST(AccountQso, TableOver5000RecordsFindsTheDupesAfterIt) {
   EXPECT_TRUE(run.model.dupeFlag);
 }
 
-// The change counter over an hour change, with the hour check the QSO cycle makes after each QSO.
-TEST(AccountQso, BandModeChangesOverTheHour) {
-  Logbook run;
-  std::string lastHour = "07";
-  struct Step {
-    Qso qso;
-    int after;  // counter after the QSO and the hour check
-    bool shown;
-  };
-  const Step steps[] = {
-      {{Band::B14, Mode::Cw, "DL1A", "01", "10:00"}, -1, false},  // first ever: never shown
-      {{Band::B14, Mode::Cw, "DL1B", "01", "10:01"}, 0, false},   // the next one brings it to 0
-      {{Band::B21, Mode::Cw, "DL1C", "01", "10:02"}, 1, true},
-      {{Band::B21, Mode::Cw, "DL1D", "01", "10:03"}, 1, true},
-      {{Band::B21, Mode::Ssb, "DL1E", "01", "10:04"}, 2, true},
-      {{Band::B14, Mode::Cw, "DL1F", "01", "11:00"}, -1, true},  // counted in the old hour, then reset
-      {{Band::B21, Mode::Ssb, "DL1G", "01", "11:01"}, 0, false},  // 0 whatever its band and mode
-      {{Band::B21, Mode::Ssb, "DL1H", "01", "11:02"}, 0, false},
-      {{Band::B28, Mode::Ssb, "DL1I", "01", "11:03"}, 1, true},
-  };
-  for (const Step& s : steps) {
-    AccountedQso r = run.Log(s.qso);
-    EXPECT_EQ(r.showChanges, s.shown) << s.qso.call;
-    std::string hour(s.qso.time, 2);
-    if (hour != lastHour) {
-      run.model.bandModeChanges = -1;
-      lastHour = hour;
-    }
-    EXPECT_EQ(run.model.bandModeChanges, s.after) << s.qso.call;
-  }
-}
-
-TEST(AccountQso, ReplayCountsChangesWithoutShowingThem) {
-  Logbook run;
-  run.style = AccountStyle::Restore;
-  run.Log({Band::B14, Mode::Cw, "DL1A", "01"});
-  run.Log({Band::B21, Mode::Cw, "DL1B", "01"});
-  AccountedQso r = run.Log({Band::B28, Mode::Cw, "DL1C", "01"});
-  EXPECT_EQ(run.model.bandModeChanges, 2);
-  EXPECT_FALSE(r.showChanges);
-}
-
-TEST(AccountQso, BandModeChangesStopAt127) {
-  Logbook run;
-  for (int i = 0; i < 300; ++i) {
-    char call[16];
-    std::snprintf(call, sizeof call, "DL%dAA", i);
-    run.Log({i % 2 ? Band::B14 : Band::B21, Mode::Cw, call, "01"});
-    ASSERT_GE(run.model.bandModeChanges, 0);
-  }
-  EXPECT_EQ(run.model.bandModeChanges, 127);
-  EXPECT_TRUE(run.results.back().showChanges);
-}
-
 TEST(AccountQso, NoContestBandWritesTheLineAndTouchesNothing) {
   Logbook run;
   AddKnownStation(run.model.callTable, "DL1ABC    27");
@@ -273,8 +219,7 @@ TEST(AccountQso, NoContestBandWritesTheLineAndTouchesNothing) {
     EXPECT_EQ(run.model.score.bands[b].ssbQsos, before.score.bands[b].ssbQsos);
     EXPECT_EQ(run.model.multTable[b], before.multTable[b]);
   }
-  EXPECT_EQ(run.model.bandModeChanges, before.bandModeChanges);
-  EXPECT_EQ(run.model.previousColumn, before.previousColumn);
+  EXPECT_TRUE(run.model.bandModeChanges == before.bandModeChanges);
   ASSERT_EQ(run.model.callTable.records.size(), before.callTable.records.size());
   for (size_t i = 0; i < before.callTable.records.size(); ++i) {
     EXPECT_EQ(RecordText(run.model.callTable.records[i]), RecordText(before.callTable.records[i]));
@@ -293,7 +238,7 @@ TEST(ResetAccounting, KeepsKnownStationsWithClearedFlags) {
   run.Log({Band::B21, Mode::Ssb, "OK1AB", "05"});
   run.model.rateSlots[0] = 3;
   std::vector<RecentEntry> recent = run.model.recentList;
-  int8_t changes = run.model.bandModeChanges;
+  ASSERT_EQ(run.model.bandModeChanges.bandOrModeChanges, 1);
 
   ResetAccounting(run.model);
 
@@ -307,7 +252,7 @@ TEST(ResetAccounting, KeepsKnownStationsWithClearedFlags) {
     for (bool flag : band) EXPECT_FALSE(flag);
   }
   EXPECT_EQ(run.model.recentList, recent);
-  EXPECT_EQ(run.model.bandModeChanges, changes);
+  EXPECT_TRUE(run.model.bandModeChanges == HourChanges{}) << "the replay counts the changes again";
   EXPECT_EQ(run.model.rateSlots[0], 3);
   // After the reset the same QSO scores again.
   EXPECT_EQ(run.Log({Band::B14, Mode::Cw, "DL1ABC", "28"}).score.point, "1");

@@ -1,5 +1,5 @@
 // The operating-mode clock in virtual time: the time on the entry line, the date at midnight, the
-// hourly reset of the band/mode changes and the rate bars of each minute.
+// band/mode change line of each hour and the rate bars of each minute.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -37,13 +37,13 @@ struct ClockFixture {
   int Bg(int col, int row) const { return BackColorAt(platform.screen, col, row); }
 };
 
-TEST(ClockPoll, MidnightRereadsTheDateAndResetsTheBandModeChanges) {
+TEST(ClockPoll, MidnightRereadsTheDateAndClearsTheBandModeChanges) {
   ClockFixture f(DateTime{2026, 5, 9, 23, 59, 58, 0});
   f.PollAt(0);
   EXPECT_EQ(f.Text(11, 21, 8), "23:59:58");
   Logger& lg = *f.logger;
-  lg.model.bandModeChanges = 12;
-  lg.model.previousColumn = BandModeColumn(Band::B14, Mode::Cw);  // the QSOs that counted them
+  const HourChanges hour23{23, 12, 12, Band::B14, Mode::Cw};  // as the QSOs of hour 23 left them
+  lg.model.bandModeChanges = hour23;
   ShowBandModeChanges(lg);
   EXPECT_EQ(f.Text(28, 10, 21), " 12 Band/Mode changes");
   EXPECT_EQ(f.Bg(28, 10), 4);  // ten or more: white on red
@@ -52,14 +52,15 @@ TEST(ClockPoll, MidnightRereadsTheDateAndResetsTheBandModeChanges) {
   f.PollAt(1);
   EXPECT_EQ(f.Text(11, 21, 8), "23:59:59");
   EXPECT_EQ(lg.model.dateText, "MAY.09");
-  EXPECT_EQ(lg.model.bandModeChanges, 12);
+  EXPECT_EQ(f.Text(28, 10, 21), " 12 Band/Mode changes");
 
   f.PollAt(2);
   EXPECT_EQ(f.Text(11, 21, 8), "00:00:00");
   EXPECT_EQ(lg.model.dateText, "MAY.10");
   EXPECT_EQ(lg.model.yearText, "2026");
-  EXPECT_EQ(lg.model.bandModeChanges, 0);
-  EXPECT_EQ(f.Text(28, 10, 22), std::string(22, ' '));
+  // Hour 00 has no change yet; the count of hour 23 stays what the log gives.
+  EXPECT_TRUE(lg.model.bandModeChanges == hour23);
+  EXPECT_EQ(f.Text(28, 10, 23), std::string(23, ' '));
   EXPECT_EQ(f.Bg(28, 10), 1);
   EXPECT_EQ(lg.clock.hourText, "00");
   EXPECT_EQ(lg.clock.minuteText, "00");
@@ -77,13 +78,16 @@ TEST(ClockPoll, RedisplayRequestRenewsTheHourWithinTheSameHour) {
   ClockFixture f(DateTime{2026, 5, 9, 14, 10, 0, 0});
   f.PollAt(0);
   Logger& lg = *f.logger;
-  lg.model.bandModeChanges = 3;
+  lg.model.bandModeChanges = HourChanges{14, 3, 3, Band::B7, Mode::Cw};
   lg.clock.hourText = "09";  // typed by Ctrl+T
+  ShowBandModeChanges(lg);
+  EXPECT_EQ(f.Text(28, 10, 22), std::string(22, ' ')) << "hour 09 has no change";
   lg.clock.redisplayHour = true;
   f.PollAt(1);
   EXPECT_EQ(lg.clock.hourText, "14");
   EXPECT_EQ(f.Text(11, 21, 2), "14");
-  EXPECT_EQ(lg.model.bandModeChanges, 3);  // the hour itself did not change
+  EXPECT_EQ(lg.model.bandModeChanges.bandOrModeChanges, 3);  // the hour itself did not change
+  EXPECT_EQ(f.Text(28, 10, 22), "  3 Band/Mode changes ");
   EXPECT_FALSE(lg.clock.redisplayHour);
 }
 

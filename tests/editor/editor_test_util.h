@@ -85,7 +85,7 @@ class EditorBench {
   }
 
   // Logs one QSO as the QSO cycle does: on the given band and mode, appended durably to the log,
-  // then the hour check. The operator's band and mode are set back afterwards.
+  // and its hour kept. The operator's band and mode are set back afterwards.
   AccountedQso Log(const PlannedQso& q) {
     ContestModel& m = model();
     const Band band = m.band;
@@ -95,11 +95,7 @@ class EditorBench {
     QsoFields f{q.call, q.number, LogDate(m), q.time, lg().station.sentExchange};
     AccountedQso done = AccountQso(platform, m, f, AccountStyle::Operating, LogTarget{kEditorLog, nullptr});
     lg().entry.lastQso.call = q.call;
-    const std::string hour = q.time.substr(0, 2);
-    if (hour != lg().entry.lastQso.hour) {
-      m.bandModeChanges = -1;
-      lg().entry.lastQso.hour = hour;
-    }
+    lg().entry.lastQso.hour = q.time.substr(0, 2);
     m.band = band;
     m.mode = mode;
     return done;

@@ -162,25 +162,32 @@ TEST(RewriteLog, KnownStationKeepsItsMarkerAndOnlyTheFlagsOfTheQsosLeft) {
 
 TEST(RewriteLog, BandModeChangesStartAfreshInEveryHour) {
   EditorBench b;
+  b.lg().clock.hourText = "10";
   b.LogAll({{Band::B14, Mode::Cw, "DL1AAA", "01", "10:01"},
             {Band::B14, Mode::Ssb, "DL1BBB", "02", "10:02"},
             {Band::B21, Mode::Ssb, "DL1CCC", "03", "10:03"}});
+  const HourChanges live = b.model().bandModeChanges;
   RewriteLog(b.lg());
-  EXPECT_EQ(b.model().bandModeChanges, 2);
+  EXPECT_TRUE(b.model().bandModeChanges == live);
+  EXPECT_TRUE((b.model().bandModeChanges == HourChanges{10, 1, 2, Band::B21, Mode::Ssb}));
   EXPECT_EQ(b.lg().entry.lastQso.hour, "10");
+  EXPECT_EQ(TextAt(b.platform.screen, 28, 10, 22), "  2 Band/Mode changes ");
 
-  b.Log({Band::B21, Mode::Ssb, "DL1DDD", "04", "11:00"});
+  // The first QSO of hour 11 on another band than the QSO before it is a change of hour 11.
+  b.lg().clock.hourText = "11";
+  b.Log({Band::B28, Mode::Ssb, "DL1DDD", "04", "11:00"});
   RewriteLog(b.lg());
-  EXPECT_EQ(b.model().bandModeChanges, 0);
-  EXPECT_EQ(b.model().previousColumn, BandModeColumn(Band::B21, Mode::Ssb));
+  EXPECT_TRUE((b.model().bandModeChanges == HourChanges{11, 1, 1, Band::B28, Mode::Ssb}));
   EXPECT_EQ(b.lg().entry.lastQso.hour, "11");
   EXPECT_EQ(b.lg().clock.shownHour, 11);
   EXPECT_EQ(b.lg().clock.shownMinute, 60) << "the next poll treats the minute as new";
   EXPECT_EQ(test::FileBytes(test::kEditorLog).find("Band/Mode"), std::string::npos);
-  EXPECT_EQ(TextAt(b.platform.screen, 28, 10, 22), "  0 Band/Mode changes ");
+  EXPECT_EQ(TextAt(b.platform.screen, 28, 10, 22), "  1 Band/Mode change  ");
 
   RemoveFromAndRewrite(b, 1);
-  EXPECT_EQ(b.model().bandModeChanges, 0) << "the first replayed QSO leaves the count at 0";
+  EXPECT_TRUE((b.model().bandModeChanges == HourChanges{10, 0, 0, Band::B14, Mode::Cw}))
+      << "the first replayed QSO is no change";
+  EXPECT_EQ(TextAt(b.platform.screen, 28, 10, 22), std::string(22, ' '));
 }
 
 TEST(RewriteLog, EveryLineCarriesTheClocksYear) {

@@ -2,6 +2,7 @@
 // characters and colours.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 
 #include "core/entry_line.h"
@@ -138,56 +139,86 @@ TEST(OperatingScreen, RecentListShowsTheLastSevenWithTheNewestAtTheBottom) {
   EXPECT_EQ(f.Text(50, 20, 2), "  ");
 }
 
+// The changes of hour 12 with the entry line's hour at 12: band changes and band or mode changes.
+void SetChanges(Logger& lg, int bandChanges, int bandOrModeChanges) {
+  lg.clock.hourText = "12";
+  lg.model.bandModeChanges = HourChanges{12, bandChanges, bandOrModeChanges, Band::B14, Mode::Cw};
+}
+
 TEST(OperatingScreen, BandModeChangeLine) {
   struct Case {
     int changes;
-    const char* text;
+    const char* text;  // columns 28-50
     int fg, bg;
   };
-  const Case cases[] = {{1, "  1 Band/Mode change  ", 7, 1},
-                        {9, "  9 Band/Mode changes ", 7, 1},
-                        {10, " 10 Band/Mode changes ", 15, 4},
-                        {127, "127 Band/Mode changes ", 15, 4}};
+  const Case cases[] = {{0, "                       ", 1, 1},
+                        {1, "  1 Band/Mode change   ", 7, 1},
+                        {9, "  9 Band/Mode changes  ", 7, 1},
+                        {10, " Last change this hour ", 15, 4},
+                        {11, " 11 Band/Mode changes  ", 15, 4},
+                        {127, "127 Band/Mode changes  ", 15, 4},
+                        {1200, "999 Band/Mode changes  ", 15, 4}};
   for (const Case& c : cases) {
     ScreenFixture f;
-    f.logger->model.bandModeChanges = static_cast<int8_t>(c.changes);
+    SetChanges(*f.logger, c.changes, c.changes);
     ShowBandModeChanges(*f.logger);
-    EXPECT_EQ(f.Text(28, 10, 22), c.text);
+    EXPECT_EQ(f.Text(28, 10, 23), c.text) << c.changes;
     EXPECT_EQ(f.Fg(29, 10), c.fg) << c.changes;
     EXPECT_EQ(f.Bg(49, 10), c.bg) << c.changes;
+    EXPECT_EQ(f.Bg(50, 10), c.changes == 10 ? 4 : 1) << "only the last change's text reaches column 50";
   }
+  // A shorter line after the longer one leaves nothing of it.
   ScreenFixture f;
-  f.logger->model.bandModeChanges = 12;
+  SetChanges(*f.logger, 10, 10);
   ShowBandModeChanges(*f.logger);
+  SetChanges(*f.logger, 1, 1);
+  ShowBandModeChanges(*f.logger);
+  EXPECT_EQ(f.Text(28, 10, 23), "  1 Band/Mode change   ");
+  EXPECT_EQ(f.Bg(50, 10), 1);
   ClearBandModeChanges(*f.logger);
-  EXPECT_EQ(f.Text(28, 10, 22), std::string(22, ' '));
+  EXPECT_EQ(f.Text(28, 10, 23), std::string(23, ' '));
   EXPECT_EQ(f.Bg(30, 10), 1);
 }
 
-// SO-UNLIMITED has no band-change limit: the count goes on, never in red. Every other class warns.
+// The line shows the hour on the entry line: an hour whose QSOs were not counted has none.
+TEST(OperatingScreen, BandModeChangeLineIsTheEntryLinesHour) {
+  ScreenFixture f;
+  SetChanges(*f.logger, 4, 4);
+  f.logger->clock.hourText = "13";
+  ShowBandModeChanges(*f.logger);
+  EXPECT_EQ(f.Text(28, 10, 23), std::string(23, ' '));
+  f.logger->clock.hourText = "1";  // a WriteLog hour half typed: the newest QSO's hour
+  ShowBandModeChanges(*f.logger);
+  EXPECT_EQ(f.Text(28, 10, 22), "  4 Band/Mode changes ");
+}
+
+// Single-mode classes count band changes, the others band or mode changes; SO-UNLIMITED and the
+// check logs (SWL, CHECK-LOG) have no limit: counted, never red.
 TEST(OperatingScreen, BandModeChangeLineOfEachClass) {
-  for (int classIndex = 1; classIndex <= kClassCount; ++classIndex) {
-    for (int changes : {9, 10, 127}) {
-      ScreenFixture f;
-      f.logger->station.classIndex = classIndex;
-      f.logger->model.bandModeChanges = static_cast<int8_t>(changes);
-      ShowBandModeChanges(*f.logger);
-      const bool red = changes >= 10 && ClassName(classIndex) != "SO-UNLIMITED";
-      EXPECT_EQ(f.Text(28, 10, 3), changes == 9 ? "  9" : changes == 10 ? " 10" : "127") << classIndex;
-      EXPECT_EQ(f.Fg(29, 10), red ? 15 : 7) << ClassName(classIndex) << " " << changes;
-      EXPECT_EQ(f.Bg(49, 10), red ? 4 : 1) << ClassName(classIndex) << " " << changes;
-    }
+  struct Case {
+    const char* className;
+    const char* count;  // with 3 band changes and 10 band or mode changes in the hour
+    bool red;
+  };
+  const Case cases[] = {
+      {"SO-MIX-HP", " Last change this hour ", true}, {"SO-MIX-LP", " Last change this hour ", true},
+      {"SO-CW-HP", "  3 Band/Mode changes  ", false},  {"SO-CW-LP", "  3 Band/Mode changes  ", false},
+      {"SO-SSB-HP", "  3 Band/Mode changes  ", false}, {"SO-SSB-LP", "  3 Band/Mode changes  ", false},
+      {"SWL", " 10 Band/Mode changes  ", false},       {"CHECK-LOG", " 10 Band/Mode changes  ", false},
+      {"SO-UNLIMITED", " 10 Band/Mode changes  ", false}, {"SO-QRP", " Last change this hour ", true},
+      {"SO-ONE-BAND", " Last change this hour ", true},
+  };
+  ASSERT_EQ(std::size(cases), static_cast<size_t>(kClassCount));
+  for (const Case& c : cases) {
+    ScreenFixture f;
+    f.logger->station.classIndex = ClassIndexOf(c.className);
+    ASSERT_NE(f.logger->station.classIndex, 0) << c.className;
+    SetChanges(*f.logger, 3, 10);
+    ShowBandModeChanges(*f.logger);
+    EXPECT_EQ(f.Text(28, 10, 23), c.count) << c.className;
+    EXPECT_EQ(f.Fg(29, 10), c.red ? 15 : 7) << c.className;
+    EXPECT_EQ(f.Bg(49, 10), c.red ? 4 : 1) << c.className;
   }
-}
-
-TEST(OperatingScreen, BandModeChangeLineCleared) {
-  ScreenFixture f;
-  f.logger->model.bandModeChanges = 12;
-  f.logger->station.classIndex = kUnlimitedClass;
-  ShowBandModeChanges(*f.logger);
-  ClearBandModeChanges(*f.logger);
-  EXPECT_EQ(f.Text(28, 10, 22), std::string(22, ' '));
-  EXPECT_EQ(f.Bg(30, 10), 1);
 }
 
 TEST(Boxes, SmallBoxAtTheCursorInTheCurrentColours) {

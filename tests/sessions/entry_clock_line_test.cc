@@ -16,10 +16,9 @@ TEST(EntryClockLine, FirstQsoOfAFreshLogBehindTheStartUpShowsNoChange) {
                                           R"( ALT_B "SP9AA" TAB "33" ENTER)");
   const std::string log = ReadFile("DL1TST.log");
   EXPECT_NE(log.find("SP9AA"), std::string::npos);
-  // The first QSO leaves the counter at 0, the second on 3.5 MHz too (the hour's second QSO), the
-  // third on 7 MHz is the first change.
-  EXPECT_EQ(s.logger->model.bandModeChanges, 1);
-  EXPECT_EQ(s.Text(28, 10, 22), "  1 Band/Mode change  ");
+  // The first QSO is no change; the second on 3.5 MHz and the third on 7 MHz are two.
+  EXPECT_EQ(s.logger->model.bandModeChanges.bandOrModeChanges, 2);
+  EXPECT_EQ(s.Text(28, 10, 22), "  2 Band/Mode changes ");
 
   TempFolder once;
   previous.Write();

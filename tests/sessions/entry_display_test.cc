@@ -106,7 +106,9 @@ TEST(EntryDisplaySession, CheckCallListsEveryBandAndMode) {
   EntrySession s;
   std::string script;
   for (int band = 0; band < 6; ++band) {
-    script += R"("OK1XY" TAB "22" ENTER ALT_M "OK1XY" TAB "22" ENTER ALT_M ALT_B )";
+    script += R"("OK1XY" TAB "22" ENTER ALT_M "OK1XY" TAB "22" ENTER )";
+    if (band == 5) script += R"("Y" )";  // the eleventh change of the hour, logged all the same
+    script += "ALT_M ALT_B ";
   }
   script += R"("OK1" ALT_D)";
   s.Run(script);

@@ -136,10 +136,11 @@ TEST(EntryLoggingSession, QsosAcrossMidnightTakeTheNewDateAndCountChangesAfresh)
   EXPECT_EQ(lines[1].substr(0, 11) + " " + lines[1].substr(22, 5), "MAY.09.2026 23:59");
   EXPECT_EQ(lines[2].substr(0, 11) + " " + lines[2].substr(22, 5), "MAY.10.2026 00:00");
   EXPECT_EQ(s.Text(4, 18, 12), "3.5 CW 00:00");  // the recent list carries the QSO time
-  // In the new hour the first QSO restarts the count, the second brings it to 0, the third (on
-  // another band) to 1.
-  EXPECT_EQ(s.logger->model.bandModeChanges, 1);
-  EXPECT_EQ(s.Text(28, 10, 22), "  1 Band/Mode change  ");
+  // Hour 00 counts afresh: its first QSO on the band of the QSO before it is no change, the next
+  // two (7, then 14 MHz) are two.
+  EXPECT_EQ(s.logger->model.bandModeChanges.hour, 0);
+  EXPECT_EQ(s.logger->model.bandModeChanges.bandOrModeChanges, 2);
+  EXPECT_EQ(s.Text(28, 10, 22), "  2 Band/Mode changes ");
   EXPECT_EQ(s.Fg(28, 10), 7);
 }
 

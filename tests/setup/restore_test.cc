@@ -108,7 +108,8 @@ TEST(LogRestore, ThreeQsosAndATrailerGiveHeaderAndRecomputedLines) {
   EXPECT_EQ(lg.entry.lastQso.minute, "47");
   EXPECT_EQ(lg.entry.lastQso.call, "HA8QQ");
   EXPECT_EQ(lg.clock.shownHour, 13);
-  EXPECT_EQ(lg.model.bandModeChanges, 1);  // a new hour, 14 CW twice, then one change to 21 SSB
+  // 14 CW twice, then one change to 21 SSB (a band and mode change at once: one).
+  EXPECT_TRUE((lg.model.bandModeChanges == HourChanges{13, 1, 1, Band::B21, Mode::Ssb}));
 }
 
 TEST(LogRestore, SecondStartWithNoQsoInBetweenGivesTheIdenticalLog) {
