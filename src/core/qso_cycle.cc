@@ -254,8 +254,7 @@ void LogQso(Logger& lg) {
   BeforeAppend frequency;
   if (const long long hz = RigQsoFrequency(lg); hz != 0 && !lg.rig.frequencyFileFailed)
     frequency = [&lg, hz](std::string_view logLine) { AppendFrequencyOf(lg, logLine, hz); };
-  const AccountedQso done =
-      AccountQso(lg.platform, lg.model, qso, style, LogTarget{LogFileName(lg.station), nullptr}, frequency);
+  AccountQso(lg.platform, lg.model, qso, style, LogTarget{LogFileName(lg.station), nullptr}, frequency);
   e.lastQso.hour = lg.clock.hourText;
   ShowBandModeChanges(lg);
 }
