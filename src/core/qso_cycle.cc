@@ -211,6 +211,7 @@ void PrepareQso(Logger& lg, CycleResult previous) {
     DrawNumberField(lg);
     DrawCallField(lg);
     lg.clock.newQso = true;
+    if (lg.clock.typedTime) TakeClockTime(lg);  // Ctrl+T's time was this QSO's only
   }
   RefreshCallDisplay(lg);
   // An hour left empty by a command key that ended the cycle is asked for as well.
@@ -223,7 +224,7 @@ void LogQso(Logger& lg) {
   if (!IsWriteLogMode(lg)) PollClock(lg);  // the time of the moment of logging
   e.lastQso.call = e.callField;
   e.lastQso.minute = lg.clock.minuteText;
-  QsoFields qso{e.callField, e.numberField, LogDate(lg.model), QsoTime(lg), lg.station.sentExchange,
+  QsoFields qso{e.callField, e.numberField, QsoDate(lg), QsoTime(lg), lg.station.sentExchange,
                 lg.clock.slot};
   const AccountStyle style = IsWriteLogMode(lg) ? AccountStyle::WriteLog : AccountStyle::Operating;
   const AccountedQso done =
@@ -242,6 +243,7 @@ void QsoCycle(Logger& lg) {
   PrepareQso(lg, e.cycleResult);
   for (;;) {
     while (e.cycleResult == CycleResult::None) HandleKey(lg);
+    if (e.cycleResult == CycleResult::Log && !TimeReadyToLog(lg)) continue;
     if (e.cycleResult != CycleResult::Log || (CallCanBeStored(lg) && RigAllowsQso(lg))) break;
     e.cycleResult = CycleResult::None;  // the QSO stays on the entry line
   }
