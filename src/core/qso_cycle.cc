@@ -16,6 +16,7 @@
 #include "export/qso_frequencies.h"
 #include "rig/rig.h"
 #include "screen/operating_screen.h"
+#include "setup/config.h"
 
 namespace euhfc {
 
@@ -172,6 +173,8 @@ void CtrlEnterAction(Logger& lg) {
 void HandleKey(Logger& lg) {
   EntryState& e = lg.entry;
   e.callChanged = false;
+  // Between keys, never while a message is keyed: the write's flushes would hold the key line.
+  SaveChangedKeyerSettings(lg);
   if (!IsWriteLogMode(lg)) {
     // A command set by "=" outside CW is dropped: it must not log a QSO later on.
     if (IsCwMode(lg)) {
