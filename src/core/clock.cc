@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <ctime>
 
+#include "core/accounting.h"
 #include "core/commands.h"
 #include "core/entry_line.h"
 #include "core/logger.h"
@@ -24,6 +26,12 @@ std::string TwoDigits(int value) {
   char text[12];
   std::snprintf(text, sizeof text, "%02d", value);
   return text;
+}
+
+// The value of two digits; -1 for any other text.
+int TwoDigitValue(const std::string& text) {
+  if (text.size() != 2 || text[0] < '0' || text[0] > '9' || text[1] < '0' || text[1] > '9') return -1;
+  return (text[0] - '0') * 10 + (text[1] - '0');
 }
 
 void ShowTimePart(Logger& lg, int column, const std::string& text) {
@@ -55,7 +63,8 @@ void PollClock(Logger& lg) {
   if (now.hour != c.shownHour || c.redisplayHour) {
     if (now.hour == 0) ReadDate(lg);  // the date changes at midnight UTC
     c.shownHour = now.hour;
-    c.hourText = TwoDigits(now.hour);
+    // A time typed with Ctrl+T is the QSO's own: the clock's hour and minute pass it by.
+    if (!c.typedTime) c.hourText = TwoDigits(now.hour);
     ShowTimePart(lg, kHourColumn, c.hourText);
     c.redisplayHour = false;
     // A new hour has no change yet; the count of the newest QSO's hour is back when it is this one.
@@ -63,22 +72,33 @@ void PollClock(Logger& lg) {
   }
   if (now.minute != c.shownMinute) {
     c.shownMinute = now.minute;
-    // A time typed with Ctrl+T stands until this minute: the clock takes both parts back.
-    if (c.hourText != TwoDigits(now.hour)) {
-      c.hourText = TwoDigits(now.hour);
-      ShowTimePart(lg, kHourColumn, c.hourText);
-      ShowBandModeChanges(lg);
-    }
-    c.minuteText = TwoDigits(now.minute);
     c.slot = now.minute % 10 + 1;
     c.block = now.minute / 10 + 1;
     DrawRate(lg);
-    ShowTimePart(lg, kMinuteColumn, c.minuteText);
+    if (!c.typedTime) {
+      const bool otherHour = c.hourText != TwoDigits(now.hour);
+      c.hourText = TwoDigits(now.hour);
+      c.minuteText = TwoDigits(now.minute);
+      ShowTimePart(lg, kHourColumn, c.hourText);
+      ShowTimePart(lg, kMinuteColumn, c.minuteText);
+      if (otherHour) ShowBandModeChanges(lg);
+    }
   }
   if (now.second != c.shownSecond) {
     c.shownSecond = now.second;
     ShowTimePart(lg, kSecondColumn, TwoDigits(now.second));
   }
+}
+
+void TakeClockTime(Logger& lg) {
+  ClockState& c = lg.clock;
+  c.typedTime = false;
+  const DateTime now = lg.platform.nowUtc();
+  c.hourText = TwoDigits(now.hour);
+  c.minuteText = TwoDigits(now.minute);
+  ShowTimePart(lg, kHourColumn, c.hourText);
+  ShowTimePart(lg, kMinuteColumn, c.minuteText);
+  ShowBandModeChanges(lg);  // the count of the clock's hour, which a typed time may have left
 }
 
 int MsToNextClockSecond(const Logger& lg) {
@@ -112,6 +132,25 @@ std::string QsoTime(const Logger& lg) {
     return text.substr(0, 2);
   };
   return fit(lg.clock.hourText) + ":" + fit(lg.clock.minuteText);
+}
+
+std::string QsoDate(const Logger& lg) {
+  const ClockState& c = lg.clock;
+  const std::string today = LogDate(lg.model);
+  const int hour = TwoDigitValue(c.hourText), minute = TwoDigitValue(c.minuteText);
+  if (IsWriteLogMode(lg) || !c.typedTime || hour < 0 || minute < 0) return today;
+  const DateTime now = lg.platform.nowUtc();
+  if (hour * 60 + minute - (now.hour * 60 + now.minute) <= 12 * 60) return today;
+  std::tm tm{};
+  tm.tm_year = now.year - 1900;
+  tm.tm_mon = now.month - 1;
+  tm.tm_mday = now.day - 1;  // timegm carries a day 0 back into the month before
+  tm.tm_hour = 12;
+  const time_t yesterday = timegm(&tm);
+  std::tm out{};
+  gmtime_r(&yesterday, &out);
+  const DateTime day{out.tm_year + 1900, out.tm_mon + 1, out.tm_mday, 12, 0, 0, 0};
+  return DateText(day) + "." + YearText(day);
 }
 
 }  // namespace euhfc

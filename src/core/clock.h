@@ -30,9 +30,16 @@ void PollShownClock(Logger& lg);
 // in WriteLog mode only a key ends the wait.
 int ShownClockWaitMs(const Logger& lg);
 
+// Operating mode: the clock's hour and minute become the QSO time again at once, in place of a time
+// typed with Ctrl+T.
+void TakeClockTime(Logger& lg);
+
 // The hour, minute and (operating mode) seconds on the entry line.
 void DrawClockTime(Logger& lg);
 // The QSO time as the log carries it, "13:47".
 std::string QsoTime(const Logger& lg);
+// The QSO date as the log carries it, "AUG.08.2026": today's, or yesterday's for a time typed with
+// Ctrl+T that lies more than 12 hours after the clock's (23:58 typed at 00:01).
+std::string QsoDate(const Logger& lg);
 
 }  // namespace euhfc

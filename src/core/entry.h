@@ -80,6 +80,12 @@ struct ClockState {
   // Set after a logged or cleared QSO, cleared by the time entry: the next time entry starts from
   // the LastQso hour and may roll over into the next hour.
   bool newQso = false;
+  // Operating mode: the hour and minute were typed with Ctrl+T for the QSO in hand. The clock
+  // leaves them standing until that QSO is logged or the entry is emptied.
+  bool typedTime = false;
+  // WriteLog mode: the hour the roll-over moved this QSO into ("" when none), named beside the
+  // entry line while it stands.
+  std::string rolledHour;
 };
 
 }  // namespace euhfc

@@ -186,6 +186,16 @@ void SwitchField(Logger& lg) {
   }
 }
 
+namespace {
+
+// The QSO a time was typed for is gone once Esc has emptied the entry: the clock's time stands again.
+void DropTypedTimeOfEmptyEntry(Logger& lg) {
+  const EntryState& e = lg.entry;
+  if (lg.clock.typedTime && e.callField.empty() && e.numberField.empty()) TakeClockTime(lg);
+}
+
+}  // namespace
+
 void ClearActiveField(Logger& lg) {
   EntryState& e = lg.entry;
   e.cursor = 1;
@@ -193,6 +203,7 @@ void ClearActiveField(Logger& lg) {
     e.numberField.clear();
     EndOffer(e.numberOffered);
     DrawNumberField(lg);
+    DropTypedTimeOfEmptyEntry(lg);
     return;
   }
   e.callField.clear();
@@ -204,6 +215,7 @@ void ClearActiveField(Logger& lg) {
     FillRect(lg.screen, kPanelLeft, 2, kScreenCols, 20, color::kLightGrey, color::kBlue);
   ClearIndicator(lg);
   DrawCallField(lg);
+  DropTypedTimeOfEmptyEntry(lg);
 }
 
 void DeleteAtCursor(Logger& lg) {

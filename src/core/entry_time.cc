@@ -104,7 +104,29 @@ void RollOverHour(Logger& lg) {
     return;
   const int hour = (std::stoi(c.hourText) + 1) % 24;
   c.hourText = hour < 10 ? "0" + std::to_string(hour) : std::to_string(hour);
+  c.rolledHour = c.hourText;
   PutText(lg.screen, kHourColumn, kEntryRow, c.hourText, color::kBlue, color::kLightGrey);
+}
+
+bool NoQsoLogged(const Logger& lg) {
+  const TotalScore& t = lg.model.score.total;
+  return lg.model.recentList.empty() && t.cwQsos + t.ssbQsos == 0;
+}
+
+std::string TwoDigitText(int value) {
+  return std::string(1, static_cast<char>('0' + value / 10)) + static_cast<char>('0' + value % 10);
+}
+
+// A log that has had no QSO in it has no hour to offer: a made-up one would shift the QSO typed
+// under it. After the only QSO was taken back, its hour is still the operator's own.
+bool NoHourToOffer(const Logger& lg) { return NoQsoLogged(lg) && lg.entry.lastQso.call.empty(); }
+
+// What an empty minute finished with Enter becomes: the clock's minute over the running clock, the
+// last QSO's in a paper log; nothing before the first QSO.
+std::string MinuteForEmpty(const Logger& lg) {
+  const ClockState& c = lg.clock;
+  if (!IsWriteLogMode(lg)) return c.shownMinute >= 0 && c.shownMinute <= 59 ? TwoDigitText(c.shownMinute) : "";
+  return NoQsoLogged(lg) ? "" : lg.entry.lastQso.minute;
 }
 
 TimeStep MinuteKey(Logger& lg, TimeField& f, int k) {
@@ -123,7 +145,8 @@ TimeStep MinuteKey(Logger& lg, TimeField& f, int k) {
     return TimeStep::Done;
   }
   if (k == key::kTab || k == key::kEnter || k == key::kSpace) {
-    if (text.empty()) text = lg.entry.lastQso.minute;
+    if (text.empty()) text = MinuteForEmpty(lg);
+    if (text.empty()) return TimeStep::Stay;
     PadTwo(text);
     f.cursor = static_cast<int>(text.size()) + 1;
     RollOverHour(lg);
@@ -157,10 +180,6 @@ TimeStep HourKey(Logger&, TimeField& f, int k) {
   }
   EditTimeText(f, k);
   return TimeStep::Stay;
-}
-
-std::string TwoDigitText(int value) {
-  return std::string(1, static_cast<char>('0' + value / 10)) + static_cast<char>('0' + value % 10);
 }
 
 // Operating mode: a time left incomplete by a command key that ended the cycle would log the QSO
@@ -223,11 +242,133 @@ void TypeIntoCall(Logger& lg, int letter) {
   if (e.callChanged) RefreshCallDisplay(lg);
 }
 
+// What the time was when the time entry opened, for Esc to put back.
+struct TimeBefore {
+  std::string hour, minute;
+  bool typedTime;
+};
+
+struct TimeRun {
+  TimeField hour, minute;
+  bool inMinute = false;
+  bool hourLeft = false;  // the hour field was visited: no roll-over for this QSO
+  bool done = false;
+  bool left = false;      // Esc: the time as it was
+  int letter = 0;         // the letter that ended the entry, for the call field
+  int pendingLetter = 0;  // a letter that finished the hour goes on to finish the minute
+  bool canLeave = false;
+};
+
+// A paper log is typed minute first under the hour offered; a log without a QSO has no hour to
+// offer and starts in the hour field, as does an hour left unfinished. A time typed over the
+// clock's reads as a time is written, hour first (0730 is 07:30), each digit replacing the clock's.
+TimeRun StartTimeEntry(Logger& lg) {
+  ClockState& c = lg.clock;
+  const bool writeLog = IsWriteLogMode(lg);
+  // In operating mode the clock's hour is the one to correct: the last QSO's hour and the roll-over
+  // belong to typing a paper log and would move the QSO into another hour.
+  if (!writeLog) c.newQso = false;
+  if (c.newQso) {
+    c.rolledHour.clear();
+    c.hourText = NoHourToOffer(lg) ? "" : lg.entry.lastQso.hour;
+  }
+  PutText(lg.screen, kHourColumn, kEntryRow, FitText(c.hourText, 2), color::kBlue, color::kLightGrey);
+  TimeRun run{TimeField{&c.hourText, kHourColumn, kHourColumn + 2, 0},
+              TimeField{&c.minuteText, kMinuteColumn, kMinuteColumn + 2, 0}};
+  run.inMinute = writeLog && c.hourText.size() == 2;
+  run.canLeave = !writeLog || IsTimeComplete(c);
+  EnterField(run.inMinute ? run.minute : run.hour);
+  return run;
+}
+
+void MoveBetweenFields(Logger& lg, TimeRun& run, TimeStep step) {
+  if (step == TimeStep::ToHour && run.inMinute) {
+    run.inMinute = false;
+    EnterField(run.hour);
+  } else if (step == TimeStep::ToMinute && !run.inMinute) {
+    run.inMinute = true;
+    run.hourLeft = true;
+    lg.clock.newQso = false;  // the hour was typed: no roll-over for this QSO
+    EnterField(run.minute);
+  }
+}
+
+// A letter is the start of the call: it ends the time as Enter would, and where Enter cannot finish
+// the field (an empty hour, an empty minute with no last QSO's to take) it ends it as it stands.
+void TimeLetter(Logger& lg, TimeRun& run, int letter) {
+  TimeField& f = run.inMinute ? run.minute : run.hour;
+  const TimeStep step = run.inMinute ? MinuteKey(lg, f, key::kEnter) : HourKey(lg, f, key::kEnter);
+  if (step == TimeStep::ToMinute) {
+    MoveBetweenFields(lg, run, step);
+    run.pendingLetter = letter;
+    return;
+  }
+  PadTwo(lg.clock.hourText);
+  run.letter = letter;
+  run.done = true;
+}
+
+// One key of the time entry.
+void TimeEntryKey(Logger& lg, TimeRun& run) {
+  ClockState& c = lg.clock;
+  EntryState& e = lg.entry;
+  const bool writeLog = IsWriteLogMode(lg);
+  DrawTimeField(lg, run.inMinute ? run.minute : run.hour, run.inMinute ? run.hour : run.minute, run.inMinute);
+  const int k = run.pendingLetter != 0 ? run.pendingLetter : ReadTimeKey(lg);
+  run.pendingLetter = 0;
+  if (k == 0) {
+    // A paper-log QSO is not logged under a time half typed.
+    if (writeLog && e.cycleResult == CycleResult::Log && !IsTimeComplete(c)) e.cycleResult = CycleResult::None;
+    return;
+  }
+  if (k == key::kEsc && run.canLeave) {
+    run.left = run.done = true;
+    return;
+  }
+  if (IsLetter(k)) {
+    TimeLetter(lg, run, k);
+    return;
+  }
+  TimeField& f = run.inMinute ? run.minute : run.hour;
+  TimeStep step = run.inMinute ? MinuteKey(lg, f, k) : HourKey(lg, f, k);
+  if (step == TimeStep::Done) {
+    // A time is complete only with its hour: a single digit gets its "0", an hour emptied
+    // meanwhile has to be typed.
+    PadTwo(c.hourText);
+    if (c.hourText.empty()) step = TimeStep::ToHour;
+  }
+  run.done = step == TimeStep::Done;
+  MoveBetweenFields(lg, run, step);
+}
+
+// Esc: the time the entry opened with, or the clock's when no typed time stood then.
+void PutTimeBack(Logger& lg, const TimeBefore& before) {
+  ClockState& c = lg.clock;
+  if (!IsWriteLogMode(lg) && !before.typedTime) {
+    TakeClockTime(lg);
+    return;
+  }
+  c.hourText = before.hour;
+  c.minuteText = before.minute;
+}
+
+// Operating mode: the typed time is the QSO's from now on. The minutes spent typing are caught up
+// first, and a part left unfinished is the clock's.
+void KeepTypedTime(Logger& lg) {
+  lg.clock.typedTime = true;
+  PollClock(lg);
+  KeepClockTime(lg);
+}
+
 }  // namespace
 
 void ShowTimeHint(Logger& lg) {
   if (!IsWriteLogMode(lg)) return;
-  if (IsEarlierThanLastQso(lg)) {
+  const ClockState& c = lg.clock;
+  // The roll-over moved the QSO on into the next hour: an out-of-order paper line shows here.
+  if (!c.rolledHour.empty() && c.hourText == c.rolledHour) {
+    ShowNote(lg, " Hour now " + c.hourText + " ", color::kYellow, color::kBrown);
+  } else if (IsEarlierThanLastQso(lg)) {
     const LastQso& last = lg.entry.lastQso;
     ShowNote(lg, " Before last QSO " + last.hour + ":" + FitText(last.minute, 2) + " ", color::kYellow,
              color::kBrown);
@@ -240,71 +381,16 @@ void TimeEntry(Logger& lg) {
   ClockState& c = lg.clock;
   EntryState& e = lg.entry;
   const bool writeLog = IsWriteLogMode(lg);
-  // In operating mode the clock's hour is the one to correct: the last QSO's hour (07 in a fresh
-  // log) and the roll-over belong to typing a paper log and would move the QSO into another hour.
-  if (!writeLog) c.newQso = false;
-  if (c.newQso) c.hourText = e.lastQso.hour;
-  PutText(lg.screen, kHourColumn, kEntryRow, c.hourText, color::kBlue, color::kLightGrey);
-  TimeField hour{&c.hourText, kHourColumn, kHourColumn + 2, 0};
-  TimeField minute{&c.minuteText, kMinuteColumn, kMinuteColumn + 2, 0};
-  // A paper log is typed minute first under the hour offered; a time typed over the clock's reads
-  // as a time is written, hour first (0730 is 07:30), each digit replacing the clock's value.
-  bool inMinute = writeLog;
-  EnterField(inMinute ? minute : hour);
-  bool hourLeft = false;  // the hour field was visited: no roll-over for this QSO
-  int letter = 0;
-  int pendingLetter = 0;  // a letter that finished the hour goes on to finish the minute
-  TimeStep step = TimeStep::Stay;
-  while (step != TimeStep::Done && e.cycleResult == CycleResult::None) {
-    TimeField& f = inMinute ? minute : hour;
-    DrawTimeField(lg, f, inMinute ? hour : minute, inMinute);
-    int k = pendingLetter != 0 ? pendingLetter : ReadTimeKey(lg);
-    pendingLetter = 0;
-    if (k == 0) {
-      // A paper-log QSO is not logged under a time half typed.
-      if (writeLog && e.cycleResult == CycleResult::Log && !IsTimeComplete(c)) e.cycleResult = CycleResult::None;
-      continue;
-    }
-    // A letter is the start of the call: it ends the time as Enter would (an empty minute would
-    // take the last QSO's, which a fresh log does not have) and goes to the call field.
-    const bool isLetter = IsLetter(k);
-    if (isLetter) {
-      if (inMinute && c.minuteText.empty() && lg.model.recentList.empty()) continue;
-      letter = k;
-      k = key::kEnter;
-    }
-    step = inMinute ? MinuteKey(lg, f, k) : HourKey(lg, f, k);
-    if (isLetter && step == TimeStep::ToMinute) pendingLetter = letter;
-    DrawTimeField(lg, f, inMinute ? hour : minute, inMinute);
-    if (step == TimeStep::Done) {
-      // A time is complete only with its hour: a single digit gets its "0", an hour emptied
-      // meanwhile has to be typed.
-      PadTwo(c.hourText);
-      if (c.hourText.empty()) step = TimeStep::ToHour;
-    }
-    if (step != TimeStep::Done) letter = 0;
-    if (step == TimeStep::ToHour && inMinute) {
-      inMinute = false;
-      EnterField(hour);
-    } else if (step == TimeStep::ToMinute && !inMinute) {
-      inMinute = true;
-      hourLeft = true;
-      c.newQso = false;  // the hour was typed: no roll-over for this QSO
-      EnterField(minute);
-    }
-  }
+  const TimeBefore before{c.hourText, c.minuteText, c.typedTime};
+  TimeRun run = StartTimeEntry(lg);
+  while (!run.done && e.cycleResult == CycleResult::None) TimeEntryKey(lg, run);
   // The roll-over stays due when a command key (a band or mode change) ended the cycle in the
   // minute field: the time entry comes back with the minute still to type.
-  if (step == TimeStep::Done || hourLeft || !inMinute) c.newQso = false;
-  if (!writeLog) {
-    // The minutes spent typing are caught up first, so that the typed time stands until the
-    // clock's next minute from now.
-    const std::string typedHour = c.hourText, typedMinute = c.minuteText;
-    PollClock(lg);
-    c.hourText = typedHour;
-    c.minuteText = typedMinute;
-    KeepClockTime(lg);
-  }
+  if (run.done || run.hourLeft || !run.inMinute) c.newQso = false;
+  if (run.left)
+    PutTimeBack(lg, before);
+  else if (!writeLog)
+    KeepTypedTime(lg);
   ShowBandModeChanges(lg);  // the count of the hour typed
   // The fields were cleared over the separators after them (columns 13 and 16).
   PutText(lg.screen, kHourColumn, kEntryRow, FitText(c.hourText, 2) + ":", color::kBlue, color::kLightGrey);
@@ -312,7 +398,14 @@ void TimeEntry(Logger& lg) {
   if (!writeLog) PutText(lg.screen, kMinuteColumn + 2, kEntryRow, ":", color::kBlue, color::kLightGrey);
   RestoreNoteArea(lg);
   ShowTimeHint(lg);
-  if (letter != 0 && e.cycleResult == CycleResult::None) TypeIntoCall(lg, letter);
+  if (run.letter != 0 && e.cycleResult == CycleResult::None) TypeIntoCall(lg, run.letter);
+}
+
+bool TimeReadyToLog(Logger& lg) {
+  if (!IsWriteLogMode(lg) || IsTimeComplete(lg.clock)) return true;
+  lg.entry.cycleResult = CycleResult::None;
+  TimeEntry(lg);
+  return false;
 }
 
 }  // namespace euhfc

@@ -20,6 +20,7 @@
 #include "rig/rig.h"
 #include "screen/draw.h"
 #include "screen/operating_screen.h"
+#include "setup/config.h"
 
 namespace euhfc {
 
@@ -176,6 +177,8 @@ void CtrlEnterAction(Logger& lg) {
 void HandleKey(Logger& lg) {
   EntryState& e = lg.entry;
   e.callChanged = false;
+  // Between keys, never while a message is keyed: the write's flushes would hold the key line.
+  SaveChangedKeyerSettings(lg);
   if (!IsWriteLogMode(lg)) {
     // A command set by "=" outside CW is dropped: it must not log a QSO later on.
     if (IsCwMode(lg)) {
@@ -215,6 +218,7 @@ void PrepareQso(Logger& lg, CycleResult previous) {
     DrawNumberField(lg);
     DrawCallField(lg);
     lg.clock.newQso = true;
+    if (lg.clock.typedTime) TakeClockTime(lg);  // Ctrl+T's time was this QSO's only
   }
   RefreshCallDisplay(lg);
   // An hour left empty by a command key that ended the cycle is asked for as well.
@@ -248,7 +252,7 @@ void LogQso(Logger& lg) {
   if (!IsWriteLogMode(lg)) PollClock(lg);  // the time of the moment of logging
   e.lastQso.call = e.callField;
   e.lastQso.minute = lg.clock.minuteText;
-  QsoFields qso{e.callField, e.numberField, LogDate(lg.model), QsoTime(lg), lg.station.sentExchange,
+  QsoFields qso{e.callField, e.numberField, QsoDate(lg), QsoTime(lg), lg.station.sentExchange,
                 lg.clock.slot};
   const AccountStyle style = IsWriteLogMode(lg) ? AccountStyle::WriteLog : AccountStyle::Operating;
   BeforeAppend frequency;
@@ -264,6 +268,7 @@ void QsoCycle(Logger& lg) {
   PrepareQso(lg, e.cycleResult);
   for (;;) {
     while (e.cycleResult == CycleResult::None) HandleKey(lg);
+    if (e.cycleResult == CycleResult::Log && !TimeReadyToLog(lg)) continue;
     if (e.cycleResult != CycleResult::Log || (CallCanBeStored(lg) && RigAllowsQso(lg) && ChangeAllowed(lg)))
       break;
     e.cycleResult = CycleResult::None;  // the QSO stays on the entry line

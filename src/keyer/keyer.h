@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,17 +30,30 @@ constexpr std::array<SpeedStep, kSpeedSteps + 1> kSpeedTable = {{
     {"18", 53},  {"16", 59}, {"14", 68}, {"12", 80}, {"10", 96}, {"8", 120}, {"6", 160},
 }};
 
+constexpr uint16_t kDefaultPttDelayMs = 20;
+
 struct KeyerSettings {
   uint8_t speedStep = kDefaultSpeedStep;  // kept between runs (configuration file)
   uint8_t unit = 40;                      // always the SpeedTable unit of speedStep
   bool sidetoneOn = true;
   uint16_t sidetoneHz = 544;
-  uint16_t pttDelayMs = 20;
+  uint16_t pttDelayMs = kDefaultPttDelayMs;  // kept between runs
   uint16_t autoCqPause = 30;  // ten times the pause in seconds
   char zeroCharacter = 'T';   // sent for every "0" of the sent exchange: '0', 'O' or 'T'
   bool halfBaud = false;
-  bool enterStyle = false;  // the ENTER sending style; off is DOVA
+  bool enterStyle = false;  // the ENTER sending style; off is DOVA; kept between runs
 };
+
+// The keyer settings the configuration file keeps, as it was last written.
+struct FiledKeyerSettings {
+  uint8_t speedStep;
+  uint16_t pttDelayMs;
+  bool enterStyle;
+  bool operator==(const FiledKeyerSettings&) const = default;
+};
+inline FiledKeyerSettings FiledSettingsOf(const KeyerSettings& s) {
+  return {s.speedStep, s.pttDelayMs, s.enterStyle};
+}
 
 constexpr int kPortNone = 7;
 
@@ -77,6 +91,8 @@ struct KeyerState {
   // While a message is planned ahead (keying.h), its steps are gathered here instead of keyed.
   std::vector<KeyLineStep>* plannedSteps = nullptr;
   bool autoCqRunning = false;
+  // What KORLA.ini holds of the settings since its last write (none before the first).
+  std::optional<FiledKeyerSettings> filedSettings;
   uint8_t keyboardUnit = 40;  // the keyboard sender's unit
 };
 

@@ -12,11 +12,15 @@ namespace euhfc {
 
 namespace {
 
-bool ScriptExhausted(const Headless& h) { return h.pending.empty() && h.next >= h.script.size(); }
+bool ScriptExhausted(const Headless& h) {
+  return h.pending.empty() && h.next >= h.script.size() && h.decoder.pending.empty();
+}
 
-bool KeyDue(const Headless& h) {
-  if (!h.pending.empty()) return true;
-  return h.next < h.script.size() && h.nextDueMicros <= h.nowMicros;
+bool IsTerminalWrite(const ScriptKey& k) { return !k.bytes.empty(); }
+
+// The next script key is a PC key whose time has come.
+bool PcKeyDue(const Headless& h) {
+  return h.next < h.script.size() && !IsTerminalWrite(h.script[h.next]) && h.nextDueMicros <= h.nowMicros;
 }
 
 [[noreturn]] void EndRun(const char* why) { throw HeadlessEnd{0, why, true}; }
@@ -30,17 +34,53 @@ void AdvanceTo(Headless& h, int64_t micros) {
   if (ScriptExhausted(h) && h.nowMicros > IdleDeadline(h)) EndRun("virtual time ran out after the script");
 }
 
-// Takes the next script key into the pending bytes.
+void PushKeys(Headless& h, const std::vector<Key>& keys) {
+  for (Key k : keys) {
+    if (IsExtended(k)) {
+      h.pending.push_back(0);
+      h.pending.push_back(static_cast<uint8_t>(ScanCode(k)));
+    } else {
+      h.pending.push_back(static_cast<uint8_t>(k));
+    }
+  }
+}
+
+// Takes the next script key into the pending bytes (a terminal write through the decoder).
 void TakeKey(Headless& h) {
   const ScriptKey& k = h.script[h.next++];
-  if (IsExtended(k.key)) {
-    h.pending.push_back(0);
-    h.pending.push_back(static_cast<uint8_t>(ScanCode(k.key)));
+  std::vector<Key> keys;
+  if (IsTerminalWrite(k)) {
+    for (char b : k.bytes) FeedByte(h.decoder, static_cast<uint8_t>(b), h.nowMicros, keys);
   } else {
-    h.pending.push_back(static_cast<uint8_t>(k.key));
+    keys.push_back(k.key);
   }
+  PushKeys(h, keys);
   ++h.screenReads;
   h.nextDueMicros = h.nowMicros + (h.next < h.script.size() ? h.script[h.next].delayMicros : 0);
+}
+
+// The terminal writes that are due go through the decoder, and an Esc it holds is settled once its
+// time is up, as the terminal's key wait does.
+void FeedDueWrites(Headless& h) {
+  for (;;) {
+    std::vector<Key> keys;
+    SettleDecoder(h.decoder, h.nowMicros, keys);
+    PushKeys(h, keys);
+    if (h.next >= h.script.size() || !IsTerminalWrite(h.script[h.next]) || h.nextDueMicros > h.nowMicros) return;
+    TakeKey(h);
+  }
+}
+
+bool KeyDue(Headless& h) {
+  FeedDueWrites(h);
+  return !h.pending.empty() || PcKeyDue(h);
+}
+
+// When something can next come: the next script key, or the decoder settling what it holds.
+std::optional<int64_t> NextInputMicros(const Headless& h) {
+  std::optional<int64_t> wake = SettleDeadline(h.decoder);
+  if (h.next < h.script.size()) wake = wake ? std::min(*wake, h.nextDueMicros) : h.nextDueMicros;
+  return wake;
 }
 
 }  // namespace
@@ -86,7 +126,7 @@ std::optional<std::vector<ScriptKey>> ParseKeyScript(std::string_view s, std::st
         if (m.answer == DecodeAnswer::Found) AppendPcKeys(m.input, typed);
         else typed.push_back(byte);
         for (Key k : typed) {
-          keys.push_back({k, delay});
+          keys.push_back({k, delay, {}});
           delay = 0;
         }
         j += m.answer == DecodeAnswer::Found ? m.length : 1;
@@ -98,6 +138,17 @@ std::optional<std::vector<ScriptKey>> ParseKeyScript(std::string_view s, std::st
     while (end < s.size() && !std::isspace(static_cast<unsigned char>(s[end]))) ++end;
     std::string_view word = s.substr(i, end - i);
     i = end;
+    if (word == "BYTES") {
+      while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+      const size_t end = i < s.size() && s[i] == '"' ? s.find('"', i + 1) : std::string_view::npos;
+      if (end == std::string_view::npos || end == i + 1) return fail("BYTES needs a quoted text");
+      std::string bytes(s.substr(i + 1, end - i - 1));
+      for (size_t at; (at = bytes.find("^[")) != std::string::npos;) bytes.replace(at, 2, "\x1b");
+      keys.push_back({0, delay, bytes});
+      delay = 0;
+      i = end + 1;
+      continue;
+    }
     if (word == "WAIT") {
       while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
       size_t numEnd = i;
@@ -110,7 +161,7 @@ std::optional<std::vector<ScriptKey>> ParseKeyScript(std::string_view s, std::st
     }
     auto k = KeyFromName(word);
     if (!k) return fail("unknown key name " + std::string(word));
-    keys.push_back({*k, delay});
+    keys.push_back({*k, delay, {}});
     delay = 0;
   }
   return keys;
@@ -127,24 +178,28 @@ void InstallHeadless(Platform& p, Headless& h) {
     return KeyDue(h);
   };
   p.readKey = [&h]() -> uint8_t {
-    if (h.pending.empty()) {
-      if (h.next >= h.script.size()) EndRun("the script has no more keys");
-      AdvanceTo(h, h.nextDueMicros);
-      TakeKey(h);
+    while (!KeyDue(h)) {
+      const std::optional<int64_t> wake = NextInputMicros(h);
+      if (!wake) EndRun("the script has no more keys");
+      AdvanceTo(h, *wake);
     }
+    if (h.pending.empty()) TakeKey(h);
     uint8_t b = h.pending.front();
     h.pending.erase(h.pending.begin());
     return b;
   };
   p.waitForKey = [&h, pp](int ms) {
-    if (!h.pending.empty()) return true;
-    if (h.next >= h.script.size()) EndRun("the script has no more keys");
+    if (KeyDue(h)) return true;
+    std::optional<int64_t> wake = NextInputMicros(h);
+    if (!wake) EndRun("the script has no more keys");
     int64_t limit = h.nowMicros + int64_t{ms} * 1000;
-    if (!pp->links.empty()) ServeLinks(pp->links, std::min(limit, h.nextDueMicros), std::min(ms, h.linkWaitMs));
-    if (h.nextDueMicros <= limit) {
-      AdvanceTo(h, h.nextDueMicros);
-      h.keyWaitEnds.push_back(h.nowMicros);
-      return true;
+    if (!pp->links.empty()) ServeLinks(pp->links, std::min(limit, *wake), std::min(ms, h.linkWaitMs));
+    for (; wake && *wake <= limit; wake = NextInputMicros(h)) {
+      AdvanceTo(h, *wake);
+      if (KeyDue(h)) {
+        h.keyWaitEnds.push_back(h.nowMicros);
+        return true;
+      }
     }
     AdvanceTo(h, limit);
     h.keyWaitEnds.push_back(h.nowMicros);

@@ -11,21 +11,25 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/key_decoder.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
 
 namespace euhfc {
 
-// One scripted key; it becomes available delayMicros after the previous key was taken.
+// One scripted key; it becomes available delayMicros after the previous key was taken. With bytes,
+// it is a write of the terminal instead, read through the terminal's key decoder on the virtual clock.
 struct ScriptKey {
   Key key = 0;
   int64_t delayMicros = 0;
+  std::string bytes;
 };
 
 // Parses a key script: quoted text ("DL1ABC", each character one key, UTF-8 letters typed as the
 // terminal decoder types them; a quote itself is CHR34), key
-// names of keys.h (ENTER, F1, ALT_X, CTRL_ENTER, EXT84 ...), and WAIT <ms> (the next key comes that
-// much later).
+// names of keys.h (ENTER, F1, ALT_X, CTRL_ENTER, EXT84 ...), WAIT <ms> (the next key comes that
+// much later), and BYTES "..." (one write of the terminal, "^[" standing for ESC: BYTES "^[m" is
+// Alt+M as a terminal sends it).
 // Returns nullopt and sets error on a word it does not know.
 std::optional<std::vector<ScriptKey>> ParseKeyScript(std::string_view script, std::string* error = nullptr);
 
@@ -51,6 +55,7 @@ struct Headless {
   std::vector<ScriptKey> script;
   size_t next = 0;              // next script key
   std::vector<uint8_t> pending;  // bytes of a taken key not yet read (the scan code)
+  KeyDecoder decoder;            // the BYTES of the script
   int64_t nextDueMicros = 0;    // when script[next] becomes available
 
   DateTime start{2026, 5, 9, 12, 0, 0, 0};  // virtual UTC at micros 0

@@ -315,7 +315,8 @@ DecodeAnswer FeedByte(KeyDecoder& d, uint8_t byte, int64_t micros, std::vector<K
 }
 
 bool SettleDecoder(KeyDecoder& d, int64_t micros, std::vector<Key>& out) {
-  if (d.pending.empty() || micros - d.lastByteMicros < d.escapeTimeoutMicros) return false;
+  const std::optional<int64_t> deadline = SettleDeadline(d);
+  if (!deadline || micros < *deadline) return false;
   while (!d.pending.empty()) {
     if (d.pending[0] != kEsc) {  // a UTF-8 character cut short
       d.pending.clear();
@@ -336,7 +337,8 @@ bool SettleDecoder(KeyDecoder& d, int64_t micros, std::vector<Key>& out) {
 
 std::optional<int64_t> SettleDeadline(const KeyDecoder& d) {
   if (d.pending.empty()) return std::nullopt;
-  return d.lastByteMicros + d.escapeTimeoutMicros;
+  const bool escapesOnly = d.pending.find_first_not_of(kEsc) == std::string::npos;
+  return d.lastByteMicros + (escapesOnly ? d.escapeWindowMicros : d.escapeTimeoutMicros);
 }
 
 }  // namespace euhfc

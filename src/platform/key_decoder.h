@@ -4,7 +4,8 @@
 //      modifyOtherKeys and CSI-u forms, UTF-8 text);
 //   2. key with modifiers -> the PC's character code or 0 + scan code.
 // The decoder is plain data fed bytes with the time they came; a lone Esc is told from the start of a
-// sequence by a timeout measured on that clock, so tests need no sleeping.
+// sequence (or of an Alt key) by the time between the bytes, measured on that clock, so tests need no
+// sleeping.
 #pragma once
 
 #include <cstdint>
@@ -61,18 +62,29 @@ const std::vector<SequenceEntry>& TerminalSequences();
 // A control sequence longer than this is garbage; its rest is skipped up to its final byte.
 constexpr size_t kLongestSequence = 32;
 
+// Esc and the byte after it belong together (an Alt key, a key's sequence) only when they come as one
+// write of the terminal: in one read, or a few milliseconds apart where a write was split on its way.
+// A person's Esc and the next key come tens of milliseconds apart even at speed, and a key's bytes
+// are at most a USB keyboard's polling interval (8 ms) closer; 10 ms lies between the two.
+constexpr int64_t kEscapeWindowMicros = 10'000;
+
 struct KeyDecoder {
   std::string pending;          // bytes of a sequence not yet complete
   bool skippingSequence = false;  // inside an overlong sequence
   int64_t lastByteMicros = 0;   // when the last pending byte came
+  // Esc alone (or Esc twice) pending: a byte later than this is another key.
+  int64_t escapeWindowMicros = kEscapeWindowMicros;
+  // A sequence begun (ESC [, ESC O ...): how long its rest may take before it is given up.
   int64_t escapeTimeoutMicros = 100'000;
 };
 
 // Feeds one byte that came at micros; completed keys are appended to out. Found when a key came out,
-// Partial when the bytes so far start a sequence, None when they were dropped.
+// Partial when the bytes so far start a sequence, None when they were dropped. An Esc pending for
+// longer than the escape window is the Esc key before the byte is taken.
 DecodeAnswer FeedByte(KeyDecoder& d, uint8_t byte, int64_t micros, std::vector<Key>& out);
-// When the pending bytes have waited longer than the escape timeout at micros, settles them: a lone ESC
-// is the Esc key, ESC and one character an Alt key, anything longer is dropped. True if it settled.
+// When the pending bytes have waited out their time at micros (the escape window for Esc alone, the
+// escape timeout for a sequence begun), settles them: a lone ESC is the Esc key, ESC and one character
+// an Alt key, anything longer is dropped. True if it settled.
 bool SettleDecoder(KeyDecoder& d, int64_t micros, std::vector<Key>& out);
 // The time at which SettleDecoder will act, if bytes are pending.
 std::optional<int64_t> SettleDeadline(const KeyDecoder& d);

@@ -395,6 +395,20 @@ bool WaitForInput(TerminalState& t, Screen& s, int64_t deadline, const std::vect
   }
 }
 
+// Sleeps until the monotonic deadline, reading what the terminal sends meanwhile: each byte is taken
+// with the time it came, so that a person's Esc and the key after it, typed while a message is keyed,
+// stay two keys instead of meeting in one read after the sleep.
+void SleepReadingInput(TerminalState& t, int64_t deadline) {
+  for (int64_t now = MonotonicMicros(); now < deadline; now = MonotonicMicros()) {
+    const int64_t wait = deadline - now;
+    timespec ts{static_cast<time_t>(wait / 1'000'000), static_cast<long>(wait % 1'000'000) * 1000};
+    pollfd fd{STDIN_FILENO, POLLIN, 0};
+    const int n = ppoll(&fd, 1, &ts, nullptr);
+    if (n > 0 && (fd.revents & POLLNVAL)) EndNow(t, 1, "the terminal was closed", false);
+    if (n > 0 && (fd.revents & (POLLIN | POLLHUP | POLLERR))) ReadInput(t);
+  }
+}
+
 // ---- Set-up ----
 
 bool Refuse(std::string* error, std::string reason) {
@@ -503,7 +517,7 @@ void FillRecord(Platform& p, const std::shared_ptr<TerminalState>& t) {
     // here, or the screen would stay shifted and cut until the whole text was keyed.
     if (t->signalFd >= 0) ReadSignals(*t, pp->screen);
     Show(*t, pp->screen);
-    SleepUntil(deadline);
+    SleepReadingInput(*t, deadline);
   };
   p.toneOn = [](int) {};  // the sidetone comes with the keyer's sound back end
   p.toneOff = [] {};

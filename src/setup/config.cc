@@ -50,6 +50,18 @@ void ApplyClassLine(ConfigValues& v, std::string_view line) {
   if (index > kDigitClassCount) v.classIndex = index;
 }
 
+// "BELM 35": the sending style by the name its box shows, then the PTT delay in ms.
+void ApplyKeyerLine(ConfigValues& v, std::string_view line) {
+  if (line.starts_with("BELM")) v.enterStyle = true;
+  if (line.starts_with("DOVA")) v.enterStyle = false;
+  const size_t blank = line.find(' ');
+  if (blank == std::string_view::npos) return;
+  const std::string_view rest = line.substr(blank + 1);
+  const size_t digits = rest.find_first_not_of("0123456789");
+  const std::string_view number = rest.substr(0, digits);
+  if (!number.empty() && number.size() <= 2) v.pttDelayMs = std::stoi(std::string(number));
+}
+
 }  // namespace
 
 void ApplyConfigLine(ConfigValues& v, int lineNumber, std::string_view line) {
@@ -60,6 +72,7 @@ void ApplyConfigLine(ConfigValues& v, int lineNumber, std::string_view line) {
     case 3: v.sentExchange = DigitsOf(line).substr(0, 2); break;
     case 4: v.speedStep = SpeedStepOf(line); break;
     case 5: ApplyClassLine(v, line); break;
+    case 6: ApplyKeyerLine(v, line); break;
     default: break;
   }
 }
@@ -69,7 +82,9 @@ std::vector<std::string> ConfigLines(const ConfigValues& v) {
   std::string numbers = std::to_string(BandNumber(v.band)) + std::to_string(ModeNumber(v.mode)) +
                         std::to_string(kDigitForClass[classIndex]) + std::to_string(v.cwPortChoice);
   std::vector<std::string> lines = {v.ownCall, numbers, v.sentExchange, std::to_string(v.speedStep)};
-  if (classIndex > kDigitClassCount) lines.emplace_back(ClassName(classIndex));
+  const bool keyerLine = v.enterStyle || v.pttDelayMs != kDefaultPttDelayMs;
+  if (classIndex > kDigitClassCount || keyerLine) lines.emplace_back(classIndex > kDigitClassCount ? ClassName(classIndex) : "");
+  if (keyerLine) lines.push_back(std::string(v.enterStyle ? "BELM " : "DOVA ") + std::to_string(v.pttDelayMs));
   return lines;
 }
 
@@ -83,6 +98,8 @@ ConfigValues CurrentConfig(const Logger& lg) {
   v.cwPortChoice = lg.keyer.port.choice;
   v.sentExchange = lg.station.sentExchange;
   v.speedStep = lg.keyer.settings.speedStep;
+  v.enterStyle = lg.keyer.settings.enterStyle;
+  v.pttDelayMs = std::clamp<int>(lg.keyer.settings.pttDelayMs, 0, 99);
   return v;
 }
 
@@ -95,6 +112,8 @@ void AdoptConfig(Logger& lg, const ConfigValues& v) {
   lg.station.sentExchange = v.sentExchange;
   lg.keyer.settings.speedStep = static_cast<uint8_t>(v.speedStep);
   lg.keyer.settings.unit = kSpeedTable[v.speedStep].unitMs;
+  lg.keyer.settings.enterStyle = v.enterStyle;
+  lg.keyer.settings.pttDelayMs = static_cast<uint16_t>(v.pttDelayMs);
 }
 
 void ReadConfiguration(Logger& lg) {
@@ -117,6 +136,8 @@ void ReadConfiguration(Logger& lg) {
 }
 
 std::optional<IoError> WriteConfiguration(Logger& lg) {
+  // Tried once per change: a failed write is not repeated at every key, and the quit tries again.
+  lg.keyer.filedSettings = FiledSettingsOf(lg.keyer.settings);
   return TryReplaceFile(lg.platform, std::string(kConfigFile), ConfigLines(CurrentConfig(lg)));
 }
 
@@ -124,6 +145,11 @@ void NameConfigurationFailure(Logger& lg, const IoError& failure) {
   PutText(lg.screen, 1, kScreenRows - 2, CutText(IoReport(failure), kScreenCols), color::kLightRed, color::kBlack);
   Delay(lg.platform, 3000);
   FillRect(lg.screen, 1, kScreenRows - 2, kScreenCols, kScreenRows - 2, color::kLightGrey, color::kBlack);
+}
+
+void SaveChangedKeyerSettings(Logger& lg) {
+  const std::optional<FiledKeyerSettings>& filed = lg.keyer.filedSettings;
+  if (filed && *filed != FiledSettingsOf(lg.keyer.settings)) (void)WriteConfiguration(lg);
 }
 
 }  // namespace euhfc

@@ -1,6 +1,8 @@
-// The configuration file "KORLA.ini": own call, band, mode, class, CW port, sent exchange and speed
-// step, read when the set-up starts and written at an orderly quit. Four lines, and a fifth with the
-// class's name for a class after the eight of the numbers line; more are tolerated.
+// The configuration file "KORLA.ini": own call, band, mode, class, CW port, sent exchange, speed
+// step, sending style and PTT delay, read when the set-up starts, written when the set-up ends, when
+// a keyer setting changes and at the quit. Four lines; a fifth with the class's name for a class
+// after the eight of the numbers line; a sixth with the sending style and the PTT delay when either
+// is not its default (the fifth then empty for a digit class). More lines are tolerated.
 #pragma once
 
 #include <optional>
@@ -27,11 +29,13 @@ struct ConfigValues {
   int cwPortChoice = 1;  // 1..7
   std::string sentExchange;
   int speedStep = 13;  // 1..22
+  bool enterStyle = false;  // the ENTER sending style ("BELM" on line 6), else DOVA
+  int pttDelayMs = 20;      // 0..99
 };
 
 // Applies line lineNumber (1-based) of the file: a value that is missing or out of range leaves the
-// old one; line 5 names a class after the digit classes (any other text changes nothing); lines
-// after the fifth change nothing.
+// old one; line 5 names a class after the digit classes (any other text changes nothing); line 6
+// is "BELM" or "DOVA" and the PTT delay ("BELM 35"); later lines change nothing.
 void ApplyConfigLine(ConfigValues& v, int lineNumber, std::string_view line);
 // The four lines as written, and the fifth for a class the numbers line cannot hold.
 std::vector<std::string> ConfigLines(const ConfigValues& v);
@@ -48,5 +52,8 @@ std::optional<IoError> WriteConfiguration(Logger& lg);
 // A write that failed where no quit follows to name it (the end of the set-up): the report on the
 // screen's third line from the bottom for three seconds.
 void NameConfigurationFailure(Logger& lg, const IoError& failure);
+// A speed, PTT delay or sending style changed since the file was last written is written now, so
+// that a crash or a closed terminal keeps it. Nothing before the set-up has first written the file.
+void SaveChangedKeyerSettings(Logger& lg);
 
 }  // namespace euhfc

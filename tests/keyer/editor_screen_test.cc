@@ -94,7 +94,7 @@ TEST(MessageEditor, TypingRulesAndLineMoves) {
 TEST(MessageEditor, TheDoubleQuoteCannotBeTyped) {
   InFolder folder;
   EditorRig rig;
-  rig.headless.script = {{key::kDown, 0}, {'"', 0}, {'K', 0}, {key::kEnter, 0}};
+  rig.headless.script = *ParseKeyScript(R"(DOWN CHR34 "K" ENTER)");
   InstallHeadless(rig.platform, rig.headless);
   EditMessages(rig.lg());
   EXPECT_EQ(rig.lg().keyer.messages.text[2], "5NN #K");  // the column carries over, cut to the text

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -258,43 +259,67 @@ TEST(KeyDecoder, AnswersFoundPartialAndNone) {
   EXPECT_EQ(keys.size(), 1u);
 }
 
-TEST(KeyDecoder, LoneEscIsSettledByTheTimeoutOnTheInjectedClock) {
+TEST(KeyDecoder, LoneEscIsSettledByTheEscapeWindowOnTheInjectedClock) {
   KeyDecoder d;
   std::vector<Key> keys;
   FeedByte(d, 0x1b, 5'000'000, keys);
   ASSERT_TRUE(SettleDeadline(d).has_value());
-  EXPECT_EQ(*SettleDeadline(d), 5'000'000 + d.escapeTimeoutMicros);
-  EXPECT_FALSE(SettleDecoder(d, 5'000'000 + d.escapeTimeoutMicros - 1, keys));
+  EXPECT_EQ(*SettleDeadline(d), 5'000'000 + kEscapeWindowMicros);
+  EXPECT_FALSE(SettleDecoder(d, 5'000'000 + kEscapeWindowMicros - 1, keys));
   EXPECT_TRUE(keys.empty());
-  EXPECT_TRUE(SettleDecoder(d, 5'000'000 + d.escapeTimeoutMicros, keys));
+  EXPECT_TRUE(SettleDecoder(d, 5'000'000 + kEscapeWindowMicros, keys));
   EXPECT_EQ(keys, std::vector<Key>{Named("ESC")});
   EXPECT_FALSE(SettleDeadline(d).has_value());
 }
 
-TEST(KeyDecoder, EscThenALetterTellsAltFromEscByTheTime) {
-  {
+// Esc and a key typed after it are two keys at any typing pace; only Esc and its character in one
+// write of the terminal (one read, or a write split a few milliseconds apart) are an Alt key.
+TEST(KeyDecoder, EscThenALetterIsAltOnlyWhenBothComeAsOneWrite) {
+  struct Case {
+    char letter;
+    int64_t gapMicros;  // from the Esc to the letter; -1: both in one read
+    bool alt;
+  };
+  const Case cases[] = {
+      {'m', -1, true},      {'m', 0, true},       {'m', 5'000, true},   {'m', 9'999, true},
+      {'m', 10'000, false}, {'m', 20'000, false}, {'m', 40'000, false}, {'m', 60'000, false},
+      {'m', 90'000, false}, {'m', 150'000, false}, {'b', 60'000, false}, {'y', 60'000, false},
+      {'e', 20'000, false}, {'q', 40'000, false},  {'o', 60'000, false}, {'b', -1, true},
+      {'y', -1, true},      {'o', 3'000, true},
+  };
+  for (const Case& c : cases) {
     KeyDecoder d;
     std::vector<Key> keys;
-    FeedByte(d, 0x1b, 0, keys);
-    FeedByte(d, 'x', d.escapeTimeoutMicros / 2, keys);  // within the timeout: Alt+X
-    EXPECT_EQ(keys, std::vector<Key>{Named("ALT_X")});
-  }
-  {
-    KeyDecoder d;
-    std::vector<Key> keys;
-    FeedByte(d, 0x1b, 0, keys);
-    FeedByte(d, 'x', d.escapeTimeoutMicros + 1, keys);  // later: Esc, then x
-    EXPECT_EQ(keys, (std::vector<Key>{Named("ESC"), 'x'}));
+    const int64_t escAt = 7'000'000;
+    FeedByte(d, 0x1b, escAt, keys);
+    // The key wait looks again at every moment before the letter: the Esc is settled by then or not.
+    if (c.gapMicros > 0) SettleDecoder(d, escAt + c.gapMicros - 1, keys);
+    FeedByte(d, static_cast<uint8_t>(c.letter), escAt + std::max<int64_t>(c.gapMicros, 0), keys);
+    SettleDecoder(d, escAt + 1'000'000, keys);
+    const std::string upper(1, static_cast<char>(c.letter - 'a' + 'A'));
+    const std::vector<Key> expected =
+        c.alt ? std::vector<Key>{AltLetter(upper[0])} : std::vector<Key>{Named("ESC"), static_cast<Key>(c.letter)};
+    EXPECT_EQ(keys, expected) << c.letter << " " << c.gapMicros << " us";
   }
 }
 
-TEST(KeyDecoder, SequenceArrivingByteByByteWithinTheTimeout) {
+// Esc twice and a sequence begun: Esc alone waits only its window, a sequence's rest may trickle in.
+TEST(KeyDecoder, SequenceBegunTogetherMayArriveByteByByte) {
   KeyDecoder d;
   std::vector<Key> keys;
-  std::string bytes = "\x1b[21;3~";
+  FeedByte(d, 0x1b, 0, keys);
+  FeedByte(d, '[', 0, keys);  // one write, split on its way
   int64_t t = 0;
-  for (char c : bytes) FeedByte(d, static_cast<uint8_t>(c), t += 20'000, keys);
+  for (char c : std::string("21;3~")) FeedByte(d, static_cast<uint8_t>(c), t += 20'000, keys);
   EXPECT_EQ(keys, std::vector<Key>{Named("ALT_F10")});
+
+  KeyDecoder twice;
+  std::vector<Key> escs;
+  FeedByte(twice, 0x1b, 0, escs);
+  FeedByte(twice, 0x1b, 2'000, escs);
+  EXPECT_EQ(*SettleDeadline(twice), 2'000 + kEscapeWindowMicros);
+  FeedByte(twice, 'm', 80'000, escs);
+  EXPECT_EQ(escs, (std::vector<Key>{Named("ESC"), Named("ESC"), 'm'}));
 }
 
 TEST(KeyDecoder, TimedOutPrefixesSettle) {

@@ -83,7 +83,7 @@ TEST(EntryClockLine, CtrlTLeftIncompleteByABandKeyFallsBackToTheClock) {
   const Case cases[] = {
       {"CTRL_T ENTER BACKSPACE BACKSPACE ALT_B", "12:07"},  // minute emptied
       {"CTRL_T ENTER \"4\" ALT_B", "12:07"},              // one digit of the minute
-      {"CTRL_T ESC ALT_B", "12:07"},                      // hour emptied
+      {"CTRL_T BACKSPACE BACKSPACE ALT_B", "12:07"},      // hour emptied
       {"CTRL_T \"1\" ALT_B", "12:07"},                    // one digit of the hour
       // A complete time stands.
       {"CTRL_T \"1\" \"3\" BACKSPACE BACKSPACE \"30\" ALT_B", "13:30"},
@@ -97,7 +97,7 @@ TEST(EntryClockLine, CtrlTLeftIncompleteByABandKeyFallsBackToTheClock) {
     const std::vector<std::string> lines = s.QsoLines();
     ASSERT_EQ(lines.size(), 1u) << c.keys;
     EXPECT_EQ(lines[0].substr(22, 5), c.logged) << c.keys;
-    EXPECT_EQ(s.Text(11, 21, 5), c.logged) << c.keys;
+    EXPECT_EQ(s.Text(11, 21, 5), "12:07") << c.keys;  // the logged QSO took the typed time along
   }
 }
 

@@ -31,8 +31,9 @@ TEST(EntryCursor, StandsInTheFieldBeingTypedAtItsPlace) {
       {"\"DL1ABC\" ALT_INS \"7\" ENTER", 26, 21},
       {"CTRL_T", 13, 21},                             // the clock's hour, offered
       {"\"DL1ABC\"", 26, 21, false, Mode::Ssb},
-      {"", 14, 21, true},                             // WriteLog: the minute asked first
-      {"\"30\" ENTER \"DL1ABC\"", 26, 21, true},
+      {"", 11, 21, true},                             // WriteLog, a fresh log: the hour asked first
+      {"\"08\"", 14, 21, true},                         // then the minute
+      {"\"0830\" \"DL1ABC\"", 26, 21, true},
   };
   for (const CursorCase& c : cases) {
     TempFolder folder;

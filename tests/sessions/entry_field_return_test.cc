@@ -9,7 +9,7 @@ TEST(EntryFieldReturn, ShiftTabAndCtrlTReturnToTheFieldTheyLeft) {
     TempFolder folder;
     EntrySession s;
     s.writeLog = true;
-    s.Run(std::string(R"("15" "DL1ABC" TAB "1" )") + timeKey + R"( BACKSPACE BACKSPACE "20" "2" ENTER)");
+    s.Run(std::string(R"("0815" "DL1ABC" TAB "1" )") + timeKey + R"( BACKSPACE BACKSPACE "20" "2" ENTER)");
     const std::vector<std::string> lines = s.QsoLines();
     ASSERT_EQ(lines.size(), 1u) << timeKey;
     EXPECT_EQ(lines[0].substr(22, 5), "08:20") << timeKey;

@@ -204,8 +204,8 @@ TEST(EntryLoggingSession, WriteLogTimeIsCompleteOnlyWithItsHour) {
   TempFolder folder;
   EntrySession s;
   s.writeLog = true;
-  // The hour is emptied and the band changed: the minute alone does not finish the time entry.
-  s.Run(R"(BACKSPACE ESC ALT_B "05" "14" ENTER "DL1ABC" TAB "11" ENTER)"
+  // The hour is emptied and the band changed: the time entry comes back in the hour field.
+  s.Run(R"(BACKSPACE ESC ALT_B "14" "05" "DL1ABC" TAB "11" ENTER)"
         R"( "03" "OK1XY" TAB "22" ENTER)");
   const std::vector<std::string> lines = s.QsoLines();
   ASSERT_EQ(lines.size(), 2u);
@@ -229,9 +229,8 @@ TEST(EntryLoggingSession, WriteLogPlusLogsWithoutSending) {
   TempFolder folder;
   EntrySession s;
   s.writeLog = true;
-  s.Run(R"("15" "DL1ABC" TAB "11" "+" "16" "OK1XY" TAB "22" "-")");
+  s.Run(R"("0815" "DL1ABC" TAB "11" "+" "16" "OK1XY" TAB "22" "-")");
   ASSERT_EQ(s.QsoLines().size(), 2u);
-  // A fresh log offers hour 07 with last minute 73: the first minute typed rolls it over to 08.
   EXPECT_EQ(s.QsoLines()[0].substr(22, 5), "08:15");
   EXPECT_EQ(s.QsoLines()[1].substr(22, 5), "08:16");
   EXPECT_TRUE(s.headless.portWrites.empty());

@@ -13,26 +13,145 @@ std::string CallOf(const std::string& line) { return line.substr(29, 12); }
 
 }  // namespace
 
-TEST(EntryTime, CtrlTTimeGivesWayToTheClockAtItsNextMinute) {
+// Ctrl+T's time belongs to the QSO in hand: it stands for that QSO however long it takes, and the
+// clock's time is back at once when the QSO is logged or the entry emptied.
+TEST(EntryTime, CtrlTTimeIsTheTimeOfTheQsoInHandOnly) {
+  struct Case {
+    const char* keys;  // from 23:54:40
+    std::vector<std::string> times;
+    const char* shown;  // the time on the entry line at the end
+  };
+  const Case cases[] = {
+      {R"(CTRL_T "2350" "S53XX" TAB "11" ENTER WAIT 11000 "S51ABC" TAB "22" ENTER)", {"23:50", "23:54"}, "23:54"},
+      {R"(CTRL_T "2350" "S53XX" TAB "11" ENTER)", {"23:50"}, "23:54"},
+      // The clock's minutes pass while the QSO is worked: its time stays the typed one.
+      {R"(CTRL_T "2350" "S53XX" WAIT 90000 TAB "11" ENTER "S51ABC" TAB "22" ENTER)", {"23:50", "23:56"}, "23:56"},
+      {R"(CTRL_T "2350" "S53XX" WAIT 90000)", {}, "23:50"},
+      // Esc that empties the entry ends that QSO; Esc on the number alone does not.
+      {R"(CTRL_T "2350" "S53XX" ESC)", {}, "23:54"},
+      {R"(CTRL_T "2350" "S53XX" ESC "S51ABC" TAB "22" ENTER)", {"23:54"}, "23:54"},
+      {R"(CTRL_T "2350" "S53XX" TAB "1" ESC "11" ENTER)", {"23:50"}, "23:54"},
+      {R"("S53XX" TAB "1" CTRL_T "2350" ESC ESC)", {}, "23:50"},  // number emptied, the call stays
+      {R"("S53XX" TAB "1" CTRL_T "2350" ESC ESC TAB ESC)", {}, "23:54"},
+      {R"(CTRL_T "2350" "S53XX" ALT_W "S51ABC" TAB "22" ENTER)", {"23:54"}, "23:54"},
+      {R"(CTRL_T "2350" "S53XX" CTRL_W)", {}, "23:54"},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    EntrySession s;
+    s.headless.start = DateTime{2026, 5, 9, 23, 54, 40, 0};
+    s.Run(c.keys);
+    std::vector<std::string> times;
+    for (const std::string& line : s.QsoLines()) times.push_back(TimeOf(line));
+    EXPECT_EQ(times, c.times) << c.keys;
+    EXPECT_EQ(s.Text(11, 21, 5), c.shown) << c.keys;
+  }
+}
+
+// A QSO whose time was typed back over midnight was made the day before.
+TEST(EntryTime, CtrlTTimeBeforeMidnightKeepsItsDay) {
+  struct Case {
+    DateTime start;
+    const char* keys;
+    const char* date;
+    const char* time;
+  };
+  const Case cases[] = {
+      {{2026, 5, 10, 0, 1, 10, 0}, R"(CTRL_T "2358" "S53XX" TAB "11" ENTER)", "MAY.09.2026", "23:58"},
+      {{2026, 5, 9, 23, 59, 30, 0}, R"(CTRL_T "2358" "S53XX" WAIT 40000 TAB "11" ENTER)", "MAY.09.2026", "23:58"},
+      {{2026, 3, 1, 0, 2, 0, 0}, R"(CTRL_T "2359" "S53XX" TAB "11" ENTER)", "FEB.28.2026", "23:59"},
+      {{2026, 5, 10, 0, 1, 10, 0}, R"(CTRL_T "0000" "S53XX" TAB "11" ENTER)", "MAY.10.2026", "00:00"},
+      {{2026, 5, 10, 12, 0, 0, 0}, R"(CTRL_T "1230" "S53XX" TAB "11" ENTER)", "MAY.10.2026", "12:30"},
+      {{2026, 5, 10, 0, 1, 10, 0}, R"("S53XX" TAB "11" ENTER)", "MAY.10.2026", "00:01"},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    EntrySession s;
+    s.headless.start = c.start;
+    s.Run(c.keys);
+    const std::vector<std::string> lines = s.QsoLines();
+    ASSERT_EQ(lines.size(), 1u) << c.keys;
+    EXPECT_EQ(lines[0].substr(0, 11), c.date) << c.keys << "\n" << lines[0];
+    EXPECT_EQ(TimeOf(lines[0]), c.time) << c.keys;
+  }
+}
+
+// Esc leaves the time entry with the time it opened with; in a paper log's own time entry, where
+// the time is still to be typed, it empties the field instead.
+TEST(EntryTime, EscLeavesTheTimeEntryWithTheTimeUnchanged) {
+  struct Case {
+    bool writeLog;
+    const char* keys;  // operating mode: at 08:24; WriteLog: after a QSO at 13:52
+    const char* time;
+  };
+  const Case cases[] = {
+      {false, R"(CTRL_T "07" ESC "DL1ABC" TAB "11" ENTER)", "08:24"},
+      {false, R"(CTRL_T "0" ESC "DL1ABC" TAB "11" ENTER)", "08:24"},
+      {false, R"(CTRL_T ESC "DL1ABC" TAB "11" ENTER)", "08:24"},
+      {false, R"("DL1ABC" CTRL_T "07" ESC TAB "11" ENTER)", "08:24"},
+      {false, R"(CTRL_T "0730" "DL1ABC" CTRL_T "06" ESC TAB "11" ENTER)", "07:30"},  // the typed time stays
+      {true, R"("55" "OK1XY" SHIFT_TAB "4" ESC TAB "22" ENTER)", "13:55"},
+      {true, R"("55" "OK1XY" TAB "22" TAB BACKSPACE BACKSPACE BACKSPACE "1" ESC ENTER)", "13:55"},
+      {true, R"("5" ESC "7" "OK1XY" TAB "22" ENTER)", "14:07"},  // the minute still to type: emptied
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    EntrySession s;
+    s.writeLog = c.writeLog;
+    s.headless.start = kAt0824;
+    const std::string first = c.writeLog ? R"(BACKSPACE ESC "13" "52" "DL1ABC" TAB "11" ENTER )" : "";
+    s.Run(first + c.keys);
+    const std::vector<std::string> lines = s.QsoLines();
+    ASSERT_EQ(lines.size(), c.writeLog ? 2u : 1u) << c.keys;
+    EXPECT_EQ(TimeOf(lines.back()), c.time) << c.keys;
+    if (!c.writeLog) {
+      EXPECT_EQ(s.Text(11, 21, 5), "08:24") << c.keys;  // the clock's time, after the log
+    }
+  }
+}
+
+// A log without a QSO has no hour to offer: the time entry asks the hour first. A minute that
+// moves the hour on says so beside the entry line until the QSO is logged.
+TEST(EntryTime, WriteLogFreshLogAsksTheHourAndNamesTheRollOver) {
   TempFolder folder;
   EntrySession s;
-  s.headless.start = kAt0824;
-  s.Run(R"(CTRL_T "07" "10" "DL1ABC" TAB "11" ENTER WAIT 60000 "OK1XY" TAB "22" ENTER)");
-  const std::vector<std::string> lines = s.QsoLines();
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(TimeOf(lines[0]), "07:10");
-  EXPECT_EQ(TimeOf(lines[1]), "08:25");  // hour and minute both from the clock again
-  EXPECT_EQ(s.Text(11, 21, 5), "08:25");
+  s.writeLog = true;
+  s.Run("");
+  EXPECT_EQ(s.Text(11, 21, 2), "  ");
+  EXPECT_EQ(s.Text(54, 21, 20), " Time entry: HOUR   ");
+  EXPECT_EQ(s.screen().cursorCol, 11);
 
-  // A minute that passed while the time was typed does not take the typed time away before use.
-  TempFolder slow;
-  EntrySession t;
-  t.headless.start = DateTime{2026, 5, 9, 8, 24, 50, 0};
-  t.Run(R"(CTRL_T "07" WAIT 20000 "10" "DL1ABC" TAB "11" ENTER WAIT 60000 "OK1XY" TAB "22" ENTER)");
-  const std::vector<std::string> later = t.QsoLines();
-  ASSERT_EQ(later.size(), 2u);
-  EXPECT_EQ(TimeOf(later[0]), "07:10");
-  EXPECT_EQ(TimeOf(later[1]), "08:26");
+  struct Case {
+    const char* keys;
+    std::vector<std::string> times;
+    const char* beside;  // row 21 from column 54 at the end
+  };
+  const Case cases[] = {
+      {R"("1405" "DL1ABC" TAB "11" ENTER)", {"14:05"}, " Time entry: MINUTE "},
+      {R"("2" ENTER "05" "DL1ABC" TAB "11" ENTER)", {"02:05"}, " Time entry: MINUTE "},
+      // Minute 01 after 14:05: the roll-over to 15 is named while the QSO is in hand.
+      {R"("1405" "DL1ABC" TAB "11" ENTER "01" "OK1XY" TAB "22")", {"14:05"}, " Hour now 15        "},
+      {R"("1405" "DL1ABC" TAB "11" ENTER "01")", {"14:05"}, " Hour now 15        "},
+      {R"("1405" "DL1ABC" TAB "11" ENTER "01" "OK1XY" TAB "22" ENTER)", {"14:05", "15:01"}, " Time entry: MINUTE "},
+      // Seen and put right before it is logged: the hour typed, the earlier time named instead.
+      {R"("1405" "DL1ABC" TAB "11" ENTER "01" "OK1XY" TAB "22" TAB BACKSPACE BACKSPACE BACKSPACE)"
+       R"( BACKSPACE BACKSPACE "14" "01")",
+       {"14:05"}, " Before last QSO 14:05 "},
+      {R"("1405" "DL1ABC" TAB "11" ENTER "01" "OK1XY" TAB "22" TAB BACKSPACE BACKSPACE BACKSPACE)"
+       R"( BACKSPACE BACKSPACE "14" "01" ENTER)",
+       {"14:05", "14:01"}, " Time entry: MINUTE "},
+      {R"("1405" "DL1ABC" TAB "11" ENTER "10" "OK1XY" TAB "22")", {"14:05"}, "                    "},
+  };
+  for (const Case& c : cases) {
+    TempFolder f;
+    EntrySession t;
+    t.writeLog = true;
+    t.Run(c.keys);
+    std::vector<std::string> times;
+    for (const std::string& line : t.QsoLines()) times.push_back(TimeOf(line));
+    EXPECT_EQ(times, c.times) << c.keys;
+    EXPECT_EQ(t.Text(54, 21, static_cast<int>(std::string(c.beside).size())), c.beside) << c.keys;
+  }
 }
 
 TEST(EntryTime, ALetterEndsTheTimeEntryAndStartsTheCall) {
@@ -57,6 +176,11 @@ TEST(EntryTime, ALetterEndsTheTimeEntryAndStartsTheCall) {
       {true, R"("4" BACKSPACE BACKSPACE BACKSPACE "OK1XY" TAB "22" ENTER)", "01:58", "OK1XY       "},
       // An empty minute takes the last QSO's, as Enter does.
       {true, R"("OK1XY" TAB "22" ENTER)", "12:58", "OK1XY       "},
+      // At an empty field too: over the running clock the clock's hour or minute stands.
+      {false, R"(CTRL_T BACKSPACE BACKSPACE "DK1ABC" TAB "11" ENTER)", "08:24", "DK1ABC      "},
+      {false, R"(CTRL_T "07" BACKSPACE BACKSPACE "DK1ABC" TAB "11" ENTER)", "07:24", "DK1ABC      "},
+      // In a paper log the time is still to be typed: logging asks it first.
+      {true, R"(BACKSPACE BACKSPACE BACKSPACE "OK1XY" TAB "22" ENTER ENTER "13" "1" ENTER ENTER)", "13:01", "OK1XY       "},
   };
   for (const Case& c : cases) {
     TempFolder folder;
@@ -238,7 +362,7 @@ TEST(EntryTime, WriteLogHintsAtATimeBeforeTheLastQso) {
       {R"(BACKSPACE ESC "09" "59" "OK1XY" TAB "22")", " Before last QSO 13:52 "},
       {R"(BACKSPACE BACKSPACE "3" "52" "OK1XY" TAB "22")", "                       "},  // the same minute
       {R"(BACKSPACE BACKSPACE "3" "53" "OK1XY" TAB "22")", "                       "},
-      {R"("05" "OK1XY" TAB "22")", "                       "},  // rolled over to 14:05
+      {R"("05" "OK1XY" TAB "22")", " Hour now 14           "},  // rolled over to 14:05
       // Corrected before logging: the hint goes.
       {R"(BACKSPACE BACKSPACE "3" "40" "OK1XY" TAB "22" TAB BACKSPACE BACKSPACE "55")", "                       "},
       // A mode change redraws that place; the hint comes back.
@@ -268,7 +392,7 @@ TEST(EntryTime, WriteLogHintsAtATimeBeforeTheLastQso) {
   EntrySession m;
   m.writeLog = true;
   m.Run(R"(BACKSPACE ESC "23" "58" "DL1ABC" TAB "11" ENTER "01" "OK1XY")");
-  EXPECT_EQ(m.Text(54, 21, 23), none);
+  EXPECT_EQ(m.Text(54, 21, 23), " Hour now 00           ");
   TempFolder fresh;
   EntrySession f;
   f.writeLog = true;

@@ -284,9 +284,9 @@ TEST(SetupDialogs, WriteLogDatePromptSetsTheDateOfTheLoggedQsos) {
   Logger& lg = *s->logger;
   EXPECT_EQ(lg.model.dateText, "MAY.07");
   EXPECT_EQ(lg.model.yearText, "2026");
-  // The prompt is gone: the time entry of the first QSO names its field there instead, and the
-  // rest of the line has the SSB colour.
-  EXPECT_EQ(s->Text(54, 21, 25), " Time entry: MINUTE      ");
+  // The prompt is gone: the time entry of the first QSO names its field there instead (a fresh
+  // log asks the hour first), and the rest of the line has the SSB colour.
+  EXPECT_EQ(s->Text(54, 21, 25), " Time entry: HOUR        ");
   EXPECT_EQ(BackColorAt(s->screen(), 76, 21), 1);
   auto waiting = RunOn("ENTER ENTER WAIT 1 ENTER ENTER DOWN ENTER");
   EXPECT_EQ(waiting->Text(57, 21, 19), " Date : MAY.09.2026");

@@ -204,3 +204,100 @@ TEST(ConfigFile, NewClassThroughTheFile) {
 }
 
 }  // namespace euhfc::test
+
+namespace euhfc::test {
+
+// The sixth line keeps the sending style and the PTT delay; a file without it (every earlier run
+// wrote four or five lines) reads as it did: DOVA and 20 ms.
+TEST(ConfigFile, SixthLineKeepsTheSendingStyleAndThePttDelay) {
+  struct Case {
+    const char* line;
+    bool enterStyle;
+    int pttDelayMs;
+  };
+  const Case cases[] = {
+      {"BELM 35", true, 35},  {"DOVA 20", false, 20}, {"DOVA 0", false, 0},  {"BELM 99", true, 99},
+      {"BELM", true, 42},     {"DOVA", false, 42},    {"BELM 100", true, 42}, {"BELM x", true, 42},
+      {"belm 7", false, 7},   {"XXXX 5", false, 5},   {"", false, 42},        {"99", false, 42},
+      {"BELM 35ms", true, 35},
+  };
+  for (const Case& c : cases) {
+    ConfigValues v = Defaults();
+    v.pttDelayMs = 42;
+    ApplyConfigLine(v, 6, c.line);
+    EXPECT_EQ(v.enterStyle, c.enterStyle) << c.line;
+    EXPECT_EQ(v.pttDelayMs, c.pttDelayMs) << c.line;
+  }
+  // The lines before the sixth do not touch them.
+  ConfigValues v = Defaults();
+  for (int n = 1; n <= 5; ++n) ApplyConfigLine(v, n, "BELM 35");
+  EXPECT_FALSE(v.enterStyle);
+  EXPECT_EQ(v.pttDelayMs, 20);
+}
+
+TEST(ConfigFile, TheSixthLineIsWrittenOnlyForASettingOffItsDefault) {
+  struct Case {
+    int classIndex;
+    bool enterStyle;
+    int pttDelayMs;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {7, false, 20, {"S57AW", "2177", "85", "9"}},
+      {7, true, 20, {"S57AW", "2177", "85", "9", "", "BELM 20"}},
+      {7, false, 35, {"S57AW", "2177", "85", "9", "", "DOVA 35"}},
+      {7, true, 0, {"S57AW", "2177", "85", "9", "", "BELM 0"}},
+      {10, true, 20, {"S57AW", "2127", "85", "9", "SO-QRP", "BELM 20"}},
+      {10, false, 20, {"S57AW", "2127", "85", "9", "SO-QRP"}},
+  };
+  for (const Case& c : cases) {
+    ConfigValues v;
+    v.ownCall = "S57AW";
+    v.band = Band::B3_5;
+    v.classIndex = c.classIndex;
+    v.cwPortChoice = 7;
+    v.sentExchange = "85";
+    v.speedStep = 9;
+    v.enterStyle = c.enterStyle;
+    v.pttDelayMs = c.pttDelayMs;
+    const std::vector<std::string> lines = ConfigLines(v);
+    EXPECT_EQ(lines, c.lines) << c.classIndex << " " << c.enterStyle << " " << c.pttDelayMs;
+    ConfigValues back;
+    for (size_t i = 0; i < lines.size(); ++i) ApplyConfigLine(back, static_cast<int>(i) + 1, lines[i]);
+    EXPECT_EQ(back.classIndex, c.classIndex);
+    EXPECT_EQ(back.enterStyle, c.enterStyle);
+    EXPECT_EQ(back.pttDelayMs, c.pttDelayMs);
+  }
+}
+
+TEST(ConfigFile, SendingStyleAndPttDelayComeBackThroughTheFile) {
+  TempFolder folder;
+  Headless h;
+  Platform p;
+  InstallHeadless(p, h);
+  {
+    Logger lg(p);
+    lg.station.ownCall = "9A1AA";
+    lg.station.sentExchange = "42";
+    lg.keyer.port.choice = 7;
+    lg.keyer.settings.enterStyle = true;
+    lg.keyer.settings.pttDelayMs = 35;
+    EXPECT_FALSE(WriteConfiguration(lg).has_value());
+  }
+  EXPECT_EQ(ReadFile("KORLA.ini"), "9A1AA\r\n1117\r\n42\r\n13\r\n\r\nBELM 35\r\n");
+  Logger lg(p);
+  ReadConfiguration(lg);
+  EXPECT_TRUE(lg.keyer.settings.enterStyle);
+  EXPECT_EQ(lg.keyer.settings.pttDelayMs, 35);
+  EXPECT_EQ(lg.station.classIndex, 1);
+  // A file of the earlier form: the defaults.
+  WriteFile("KORLA.ini", "9A1AA\r\n1117\r\n42\r\n13\r\n");
+  Logger old(p);
+  old.keyer.settings.enterStyle = true;
+  old.keyer.settings.pttDelayMs = 35;
+  ReadConfiguration(old);
+  EXPECT_TRUE(old.keyer.settings.enterStyle);  // a missing line leaves the value as it was
+  EXPECT_EQ(old.keyer.settings.pttDelayMs, 35);
+}
+
+}  // namespace euhfc::test

@@ -296,8 +296,10 @@ keys_writelog() {
   press Down Enter
   smoke_wait_text "Date :"
   press Enter
-  want_at 8 21 "CW 07:" "the WriteLog screen"
-  want_cursor 14 21 "the time entry at the start"
+  want_at 54 21 " Time entry: HOUR " "the WriteLog screen"
+  want_cursor 11 21 "the time entry at the start: a log without a QSO asks the hour"
+  press 0 8
+  want_cursor 14 21 "the hour typed"
   press 1 2
   want_cursor 20 21 "the minute typed"
   press D L
