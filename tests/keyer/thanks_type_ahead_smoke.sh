@@ -90,16 +90,16 @@ smoke_keys 9 a 2 a b c IC
 wait_keyed "9A2ABC 5NN T9"
 sleep 3.5
 smoke_keys +
-wait_logged 1
 wait_keyed "TU DL1TST"
 smoke_keys s 5
+wait_logged 1
 qso_line 9A2ABC | grep -q "9A2ABC       599 09    599 93" || fail "9A2ABC not logged with 93: $(qso_line 9A2ABC)"
 smoke_wait_text "S5" 5
 # A second "+" during the next thanks, before any key of the next QSO: no second thanks.
 smoke_keys 3 x Tab 1 1 +
-wait_logged 2
 wait_keyed "TU DL1TST" 2
 smoke_keys +
+wait_logged 2
 sleep 3
 [[ "$(keyed | grep -cxF "TU DL1TST")" -eq 2 ]] || fail "a second thanks went out: $(keyed | tr '\n' '|')"
 qso_line S53X | grep -q "S53X         599 09    599 11" || fail "S53X 11: $(qso_line S53X)"
@@ -109,9 +109,9 @@ qso_line S53X | grep -q "S53X         599 09    599 11" || fail "S53X 11: $(qso_
 smoke_keys C-IC M-c g 4 a b c Enter
 wait_keyed "G4ABC 5NN T9"
 smoke_keys Enter
-wait_logged 3
 wait_keyed "TU DL1TST" 3
 smoke_keys g 4 Enter
+wait_logged 3
 wait_keyed "G4 5NN T9"
 sleep 1
 smoke_keys a b c
@@ -126,9 +126,9 @@ sleep 0.3
 smoke_keys C-IC C-w
 sleep 0.5
 smoke_keys e 7 7 d x Tab 4 2 +
-wait_logged 4
 wait_keyed "TU DL1TST" 4
 smoke_keys g 3 s z f Tab 1 6
+wait_logged 4
 sleep 3
 qso_line E77DX | grep -q "E77DX        599 09    599 42" || fail "E77DX 42: $(qso_line E77DX)"
 smoke_capture
