@@ -139,8 +139,9 @@ Key ReadCommandKey(Logger& lg) {
   return IsExtended(k) ? k : std::toupper(k);
 }
 
-// Alt+W while CW is keyed empties the entry line at once instead of ending the cycle: the message
-// under way must not log the QSO it was meant to clear, and the next call typed meanwhile stays.
+// Alt+W while CW is keyed empties the entry line at once instead of ending the cycle: a "+" or Enter
+// queued during the message finds nothing to log, and the next call typed meanwhile stays. During
+// the thanks of a QSO taken at its logging key the fields are already the next QSO's.
 void ClearEntryWhileSending(Logger& lg) {
   EntryState& e = lg.entry;
   e.callField.clear();

@@ -60,6 +60,10 @@ struct EntryState {
   CqSearch cqSearch = CqSearch::Search;
   bool callChanged = false;
   bool editRequest = false;
+  // The QSO was logged at its logging key and no key of the next QSO has come since: a logging key
+  // now would only thank again.
+  bool qsoTaken = false;
+  bool thanking = false;  // the thanks of the QSO just taken is keyed: its "@" is that QSO's call
 
   LastQso lastQso;
 };

@@ -5,9 +5,17 @@
 
 namespace euhfc {
 
+void NoteTypedKey(Logger& lg, uint8_t ch) {
+  if (!KeepsQsoTaken(ch)) lg.entry.qsoTaken = false;
+}
+
 void ApplyKeyHandler(Logger& lg, uint8_t ch) {
   EntryState& e = lg.entry;
-  switch (kKeyHandlerTable[ch]) {
+  const KeyHandler handler = kKeyHandlerTable[ch];
+  const bool logs = handler == KeyHandler::PendingEnter || handler == KeyHandler::PendingPlus ||
+                    handler == KeyHandler::PendingMinus;
+  if (logs && e.qsoTaken) return;
+  switch (handler) {
     case KeyHandler::None: break;
     case KeyHandler::Backspace: DeleteBackward(lg); break;
     case KeyHandler::FieldSwitch: SwitchField(lg); break;

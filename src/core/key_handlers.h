@@ -45,7 +45,17 @@ constexpr std::array<KeyHandler, 256> BuildKeyHandlerTable() {
 }
 inline constexpr std::array<KeyHandler, 256> kKeyHandlerTable = BuildKeyHandlerTable();
 
-// Runs the table entry of ch (already upper case). A change of the call field sets CallChanged;
+// The keys that are not yet keys of the next QSO after a QSO was taken with its thanks: the logging
+// keys ("+", "=", "-", "_", Enter, Ctrl+Enter), which would only log or thank again, Esc, which stops
+// the thanks, and the sidetone. An extended key comes as 0 and is a key of the next QSO.
+constexpr bool KeepsQsoTaken(uint8_t ch) {
+  return ch == '+' || ch == '=' || ch == '-' || ch == '_' || ch == 13 || ch == 10 || ch == 27 || ch == 19;
+}
+// One key typed (upper case, 0 for an extended key): any key of the next QSO ends the taken state.
+void NoteTypedKey(Logger& lg, uint8_t ch);
+
+// Runs the table entry of ch (already upper case). After a QSO was taken, Enter and the message keys
+// that log are dropped until a key of the next QSO comes: a second press sends no second thanks. A change of the call field sets CallChanged;
 // the caller refreshes the call display.
 void ApplyKeyHandler(Logger& lg, uint8_t ch);
 

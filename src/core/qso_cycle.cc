@@ -38,18 +38,29 @@ void LogIfComplete(Logger& lg) {
   if (LoggableState(lg) && !lg.entry.stopFlag) lg.entry.cycleResult = CycleResult::Log;
 }
 
-void RunPendingCommand(Logger& lg, PendingCommand command) {
+// A "+" typed while CW was keyed, or "=": a plausible call, with the known number when none was
+// typed, is taken with the thanks; otherwise only the thanks goes.
+void PendingThanks(Logger& lg) {
   EntryState& e = lg.entry;
-  if (command == PendingCommand::Plus) {
-    SendWithBlank(lg, Message::ThanksAndCall);
-    if (!IsCallPlausible(lg)) return;
+  const std::string thanks = " " + std::string(MessageText(lg, Message::ThanksAndCall));
+  if (IsCallPlausible(lg)) {
     const EntryCode state = EntryStateValue(lg);
     if ((state == EntryCode::SearchCall || state == EntryCode::CqCall) && !lg.model.expectedNumber.empty()) {
       e.numberField = lg.model.expectedNumber;
       e.numberOffered = true;
       DrawNumberField(lg);
     }
-    LogIfComplete(lg);
+    if (LoggableState(lg)) {
+      TakeQsoWithThanks(lg, thanks, true);
+      return;
+    }
+  }
+  SendMessage(lg, thanks, true);
+}
+
+void RunPendingCommand(Logger& lg, PendingCommand command) {
+  if (command == PendingCommand::Plus) {
+    PendingThanks(lg);
   } else if (command == PendingCommand::Enter) {
     EnterAction(lg);
   } else if (SendsMessage(command)) {
@@ -77,8 +88,14 @@ void WaitForKey(Logger& lg) {
   }
 }
 
-// "+", "-": the message in CW, then logging without the call test.
+// "+", "-": the message in CW, then logging without the call test. Right after a QSO was taken
+// with its thanks they have nothing to thank for.
 void SendAndLog(Logger& lg, Message message) {
+  if (lg.entry.qsoTaken) return;
+  if (IsOperatingCw(lg) && LoggableState(lg)) {
+    TakeQsoWithThanks(lg, MessageText(lg, message), true);
+    return;
+  }
   if (IsCwMode(lg)) Send(lg, message);
   LogIfComplete(lg);
 }
@@ -112,15 +129,22 @@ void DispatchCharacter(Logger& lg, uint8_t ch) {
 void SendCounted(Logger& lg, Message message) { SendCountedMessage(lg, MessageText(lg, message)); }
 
 // Call and number given: the exchange (or the confirmation) in the ENTER style in CW, then logging
-// once enough has been sent.
+// once enough has been sent. A message that brings the count to 2 logs: keyed, it is the thanks of
+// the QSO taken at this Enter.
 void EnterOnComplete(Logger& lg, Message firstMessage, Message repeatMessage) {
   EntryState& e = lg.entry;
   if (!IsCallPlausible(lg)) return;
   const EntryCode state = EntryStateValue(lg);
-  if (lg.keyer.settings.enterStyle && IsCwMode(lg))
-    SendCounted(lg, e.qsoSendCount != 0 ? repeatMessage : firstMessage);
-  else
+  if (lg.keyer.settings.enterStyle && IsCwMode(lg)) {
+    const std::string_view text = MessageText(lg, e.qsoSendCount != 0 ? repeatMessage : firstMessage);
+    if (IsOperatingCw(lg) && CountAfterMessage(lg, e.qsoSendCount, text) >= 2) {
+      TakeQsoWithThanks(lg, text, true);
+      return;
+    }
+    SendCountedMessage(lg, text);
+  } else {
     e.qsoSendCount = 2;
+  }
   if (EntryStateValue(lg) == state && e.qsoSendCount >= 2) e.cycleResult = CycleResult::Log;
 }
 
@@ -197,6 +221,7 @@ void HandleKey(Logger& lg) {
   }
   uint8_t ch = ReadKey(lg.platform);
   if (ch >= 'a' && ch <= 'z') ch = static_cast<uint8_t>(ch - 'a' + 'A');
+  NoteTypedKey(lg, ch);
   DispatchCharacter(lg, ch);
 }
 
@@ -263,14 +288,39 @@ void LogQso(Logger& lg) {
   ShowBandModeChanges(lg);
 }
 
+bool QsoMayBeLogged(Logger& lg) { return CallCanBeStored(lg) && RigAllowsQso(lg); }
+
+// The cycle goes on as the next QSO's: its preparation is done here, before the thanks, so that
+// the keys typed during the thanks stay in the fields.
+void TakeQsoWithThanks(Logger& lg, std::string_view thanks, bool watch) {
+  EntryState& e = lg.entry;
+  if (!IsOperatingCw(lg)) {
+    SendMessage(lg, thanks, watch);
+    e.cycleResult = CycleResult::Log;
+    return;
+  }
+  if (!QsoMayBeLogged(lg)) {
+    SendMessage(lg, thanks, watch);
+    return;
+  }
+  // The hour's 11th change is logged only when the operator says so; a QSO kept back gets no thanks.
+  if (!ChangeAllowed(lg)) return;
+  LogQso(lg);
+  PrepareQso(lg, CycleResult::Log);
+  e.qsoTaken = true;
+  e.thanking = true;
+  SendMessage(lg, thanks, watch);
+  e.thanking = false;
+  e.qsoSendCount = 0;  // a TEST or DE in the thanks counted nothing for the next QSO
+}
+
 void QsoCycle(Logger& lg) {
   EntryState& e = lg.entry;
   PrepareQso(lg, e.cycleResult);
   for (;;) {
     while (e.cycleResult == CycleResult::None) HandleKey(lg);
     if (e.cycleResult == CycleResult::Log && !TimeReadyToLog(lg)) continue;
-    if (e.cycleResult != CycleResult::Log || (CallCanBeStored(lg) && RigAllowsQso(lg) && ChangeAllowed(lg)))
-      break;
+    if (e.cycleResult != CycleResult::Log || (QsoMayBeLogged(lg) && ChangeAllowed(lg))) break;
     e.cycleResult = CycleResult::None;  // the QSO stays on the entry line
   }
   if (e.editRequest && !lg.model.recentList.empty()) {

@@ -2,6 +2,8 @@
 // logged, cleared or restarted, and logging it through the accounting.
 #pragma once
 
+#include <string_view>
+
 #include "core/entry.h"
 
 namespace euhfc {
@@ -26,5 +28,14 @@ void EnterAction(Logger& lg);
 void CtrlEnterAction(Logger& lg);
 // The QSO of the entry line into the model and the log file.
 void LogQso(Logger& lg);
+// Whether the QSO of the entry line may go into the log: a call that can be stored, the radio on a
+// contest band. Shows why not on the screen. Every logging path asks it before LogQso.
+bool QsoMayBeLogged(Logger& lg);
+// A logging key whose message ends the QSO ("+", "-", a pending "+", the ENTER style's logging Enter,
+// "+" in the keyboard sender): in operating CW the QSO is logged at the key, the entry line starts
+// the next QSO and then the thanks is keyed, so that what is typed meanwhile is the next QSO's and a
+// QSO whose thanks is cut short (Esc, a crash) is in the log. A QSO that may not be logged gets its
+// thanks and stays on the entry line. Outside operating CW nothing is keyed: the cycle logs it.
+void TakeQsoWithThanks(Logger& lg, std::string_view thanks, bool watch);
 
 }  // namespace euhfc

@@ -4,6 +4,7 @@
 #include "core/entry_line.h"
 #include "core/key_handlers.h"
 #include "core/logger.h"
+#include "core/qso_cycle.h"
 #include "keyer/cw_draw.h"
 #include "keyer/device_keying.h"
 #include "keyer/keying.h"
@@ -93,10 +94,12 @@ void SenderKey(Logger& lg, uint8_t c, SenderKeys& state) {
     StartKeyingClock(lg);
     KeyingWait(lg, 3 * unit);
   } else if (c == '+' || c == '=') {
-    SendKeyboardMessage(lg, Message::ThanksAndCall);
-    if (IsComplete(EntryStateValue(lg)) && !lg.entry.stopFlag) {
-      lg.entry.cycleResult = CycleResult::Log;
+    // A complete QSO is logged before its thanks, as "+" on the entry line logs it.
+    if (IsComplete(EntryStateValue(lg))) {
+      TakeQsoWithThanks(lg, MessageText(lg, Message::ThanksAndCall), false);
       state.done = true;
+    } else {
+      SendKeyboardMessage(lg, Message::ThanksAndCall);
     }
   } else if (c == '-' || c == '_') {
     SendKeyboardMessage(lg, Message::ThanksAndExchange);

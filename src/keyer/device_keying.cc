@@ -93,7 +93,7 @@ void DeviceSendMessage(Logger& lg, std::string text, bool watch) {
       timing.currentUnit = timing.textUnit;
     } else if (c == '@') {
       timing.currentUnit = timing.baseUnit;
-      if (lg.entry.callField.empty()) {
+      if (lg.entry.callField.empty() || lg.entry.thanking) {
         text.insert(i + 1, std::string_view(lg.entry.lastQso.call).substr(0, kSendTextLength - std::min(kSendTextLength, text.size())));
       } else {
         for (char k : lg.entry.callField)

@@ -273,10 +273,13 @@ void WatchedExtendedKey(Logger& lg, SendTiming& timing, Key k) {
 void WatchedKey(Logger& lg, SendTiming& timing) {
   const Key k = ReadPcKey(lg.platform);
   if (IsExtended(k)) {
+    NoteTypedKey(lg, 0);
     WatchedExtendedKey(lg, timing, k);
     return;
   }
-  ApplyKeyHandler(lg, static_cast<uint8_t>(std::toupper(k)));
+  const uint8_t ch = static_cast<uint8_t>(std::toupper(k));
+  NoteTypedKey(lg, ch);
+  ApplyKeyHandler(lg, ch);
   if (lg.keyer.autoCqRunning) lg.entry.stopFlag = true;
 }
 
@@ -317,7 +320,7 @@ void KeyMessageStep(Logger& lg, MessageCursor& c, bool watch) {
     SpaceRule(lg, c.timing);
   } else if (ch == '@') {
     c.timing.currentUnit = c.timing.baseUnit;
-    if (!lg.entry.callField.empty()) {
+    if (!lg.entry.callField.empty() && !lg.entry.thanking) {
       c.inCall = true;
       c.j = 0;
       return;

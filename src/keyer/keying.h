@@ -78,7 +78,9 @@ void InsertAfter(std::string& text, size_t at, std::string_view what);
 // character of the text and, within "@", the next character of the call field (read as it is then,
 // so that what is typed meanwhile is keyed too).
 struct MessageCursor {
-  std::string text;  // "@" with an empty call field puts the last QSO's call after itself
+  // "@" with an empty call field, or in the thanks of a QSO just taken, puts the last QSO's call
+  // after itself
+  std::string text;
   size_t i = 0;
   bool inCall = false;
   size_t j = 0;

@@ -83,6 +83,13 @@ std::string ExpandMessage(std::string_view text, std::string_view ownCall, std::
 
 namespace {
 
+// Only CW in operating mode keys, and a text of blanks only (an empty message behind the word space
+// of a pending command) would key the PTT for nothing.
+bool KeysText(const Logger& lg, std::string_view text) {
+  const bool nothingToSend = text.find_first_not_of(' ') == std::string_view::npos;
+  return IsCwMode(lg) && !nothingToSend && !IsWriteLogMode(lg);
+}
+
 // "TEST" in the unexpanded text is a CQ, "DE" a call in search and pounce.
 void SetQsoStateFromText(Logger& lg, std::string_view text) {
   if (Contains(text, "TEST")) {
@@ -98,10 +105,7 @@ void SetQsoStateFromText(Logger& lg, std::string_view text) {
 
 void SendMessage(Logger& lg, std::string_view original, bool watch) {
   const std::string unexpanded(original.substr(0, kSendTextLength));
-  // A text of blanks only (an empty message behind the word space of a pending command) would key
-  // the PTT for nothing.
-  const bool nothingToSend = unexpanded.find_first_not_of(' ') == std::string::npos;
-  if (!IsCwMode(lg) || nothingToSend || IsWriteLogMode(lg)) return;
+  if (!KeysText(lg, unexpanded)) return;
   if (KeyerDeviceOf(lg) == nullptr) StartTransmission(lg);  // a keyer device keys its own PTT lead
   SetQsoStateFromText(lg, unexpanded);
   lg.entry.pendingCommand = PendingCommand::None;
@@ -115,9 +119,16 @@ void SendMessage(Logger& lg, std::string_view original, bool watch) {
 }
 
 void SendCountedMessage(Logger& lg, std::string_view text) {
-  const int before = lg.entry.qsoSendCount;
+  const int after = CountAfterMessage(lg, lg.entry.qsoSendCount, text);
   SendMessage(lg, text, true);
-  lg.entry.qsoSendCount = std::max(before, lg.entry.qsoSendCount) + 1;
+  lg.entry.qsoSendCount = after;
+}
+
+int CountAfterMessage(const Logger& lg, int before, std::string_view text) {
+  const std::string_view unexpanded = text.substr(0, kSendTextLength);
+  int during = before;
+  if (KeysText(lg, unexpanded) && !Contains(unexpanded, "TEST") && Contains(unexpanded, "DE")) during = 1;
+  return std::max(before, during) + 1;
 }
 
 std::string_view MessageText(const Logger& lg, Message m) {

@@ -37,6 +37,9 @@ void SendMessage(Logger& lg, std::string_view text, bool watch);
 // QsoSendCount. A TEST or DE in the text does not take back what the QSO had counted before it, so
 // a confirmation that holds TEST still logs.
 void SendCountedMessage(Logger& lg, std::string_view text);
+// The QsoSendCount that SendCountedMessage leaves after the text, known before it is keyed: one
+// more than before, from at least 1 when the keyed text holds "DE".
+int CountAfterMessage(const Logger& lg, int before, std::string_view text);
 // The text of a CW message; empty for a number outside the messages.
 std::string_view MessageText(const Logger& lg, Message m);
 // A stored message with watch on.

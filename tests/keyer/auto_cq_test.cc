@@ -3,6 +3,7 @@
 
 #include "keyer/auto_cq.h"
 #include "keyer/keyer_fixture.h"
+#include "session.h"
 
 namespace euhfc::test {
 namespace {
@@ -133,13 +134,21 @@ TEST(KeyboardSender, StoredMessagesSpeedAndEnter) {
   EXPECT_DOUBLE_EQ(downs[7], 3 * 37);       // the D of DE
 }
 
+// The QSO goes into the log before its thanks is keyed; the entry line is then the next QSO's.
 TEST(KeyboardSender, PlusLogsACompleteQsoAndLeaves) {
+  TempFolder folder;
   SenderRig rig("\"+\"");
+  rig.lg().station.logBaseName = "DL1ABC";
   rig.lg().keyer.messages.text[11] = "TU";
   rig.lg().entry.callField = "OK1XYZ";
   rig.lg().entry.numberField = "15";
   KeyboardSender(rig.lg());
-  EXPECT_EQ(rig.lg().entry.cycleResult, CycleResult::Log);
+  const std::string log = ReadFile("DL1ABC.log");
+  EXPECT_NE(log.find("OK1XYZ"), std::string::npos) << log;
+  EXPECT_NE(log.find(" 15 "), std::string::npos) << log;
+  EXPECT_EQ(rig.lg().entry.callField, "");
+  EXPECT_EQ(rig.lg().entry.numberField, "");
+  EXPECT_EQ(rig.lg().entry.cycleResult, CycleResult::None);  // the cycle goes on as the next QSO's
   EXPECT_EQ(DecodeLine(rig.headless, 40), "TU");
 
   SenderRig incomplete("\"+\" ESC");

@@ -45,13 +45,15 @@ smoke_keys M-k
 smoke_wait_text "KeyBoard sender:"
 smoke_keys e Escape
 smoke_wait_text "FuncKeys sender:"
-# A QSO logged with "+" after message 11.
+# A QSO logged with "+", message 11 keyed after it.
 smoke_keys d l 1 a b c Tab 2 7 +
 for ((i = 0; i < 100; i++)); do
   grep -q "DL1ABC" "$SMOKE_WORK/DL1TST.log" 2>/dev/null && break
   sleep 0.05
 done
 grep -q "DL1ABC" "$SMOKE_WORK/DL1TST.log" || fail "the QSO was not logged after '+'"
+# The QSO is logged as "+" is pressed, before its thanks; Alt+Q while it is keyed would be dropped.
+sleep 1
 
 smoke_keys M-q
 smoke_wait_text "Do you really want to quit?"

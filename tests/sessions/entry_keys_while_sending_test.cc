@@ -3,24 +3,27 @@
 
 namespace euhfc::test {
 
-TEST(EntryKeysWhileSending, AltWWhileTheMessageIsKeyedClearsTheQsoAtOnce) {
+TEST(EntryKeysWhileSending, AltWWhileTheMessageIsKeyedClearsTheEntryAtOnce) {
   struct Case {
     const char* keys;
+    size_t logged;     // QSOs in the log afterwards
     const char* call;  // the call field afterwards
   };
   const Case cases[] = {
-      // "+" on a complete entry: Alt+W during "TU DL1TST" empties the fields, nothing is logged.
-      {R"("OK1XY" TAB "22" "+" WAIT 300 ALT_W WAIT 5000 HOME)", ""},
-      // The next caller's call typed after Alt+W while the message goes on is kept.
-      {R"("OK1XY" TAB "22" "+" WAIT 300 ALT_W "SP9AA" WAIT 5000 HOME)", "SP9AA"},
-      // The Enter style's confirmation on a complete CQ entry: not logged either.
-      {R"(CTRL_INS ALT_C "OK1XY" TAB "22" INS WAIT 5000 ENTER WAIT 300 ALT_W WAIT 5000 HOME)", ""},
+      // A "+" queued during the exchange, then Alt+W: the "+" finds nothing to log.
+      {R"("OK1XY" TAB "22" INS WAIT 300 "+" ALT_W WAIT 8000 HOME)", 0, ""},
+      {R"("OK1XY" TAB "22" INS WAIT 300 ALT_W "SP9AA" WAIT 8000 HOME)", 0, "SP9AA"},
+      // During the thanks of "+" the QSO is logged already: Alt+W empties the next QSO's call.
+      {R"("OK1XY" TAB "22" "+" WAIT 300 ALT_W WAIT 5000 HOME)", 1, ""},
+      {R"("OK1XY" TAB "22" "+" WAIT 300 "SP9AA" ALT_W "SP9BB" WAIT 5000 HOME)", 1, "SP9BB"},
+      // The Enter style's confirmation on a complete CQ entry: the same.
+      {R"(CTRL_INS ALT_C "OK1XY" TAB "22" INS WAIT 8000 ENTER WAIT 300 ALT_W WAIT 5000 HOME)", 1, ""},
   };
   for (const Case& c : cases) {
     KeyerSession s;
     s.texts = kTexts;
     s.Start(std::string(kToOperatingScreen) + c.keys);
-    EXPECT_TRUE(s.Qsos().empty()) << c.keys;
+    EXPECT_EQ(s.Qsos().size(), c.logged) << c.keys;
     EXPECT_EQ(s.logger->entry.callField, c.call) << c.keys;
     EXPECT_EQ(s.logger->entry.numberField, "") << c.keys;
     EXPECT_EQ(s.Text(20, 21, 13), std::string(c.call) + std::string(13 - std::string(c.call).size(), ' ')) << c.keys;
