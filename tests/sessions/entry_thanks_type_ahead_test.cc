@@ -199,3 +199,39 @@ TEST(EntryThanksTypeAhead, TakenAtTheKeyPress) {
 
 }  // namespace
 }  // namespace euhfc::test
+
+namespace euhfc::test {
+namespace {
+
+// The call of QSO i of a run, each on the next band.
+std::string RunCall(int i) { return "S5" + std::to_string(i % 9 + 1) + "A" + static_cast<char>('A' + i); }
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+}  // namespace
+
+// The hour's eleventh band change asked at the logging key, before any thanks: N keeps the QSO on
+// the entry line and keys no TU for it; Y logs it and thanks.
+TEST(EntryThanksTypeAhead, TheEleventhChangeIsAskedBeforeTheThanks) {
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes ? "Y" : "N");
+    KeyerSession s;
+    s.texts = TextsWithOwnCallOnF4();
+    std::string keys = kToOperatingScreen;
+    for (int i = 0; i < 12; ++i)
+      keys += std::string(i == 0 ? "" : "ALT_B ") + "\"" + RunCall(i) + "\" TAB \"22\" \"+\" WAIT 6000 ";
+    s.Start(keys + (yes ? "\"Y\" WAIT 6000" : "\"N\" WAIT 6000"));
+    const std::vector<Logged> qsos = LoggedQsos(s);
+    ASSERT_EQ(qsos.size(), yes ? 12u : 11u) << Describe(qsos);
+    EXPECT_EQ(Count(s.Keyed(), "TU"), yes ? 12u : 11u) << s.Keyed();
+    const EntryState& e = s.logger->entry;
+    EXPECT_EQ(e.callField, yes ? "" : RunCall(11));
+    EXPECT_EQ(e.numberField, yes ? "" : "22");
+  }
+}
+
+}  // namespace euhfc::test
