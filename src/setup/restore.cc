@@ -204,18 +204,6 @@ void ShowOldLogKept(Logger& lg, const ReplayOutcome& o, const std::string& kept)
            color::kBlack);
 }
 
-// The score on the operating screen differs from the last run's: the operator is told why, once.
-void ShowRescored(Logger& lg, int rescored) {
-  const std::string what = " " + std::to_string(rescored) + (rescored == 1 ? " QSO" : " QSOs") +
-                           " rescored by the country file OK?";
-  FillRect(lg.screen, kMessageLeft, kMessageRow, kMessageRight, kMessageRow, color::kLightGrey, color::kBlack);
-  AskOnRow(lg, kMessageRow, CutText(what, kMessageWidth));
-  for (;;) {
-    Key k = ReadSetupKey(lg);
-    if (k == key::kEnter || k == 'Y' || k == 'y') break;
-  }
-}
-
 // True to go on with a new log; false when the call was mistyped (Esc or N): a restart with a typo
 // would otherwise split the contest over two logs.
 bool AskLogNotFound(Logger& lg) {
@@ -357,6 +345,7 @@ bool LogRestore(Logger& lg) {
     Close(p, probe);
     if (!MakeBackup(lg, log, backup)) AccessDenied(lg);
   }
+  lg.display.restoreNote.clear();
   TextWriter newLog;
   WriteLogHeader(p, newLog, log, st.ownCall);
   ResetAccounting(lg);
@@ -369,7 +358,9 @@ bool LogRestore(Logger& lg) {
     if (!outcome.Clean()) kept = KeepOldLog(lg, log);
     CommitReplace(p, newLog);
     if (!kept.empty()) ShowOldLogKept(lg, outcome, kept);
-    if (outcome.rescored > 0) ShowRescored(lg, outcome.rescored);
+    // The score differs from the last run's: the operating screen says why until a call is typed.
+    if (outcome.rescored > 0)
+      lg.display.restoreNote = std::to_string(outcome.rescored) + (outcome.rescored == 1 ? " QSO" : " QSOs") + " rescored";
   } else {
     CommitReplace(p, newLog);
     // The file was made a moment ago and holds only the header: no QSO goes with it.

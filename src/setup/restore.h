@@ -60,8 +60,8 @@ inline std::string KeptLogName(const std::string& log, int n) { return log + "."
 
 // The restore of the log of StationSetup::ownCall. May end the program (backup refused, Alt+X at
 // the not-found question). When the replay was not clean the old log is kept whole under the first
-// free KeptLogName, flushed to disk before the log is replaced, and the screen says so; when the
-// points of QSOs changed, the screen says how many.
+// free KeptLogName, flushed to disk before the log is replaced, and the screen says so. When the
+// points of QSOs changed, DisplayState::restoreNote says how many.
 // False when there was no log of the call and the operator sent the call back (Esc or N at the
 // not-found question, a mistyped call): nothing of that call is left in the folder.
 bool LogRestore(Logger& lg);

@@ -90,6 +90,8 @@ namespace {
 constexpr int kCallFileLeft = 3, kCallFileTop = 16;
 constexpr size_t kCallFileWidth = 44;  // columns 3-46, left of the "Logs to" box
 constexpr size_t kReportRows = 5;      // rows 16-20, above " GOOD LUCK"
+// The country lines end left of column 45, which the class list (columns 32-44) leaves blank.
+constexpr size_t kCountryLineWidth = 42;
 
 // A name too long for its room keeps its end, where a path names the file: "~/hamradio-files/cty.dat".
 std::string ShownName(std::string_view name, size_t room) {
@@ -124,9 +126,9 @@ std::string CountrySourceLine(const CountryFileReport& r) {
   std::string version = r.version.empty() ? "no version" : r.version;
   std::string unreadable = r.unreadable > 0 ? ", " + Counted(r.unreadable, "unreadable", "unreadable") : "";
   std::string counts = ": " + version + ", " + Counted(r.entities, "country", "countries") + unreadable;
-  if (name.size() + counts.size() > kCallFileWidth) counts = ": " + version + unreadable;
-  const size_t room = kCallFileWidth > counts.size() ? kCallFileWidth - counts.size() : 1;
-  return (ShownName(name, room) + counts).substr(0, kCallFileWidth);
+  if (name.size() + counts.size() > kCountryLineWidth) counts = ": " + version + unreadable;
+  const size_t room = kCountryLineWidth > counts.size() ? kCountryLineWidth - counts.size() : 1;
+  return (ShownName(name, room) + counts).substr(0, kCountryLineWidth);
 }
 
 }  // namespace
@@ -137,10 +139,11 @@ std::vector<std::string> CountryFileLines(const CountryFileReport& r) {
   if (!r.skippedSources.empty()) {
     std::string more = r.skippedSources.size() > 1 ? " (+" + std::to_string(r.skippedSources.size() - 1) + ")" : "";
     std::string line = "Passed over " + r.skippedSources.front();
-    if (line.size() + more.size() > kCallFileWidth) line = line.substr(0, kCallFileWidth - more.size() - 1) + "~";
+    if (line.size() + more.size() > kCountryLineWidth)
+      line = line.substr(0, kCountryLineWidth - more.size() - 1) + "~";
     lines.push_back(line + more);
   } else if (!r.unreadableSamples.empty()) {
-    lines.push_back(std::string(CutText("  unreadable: " + r.unreadableSamples.front(), kCallFileWidth)));
+    lines.push_back(std::string(CutText("  unreadable: " + r.unreadableSamples.front(), kCountryLineWidth)));
   }
   return lines;
 }

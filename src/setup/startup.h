@@ -30,9 +30,9 @@ void MemoryCheck(Logger& lg);
 void LoadCallFiles(Logger& lg);
 // Draws that report again (a set-up list that closes clears the rows it stood on).
 void ShowCallFileReport(Logger& lg);
-// The lines of that report, of 44 characters at most: the country file's one or two (its source,
+// The lines of that report: the country file's one or two of 42 characters at most (its source,
 // version and unreadable entries; a source passed over, else the first unreadable entry), then the
-// call files' in the rows left (at most four; history files beyond them in one line).
+// call files' of 44 at most in the rows left (at most four; history files beyond them in one line).
 std::vector<std::string> CountryFileLines(const CountryFileReport& report);
 std::vector<std::string> CallFileLines(const KnownStationsLoad& load, bool scpRead, size_t scpCalls,
                                        size_t rows = 4);
