@@ -20,7 +20,7 @@ void Expect(bool ok, std::string_view what) {
 
 namespace {
 
-constexpr std::array<FuzzTarget, 16> kTargets = {{
+constexpr std::array<FuzzTarget, 17> kTargets = {{
     {"key_decoder", FuzzKeyDecoder},
     {"text_reader", FuzzTextReader},
     {"known_stations", FuzzKnownStations},
@@ -37,6 +37,7 @@ constexpr std::array<FuzzTarget, 16> kTargets = {{
     {"summary_header", FuzzSummaryHeader},
     {"call_history", FuzzCallHistory},
     {"scp", FuzzScp},
+    {"countries", FuzzCountries},
 }};
 
 }  // namespace

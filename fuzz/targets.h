@@ -58,5 +58,6 @@ void FuzzConfig(std::span<const uint8_t> data);        // "KORLA.ini"
 void FuzzSummaryHeader(std::span<const uint8_t> data);  // the previous summary's header
 void FuzzCallHistory(std::span<const uint8_t> data);    // a call-history file through ReadCallHistories
 void FuzzScp(std::span<const uint8_t> data);            // MASTER.SCP and its partial-call index
+void FuzzCountries(std::span<const uint8_t> data);      // the country file cty.dat and the call lookup
 
 }  // namespace euhfc::fuzz

@@ -17,6 +17,8 @@ constexpr std::string_view kMaxCountryFileText = "8 MB";
 // The longest exact call of the file has 13 characters; a longer entry is damage.
 constexpr size_t kMaxEntryLength = 32;
 constexpr size_t kMaxSamples = 5;
+// Room made at once for entries: the big file's 20,000 exact calls, no more for a huge damaged one.
+constexpr size_t kMaxReserved = 32768;
 constexpr size_t kSampleWidth = 78;
 constexpr int kMaxCqZone = 40;
 constexpr int kMaxItuZone = 90;
@@ -190,7 +192,9 @@ void TakeEntry(ParseState& s, std::string_view token) {
 // The entries of one line (or of the rest of an entity line), "," between them, ";" after the last.
 void TakeEntries(ParseState& s, std::string_view text) {
   while (!text.empty()) {
-    const size_t end = text.find_first_of(",;");
+    size_t end = 0;
+    while (end < text.size() && text[end] != ',' && text[end] != ';') ++end;
+    if (end == text.size()) end = text.npos;
     TakeEntry(s, text.substr(0, end));
     if (end == text.npos) return;
     if (text[end] == ';') {
@@ -226,19 +230,24 @@ void TakeLine(ParseState& s, std::string_view line) {
 // Sorted by text; of one text listed twice the entry of a CQ WW-only entity wins (the contest's
 // list), else the first.
 void SortEntries(const CountryTable& table, std::vector<CountryPrefix>& entries) {
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const CountryPrefix& a, const CountryPrefix& b) { return a.text < b.text; });
-  size_t out = 0;
-  for (size_t i = 0; i < entries.size(); ++i) {
-    if (out > 0 && entries[out - 1].text == entries[i].text) {
-      const bool kept = table.entities[entries[out - 1].entity].cqOnly;
-      if (!kept && table.entities[entries[i].entity].cqOnly) entries[out - 1] = std::move(entries[i]);
+  // Sorting indexes moves each entry once instead of at every merge step.
+  std::vector<uint32_t> order(entries.size());
+  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+    const int c = entries[a].text.compare(entries[b].text);
+    return c < 0 || (c == 0 && a < b);
+  });
+  std::vector<CountryPrefix> sorted;
+  sorted.reserve(entries.size());
+  for (uint32_t i : order) {
+    CountryPrefix& e = entries[i];
+    if (!sorted.empty() && sorted.back().text == e.text) {
+      if (!table.entities[sorted.back().entity].cqOnly && table.entities[e.entity].cqOnly) sorted.back() = std::move(e);
       continue;
     }
-    if (out != i) entries[out] = std::move(entries[i]);
-    ++out;
+    sorted.push_back(std::move(e));
   }
-  entries.resize(out);
+  entries = std::move(sorted);
 }
 
 }  // namespace
@@ -248,8 +257,12 @@ bool ParseCountryFile(std::string_view text, CountryTable& table, CountryFileRep
   report.entities = report.prefixes = report.unreadable = 0;
   report.unreadableSamples.clear();
   ParseState s{table, report, false, false, {}};
+  table.prefixes.reserve(std::min(text.size() / 64, kMaxReserved));
+  table.exactCalls.reserve(std::min(text.size() / 16, kMaxReserved));
   while (!text.empty()) {
-    const size_t end = text.find_first_of("\r\n");
+    size_t end = 0;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+    if (end == text.size()) end = text.npos;
     TakeLine(s, text.substr(0, end));
     if (end == text.npos) break;
     text.remove_prefix(end + 1);
