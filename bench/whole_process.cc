@@ -1,10 +1,12 @@
 // The whole logger on a pseudo-terminal, as an operator meets it: the start with a log of 4000 and of
-// 64,000 QSOs (CPU time of the process up to the settled operating screen, and the wall time from the
-// Ctrl+Enter of the previous set-up to it), the bytes the terminal receives per typed call character
-// over a scripted contest, and the idle logger (CPU share, wake-ups and bytes a second).
+// 64,000 QSOs, and with 4000 and Debian's country file and MASTER.SCP (CPU time of the process up to
+// the settled operating screen, and the wall time from the Ctrl+Enter of the previous set-up to it),
+// the bytes the terminal receives per typed call character over a scripted contest, and the idle
+// logger (CPU share, wake-ups and bytes a second).
 //
 //   bench_whole_process [--logger PATH] [--runs N] [--calls N] [--idle SECONDS]
 //   bench_whole_process --folder DIR [--qsos N]   (only writes a contest folder, to try by hand)
+//   bench_whole_process --start-only 1             (only the start figures)
 //   bench_whole_process --typing-only DUMP         (only the typed contest; its bytes per character,
 //                                                   one record a key, written to DUMP for study)
 //
@@ -231,15 +233,43 @@ struct Options {
   std::string folder;  // --folder DIR [--qsos N]: writes a contest folder and ends
   int qsos = 4000;
   std::string dump;  // --typing-only DUMP: the typed contest alone, each key's bytes written to DUMP
+  bool startOnly = false;
 };
 
-void StartFigures(const Options& o, int qsos) {
+// The call data beside the log. The system's cty.dat is read whenever the folder has none, so "none"
+// is a country file of one entity in the folder (read in no time) and no MASTER.SCP; "Debian" is
+// Debian's cty.dat (about 330 KB) and its 85,000-call MASTER.SCP in the folder, "CountryFile" the
+// cty.dat alone.
+enum class CallData { None, CountryFile, Debian };
+constexpr const char* kDebianFiles = "/usr/share/hamradio-files";
+
+bool WriteCallData(const fs::path& folder, CallData data) {
+  if (data == CallData::None) {
+    std::ofstream(folder / "cty.dat", std::ios::binary)
+        << "Fed. Rep. of Germany: 14: 28: EU: 51.0: -10.0: -1.0: DL:\r\n    DL;\r\n";
+    return true;
+  }
+  std::error_code ec;
+  for (const char* name : {"cty.dat", "MASTER.SCP"}) {
+    if (data == CallData::CountryFile && name == std::string("MASTER.SCP")) continue;
+    fs::copy_file(fs::path(kDebianFiles) / name, folder / name, fs::copy_options::overwrite_existing, ec);
+    if (ec) return false;
+  }
+  return true;
+}
+
+void StartFigures(const Options& o, int qsos, CallData data = CallData::None) {
   const std::vector<std::string> calls = LogCalls(qsos);
   std::vector<double> cpu, wall;
   for (int run = 0; run < o.runs; ++run) {
     char tmpl[] = "/tmp/euhfc-bench-pty-XXXXXX";
     const fs::path folder = mkdtemp(tmpl);
     WriteContestFolder(folder, calls);
+    if (!WriteCallData(folder, data)) {
+      std::fprintf(stderr, "no %s/cty.dat and MASTER.SCP (package hamradio-files)\n", kDebianFiles);
+      fs::remove_all(folder);
+      return;
+    }
     Child c;
     double w = 0;
     if (!StartLogger(c, o.logger, folder) || !StartToOperatingScreen(c, &w)) {
@@ -253,8 +283,11 @@ void StartFigures(const Options& o, int qsos) {
     StopLogger(c);
     fs::remove_all(folder);
   }
-  std::printf("start with %6d QSOs: CPU %7.1f ms, wall %7.1f ms (Ctrl+Enter to settled screen), median of %d\n",
-              qsos, Median(cpu), Median(wall), o.runs);
+  const char* beside = data == CallData::Debian        ? " + Debian cty.dat and MASTER.SCP"
+                       : data == CallData::CountryFile ? " + Debian cty.dat"
+                                                       : "";
+  std::printf("start with %6d QSOs%s: CPU %7.1f ms, wall %7.1f ms (Ctrl+Enter to settled screen), median of %d\n",
+              qsos, beside, Median(cpu), Median(wall), o.runs);
 }
 
 // The contest goes on from a 4000-QSO log: calls typed letter by letter (a third of them worked
@@ -359,6 +392,7 @@ int main(int argc, char** argv) {
     else if (name == "--folder") o.folder = argv[i + 1];
     else if (name == "--qsos") o.qsos = std::max(0, std::atoi(argv[i + 1]));
     else if (name == "--typing-only") o.dump = argv[i + 1];
+    else if (name == "--start-only") o.startOnly = std::atoi(argv[i + 1]) != 0;
   }
   if (!o.folder.empty()) {  // only the contest folder, to try the logger by hand
     fs::create_directories(o.folder);
@@ -372,7 +406,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   StartFigures(o, 4000);
+  StartFigures(o, 4000, CallData::CountryFile);
+  StartFigures(o, 4000, CallData::Debian);
   StartFigures(o, 64000);
+  if (o.startOnly) return 0;
   TypingFigures(o);
   IdleFigures(o);
   return 0;

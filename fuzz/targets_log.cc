@@ -191,14 +191,21 @@ void FuzzCabrilloLine(std::span<const uint8_t> data) {
   CabrilloHeaderFacts facts;
   facts.ownCall = ownCall;
   LogQsoCounts counts;
+  ClaimedTally tally;
   for (const std::string& line : lines) {
     std::string out = ConvertCabrilloQso(line, ownCall);
-    AddLineScore(facts.score, line);
+    ClaimedQso q;
+    const bool claimed = ReadClaimedQso(line, BuiltInCountries(), q);
+    Expect(claimed == !out.empty(), "a claimed QSO that is no QSO line, or the reverse");
+    if (claimed) TallyClaimedQso(tally, q);
     AddLineCounts(counts, line);
     if (out.empty()) continue;
     Expect(out.starts_with("QSO:") && out.find('\n') == out.size() - 1, "a Cabrillo QSO that is not one line");
     Expect(IsCabrilloText(out), "a Cabrillo QSO line outside printable ASCII");
   }
+  Expect(tally.score.points <= tally.worked.size() && tally.score.multipliers <= tally.score.points,
+         "more points than calls worked, or more multipliers than points");
+  facts.score = tally.score;
   facts.summary = ReadSummaryFacts(lines);
   std::vector<std::string> notes;
   facts.category = FitCategoryToLog(CategoryFor(facts.summary), counts, notes);

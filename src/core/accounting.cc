@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/band_changes.h"
-#include "core/call_check.h"
+#include "core/countries.h"
 #include "core/fixed_text.h"
 #include "core/logger.h"
 
@@ -88,7 +88,7 @@ ScoreFields CheckAndScoreQso(ContestModel& model, std::string_view call, std::st
   if (!IsContestBand(model.band)) return {};
   std::string padded = FitText(call, kPaddedCall);
   UpdateCallTable(model, std::string_view(padded).substr(0, kCallKeyLength), number);
-  if (model.dupeFlag || !IsScoringCall(padded)) return {};
+  if (model.dupeFlag || !IsEuropeanCall(model.countries, padded)) return {};
   return ScoreQso(model, number);
 }
 

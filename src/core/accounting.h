@@ -1,4 +1,4 @@
-// The accounting of one QSO: counters, dupe test in the CallTable, call-sign check, point and
+// The accounting of one QSO: counters, dupe test in the CallTable, the country decision, point and
 // multiplier, RecentEntry and LogLine. Used when a QSO is logged and by every rebuild of the model
 // (log restore, log rewrite), which start with ResetAccounting.
 #pragma once
@@ -71,8 +71,8 @@ void CountQso(ContestModel& model);
 void UpdateCallTable(ContestModel& model, std::string_view key, std::string_view number);
 // Adds the point and, for a plain two-digit number new on the current band, the multiplier.
 ScoreFields ScoreQso(ContestModel& model, std::string_view number);
-// Clears the DupeFlag, updates the CallTable and scores the QSO when it is no dupe and the call
-// passes the call-sign check (call padded to 12). The result is the LogLine's point and multiplier.
+// Clears the DupeFlag, updates the CallTable and scores the QSO when it is no dupe and the call is
+// European by the model's country table (call padded to 12). The result is the LogLine's point and multiplier.
 ScoreFields CheckAndScoreQso(ContestModel& model, std::string_view call, std::string_view number);
 
 // Before every replay: ScoreTable and MultTable cleared, the CallTable reduced to its "*" records with

@@ -1,12 +1,15 @@
 // The partial-call and dupe display: every change of the call field lists the CallTable records
 // that hold the typed call, then the MASTER.SCP calls that hold it and are in neither the log nor the
-// known stations; it offers the number known for the call, flags a dupe on this band and mode, and
-// marks a call that none of them knows.
+// known stations; it offers the number known for the call, flags a dupe on this band and mode,
+// marks a call that none of them knows, and names the country of a complete call. A portable form
+// ("DL1ABC/EA", "OK/DL1ABC") also finds what the data knows of its home call.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/accounting.h"
 #include "core/call_table.h"
+#include "core/countries.h"
 #include "core/entry_line.h"
 #include "core/fixed_text.h"
 #include "core/logger.h"
@@ -52,12 +55,79 @@ bool HasLetterAndDigit(std::string_view call) {
   return letter && digit;
 }
 
-// A call that looks like one (3 characters or more, a letter and a digit) and that neither the
-// CallTable nor a loaded MASTER.SCP holds: a hint to listen again, never a refusal.
-void MarkUnknownCall(Logger& lg, const std::string& call) {
+// A call that looks like one (3 characters or more, a letter and a digit) that neither the CallTable
+// nor a loaded MASTER.SCP holds, as typed or as its home call: a hint to listen again, never a refusal.
+void MarkUnknownCall(Logger& lg, const std::string& call, const std::string& base) {
   const ScpList& scp = lg.model.scp;
   if (scp.calls.empty() || call.size() < 3 || !HasLetterAndDigit(call) || HasScpCall(scp, call)) return;
+  if (base != call && HasScpCall(scp, base)) return;
   PutText(lg.screen, kUnknownLeft, kEntryRow, kUnknownMark, color::kBlack, color::kCyan);
+}
+
+// Under the entry line, in the log box's bottom edge: the country under the call field and the
+// no-point mark under the indicator, where " DUPE " and " UNKNOWN " stand on the row above.
+constexpr int kCountryRow = kEntryRow + 1;
+constexpr int kCountryLeft = 19, kCountryRight = 51;  // the edge's line between its corners
+constexpr size_t kCountryNameWidth = 23;              // columns 20-42
+constexpr int kNotEuLeft = 44;
+constexpr std::string_view kNotEuMark = " NOT EU ";
+constexpr char kEdgeLine = static_cast<char>(196);
+
+// What the country file says of a complete call, or empty when it names no country.
+std::string CountryName(const CountryTable& table, const CallCountry& c) {
+  if (c.noCountry) return "in no country";
+  if (c.entity < 0 || static_cast<size_t>(c.entity) >= table.entities.size()) return "unknown country";
+  return table.entities[static_cast<size_t>(c.entity)].name;
+}
+
+void ShowCallCountry(Logger& lg, const std::string& call) {
+  ClearCallCountry(lg);
+  if (!IsCompleteCall(call)) return;
+  const CountryTable& table = lg.model.countries;
+  const CallCountry country = LookUpCall(table, call);
+  std::string name = CountryName(table, country);
+  if (name.size() > kCountryNameWidth) name = name.substr(0, kCountryNameWidth - 1) + "~";
+  PutText(lg.screen, kCountryLeft, kCountryRow, " " + name + " ", color::kWhite, color::kBlue);
+  if (country.continent != "EU") PutText(lg.screen, kNotEuLeft, kCountryRow, kNotEuMark, color::kYellow, color::kRed);
+}
+
+// The restore's note on the empty panel, in the rows of the DUPE lines (the help page holds 2-18).
+void ShowRestoreNote(Logger& lg) {
+  const std::string& note = lg.display.restoreNote;
+  if (note.empty()) return;
+  PutText(lg.screen, kPanelLeft, 19, " " + note, color::kYellow, color::kBlue);
+  PutText(lg.screen, kPanelLeft, 20, " by the country file", color::kYellow, color::kBlue);
+}
+
+// The CallTable's records of the typed call, then those of its home call not listed already.
+struct ListedRecords {
+  std::vector<int> records;
+  int exact = -1, baseExact = -1;
+};
+ListedRecords FindListedRecords(const CallTable& table, const std::string& call, const std::string& base) {
+  ListedRecords r;
+  const PartialCallMatches matches = FindPartialCalls(table, CutText(call, kCallKeyLength));
+  r.records.assign(matches.listed.begin(), matches.listed.begin() + matches.listedCount);
+  r.exact = matches.exactMatch;
+  if (base == call || base.size() < 2) return r;
+  const PartialCallMatches home = FindPartialCalls(table, CutText(base, kCallKeyLength));
+  r.baseExact = home.exactMatch;
+  for (int n = 0; n < home.listedCount && static_cast<int>(r.records.size()) < kMaxListedCalls; ++n) {
+    const int index = home.listed[static_cast<size_t>(n)];
+    if (std::find(r.records.begin(), r.records.end(), index) == r.records.end()) r.records.push_back(index);
+  }
+  return r;
+}
+
+// The MASTER.SCP calls of the typed call, then those of its home call, each once.
+std::vector<int> FindListedScpCalls(const ContestModel& m, const std::string& call, const std::string& base, int max) {
+  std::vector<int> found = FindScpCalls(m.scp, m.callTable, call, max);
+  if (base == call || base.size() < 2) return found;
+  for (int index : FindScpCalls(m.scp, m.callTable, base, max)) {
+    if (static_cast<int>(found.size()) >= max) break;
+    if (std::find(found.begin(), found.end(), index) == found.end()) found.push_back(index);
+  }
+  return found;
 }
 
 // The two DUPE lines of the panel and the indicator: the earlier QSO with this call on this band
@@ -77,35 +147,56 @@ void ShowDupe(Logger& lg, std::string_view key) {
 
 }  // namespace
 
+void ClearCallCountry(Logger& lg) {
+  PutText(lg.screen, kCountryLeft, kCountryRow, std::string(kCountryRight - kCountryLeft + 1, kEdgeLine),
+          color::kLightGrey, color::kBlue);
+}
+
+bool IsCompleteCall(std::string_view call) {
+  if (call.empty() || call.back() == '/' || call.find('?') != std::string_view::npos) return false;
+  const std::string base = BaseCall(call);
+  return base.size() >= 3 && HasLetterAndDigit(base) && base.back() >= 'A' && base.back() <= 'Z';
+}
+
 void RefreshCallDisplay(Logger& lg) {
   ContestModel& m = lg.model;
   ClearIndicator(lg);
   m.expectedNumber.clear();
   ClearPanel(lg);
   const std::string& call = lg.entry.callField;
-  if (call.size() > 1) {
-    m.dupeFlag = false;
-    const std::string key = FitText(call, kCallKeyLength);
-    const int column = BandModeColumn(m.band, m.mode);
-    const PartialCallMatches matches = FindPartialCalls(m.callTable, CutText(call, kCallKeyLength));
-    if (!lg.display.helpShown) {
-      for (int n = 0; n < matches.listedCount; ++n)
-        ListCall(lg, n, m.callTable.records[static_cast<size_t>(matches.listed[static_cast<size_t>(n)])], column);
-      const std::vector<int> scpCalls =
-          FindScpCalls(m.scp, m.callTable, call, kMaxListedCalls - matches.listedCount);
-      for (size_t n = 0; n < scpCalls.size(); ++n)
-        ListText(lg, matches.listedCount + static_cast<int>(n), m.scp.calls[static_cast<size_t>(scpCalls[n])],
-                 kScpCallColor);
+  ShowCallCountry(lg, call);
+  if (call.size() <= 1) {
+    if (!lg.display.helpShown) ShowRestoreNote(lg);
+    return;
+  }
+  lg.display.restoreNote.clear();
+  m.dupeFlag = false;
+  const std::string key = FitText(call, kCallKeyLength);
+  const std::string base = BaseCall(call);
+  const int column = BandModeColumn(m.band, m.mode);
+  const ListedRecords listed = FindListedRecords(m.callTable, call, base);
+  if (!lg.display.helpShown) {
+    const int count = static_cast<int>(listed.records.size());
+    for (int n = 0; n < count; ++n)
+      ListCall(lg, n, m.callTable.records[static_cast<size_t>(listed.records[static_cast<size_t>(n)])], column);
+    const std::vector<int> scpCalls = FindListedScpCalls(m, call, base, kMaxListedCalls - count);
+    for (size_t n = 0; n < scpCalls.size(); ++n)
+      ListText(lg, count + static_cast<int>(n), m.scp.calls[static_cast<size_t>(scpCalls[n])], kScpCallColor);
+  }
+  if (listed.exact < 0 && listed.baseExact < 0) MarkUnknownCall(lg, call, base);
+  // The number the call sent, else the one its home call sent.
+  for (int index : {listed.exact, listed.baseExact}) {
+    if (index < 0) continue;
+    const CallRecord& record = m.callTable.records[static_cast<size_t>(index)];
+    if (HasNumber(record)) {
+      m.expectedNumber = std::string(RecordNumber(record));
+      break;
     }
-    if (matches.exactMatch < 0) MarkUnknownCall(lg, call);
-    if (matches.exactMatch >= 0) {
-      const CallRecord& record = m.callTable.records[static_cast<size_t>(matches.exactMatch)];
-      if (HasNumber(record)) m.expectedNumber = std::string(RecordNumber(record));
-      if (IsWorkedIn(record, column)) {
-        m.dupeFlag = true;
-        ShowDupe(lg, key);
-      }
-    }
+  }
+  // A dupe is the call itself worked on this band and mode: "DL1ABC/P" is another QSO than "DL1ABC".
+  if (listed.exact >= 0 && IsWorkedIn(m.callTable.records[static_cast<size_t>(listed.exact)], column)) {
+    m.dupeFlag = true;
+    ShowDupe(lg, key);
   }
 }
 

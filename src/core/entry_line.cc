@@ -214,6 +214,7 @@ void ClearActiveField(Logger& lg) {
   if (!lg.display.helpShown)
     FillRect(lg.screen, kPanelLeft, 2, kScreenCols, 20, color::kLightGrey, color::kBlue);
   ClearIndicator(lg);
+  ClearCallCountry(lg);
   DrawCallField(lg);
   DropTypedTimeOfEmptyEntry(lg);
 }

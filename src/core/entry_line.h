@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/keys.h"
 
@@ -76,7 +77,13 @@ bool CallCanBeStored(Logger& lg);
 void ShowCallQuery(Logger& lg);
 // Clears the indicator area of row 21 (" DUPE ", " CALL?").
 void ClearIndicator(Logger& lg);
-// The partial-call list, the ExpectedNumber and the DUPE lines of the call in hand.
+// The partial-call list, the ExpectedNumber, the DUPE lines and the country of the call in hand.
 void RefreshCallDisplay(Logger& lg);
+// A call complete enough to name its country: its home call (core/countries.h BaseCall) has 3
+// characters or more, a letter and a digit, and ends in a letter ("DL1A", "RM9M/6", "DL1ABC/EA8",
+// "F/DL8LR"); no "?" in it and no "/" at its end.
+bool IsCompleteCall(std::string_view call);
+// The country under the call field and the " NOT EU " mark gone (the log box's edge again).
+void ClearCallCountry(Logger& lg);
 
 }  // namespace euhfc

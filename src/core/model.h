@@ -10,6 +10,7 @@
 
 #include "core/band.h"
 #include "core/call_table.h"
+#include "core/countries.h"
 #include "core/log_columns.h"
 #include "core/scp.h"
 
@@ -62,6 +63,8 @@ struct ContestModel {
 
   CallTable callTable;
   ScpList scp;  // MASTER.SCP, read at start; no rebuild touches it
+  // The country file in force (the start-up loads it before the log restore): which calls score.
+  CountryTable countries = BuiltInCountries();
   MultTable multTable{};
   ScoreTable score;
 

@@ -16,7 +16,14 @@ uint32_t Bigram(char a, char b) {
   return static_cast<uint32_t>(static_cast<unsigned char>(a)) << 8 | static_cast<unsigned char>(b);
 }
 
-// The line without blanks, in upper case; empty when it is a comment or holds no plausible call.
+// "VER20230502", the list's date that the files of the country-file family carry: no call.
+bool IsVersionLine(std::string_view call) {
+  if (call.size() != 11 || call.substr(0, 3) != "VER") return false;
+  return std::all_of(call.begin() + 3, call.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The line without blanks, in upper case; empty when it is a comment, the version line or holds no
+// plausible call.
 std::string ScpCall(std::string_view line) {
   std::string call;
   bool letter = false, digit = false;
@@ -33,7 +40,7 @@ std::string ScpCall(std::string_view line) {
     }
     call.push_back(c);
   }
-  if (!letter || !digit || call.size() > kMaxScpCall) return {};
+  if (!letter || !digit || call.size() > kMaxScpCall || IsVersionLine(call)) return {};
   return call;
 }
 

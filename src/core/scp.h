@@ -24,8 +24,8 @@ struct ScpList {
   std::vector<uint32_t> bigramCalls;  // call indexes
 };
 
-// Reads MASTER.SCP from folder: blanks stripped, upper case, "#" lines and lines without a plausible
-// call (a letter and a digit, at most 12 characters) left out. False when the file is absent.
+// Reads MASTER.SCP from folder: blanks stripped, upper case, "#" lines, the "VERyyyymmdd" line and
+// lines without a plausible call (a letter and a digit, at most 12 characters) left out. False when the file is absent.
 bool LoadScp(Platform& p, const std::string& folder, ScpList& list);
 // Sorts, removes repeats and indexes the calls.
 void BuildScpList(ScpList& list, std::vector<std::string> calls);

@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "core/band.h"
+#include "core/call_table.h"
+#include "core/fixed_text.h"
 #include "core/log_columns.h"
 #include "core/log_file.h"
 #include "export/log_words.h"
@@ -159,9 +161,13 @@ bool ReadCabrilloQso(std::string_view logLine, CabrilloQso& q) {
   return true;
 }
 
-void AddQsoScore(ClaimedScore& score, const LogWords& w) {
-  if (w.point == "1") ++score.points;
-  if (!w.multiplier.empty()) ++score.multipliers;
+void MakeClaimedQso(const CabrilloQso& q, const CountryTable& countries, ClaimedQso& c) {
+  const LogWords& w = q.words;
+  c.key = std::string(w.call.substr(0, kCallKeyLength));
+  c.column = BandModeColumn(q.band, q.mode == "PH" ? Mode::Ssb : Mode::Cw);
+  c.band = BandIndex(q.band);
+  c.number = w.receivedNumber.size() == 2 ? TwoDigitValue(w.receivedNumber) : -1;
+  c.european = IsEuropeanCall(countries, w.call);
 }
 
 void AddQsoCounts(LogQsoCounts& counts, const CabrilloQso& q) {
@@ -237,10 +243,21 @@ bool AppendCabrilloQso(std::string& out, std::string_view logLine, std::string_v
   return true;
 }
 
-void AddLineScore(ClaimedScore& score, std::string_view logLine) {
-  BlankedLine text;
-  CopyBlanked(logLine, "\t", text);
-  AddQsoScore(score, SplitBlankedWords(text));
+void TallyClaimedQso(ClaimedTally& tally, const ClaimedQso& q) {
+  // Every QSO makes its call worked, a QSO that scores nothing too: a later one is a dupe then.
+  if (!tally.worked.insert(q.key + static_cast<char>('A' + q.column)).second || !q.european) return;
+  ++tally.score.points;
+  if (q.number < 0 || q.band < 0 || q.band >= static_cast<int>(tally.counted.size())) return;
+  bool& counted = tally.counted[static_cast<size_t>(q.band)][static_cast<size_t>(q.number)];
+  if (!counted) ++tally.score.multipliers;
+  counted = true;
+}
+
+bool ReadClaimedQso(std::string_view logLine, const CountryTable& countries, ClaimedQso& c) {
+  CabrilloQso q;
+  if (!ReadCabrilloQso(logLine, q)) return false;
+  MakeClaimedQso(q, countries, c);
+  return true;
 }
 
 void AddLineCounts(LogQsoCounts& counts, std::string_view logLine) {
@@ -248,10 +265,11 @@ void AddLineCounts(LogQsoCounts& counts, std::string_view logLine) {
   if (ReadCabrilloQso(logLine, q)) AddQsoCounts(counts, q);
 }
 
-void SurveyCabrilloQso(std::string_view logLine, ClaimedScore& score, LogQsoCounts& counts) {
+void SurveyCabrilloQso(std::string_view logLine, const CountryTable& countries, std::vector<ClaimedQso>& claimed,
+                       LogQsoCounts& counts) {
   CabrilloQso q;
   if (!ReadCabrilloQso(logLine, q)) return;
-  AddQsoScore(score, q.words);
+  MakeClaimedQso(q, countries, claimed.emplace_back());
   AddQsoCounts(counts, q);
 }
 

@@ -8,7 +8,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
+
+#include "core/countries.h"
 
 namespace euhfc {
 
@@ -27,11 +30,29 @@ std::string ConvertCabrilloQso(std::string_view line, std::string_view ownCall, 
 // The same appended to out; false (nothing appended) when the line gives no QSO line.
 bool AppendCabrilloQso(std::string& out, std::string_view line, std::string_view ownCall, long long hz = 0);
 
-// Points and multipliers from the log's point and multiplier columns.
 struct ClaimedScore {
   uint32_t points = 0, multipliers = 0;
 };
-void AddLineScore(ClaimedScore& score, std::string_view line);
+
+// A QSO line as the claimed score counts it.
+struct ClaimedQso {
+  std::string key;        // the call's first 10 characters, as the logger's dupe test takes them
+  int column = 0;         // BandModeColumn of its band and mode (RTTY with CW, as the restore reads it)
+  int band = 0;           // BandIndex
+  int number = -1;        // the received number 0-99, -1 when it is not two digits
+  bool european = false;  // by the country table
+};
+// The claimed score recomputed as the logger scores, whatever the log's point column says: a point
+// for the first QSO of a call per band and mode when the call is European, a multiplier for each
+// received number new on its band among the scoring QSOs. Fed the QSOs in the log's order.
+struct ClaimedTally {
+  std::unordered_set<std::string> worked;  // key and column
+  std::array<std::array<bool, 100>, 6> counted{};
+  ClaimedScore score;
+};
+void TallyClaimedQso(ClaimedTally& tally, const ClaimedQso& q);
+// The claimed QSO of a QSO line that converts; false for one that gives no QSO line.
+bool ReadClaimedQso(std::string_view line, const CountryTable& countries, ClaimedQso& q);
 
 // The QSOs of the file by band (1.8 to 28 MHz) and by Cabrillo mode, for the category checks.
 struct LogQsoCounts {
@@ -40,9 +61,10 @@ struct LogQsoCounts {
 };
 // Counts a QSO line that converts (others change nothing).
 void AddLineCounts(LogQsoCounts& counts, std::string_view line);
-// What the header takes from a QSO line of the log, read once: its score and counts when it converts
-// (AddLineScore and AddLineCounts for the QSOs that go into the file).
-void SurveyCabrilloQso(std::string_view line, ClaimedScore& score, LogQsoCounts& counts);
+// What the header takes from a QSO line of the log, read once: its claimed QSO (appended to claimed)
+// and counts when it converts (ReadClaimedQso and AddLineCounts for the QSOs that go into the file).
+void SurveyCabrilloQso(std::string_view line, const CountryTable& countries, std::vector<ClaimedQso>& claimed,
+                       LogQsoCounts& counts);
 
 // What the summary header beside the log says about the entry.
 struct SummaryFacts {

@@ -1,5 +1,6 @@
 #include "export/converters.h"
 
+#include "core/countries.h"
 #include "core/log_file.h"
 #include "export/adif_writer.h"
 #include "export/cabrillo_writer.h"
@@ -43,12 +44,14 @@ std::string UpperCase(std::string text) {
   return text;
 }
 
-// Each block's station line, score and counts, added up in the log's order.
-void SurveyBlock(LineBlock& block, void*) {
+// Each block's station line, claimed QSOs and counts (context: the country table), added up in the
+// log's order.
+void SurveyBlock(LineBlock& block, void* context) {
+  const CountryTable& countries = *static_cast<const CountryTable*>(context);
   for (std::string_view line : block.lines) {
     if (!block.station) block.station = StationOfLogLine(line);
     // Only the QSOs that go into the file count for the claimed score.
-    if (IsQsoLine(line)) SurveyCabrilloQso(line, block.score, block.counts);
+    if (IsQsoLine(line)) SurveyCabrilloQso(line, countries, block.claimed, block.counts);
   }
 }
 void NothingMore(LineBlock&, void*) {}
@@ -57,12 +60,12 @@ struct CabrilloSurvey {
   std::optional<std::string> station;
   CabrilloHeaderFacts facts;
   LogQsoCounts counts;
+  ClaimedTally tally;
 };
 void AddUpBlock(Platform&, LineBlock& block, void* sink) {
   CabrilloSurvey& s = *static_cast<CabrilloSurvey*>(sink);
   if (!s.station) s.station = std::move(block.station);
-  s.facts.score.points += block.score.points;
-  s.facts.score.multipliers += block.score.multipliers;
+  for (const ClaimedQso& q : block.claimed) TallyClaimedQso(s.tally, q);
   for (size_t b = 0; b < s.counts.bands.size(); ++b) s.counts.bands[b] += block.counts.bands[b];
   s.counts.cw += block.counts.cw;
   s.counts.phone += block.counts.phone;
@@ -72,14 +75,19 @@ void AddUpBlock(Platform&, LineBlock& block, void* sink) {
 // The header needs the whole log (station, claimed score, the bands and modes the category is checked
 // against) and the summary beside it (class, e-mail, address): a first pass over the log, before the
 // output is opened, in blocks on the machine's cores as the conversion. It converts no QSO line.
+// The claimed score is the logger's by the country file of the log's folder (the conversion runs
+// there): its cty.dat, else the system's, else the built-in table.
 void SurveyForCabrillo(Platform& p, const std::string& input, ExportRun& run) {
+  CountryTable countries;
+  LoadCountries(p, ".", countries);
   TextReader in;
   OpenForReading(p, in, input);
   CabrilloSurvey survey;
   RunBlockPass(p, in, kExportLineLimit,
-               BlockPass{SurveyBlock, NothingMore, nullptr, AddUpBlock, &survey, WorkersFor(FileBytes(in))});
+               BlockPass{SurveyBlock, NothingMore, &countries, AddUpBlock, &survey, WorkersFor(FileBytes(in))});
   Close(p, in);
   CabrilloHeaderFacts& facts = survey.facts;
+  facts.score = survey.tally.score;
   LogQsoCounts& counts = survey.counts;
   const std::optional<std::string>& station = survey.station;
   if (!station) run.notes.push_back("No station line in the log: call taken from its name");

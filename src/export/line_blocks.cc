@@ -40,7 +40,7 @@ void Reset(LineBlock& b) {
   b.out.clear();
   b.firstQso = b.qsos = b.skipped = 0;
   b.station.reset();
-  b.score = {};
+  b.claimed.clear();
   b.counts = {};
   b.counted = b.converted = false;
 }

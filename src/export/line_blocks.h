@@ -52,9 +52,10 @@ struct LineBlock {
   int firstQso = 0;                     // QSO lines in the blocks before
   int qsos = 0;                         // QSO lines in the block (the count sets it)
   int skipped = 0;                      // QSO lines that gave no record
-  // What the Cabrillo header's survey finds in the block: the first station line, score, counts.
+  // What the Cabrillo header's survey finds in the block: the first station line, the QSOs of the
+  // claimed score (tallied in the log's order), counts.
   std::optional<std::string> station;
-  ClaimedScore score;
+  std::vector<ClaimedQso> claimed;
   LogQsoCounts counts;
   bool counted = false, converted = false;  // the pass's steps done (under the queue's lock)
 };

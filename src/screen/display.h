@@ -1,6 +1,8 @@
 // State of the operating screen's drawing: the rate bar drawn last and the help page.
 #pragma once
 
+#include <string>
+
 namespace euhfc {
 
 // No rate bar drawn yet: the next minute draws the current bar only.
@@ -10,6 +12,9 @@ struct DisplayState {
   int lastRateBlock = kNoRateBlock;  // ten-minute bar (1-6) drawn in brown last time
   bool helpShown = false;
   int helpOffset = 0;  // first help line shown, minus one: 0, 15 or 30
+  // "12 QSOs rescored": the restore gave QSOs another point than the old log's (the country file in
+  // force decides). Shown on the empty partial-call panel until the first call is typed.
+  std::string restoreNote;
 };
 
 }  // namespace euhfc

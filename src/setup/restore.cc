@@ -137,7 +137,9 @@ ReplayOutcome ReplayOldLog(Logger& lg, const std::string& backup, TextWriter& ne
       line.resize(kRestoreLineLimit);
       ++outcome.linesTooLong;
     }
-    if (IsQsoLine(line) && RestoreQso(lg, line, lastTime, newLog)) {
+    bool rescored = false;
+    if (IsQsoLine(line) && RestoreQso(lg, line, lastTime, newLog, &rescored)) {
+      if (rescored) ++outcome.rescored;
       if (IsContestBand(lg.model.band)) operatingBand = lg.model.band;
       // A last line without its line end may have lost the rest of its number.
       if (!r.lineEnded) outcome.lastLineCut = true;
@@ -283,7 +285,26 @@ RestoredQso ParseRestoreLine(std::string_view s, std::string_view previousTime) 
   return q;
 }
 
-bool RestoreQso(Logger& lg, std::string_view line, std::string& lastTime, TextWriter& newLog) {
+std::optional<bool> OldLinePoint(std::string_view line) {
+  std::string_view point;
+  if (HoldsLogLineColumns(line)) {
+    point = ColumnOf(line, log_line::kPoint);
+  } else {
+    // A line of words: the point is the last of ten or more (with fewer the last may be the number).
+    size_t words = 0;
+    for (size_t at = line.find_first_not_of(' '); at != std::string_view::npos; ++words) {
+      const size_t blank = line.find(' ', at);
+      point = line.substr(at, blank == std::string_view::npos ? std::string_view::npos : blank - at);
+      at = blank == std::string_view::npos ? blank : line.find_first_not_of(' ', blank);
+    }
+    if (words < 10) return std::nullopt;
+  }
+  if (point == "1") return true;
+  if (point == "-") return false;
+  return std::nullopt;
+}
+
+bool RestoreQso(Logger& lg, std::string_view line, std::string& lastTime, TextWriter& newLog, bool* rescored) {
   ContestModel& m = lg.model;
   RestoredQso q = ParseRestoreLine(line, lastTime);
   m.band = BandFromText(q.bandText);
@@ -295,7 +316,11 @@ bool RestoreQso(Logger& lg, std::string_view line, std::string& lastTime, TextWr
   lg.station.sentExchange = q.sentExchange;
   lg.entry.lastQso.hour = Head(q.time, time_word::kHour.width);
   QsoFields fields{q.call, q.number, q.date, q.time, q.sentExchange};
-  AccountQso(lg.platform, m, fields, AccountStyle::Restore, LogTarget{"", &newLog});
+  const AccountedQso done = AccountQso(lg.platform, m, fields, AccountStyle::Restore, LogTarget{"", &newLog});
+  if (rescored) {
+    const std::optional<bool> old = OldLinePoint(line);
+    *rescored = old && *old != (done.score.point == "1");
+  }
   m.dateText = Head(q.date, date_word::kMonthDay.width);
   return true;
 }
@@ -326,6 +351,7 @@ bool LogRestore(Logger& lg) {
     Close(p, probe);
     MakeBackup(lg, log, backup);
   }
+  lg.display.restoreNote.clear();
   TextWriter newLog;
   WriteLogHeader(p, newLog, log, st.ownCall);
   ResetAccounting(lg);
@@ -338,6 +364,9 @@ bool LogRestore(Logger& lg) {
     if (!outcome.Clean()) kept = KeepOldLog(lg, log);
     CommitReplace(p, newLog);
     if (!kept.empty()) ShowOldLogKept(lg, outcome, kept);
+    // The score differs from the last run's: the operating screen says why until a call is typed.
+    if (outcome.rescored > 0)
+      lg.display.restoreNote = std::to_string(outcome.rescored) + (outcome.rescored == 1 ? " QSO" : " QSOs") + " rescored";
   } else {
     CommitReplace(p, newLog);
     // The file was made a moment ago and holds only the header: no QSO goes with it.

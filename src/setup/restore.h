@@ -7,6 +7,7 @@
 // never takes the log's name away, and the new log is put in place by an atomic rename.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,9 +35,15 @@ struct RestoredQso {
 RestoredQso ParseRestoreLine(std::string_view line, std::string_view previousTime);
 
 // Replays one QSO line into the model and writes its LogLine to the new log; false when the line is
-// too short to hold the call and the exchange (nothing accounted, nothing written).
+// too short to hold the call and the exchange (nothing accounted, nothing written). rescored, when
+// given, is set when the line's own point column says otherwise than the accounting now does (the
+// country file in force, or an edit, changed the QSO's point).
 struct TextWriter;
-bool RestoreQso(Logger& lg, std::string_view line, std::string& lastTime, TextWriter& newLog);
+bool RestoreQso(Logger& lg, std::string_view line, std::string& lastTime, TextWriter& newLog,
+                bool* rescored = nullptr);
+
+// The point an old QSO line gave itself: true "1", false "-", nothing when it has no point column.
+std::optional<bool> OldLinePoint(std::string_view line);
 
 // What a replay could not take whole: lines that are neither the header, a QSO nor the trailer,
 // lines longer than the replay reads (what stood after character 78 is not in the new log), and a
@@ -45,6 +52,7 @@ struct ReplayOutcome {
   int linesNotTaken = 0;
   int linesTooLong = 0;
   bool lastLineCut = false;
+  int rescored = 0;  // QSOs whose point changed (RestoreQso); the old log is whole in the backup
   bool Clean() const { return linesNotTaken == 0 && linesTooLong == 0 && !lastLineCut; }
 };
 // Where the old log is kept whole when a replay was not clean: "CALL.log.1", "CALL.log.2", ...
@@ -52,7 +60,8 @@ inline std::string KeptLogName(const std::string& log, int n) { return log + "."
 
 // The restore of the log of StationSetup::ownCall. May end the program (backup refused, Alt+X at
 // the not-found question). When the replay was not clean the old log is kept whole under the first
-// free KeptLogName, flushed to disk before the log is replaced, and the screen says so.
+// free KeptLogName, flushed to disk before the log is replaced, and the screen says so. When the
+// points of QSOs changed, DisplayState::restoreNote says how many.
 // False when there was no log of the call and the operator sent the call back (Esc or N at the
 // not-found question, a mistyped call): nothing of that call is left in the folder.
 bool LogRestore(Logger& lg);

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/clock.h"
+#include "core/countries.h"
+#include "core/fixed_text.h"
 #include "core/known_stations.h"
 #include "core/qso_cycle.h"
 #include "keyer/messages.h"
@@ -85,9 +87,22 @@ void MemoryCheck(Logger& lg) {
 
 namespace {
 
-constexpr int kCallFileLeft = 3, kCallFileTop = 17;
+constexpr int kCallFileLeft = 3, kCallFileTop = 16;
 constexpr size_t kCallFileWidth = 44;  // columns 3-46, left of the "Logs to" box
-constexpr size_t kCallFileRows = 4;    // rows 17-20, above " GOOD LUCK"
+constexpr size_t kReportRows = 5;      // rows 16-20, above " GOOD LUCK"
+// The country lines end left of column 45, which the class list (columns 32-44) leaves blank.
+constexpr size_t kCountryLineWidth = 42;
+
+// A name too long for its room keeps its end, where a path names the file: "~/hamradio-files/cty.dat".
+std::string ShownName(std::string_view name, size_t room) {
+  if (name.size() <= room) return std::string(name);
+  if (room < 2) return "~";
+  std::string_view tail = name.substr(name.size() - (room - 1));
+  if (const size_t slash = tail.find('/'); slash != std::string_view::npos && slash + 1 < tail.size())
+    tail.remove_prefix(slash);
+  return "~" + std::string(tail);
+}
+
 // The counts always stand whole; a file name too long for the line gives way, ending in "~" so that
 // it is not taken for another file's.
 std::string CallFileLine(std::string_view name, size_t calls, int skipped) {
@@ -99,13 +114,46 @@ std::string CallFileLine(std::string_view name, size_t calls, int skipped) {
   return (shown + counts).substr(0, kCallFileWidth);
 }
 
+std::string Counted(int n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+// "cty.dat: VER20230502, 346 countries": the version and the unreadable count stand whole, the
+// country count gives way first, then the name.
+std::string CountrySourceLine(const CountryFileReport& r) {
+  const bool builtIn = r.source == "built-in";
+  const std::string name = builtIn ? "Countries: built-in table" : r.source;
+  std::string version = r.version.empty() ? "no version" : r.version;
+  std::string unreadable = r.unreadable > 0 ? ", " + Counted(r.unreadable, "unreadable", "unreadable") : "";
+  std::string counts = ": " + version + ", " + Counted(r.entities, "country", "countries") + unreadable;
+  if (name.size() + counts.size() > kCountryLineWidth) counts = ": " + version + unreadable;
+  const size_t room = kCountryLineWidth > counts.size() ? kCountryLineWidth - counts.size() : 1;
+  return (ShownName(name, room) + counts).substr(0, kCountryLineWidth);
+}
+
 }  // namespace
 
-std::vector<std::string> CallFileLines(const KnownStationsLoad& load, bool scpRead, size_t scpCalls) {
+std::vector<std::string> CountryFileLines(const CountryFileReport& r) {
+  std::vector<std::string> lines = {CountrySourceLine(r)};
+  // A file put in the folder and not used, or what could not be read of the one in use.
+  if (!r.skippedSources.empty()) {
+    std::string more = r.skippedSources.size() > 1 ? " (+" + std::to_string(r.skippedSources.size() - 1) + ")" : "";
+    std::string line = "Passed over " + r.skippedSources.front();
+    if (line.size() + more.size() > kCountryLineWidth)
+      line = line.substr(0, kCountryLineWidth - more.size() - 1) + "~";
+    lines.push_back(line + more);
+  } else if (!r.unreadableSamples.empty()) {
+    lines.push_back(std::string(CutText("  unreadable: " + r.unreadableSamples.front(), kCountryLineWidth)));
+  }
+  return lines;
+}
+
+std::vector<std::string> CallFileLines(const KnownStationsLoad& load, bool scpRead, size_t scpCalls, size_t rows) {
   std::vector<std::string> lines;
   if (load.stationsFile)
     lines.push_back(CallFileLine(kKnownStationsFile, static_cast<size_t>(load.stationsFileCalls), 0));
-  const size_t historyRows = kCallFileRows - lines.size() - (scpRead ? 1 : 0);
+  const size_t fixed = lines.size() + (scpRead ? 1 : 0);
+  const size_t historyRows = rows > fixed ? std::max<size_t>(rows - fixed, 1) : 1;
   const auto& h = load.histories;
   for (size_t i = 0; i < h.size(); ++i) {
     if (i + 1 == historyRows && h.size() > historyRows) {
@@ -123,9 +171,14 @@ std::vector<std::string> CallFileLines(const KnownStationsLoad& load, bool scpRe
 }
 
 void LoadCallFiles(Logger& lg) {
+  // The country table decides the points of the log restored next.
+  const CountryFileReport countries = LoadCountries(lg.platform, ".", lg.model.countries);
   const KnownStationsLoad load = LoadKnownStations(lg.platform, lg.model.callTable);
   const bool scpRead = LoadScp(lg.platform, ".", lg.model.scp);
-  lg.station.callFileReport = CallFileLines(load, scpRead, lg.model.scp.calls.size());
+  std::vector<std::string> lines = CountryFileLines(countries);
+  const std::vector<std::string> files = CallFileLines(load, scpRead, lg.model.scp.calls.size(), kReportRows - lines.size());
+  lines.insert(lines.end(), files.begin(), files.end());
+  lg.station.callFileReport = std::move(lines);
   ShowCallFileReport(lg);
 }
 

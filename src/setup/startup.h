@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/countries.h"
 #include "core/known_stations.h"
 #include "core/logger.h"
 
@@ -23,12 +24,17 @@ std::vector<std::string> MemoryCheckLines(long long freeBytes, int capacity);
 // Shows the free memory and the QSO capacity and waits for a key; ends the program on too little
 // memory and on Alt+X or Alt+Q. Sets the RecentList capacity.
 void MemoryCheck(Logger& lg);
-// Loads Stns.lst, the call-history files and MASTER.SCP, and says in rows 17-20 how many calls came
-// from which file (the lines stay beside the set-up dialogs).
+// Loads the country file (core/countries.h), Stns.lst, the call-history files and MASTER.SCP, and
+// says in rows 16-20 which country file is in force and how many calls came from which file (the
+// lines stay beside the set-up dialogs).
 void LoadCallFiles(Logger& lg);
 // Draws that report again (a set-up list that closes clears the rows it stood on).
 void ShowCallFileReport(Logger& lg);
-// The lines of that report, at most four of 44 characters.
-std::vector<std::string> CallFileLines(const KnownStationsLoad& load, bool scpRead, size_t scpCalls);
+// The lines of that report: the country file's one or two of 42 characters at most (its source,
+// version and unreadable entries; a source passed over, else the first unreadable entry), then the
+// call files' of 44 at most in the rows left (at most four; history files beyond them in one line).
+std::vector<std::string> CountryFileLines(const CountryFileReport& report);
+std::vector<std::string> CallFileLines(const KnownStationsLoad& load, bool scpRead, size_t scpCalls,
+                                       size_t rows = 4);
 
 }  // namespace euhfc

@@ -1,5 +1,6 @@
 // Random QSO sequences accounted against a plain reference of the contest rules: dupes per call key,
-// band and mode; points for European non-dupes; multipliers once per band on scoring QSOs.
+// band and mode; points for non-dupes with a European call by the country file; multipliers once
+// per band on scoring QSOs.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,7 +11,7 @@
 #include <tuple>
 
 #include "core/accounting.h"
-#include "core/call_check.h"
+#include "core/countries.h"
 #include "core/fixed_text.h"
 #include "core/known_stations.h"
 #include "core_test_util.h"
@@ -25,20 +26,32 @@ struct Reference {
   uint32_t points = 0;
 };
 
-std::string RandomCall(std::mt19937& rng) {
-  // Few letters and digits so that calls share prefixes and repeat often; some longer than 10.
-  static const char* kStarts[] = {"DL", "D", "K", "UA", "UA9", "EA8", "G", "OK1", "9A"};
-  std::string call = kStarts[rng() % 9];
-  int tail = 1 + static_cast<int>(rng() % 9);
-  for (int i = 0; i < tail; ++i) call += "AB1/"[rng() % 4];
-  return call.substr(0, 12);
-}
+// Real calls with the country file's verdict, read by hand from Debian's cty.dat; some share their
+// first 10 characters (one call key) with another of a different verdict, some are portable forms.
+struct PoolCall {
+  const char* call;
+  bool european;
+};
+constexpr PoolCall kPool[] = {
+    {"DL1ABC", true},       {"DL1ABC/P", true},     {"DL1ABC/EA8", false},  {"OK1ABC", true},
+    {"E73A", true},         {"R7AA", true},         {"UA9ABC", false},      {"UA1ABC/9", false},
+    {"RM9M/6", true},       {"CT9ABC", false},      {"CU3AB", true},        {"OX3XR", false},
+    {"TA1ABC", true},       {"TA2ABC", false},      {"F/DL8LR", true},      {"1A0KM", true},
+    {"K1AR", false},        {"9A1A", true},         {"Z61A", true},         {"JA1ABC/MM", false},
+    {"DL1ABCDE/EA8", false}, {"DL1ABCDE/EA1", true}, {"OK1ABCDEF/P", true},  {"OK1ABCDE/EA8", false},
+};
+
+const PoolCall& RandomCall(std::mt19937& rng) { return kPool[rng() % std::size(kPool)]; }
 
 TEST(AccountQsoReference, RandomSequencesFollowTheRules) {
   test::CoreFolder dir;
   std::mt19937 rng(20260808);
+  CountryTable debian;
+  CountryFileReport report;
+  ASSERT_TRUE(ParseCountryFile(test::ReadBytes("/usr/share/hamradio-files/cty.dat"), debian, report));
   for (int round = 0; round < 20; ++round) {
-    ContestModel model;
+    ContestModel model;  // the built-in table, and in every other round the Debian file
+    if (round % 2 == 1) model.countries = debian;
     AddKnownStation(model.callTable, "DLAB      11");
     AddKnownStation(model.callTable, "OK1A      22");
     SortCallTable(model.callTable);
@@ -49,12 +62,13 @@ TEST(AccountQsoReference, RandomSequencesFollowTheRules) {
       model.band = static_cast<Band>(1 + rng() % 6);
       model.mode = rng() % 2 ? Mode::Cw : Mode::Ssb;
       std::string number = rng() % 10 == 0 ? "?" + std::to_string(rng() % 10) : std::to_string(rng() % 30);
-      QsoFields f{RandomCall(rng), number, "AUG.08.2026", "12:00", "27"};
+      const PoolCall& pick = RandomCall(rng);
+      QsoFields f{pick.call, number, "AUG.08.2026", "12:00", "27"};
       std::string key = FitText(f.call, 10);
       std::string num2 = FitText(number.size() == 1 ? "0" + number : number, 2);
       auto id = std::make_tuple(key, BandNumber(model.band), ModeNumber(model.mode));
       bool dupe = ref.worked.count(id) > 0;
-      bool scores = !dupe && IsScoringCall(FitText(f.call, 12));
+      bool scores = !dupe && pick.european;
       bool newMult = scores && num2.find('?') == std::string::npos &&
                      ref.mults.insert({BandNumber(model.band), std::stoi(num2)}).second;
       ref.worked.insert(id);

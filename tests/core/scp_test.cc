@@ -34,6 +34,26 @@ TEST(LoadScp, CommentsBlanksCaseAndRepeats) {
   EXPECT_EQ(l.calls, (std::vector<std::string>{"DL/OK1ABC/P", "DL1ABC", "G4ABC", "OK1AB", "S50A"}));
 }
 
+// The list's date line is no call; calls that merely look like it are.
+TEST(LoadScp, VersionLineIsNoCall) {
+  test::CoreFolder dir;
+  test::WriteBytes("MASTER.SCP", "#\r\n# Release 2023.05.02.00\r\nDL1ABC\r\nVER20230502\r\nver20240115\r\n"
+                                 "VER2023050\r\nVER202305021\r\nVE3ABC\r\nVER2A\r\n");
+  ScpList l;
+  ASSERT_TRUE(LoadScp(dir.platform, ".", l));
+  EXPECT_EQ(l.calls, (std::vector<std::string>{"DL1ABC", "VE3ABC", "VER2023050", "VER202305021", "VER2A"}));
+}
+
+// Debian's file: its calls counted without the date line, as the start-up reports them.
+TEST(LoadScp, DebianFileWithoutItsVersionLine) {
+  test::CoreFolder dir;
+  ScpList l;
+  ASSERT_TRUE(LoadScp(dir.platform, "/usr/share/hamradio-files", l));
+  EXPECT_FALSE(HasScpCall(l, "VER20230502"));
+  EXPECT_EQ(l.calls.size(), 85455u);  // 85,456 lines below the comments, one the date
+  EXPECT_TRUE(HasScpCall(l, "E70A"));
+}
+
 TEST(LoadScp, MissingFileIsNoList) {
   test::CoreFolder dir;
   ScpList l;

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/call_check.h"
 #include "editor/rewrite.h"
 #include "editor_test_util.h"
 #include "platform/screen.h"

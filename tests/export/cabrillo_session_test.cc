@@ -2,6 +2,7 @@
 // functions, converted and compared byte for byte, and read back by an independent Cabrillo reader;
 // the notes on the screen; the protections of the frame.
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 
 #include "cabrillo_reader.h"
@@ -270,6 +271,41 @@ TEST(CabrilloSession, AddressLetterOutsideTheCodePageArrivesAsItsBaseLetter) {
   s.Run(RunExportCabrillo, R"("dl1abc" ENTER)");
   CabrilloLog log = ReadCabrillo(ReadFile("DL1ABC.cbr"));
   EXPECT_EQ(log.Tag("ADDRESS"), "Smartinska cesta 5");
+}
+
+// The claimed score is the logger's rules by the country file of the log's folder, whatever the
+// log's columns say (here every QSO claims a point and a multiplier).
+TEST(CabrilloSession, ClaimedScoreByTheCountryFileOfTheLogsFolder) {
+  struct Qso {
+    const char* call;
+    const char* number;
+  };
+  // Debian's file: E73A, R7AA, F/DL8LR, 1A0KM and DL1ABC European; CT9ABC, OX3XR, UA9ABC not.
+  constexpr Qso kQsos[] = {{"E73A", "11"},  {"R7AA", "12"},   {"CT9ABC", "13"}, {"OX3XR", "14"},
+                           {"F/DL8LR", "15"}, {"1A0KM", "16"}, {"UA9ABC", "17"}, {"DL1ABC", "11"},
+                           {"E73A", "18"}};
+  TempFolder folder;
+  std::string log;
+  for (const std::string& line : LogHeaderLines("DL1TST")) log += line + "\r\n";
+  for (const Qso& q : kQsos)
+    log += FormatLogLine(QsoLine{"AUG.08.2026", Band::B14, Mode::Cw, "12:00", q.call, "05", q.number, q.number, "1"}) +
+           "\r\n";
+  WriteFile("DL1TST.log", log);
+  const auto claimed = [] {
+    ExportSession s;
+    InstallHeadless(s.platform, s.headless);
+    s.Run(RunExportCabrillo, R"("DL1TST" ENTER WAIT 10000 "X")");
+    return ReadCabrillo(ReadFile("DL1TST.cbr")).Tag("CLAIMED-SCORE");
+  };
+  std::filesystem::copy_file("/usr/share/hamradio-files/cty.dat", "cty.dat");
+  EXPECT_EQ(claimed(), "20");  // 5 points, numbers 11, 12, 15, 16
+  // A file of the folder that puts Bosnia-Herzegovina outside Europe takes its point away.
+  std::string cty = ReadFile("cty.dat");
+  const size_t bosnia = cty.find("Bosnia-Herzegovina:");
+  ASSERT_NE(bosnia, std::string::npos);
+  cty.replace(cty.find("EU", bosnia), 2, "AS");
+  WriteFile("cty.dat", cty);
+  EXPECT_EQ(claimed(), "16");  // 4 points, numbers 12, 15, 16 and DL1ABC's 11
 }
 
 }  // namespace

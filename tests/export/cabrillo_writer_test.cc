@@ -108,22 +108,52 @@ TEST(ConvertCabrilloQso, TemplateColumns) {
   EXPECT_EQ(out.substr(73), "73\r\n");
 }
 
-TEST(ClaimedScore, FromThePointAndMultiplierColumns) {
-  QsoLine q;
-  q.date = "AUG.08.2026";
-  q.time = "12:34";
-  q.call = "OK1XYZ";
-  q.sentExchange = "85";
-  q.number = "73";
-  ClaimedScore score;
-  const std::pair<const char*, const char*> columns[] = {{"73", "1"}, {"", "1"}, {"", "-"}, {"", "1"}, {"12", "1"}};
-  for (auto [mult, point] : columns) {
-    q.multiplier = mult;
-    q.point = point;
-    AddLineScore(score, FormatLogLine(q));
+// The claimed score is the logger's rules over the QSOs, not the log's columns: every point and
+// multiplier column below is wrong on purpose.
+TEST(ClaimedScore, RecomputedByTheCountryTable) {
+  struct Qso {
+    Band band;
+    Mode mode;
+    const char* call;
+    const char* number;
+  };
+  constexpr Qso kQsos[] = {
+      {Band::B14, Mode::Cw, "E73A", "27"},      // 1 point, multiplier 27 on 14
+      {Band::B14, Mode::Cw, "E73A", "31"},      // dupe: nothing
+      {Band::B14, Mode::Ssb, "E73A", "31"},     // another mode: 1 point, multiplier 31
+      {Band::B14, Mode::Cw, "CT9ABC", "44"},    // Madeira, Africa: nothing
+      {Band::B14, Mode::Cw, "OX3XR", "45"},     // Greenland, North America: nothing
+      {Band::B14, Mode::Cw, "F/DL8LR", "27"},   // France: 1 point, 27 counted already
+      {Band::B21, Mode::Cw, "R7AA", "27"},      // European Russia: 1 point, 27 new on 21
+      {Band::B21, Mode::Cw, "UA9ABC", "50"},    // Asiatic Russia: nothing
+      {Band::B21, Mode::Cw, "RM9M/6", "?5"},    // European Russia: 1 point, no plain number
+      {Band::B21, Mode::Cw, "DL1ABC/MM", "60"}, // in no country: nothing
+      {Band::B21, Mode::Cw, "1A0KM", "60"},     // Order of Malta: 1 point, multiplier 60
+  };
+  ClaimedTally tally;
+  for (const Qso& x : kQsos) {
+    QsoLine q{"AUG.08.2026", x.band, x.mode, "12:34", x.call, "85", x.number, "99", "1"};
+    ClaimedQso c;
+    ASSERT_TRUE(ReadClaimedQso(FormatLogLine(q), BuiltInCountries(), c)) << x.call;
+    TallyClaimedQso(tally, c);
   }
-  EXPECT_EQ(score.points, 4u);
-  EXPECT_EQ(score.multipliers, 2u);
+  EXPECT_EQ(tally.score.points, 6u);
+  EXPECT_EQ(tally.score.multipliers, 4u);
+}
+
+// A non-European QSO makes its call worked: the same call key logged again is a dupe, as in the
+// logger, even when the longer call behind it is European.
+TEST(ClaimedScore, ANonScoringQsoStillMakesTheNextADupe) {
+  ClaimedTally tally;
+  for (const char* call : {"DL1ABCDE/EA8", "DL1ABCDE/EA1", "DL1ABCDE/EA1"}) {
+    QsoLine q{"AUG.08.2026", Band::B7, Mode::Cw, "12:34", call, "85", "11", "", "-"};
+    ClaimedQso c;
+    ASSERT_TRUE(ReadClaimedQso(FormatLogLine(q), BuiltInCountries(), c));
+    TallyClaimedQso(tally, c);
+  }
+  EXPECT_EQ(tally.score.points, 0u);
+  ClaimedQso none;
+  EXPECT_FALSE(ReadClaimedQso("no QSO line at all", BuiltInCountries(), none));
 }
 
 TEST(SummaryFacts, FromTheHeadersTheLoggerWrites) {

@@ -238,7 +238,10 @@ TEST(SetupDialogs, ClassListOfElevenFitsBesideTheLogsToBox) {
   auto left = RunFresh(toClass + "UP UP UP ENTER");
   const Screen& after = left->screen();
   EXPECT_EQ(TextAt(after, 32, 11, 14), " SO-UNLIMITED ");
-  for (int row = 13; row <= 21; ++row) EXPECT_EQ(TextAt(after, 32, row, 14), std::string(14, ' ')) << row;
+  // What stood under the list is back: blanks, and in row 16 the country file's report line.
+  for (int row = 13; row <= 21; ++row)
+    EXPECT_EQ(TextAt(after, 32, row, 14), row == 16 ? TextAt(before->screen(), 32, row, 14) : std::string(14, ' '))
+        << row;
   for (int row = 16; row <= 24; ++row)
     for (int col = 46; col <= 80; ++col)
       EXPECT_EQ(CellAt(after, col, row), CellAt(before->screen(), col, row)) << col << "," << row;
