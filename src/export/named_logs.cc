@@ -49,9 +49,14 @@ std::string FolderOf(const std::string& name) {
 
 bool IsSearchSafe(std::string_view name) { return name.find_first_of("*?") == std::string_view::npos && !name.empty(); }
 
-// The output a name gives, as a path from the root, found as its conversion will find it; nothing
-// when the name finds no file (its conversion then says why).
-std::optional<std::string> PlannedOutput(const ExportFormat& f, const std::string& name) {
+// The output a name gives, found as its conversion will find it: as a path from the root, and as
+// the operator would name it (beside the name's folder). Nothing when the name finds no file (its
+// conversion then says why).
+struct PlannedOutput {
+  std::string path;
+  std::string shown;
+};
+std::optional<PlannedOutput> PlanOutput(const ExportFormat& f, const std::string& name) {
   const std::string folder = FolderOf(name);
   const std::string typed = folder.empty() ? name : name.substr(name.rfind('/') + 1);
   if (!IsSearchSafe(typed)) return std::nullopt;
@@ -61,21 +66,22 @@ std::optional<std::string> PlannedOutput(const ExportFormat& f, const std::strin
   const std::optional<std::string> found = FindLogFile(where, search, HoldsLoggerLog);
   char* real = found ? ::realpath(where.c_str(), nullptr) : nullptr;
   if (real == nullptr) return std::nullopt;
-  std::string output = std::string(real) + "/" + BaseNameOf(*found) + std::string(f.extension);
+  const std::string output = BaseNameOf(*found) + std::string(f.extension);
+  PlannedOutput planned{std::string(real) + "/" + output, folder.empty() ? output : folder + "/" + output};
   std::free(real);
-  return output;
+  return planned;
 }
 
 // Two names that give one output ("CALL CALL.bak", a shell's "*"): the second would write over the
 // first one's output in silence. The line that says so, or empty.
 std::string OutputClash(const ExportFormat& f, const std::vector<std::string>& names) {
-  std::vector<std::pair<std::string, std::string>> planned;  // output, name
+  std::vector<std::pair<PlannedOutput, std::string>> planned;  // and the name
   for (const std::string& name : names) {
-    const std::optional<std::string> output = PlannedOutput(f, name);
+    const std::optional<PlannedOutput> output = PlanOutput(f, name);
     if (!output) continue;
     for (const auto& [earlier, first] : planned)
-      if (earlier == *output)
-        return name + ": gives " + earlier + " as " + first + " does: nothing converted";
+      if (earlier.path == output->path)
+        return name + ": gives " + earlier.shown + " as " + first + " does: nothing converted";
     planned.emplace_back(*output, name);
   }
   return "";
