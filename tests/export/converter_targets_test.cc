@@ -3,9 +3,11 @@
 // Each case checks the status, the line said, and what changed in both folders.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <thread>
@@ -186,19 +188,36 @@ TEST(ConverterTargets, RefusedTargetsChangeNothingAnywhere) {
   }
 }
 
-// Files, standard output, a FIFO with a reader and /dev/null get the output; only the file named
-// changes in the folder, nothing outside, a FIFO stays a FIFO.
+// The null device for a target. Where the test may make device nodes (as root) it is a node of its
+// own in the contest folder: a converter that wrongly renamed a file over its target would otherwise
+// replace the machine's /dev/null, which root may do. Without that right /dev/null itself is safe.
+// Empty where a node can be made but not opened (a folder on a nodev mount): no case then.
+std::string NullDevice() {
+  if (::mknod("null.dev", S_IFCHR | 0666, ::makedev(1, 3)) != 0) return errno == EPERM ? "/dev/null" : "";
+  const int fd = ::open("null.dev", O_WRONLY);
+  if (fd >= 0) {
+    ::close(fd);
+    return "null.dev";
+  }
+  ::unlink("null.dev");
+  return "";
+}
+
+// Files, standard output, a FIFO with a reader and the null device get the output; only the file
+// named changes in the folder, nothing outside, a FIFO stays a FIFO and the device a device.
 TEST(ConverterTargets, WrittenTargetsGetTheWholeOutput) {
   for (const Converter& c : kConverters) {
     const std::string plain = PlainOutput(c);
     ASSERT_GT(plain.size(), 300u) << c.name;
-    for (const char* output : {"new.out", "old.out", "-", "out.fifo", "/dev/null"}) {
+    for (const char* output : {"new.out", "old.out", "-", "out.fifo", "null device"}) {
       ContestFolders folders;
-      const std::string target = output;
+      std::string target = output;
       if (target == "old.out") WriteFile("old.out", kOldExport);
       if (target == "out.fifo") {
         ASSERT_EQ(::mkfifo("out.fifo", 0644), 0);
       }
+      if (target == "null device") target = NullDevice();
+      if (target.empty()) continue;
       Snapshot contest = SnapshotOf(".");
       const Snapshot outside = SnapshotOf(folders.Outside());
       std::optional<FifoReader> reader;
@@ -227,10 +246,45 @@ TEST(ConverterTargets, WrittenTargetsGetTheWholeOutput) {
       }
       EXPECT_EQ(SnapshotOf("."), contest) << what;  // the FIFO still a FIFO, no temporary left
       EXPECT_EQ(SnapshotOf(folders.Outside()), outside) << what;
+      struct stat st {};
+      if (target.ends_with("null.dev") || target == "/dev/null") {
+        ASSERT_EQ(::stat(target.c_str(), &st), 0) << what;
+        EXPECT_TRUE(S_ISCHR(st.st_mode)) << what;
+      }
     }
-    struct stat st {};
-    ASSERT_EQ(::stat("/dev/null", &st), 0);
-    EXPECT_TRUE(S_ISCHR(st.st_mode));
+  }
+}
+
+// At the prompt the output beside the log follows the same rules: a link there is refused with the
+// reason on the screen and status 2, a FIFO is written straight and stays a FIFO.
+TEST(ConverterTargets, TheOutputBesideTheLogAtThePrompt) {
+  for (const Converter& c : kConverters) {
+    const std::string plain = PlainOutput(c);
+    const std::string output = std::string("DL1ABC") + c.extension;
+    {
+      ContestFolders folders;
+      fs::create_symlink(folders.Outside() + "/victim.txt", output);
+      const Snapshot contest = SnapshotOf("."), outside = SnapshotOf(folders.Outside());
+      ExportSession s;
+      const HeadlessEnd end = s.Run(c.program, R"("DL1ABC" ENTER)");
+      EXPECT_EQ(end.exitCode, 2) << c.name;
+      EXPECT_EQ(end.report, "the output " + output + " is a link: nothing converted") << c.name;
+      ASSERT_FALSE(s.screens.empty()) << c.name;
+      EXPECT_EQ(TextAt(s.screens.back(), 28, 14, 27), ("The output " + output).append(27, ' ').substr(0, 27)) << c.name;
+      EXPECT_EQ(TextAt(s.screens.back(), 28, 15, 27), std::string("is a link").append(18, ' ')) << c.name;
+      EXPECT_EQ(SnapshotOf("."), contest) << c.name;
+      EXPECT_EQ(SnapshotOf(folders.Outside()), outside) << c.name;
+    }
+    {
+      ContestFolders folders;
+      ASSERT_EQ(::mkfifo(output.c_str(), 0644), 0);
+      FifoReader reader(output.c_str());
+      ExportSession s;
+      const HeadlessEnd end = s.Run(c.program, R"("DL1ABC" ENTER WAIT 6000 "X")");
+      EXPECT_EQ(reader.Finish(), plain) << c.name;
+      EXPECT_EQ(end.exitCode, 0) << c.name << ": " << end.report;
+      EXPECT_TRUE(fs::is_fifo(output)) << c.name;
+    }
   }
 }
 
