@@ -32,10 +32,12 @@ int ConverterMain(std::string_view name, std::string_view summary, const ExportF
   const ProgramInfo info{name, "[NAME...]", summary, kConverterOptions};
   ParsedCommandLine parsed = ParseCommandLine(info, ArgumentsOf(argc, argv));
   const std::string* output = OptionValue(parsed, "output");
-  if (parsed.action == CommandLineAction::Run && output != nullptr && parsed.operands.size() != 1) {
+  if (parsed.action == CommandLineAction::Run && output != nullptr && (output->empty() || parsed.operands.size() != 1)) {
     parsed.action = CommandLineAction::BadUsage;
-    parsed.error = parsed.operands.empty() ? "-o needs the NAME of the log to convert"
-                                           : "-o takes one NAME only";
+    // An empty FILE (a script's unset variable) would quietly write the log's own output instead.
+    parsed.error = output->empty()             ? "-o needs a FILE name"
+                   : parsed.operands.empty() ? "-o needs the NAME of the log to convert"
+                                             : "-o takes one NAME only";
   }
   if (int status = AnswerStandardOptions(info, parsed); status >= 0) return status;
   const std::string program(name);

@@ -9,9 +9,11 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "core/line_layouts.h"
 #include "core/log_file.h"
+#include "export/export_steps.h"
 #include "export/line_blocks.h"
 #include "export/log_words.h"
 #include "platform/files.h"
@@ -139,6 +141,23 @@ std::string ReadFileName(Platform& p) {
 
 [[noreturn]] void EndNoQsoLines(Platform& p, const std::string& name) {
   EndNothingConverted(p, "no QSO lines in " + name, "no QSO lines in " + name + ": nothing converted");
+}
+
+// Two lines over the panel's rows 14-15, each kept to the panel's width.
+[[noreturn]] void EndTwoLines(Platform& p, const std::string& first, const std::string& second, int exitCode,
+                              const std::string& report) {
+  Screen& s = p.screen;
+  Window(s, 1, 1, kScreenCols, kScreenRows);
+  TextColor(s, color::kWhite);
+  TextBackground(s, color::kBlue);
+  for (int row = 14; row <= 15; ++row) {
+    const std::string& text = row == 14 ? first : second;
+    GotoXY(s, 28, row);
+    WriteText(s, (text.substr(0, kOutcomeWidth) + std::string(kOutcomeWidth, ' ')).substr(0, kOutcomeWidth));
+  }
+  Delay(p, 2000);
+  ClearWholeScreen(s);
+  EndExport(p, exitCode, report);
 }
 
 void ReadKeyIfWaiting(Platform& p, int ms) {
@@ -324,19 +343,24 @@ void ConvertLines(Platform& p, const ExportFormat& f, TextReader& in, TextWriter
 // file of header and footer alone could be taken for a converted log and sent in. A fatal I/O error
 // while the output is written removes only its temporary file (the I/O check does): the previous
 // complete output stays, and so does the new one once it has its name.
+// Standard output and a Stream target are written straight: no temporary file, nothing renamed.
 bool WriteOutput(Platform& p, const ExportFormat& f, TextReader& in, ExportRun& run) {
   TextWriter out;
-  if (run.toStandardOutput) {
+  const bool straight = run.targetKind != TargetKind::Replace;
+  if (run.targetKind == TargetKind::StandardOutput) {
     out.fd = ::dup(STDOUT_FILENO);
     out.path = "standard output";
     if (out.fd < 0) IoFailure(p, FileOp::Open, out.path, errno);
+  } else if (straight) {
+    out.fd = std::exchange(run.streamFd, -1);
+    out.path = run.outputName;
   } else {
     BeginReplace(p, out, run.outputName);
   }
   WriteRaw(p, out, f.header(run));
   ConvertLines(p, f, in, out, run);
   if (run.qsoCount == 0) {
-    if (run.toStandardOutput) {
+    if (straight) {
       out.buffer.clear();
       Close(p, out, Check::Off);
     } else {
@@ -345,19 +369,11 @@ bool WriteOutput(Platform& p, const ExportFormat& f, TextReader& in, ExportRun& 
     return false;
   }
   WriteRaw(p, out, f.footer(run));
-  if (run.toStandardOutput)
+  if (straight)
     Close(p, out);
   else
     CommitReplace(p, out);
   return true;
-}
-
-std::vector<std::string> OutcomeNotes(const ExportFormat& f, const ExportRun& run) {
-  std::vector<std::string> notes = run.notes;
-  if (f.showSkipped && run.skipped > 0)
-    notes.push_back(std::to_string(run.skipped) + (run.skipped == 1 ? " QSO line" : " QSO lines") +
-                    " not written: band, date or time unreadable");
-  return notes;
 }
 
 void ShowOutcome(Screen& s, const ExportFormat& f, const ExportRun& run, const std::vector<std::string>& notes) {
@@ -402,6 +418,21 @@ void ShowOutcome(Screen& s, const ExportFormat& f, const ExportRun& run, const s
 
 }  // namespace
 
+std::string NotLoggerLogLine(const std::string& name) {
+  return name + " is not a log of the logger: nothing converted";
+}
+std::string RefusedTargetLine(const std::string& output, const std::string& reason) {
+  return "the output " + output + " is " + reason + ": nothing converted";
+}
+
+std::vector<std::string> OutcomeNotes(const ExportFormat& f, const ExportRun& run) {
+  std::vector<std::string> notes = run.notes;
+  if (f.showSkipped && run.skipped > 0)
+    notes.push_back(std::to_string(run.skipped) + (run.skipped == 1 ? " QSO line" : " QSO lines") +
+                    " not written: band, date or time unreadable");
+  return notes;
+}
+
 std::string BaseNameOf(std::string_view name) { return std::string(name.substr(0, name.find('.'))); }
 
 LogSearch PlanLogSearch(std::string_view typed, bool baseFallback, bool fromPrompt) {
@@ -421,7 +452,8 @@ LogSearch PlanLogSearch(std::string_view typed, bool baseFallback, bool fromProm
   return search;
 }
 
-std::optional<std::string> FindLogFile(const std::string& folder, const LogSearch& search) {
+std::optional<std::string> FindLogFile(const std::string& folder, const LogSearch& search,
+                                       bool (*isLog)(const std::string& path)) {
   for (const std::string& pattern : search.patterns) {
     std::vector<std::string> plain;
     // The summary is never taken for the log (a name typed in full is refused after the search).
@@ -429,7 +461,11 @@ std::optional<std::string> FindLogFile(const std::string& folder, const LogSearc
       if (!(IsWildcard(pattern) && HasExtension(name, ".SUM"))) plain.push_back(name);
     if (plain.empty()) continue;
     auto log = std::find_if(plain.begin(), plain.end(), [](const std::string& n) { return HasLogExtension(n); });
-    return log != plain.end() ? *log : plain.front();
+    if (log != plain.end()) return *log;
+    if (isLog != nullptr)
+      for (const std::string& name : plain)
+        if (isLog(PathIn(folder, name))) return name;
+    return plain.front();
   }
   return std::nullopt;
 }
@@ -446,36 +482,53 @@ std::optional<std::pair<std::string, std::string>> NotALogReason(const std::stri
 
 namespace {
 
-// Why a name gave no conversion; each form says it in its own way.
-enum class Refusal { None, NotALog, NotFound, NotOpened, OwnInput };
+// Where the output goes, looked at before anything is written; a Stream target is opened here.
+Refused CheckTarget(Platform& p, const TextReader& in, ExportRun& run) {
+  const std::string path = run.toStandardOutput ? "-" : run.outputName;
+  const OutputTarget target = ClassifyTarget(path, FilesReadBeside(in.fd, run.baseName));
+  run.targetKind = target.kind;
+  if (target.kind == TargetKind::Refused) return {Refusal::TargetRefused, run.outputName, target.reason};
+  if (target.kind != TargetKind::Stream) return {};
+  std::string reason;
+  run.streamFd = OpenStreamTarget(p, run.outputName, &reason);
+  if (run.streamFd < 0) return {Refusal::TargetRefused, run.outputName, reason};
+  return {};
+}
 
-struct Refused {
-  Refusal why = Refusal::None;
-  std::string name;  // NotALog: the entry found; otherwise the base name
-  std::string kind;  // NotALog: what it is
-};
+// The file opened is a log of the logger; a read error on its first bytes is an I/O failure.
+bool OpenedLogIsLoggerLog(Platform& p, const TextReader& in) {
+  int error = 0;
+  const bool log = OpenFileIsLoggerLog(in.fd, &error);
+  if (error != 0) IoFailure(p, FileOp::Read, in.path, error);
+  return log;
+}
 
-// Finds and opens the log that a name means, as the prompt takes it; on success the run knows its
-// input and output and `in` is open.
+}  // namespace
+
 Refused OpenMeantLog(Platform& p, const ExportFormat& f, std::string_view typed, bool fromPrompt, ExportRun& run,
                      TextReader& in) {
   LogSearch search = PlanLogSearch(typed, f.baseFallback, fromPrompt);
   if (auto why = NotALogReason(".", search)) return {Refusal::NotALog, why->first, why->second};
-  std::optional<std::string> found = FindLogFile(".", search);
+  std::optional<std::string> found = FindLogFile(".", search, HoldsLoggerLog);
   if (!found) return {Refusal::NotFound, search.baseName, ""};
   if (HasExtension(*found, ".SUM")) return {Refusal::NotALog, *found, "the summary"};
   run.foundName = *found;
   run.baseName = BaseNameOf(*found);
   if (run.outputName.empty()) run.outputName = run.baseName + std::string(f.extension);
   if (!OpenForReading(p, in, run.foundName, Check::Off)) return {Refusal::NotOpened, run.baseName, ""};
-  if (!run.toStandardOutput && OutputIsInput(in, run.outputName)) {
-    Close(p, in);
-    return {Refusal::OwnInput, run.baseName, ""};
-  }
-  return {};
+  Refused refused;
+  // The own output found as the input keeps its own message; an output named with -o is checked
+  // with the other targets.
+  if (!run.outputNamed && OutputIsInput(in, run.outputName))
+    refused = {Refusal::OwnInput, run.baseName, ""};
+  else if (!OpenedLogIsLoggerLog(p, in))
+    refused = {Refusal::NotLoggerLog, run.foundName, ""};
+  else
+    refused = CheckTarget(p, in, run);
+  if (refused.why != Refusal::None) Close(p, in);
+  return refused;
 }
 
-// The conversion of an opened log; false when it held no QSO line.
 bool ConvertOpenedLog(Platform& p, const ExportFormat& f, TextReader& in, ExportRun& run) {
   NoteLink(run.foundName, run);
   NoteRunningLogger(run);
@@ -485,8 +538,6 @@ bool ConvertOpenedLog(Platform& p, const ExportFormat& f, TextReader& in, Export
   Close(p, in);
   return written;
 }
-
-}  // namespace
 
 void RunExport(Platform& p, const ExportFormat& f) {
   DrawExportScreen(p.screen, f.title);
@@ -500,88 +551,16 @@ void RunExport(Platform& p, const ExportFormat& f) {
     case Refusal::NotFound: EndNotFound(p, refused.name);
     case Refusal::NotOpened: EndInputNotOpened(p, refused.name);
     case Refusal::OwnInput: EndOwnInput(p, f, refused.name);
+    case Refusal::NotLoggerLog:
+      EndTwoLines(p, refused.name, "is not a log of the logger", 1, NotLoggerLogLine(refused.name));
+    case Refusal::TargetRefused:
+      EndTwoLines(p, "The output " + refused.name, "is " + refused.kind, 2,
+                  RefusedTargetLine(refused.name, refused.kind));
   }
   if (!ConvertOpenedLog(p, f, in, run)) EndNoQsoLines(p, run.foundName);
   std::vector<std::string> notes = OutcomeNotes(f, run);
   ShowOutcome(p.screen, f, run, notes);
   EndConversion(p, f, notes);
-}
-
-namespace {
-
-// The command-line form's line for a name that gave nothing.
-std::string RefusalLine(const ExportFormat& f, const Refused& r) {
-  switch (r.why) {
-    case Refusal::None: break;
-    case Refusal::NotALog: return r.name + " is " + r.kind + ", not a log: nothing converted";
-    case Refusal::NotFound: return r.name + " log is not found";
-    case Refusal::NotOpened: return r.name + " log cannot be opened: " + std::strerror(errno);
-    case Refusal::OwnInput:
-      return "the output " + r.name + std::string(f.extension) + " is the file to convert: rename or delete it";
-  }
-  return "";
-}
-
-// A name with a folder in it ("../2025/S57AW.log") is a log in that folder: the conversion runs
-// there, where the summary beside the log is, and the output goes beside it.
-std::string FolderOf(const std::string& name) {
-  size_t slash = name.rfind('/');
-  if (slash == std::string::npos) return "";
-  std::string folder = slash == 0 ? "/" : name.substr(0, slash);
-  struct stat st {};
-  struct stat self {};
-  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "";
-  // An own call with "/" ("S57AW/P") is a name in this folder unless it names an entry there.
-  if (::lstat(name.c_str(), &self) != 0) return "";
-  return folder;
-}
-
-bool IsSearchSafe(std::string_view name) { return name.find_first_of("*?") == std::string_view::npos && !name.empty(); }
-
-}  // namespace
-
-int ConvertNamedLogs(Platform& p, const ExportFormat& f, const std::vector<std::string>& names,
-                     const BatchOutput& output, const std::function<void(const std::string&)>& say) {
-  int status = 0;
-  const int home = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  for (const std::string& name : names) {
-    auto tell = [&](const std::string& line) { say(name + ": " + line); };
-    std::string typed = name;
-    std::string folder = FolderOf(name);
-    if (!folder.empty()) {
-      if (::chdir(folder.c_str()) != 0) {
-        tell(std::string("cannot enter its folder: ") + std::strerror(errno));
-        status = 1;
-        continue;
-      }
-      typed = name.substr(name.rfind('/') + 1);
-    }
-    ExportRun run;
-    run.outputName = output.path;
-    run.toStandardOutput = output.path == "-";
-    TextReader in;
-    Refused refused = IsSearchSafe(typed) ? OpenMeantLog(p, f, typed, false, run, in)
-                                          : Refused{Refusal::NotFound, typed, ""};
-    if (refused.why != Refusal::None) {
-      tell(RefusalLine(f, refused));
-      status = 1;
-    } else if (!ConvertOpenedLog(p, f, in, run)) {
-      tell("no QSO lines in " + run.foundName + ": nothing converted");
-      status = 1;
-    } else {
-      std::string where = run.toStandardOutput ? "standard output" : run.outputName;
-      if (!folder.empty() && where.front() != '/' && !run.toStandardOutput) where = folder + "/" + where;
-      tell(std::to_string(run.qsoCount) + (run.qsoCount == 1 ? " QSO" : " QSOs") + " written to " + where);
-      for (const std::string& note : OutcomeNotes(f, run)) tell(note);
-    }
-    if (!folder.empty() && home >= 0 && ::fchdir(home) != 0) {
-      say(std::string("cannot go back to the folder it started in: ") + std::strerror(errno));
-      status = 2;
-      break;
-    }
-  }
-  if (home >= 0) ::close(home);
-  return status;
 }
 
 }  // namespace euhfc

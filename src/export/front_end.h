@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "export/converter_guards.h"
 #include "export/qso_frequencies.h"
 #include "platform/platform.h"
 
@@ -20,6 +21,9 @@ struct ExportRun {
   std::string baseName;    // the input's name up to its first "."
   std::string outputName;  // baseName and the format's extension, or the file the command line names
   bool toStandardOutput = false;  // the command line's "-o -"
+  bool outputNamed = false;       // the command line's -o names the output
+  TargetKind targetKind = TargetKind::Replace;
+  int streamFd = -1;               // a Stream target, open from the search on
   int qsoCount = 0;        // QSO lines handed to the writer
   int skipped = 0;         // QSO lines that gave no record (shown by formats that say so)
   std::string ownCall;     // formats that need the log's station fill these in their survey
@@ -56,15 +60,17 @@ struct ExportFormat {
   void (*survey)(Platform& p, const std::string& input, ExportRun& run);
 };
 
-// Runs the whole converter: dialog, search, conversion, end. Ends the program (exit code 0 in every
-// case it handles itself; an I/O failure ends it with the I/O report).
+// Runs the whole converter: dialog, search, conversion, end. Ends the program: 0 after a conversion
+// or Alt+X, 1 when the name gave nothing to convert, 2 when the output is refused (a link, a folder,
+// a file of the logger) or after an I/O failure (with the I/O report).
 [[noreturn]] void RunExport(Platform& p, const ExportFormat& format);
 
 // The command-line form: each name as the prompt takes it (the own call, "/" allowed, or a file name),
 // or a path to a log in another folder (converted there). path: the output file for a single name
 // ("-" standard output), empty for each log's own. Says one line per name through `say` (the name,
 // then the QSO count and the output, or why nothing was converted) and returns the exit status:
-// 0 every name converted, 1 some name gave nothing. An I/O failure ends the program with its report.
+// 0 every name converted, 1 some name gave nothing, 2 some output was refused, or two names would
+// give one output (then nothing at all is converted). An I/O failure ends the program with its report.
 struct BatchOutput {
   std::string path;
 };
@@ -84,8 +90,10 @@ struct LogSearch {
 LogSearch PlanLogSearch(std::string_view typed, bool baseFallback, bool fromPrompt = true);
 // The first pattern that finds a regular file (also through a link; no folder, FIFO or device) in
 // folder; of several matches the ".log" one, else the first in name order. A wildcard never finds the
-// summary (".sum").
-std::optional<std::string> FindLogFile(const std::string& folder, const LogSearch& search);
+// summary (".sum"). With isLog, a search without a ".log" match takes the first match that is a log
+// of the logger (the backup beside the earlier outputs), the first of all when none is.
+std::optional<std::string> FindLogFile(const std::string& folder, const LogSearch& search,
+                                       bool (*isLog)(const std::string& path) = nullptr);
 // When the entry a search means (the typed name, or base.log for base.*) is there but is no file to
 // read (a folder, FIFO, device, a link to nothing): its name as the folder spells it and what it is.
 // The search must not go on to another file of that base name then.

@@ -119,5 +119,41 @@ run euhfc-export-cabrillo -o "$work/no/such/folder/x.cbr" S57AW
 [[ $rc == 2 ]] || fail "unwritable output: status $rc, not 2"
 grep -q 'x.cbr' <<<"$err" || fail "unwritable output says '$err'"
 
+# Targets and inputs through the real programs: a file that is no log (1), a link named as the output,
+# the summary, two names for one output and an empty -o (2, nothing written), a FIFO with a reader (0,
+# it stays a FIFO).
+mkdir "$work/outside"
+echo 'not yours' >"$work/outside/victim.txt"
+ln -s "$work/outside/victim.txt" "$work/link.cbr"
+printf '<ADIF_VER:5>3.1.4 <EOH>\r\n<CALL:6>DL1ABC <QSO_DATE:8>20260808 <TIME_ON:4>1231 <BAND:3>20m <EOR>\r\n' >"$work/S57AW.adi"
+cp "$work/S57AW.log" "$work/S57AW.bak"
+printf 'Station     : S57AW\r\n' >"$work/S57AW.sum"
+before=$(cd "$work" && ls -l --time-style=+%s.%N S57AW.* link.cbr outside)
+refusals=(
+  "1|S57AW.adi|S57AW.adi: S57AW.adi is not a log of the logger: nothing converted"
+  "2|-o link.cbr S57AW|S57AW: the output $work/link.cbr is a link: nothing converted"
+  "2|-o S57AW.sum S57AW|S57AW: the output $work/S57AW.sum is the summary of the log: nothing converted"
+  "2|S57AW S57AW.bak|S57AW.bak: gives S57AW.cbr as S57AW does: nothing converted"
+  "2|-o  S57AW|-o needs a FILE name"
+)
+for c in "${refusals[@]}"; do
+  IFS='|' read -r status args said <<<"$c"
+  read -ra argv <<<"$args"
+  [[ $args == "-o  S57AW" ]] && argv=(-o "" S57AW)
+  run euhfc-export-cabrillo "${argv[@]}"
+  [[ $rc == "$status" ]] || fail "cabrillo $args: status $rc, not $status: $err"
+  grep -qF -- "$said" <<<"$err" || fail "cabrillo $args says '$err'"
+done
+[[ $before == "$(cd "$work" && ls -l --time-style=+%s.%N S57AW.* link.cbr outside)" ]] || fail "a refusal changed a file"
+[[ $(cat "$work/outside/victim.txt") == 'not yours' ]] || fail "the file behind the link was written"
+mkfifo "$work/out.fifo"
+timeout 20 cat "$work/out.fifo" >"$work/from-fifo" &
+reader=$!
+run euhfc-export-cabrillo -o out.fifo S57AW
+wait "$reader"
+[[ $rc == 0 ]] || fail "-o FIFO: status $rc: $err"
+[[ -p "$work/out.fifo" ]] || fail "-o FIFO: the FIFO is no longer a FIFO"
+grep -q '^QSO: ' "$work/from-fifo" || fail "-o FIFO: the reader got '$(cat "$work/from-fifo")'"
+
 [[ $failures == 0 ]] || exit 1
 echo PASS
