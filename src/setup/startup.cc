@@ -93,14 +93,16 @@ constexpr size_t kReportRows = 5;      // rows 16-20, above " GOOD LUCK"
 // The country lines end left of column 45, which the class list (columns 32-44) leaves blank.
 constexpr size_t kCountryLineWidth = 42;
 
-// A name too long for its room keeps its end, where a path names the file: "~/hamradio-files/cty.dat".
+// A name too long for its room keeps its end, where a path names the file, after "..." (not "~",
+// which reads as the home folder): ".../hamradio-files/cty.dat".
 std::string ShownName(std::string_view name, size_t room) {
+  constexpr std::string_view kCut = "...";
   if (name.size() <= room) return std::string(name);
-  if (room < 2) return "~";
-  std::string_view tail = name.substr(name.size() - (room - 1));
+  if (room <= kCut.size()) return std::string(kCut.substr(0, room));
+  std::string_view tail = name.substr(name.size() - (room - kCut.size()));
   if (const size_t slash = tail.find('/'); slash != std::string_view::npos && slash + 1 < tail.size())
     tail.remove_prefix(slash);
-  return "~" + std::string(tail);
+  return std::string(kCut) + std::string(tail);
 }
 
 // The counts always stand whole; a file name too long for the line gives way, ending in "~" so that

@@ -106,13 +106,13 @@ TEST(CountryFileSession, StartUpReportNamesTheFileAndItsVersion) {
   std::filesystem::remove("cty.dat");
   Session system;
   system.Run("ENTER");
-  EXPECT_EQ(system.Text(3, 16, 44), PadRight("~/hamradio-files/cty.dat: VER20230502", 44));
+  EXPECT_EQ(system.Text(3, 16, 44), PadRight(".../hamradio-files/cty.dat: VER20230502", 44));
 
   // A file that yields no country is passed over and named; the next source decides.
   WriteFile("cty.dat", "this is not a country file\r\n");
   Session damaged;
   damaged.Run("ENTER");
-  EXPECT_EQ(damaged.Text(3, 16, 44), PadRight("~/hamradio-files/cty.dat: VER20230502", 44));
+  EXPECT_EQ(damaged.Text(3, 16, 44), PadRight(".../hamradio-files/cty.dat: VER20230502", 44));
   EXPECT_EQ(damaged.Text(3, 17, 44), PadRight("Passed over cty.dat: no country in it", 44));
   EXPECT_EQ(damaged.Text(3, 18, 44), PadRight("MASTER.SCP: 1 call", 44));
 }

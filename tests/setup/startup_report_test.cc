@@ -40,16 +40,16 @@ TEST(CountryFileLines, SourceVersionAndWhatWentWrong) {
       {"nothing to tell the version", Report("cty.dat", "", 2), {"cty.dat: no version, 2 countries"}},
       {"the system's, its path cut at a folder",
        Report("/usr/share/hamradio-files/cty.dat", "VER20230502", 346),
-       {"~/hamradio-files/cty.dat: VER20230502"}},
+       {".../hamradio-files/cty.dat: VER20230502"}},
       {"the built-in table", Report("built-in", "VER20230502", 80), {"Countries: built-in table: VER20230502"}},
       {"a file passed over", skipped,
-       {"~/hamradio-files/cty.dat: VER20230502", "Passed over cty.dat: no country in it"}},
+       {".../hamradio-files/cty.dat: VER20230502", "Passed over cty.dat: no country in it"}},
       {"two passed over", two,
        {"Countries: built-in table: VER20230502", "Passed over cty.dat: larger than 8 MB (+1)"}},
       {"unreadable entries", damaged,
        // The country count gives way to the unreadable one; the sample is cut to the line.
        {"cty.dat: 20260801, 3 unreadable", "  unreadable: Atlantis: 99: 99: XX: 0: 0: "}},
-      {"a long name", longName, {"~/cty.dat: VER20230502"}},
+      {"a long name", longName, {".../cty.dat: VER20230502"}},
   };
   for (const ReportCase& c : cases) {
     const std::vector<std::string> lines = CountryFileLines(c.report);
