@@ -7,6 +7,7 @@
 #include "core/entry_line.h"
 #include "core/fixed_text.h"
 #include "core/log_file.h"
+#include "core/log_line.h"
 #include "core/logger.h"
 #include "export/qso_frequencies.h"
 #include "screen/draw.h"
@@ -15,17 +16,6 @@
 namespace euhfc {
 
 namespace {
-
-
-// Words of a log line, as the log restore takes it apart.
-void DropLeadingBlanks(std::string_view& rest) {
-  while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-}
-void SkipWord(std::string_view& rest) {
-  size_t blank = rest.find(' ');
-  rest.remove_prefix(blank == rest.npos ? rest.size() : blank);
-  DropLeadingBlanks(rest);
-}
 
 Mode ModeFromText(std::string_view text) { return !text.empty() && text[0] == 'C' ? Mode::Cw : Mode::Ssb; }
 
@@ -132,55 +122,19 @@ std::string EntryHead(const QsoRecord& q) {
   return e;
 }
 
-namespace {
-
-// A line in the LogLine's columns, read by them: a blank in a hand-edited call field moves no field.
-void QsoRecordFromColumns(std::string_view line, QsoRecord& q, std::string& lastTime) {
-  namespace c = log_line;
-  const bool monthFirst = line[0] >= 'A' && line[0] <= 'S';
-  q.date = FieldOf(monthFirst ? ColumnOf(line, c::kDate) : std::string_view(), date_word::kMonthDay);
-  q.band = BandFromText(ColumnOf(line, c::kBand));
-  q.bandText = std::string(BandLabel(q.band));
-  q.mode = ColumnOf(line, c::kMode) == "SB" ? Mode::Ssb : Mode::Cw;
-  q.modeText = std::string(ModeLabel(q.mode));
-  lastTime = ColumnOf(line, c::kTime);
-  q.time = lastTime;
-  q.call = ColumnOf(line, c::kCall);
-  q.sent = ColumnOf(line, c::kSent);
-  q.received = ColumnOf(line, c::kNumber);
-}
-
-}  // namespace
-
 bool QsoRecordFromLogLine(std::string_view line, QsoRecord& q, std::string& lastTime) {
-  if (HoldsLogLineColumns(line)) {
-    QsoRecordFromColumns(line, q, lastTime);
-    return true;
-  }
-  std::string_view rest = line;
-  const bool dated = HasDateWord(line);  // a line written with an empty date begins with its band
-  DropLeadingBlanks(rest);
-  const bool monthFirst = dated && !rest.empty() && rest[0] >= 'A' && rest[0] <= 'S';
-  q.date = FieldOf(monthFirst ? rest : std::string_view(), date_word::kMonthDay);
-  if (dated) SkipWord(rest);
-  q.band = BandFromText(CutText(rest, log_line::kBand.width));
+  const RestoredQso r = ParseRestoreLine(line, lastTime);
+  lastTime = r.time;
+  q.date = FitText(CutText(r.date, date_word::kMonthDay.width), date_word::kMonthDay.width);
+  q.band = BandFromText(r.bandText);
   q.bandText = std::string(BandLabel(q.band));
-  SkipWord(rest);
-  q.mode = (!rest.empty() && (rest[0] == 'S' || rest[0] == 'P')) ? Mode::Ssb : Mode::Cw;
+  q.mode = r.mode;
   q.modeText = std::string(ModeLabel(q.mode));
-  SkipWord(rest);
-  if (rest.size() >= log_line::kTime.width) lastTime = std::string(CutText(rest, log_line::kTime.width));
   q.time = FitText(lastTime, log_line::kTime.width);
-  SkipWord(rest);
-  if (rest.size() < log_line::kCall.width) return false;
-  q.call = std::string(CutText(rest, log_line::kCall.width));
-  SkipWord(rest);
-  SkipWord(rest);
-  q.sent = FitText(rest, log_line::kSent.width);
-  SkipWord(rest);
-  SkipWord(rest);
-  q.received = FitText(rest, log_line::kNumber.width);
-  return true;
+  q.call = r.call;
+  q.sent = FitText(r.sentExchange, log_line::kSent.width);
+  q.received = FitText(r.number, log_line::kNumber.width);
+  return r.complete;
 }
 
 std::vector<QsoRecord> ReadQsosBeyondList(Logger& lg, size_t listed) {

@@ -167,35 +167,23 @@ std::string ConvertAdifRecord(std::string_view logLine, long long hz) {
 
 bool AppendAdifRecord(std::string& out, std::string_view logLine, long long hz) {
   BlankedLine text;
-  std::string_view line = CopyBlanked(logLine, "\t*", text);
-  const bool dated = HasDateWord(line);
-  TrimLeadingBlanks(line, text);
+  const LoggedQso q = SplitBlankedWords(CopyBlanked(logLine, "\t*", text), text);
   AdifRecord r;
-  if (dated) {
-    AdifDate(line, r);
-    SkipWord(line, text);
-  }
-  int band = BandNumber(BandFromText(line));
+  AdifDate(FromField(q, q.date), r);
+  int band = BandNumber(BandFromText(FromField(q, q.band)));
   // The QSO's own frequency (CALL.frq) where there is one, else the band's.
   std::string megahertz;
   if (hz > 0 && IsContestBand(static_cast<Band>(band))) megahertz = MegahertzText(hz);
   r.freq = megahertz.empty() ? kAdifFreqs[band - 1] : std::string_view(megahertz);
   r.band = kAdifBands[band - 1];
-  SkipWord(line, text);
-  const AdifMode& mode = AdifModeOf(line);
+  const AdifMode& mode = AdifModeOf(q.mode);
   r.mode = mode.mode;
   r.report = mode.report;
-  SkipWord(line, text);
-  if (line.size() >= 5) AdifTime(line, r);
-  SkipWord(line, text);
-  if (line.size() < 12) return false;
-  r.call = First(UpToBlank(line, text), 12);
-  SkipWord(line, text);
-  SkipWord(line, text);
-  r.sent = First(UpToBlank(line, text), 4);
-  SkipWord(line, text);
-  SkipWord(line, text);
-  r.received = First(UpToBlank(line, text), 4);
+  if (HoldsTime(q)) AdifTime(FromField(q, q.time), r);
+  if (!HoldsCall(q)) return false;
+  r.call = First(q.call, 12);
+  r.sent = First(q.sentNumber, 4);
+  r.received = First(q.receivedNumber, 4);
   AppendAdifFields(out, r);
   return true;
 }

@@ -108,36 +108,11 @@ void MakePrintable(char* begin, char* end) {
     if (static_cast<unsigned char>(*c) < 0x20 || static_cast<unsigned char>(*c) > 0x7e) *c = '?';
 }
 
-// The words of a line in the logger's order from where its words stand; count: where the first
-// word goes (1 for a blank date).
-LogWords WordsInOrder(const std::array<std::string_view, 11>& words, size_t count) {
-  LogWords w{words[0], words[1], words[2], words[3], words[4], words[5], words[6], words[7], words[8], {}, {}};
-  if (count == 11) {
-    w.multiplier = words[9];
-    w.point = words[10];
-  } else if (count == 10) {
-    w.point = words[9];
-  }
-  return w;
-}
-
-LogWords SplitBlankedWords(const BlankedLine& b) {
-  const std::string_view line(b.text.data(), b.size);
-  std::array<std::string_view, 11> words{};
-  size_t count = HasDateWord(line) ? 0 : 1;  // a blank date leaves the date word empty
-  for (size_t at = NextWhere(b, 0, false); at < b.size && count < words.size();) {
-    const size_t end = NextWhere(b, at, true);
-    words[count++] = line.substr(at, end - at);
-    at = NextWhere(b, end, false);
-  }
-  return WordsInOrder(words, count);
-}
-
 // A QSO line of the log as the file takes it: its words, and the fields made of them. The words are
 // pieces of text, so the record stays where it was read.
 struct CabrilloQso {
   BlankedLine text;
-  LogWords words;
+  LoggedQso words;
   Band band = Band::B1_8;
   std::string_view mode;
   std::array<char, 10> date;
@@ -149,9 +124,8 @@ struct CabrilloQso {
 
 // False when the line's band, date, time or mode cannot be read or its received number is missing.
 bool ReadCabrilloQso(std::string_view logLine, CabrilloQso& q) {
-  CopyBlanked(logLine, "\t", q.text);
-  q.words = SplitBlankedWords(q.text);
-  const LogWords& w = q.words;
+  q.words = SplitBlankedWords(CopyBlanked(logLine, "\t", q.text), q.text);
+  const LoggedQso& w = q.words;
   q.band = BandFromText(w.band);
   auto mode = CabrilloMode(w.mode);
   if (!IsContestBand(q.band) || !mode || !CabrilloDate(w.date, q.date) || !CabrilloTime(w.time, q.time) ||
@@ -162,7 +136,7 @@ bool ReadCabrilloQso(std::string_view logLine, CabrilloQso& q) {
 }
 
 void MakeClaimedQso(const CabrilloQso& q, const CountryTable& countries, ClaimedQso& c) {
-  const LogWords& w = q.words;
+  const LoggedQso& w = q.words;
   c.key = std::string(w.call.substr(0, kCallKeyLength));
   c.column = BandModeColumn(q.band, q.mode == "PH" ? Mode::Ssb : Mode::Cw);
   c.band = BandIndex(q.band);
@@ -183,28 +157,6 @@ std::string Tag(std::string_view tag, std::string_view value) {
 
 }  // namespace
 
-LogWords SplitLogWords(std::string_view line) {
-  if (line.size() <= kExportLineLimit) {
-    // The words are found in a copy (nothing blanked, so every byte stands where it stood) and handed
-    // back as pieces of the caller's line: the copy ends here.
-    BlankedLine b;
-    CopyBlanked(line, "", b);
-    LogWords w = SplitBlankedWords(b);
-    for (std::string_view* word : {&w.date, &w.band, &w.mode, &w.time, &w.call, &w.sentReport, &w.sentNumber,
-                                   &w.receivedReport, &w.receivedNumber, &w.multiplier, &w.point})
-      *word = word->empty() ? std::string_view() : line.substr(static_cast<size_t>(word->data() - b.text.data()), word->size());
-    return w;
-  }
-  std::array<std::string_view, 11> words{};
-  size_t count = HasDateWord(line) ? 0 : 1;
-  TrimLeadingBlanks(line);
-  while (!line.empty() && count < words.size()) {
-    words[count++] = UpToBlank(line);
-    SkipWord(line);
-  }
-  return WordsInOrder(words, count);
-}
-
 std::string ConvertCabrilloQso(std::string_view logLine, std::string_view ownCall, long long hz) {
   std::string out;
   AppendCabrilloQso(out, logLine, ownCall, hz);
@@ -214,7 +166,7 @@ std::string ConvertCabrilloQso(std::string_view logLine, std::string_view ownCal
 bool AppendCabrilloQso(std::string& out, std::string_view logLine, std::string_view ownCall, long long hz) {
   CabrilloQso q;
   if (!ReadCabrilloQso(logLine, q)) return false;
-  const LogWords& w = q.words;
+  const LoggedQso& w = q.words;
   const size_t start = out.size();
   PlacedRecord t = BeginRecord(out);
   Put(t, "QSO:");

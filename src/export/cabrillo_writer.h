@@ -15,13 +15,6 @@
 
 namespace euhfc {
 
-// The words of a log line in the logger's order, split at blanks.
-struct LogWords {
-  std::string_view date, band, mode, time, call, sentReport, sentNumber, receivedReport, receivedNumber;
-  std::string_view multiplier, point;  // the last columns; empty when blank
-};
-LogWords SplitLogWords(std::string_view line);
-
 // The QSO line for a QSO line of the log, or nothing (an empty text) when its band, date, time or
 // mode cannot be read or a field is missing.
 // With the QSO's frequency (hz > 0, from CALL.frq) the frequency field is it in kHz, else the band's

@@ -219,32 +219,25 @@ std::string ConvertDatLine(std::string_view logLine, int qsoCount) {
 
 bool AppendDatLine(std::string& out, std::string_view logLine, int qsoCount) {
   BlankedLine text;
-  std::string_view line = CopyBlanked(logLine, "\t*>", text);
-  const bool dated = HasDateWord(line);
-  TrimLeadingBlanks(line, text);
+  const LoggedQso q = SplitBlankedWords(CopyBlanked(logLine, "\t*>", text), text);
   DatRecord r;
-  DatDate(dated ? line : std::string_view(), r);
-  if (dated) SkipWord(line, text);
-  r.band = kDatBands[BandNumber(BandFromText(line)) - 1];
-  SkipWord(line, text);
-  const DatMode& mode = DatModeOf(line);
+  DatDate(FromField(q, q.date), r);
+  r.band = kDatBands[BandNumber(BandFromText(FromField(q, q.band))) - 1];
+  const DatMode& mode = DatModeOf(q.mode);
   r.mode = mode.mode;
   r.report = mode.report;
-  SkipWord(line, text);
-  DatTime(line, r);
-  SkipWord(line, text);
-  if (line.size() < 12) return false;
-  r.call = First(line, 12);
-  SkipWord(line, text);
-  std::string_view sentReport = First(line, 4);
-  SkipWord(line, text);
-  DatQsoNumber(line, qsoCount, r.number);
-  SkipWord(line, text);
-  size_t again = line.find(sentReport);
-  if (again != std::string_view::npos && again > 0) SkipWord(line, text);
-  SkipWord(line, text);
-  DatReceived(line, r);
-  DatTail(line, r);
+  DatTime(FromField(q, q.time), r);
+  if (!HoldsCall(q)) return false;
+  r.call = FieldHead(q, q.call, 12);
+  const std::string_view sentReport = FieldHead(q, q.sentReport, 4);
+  DatQsoNumber(FromField(q, q.sentNumber), qsoCount, r.number);
+  // A received report that is not the sent one, with the sent one further on: the number is the
+  // word after the one in its place.
+  std::string_view received = FromField(q, q.receivedNumber);
+  const size_t again = FromField(q, q.receivedReport).find(sentReport);
+  if (again != std::string_view::npos && again > 0) SkipWord(received);
+  DatReceived(received, r);
+  DatTail(received, r);
   AppendDatRecord(out, r);
   return true;
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/log_columns.h"
+#include "core/log_line.h"
 
 namespace euhfc {
 
@@ -60,30 +61,21 @@ inline std::string_view UpToBlank(std::string_view rest, const BlankedLine& b) {
   const size_t at = At(b, rest);
   return rest.substr(0, NextWhere(b, at, true) - at);
 }
+// The word rule of core/log_line.h on a blanked line, its words found by bit.
+struct BlankedScan {
+  const BlankedLine* b;
+  size_t NextWord(size_t i) const { return NextWhere(*b, i, false); }
+  size_t NextBlank(size_t i) const { return NextWhere(*b, i, true); }
+};
+// text is what CopyBlanked made of the line in b.
+inline LoggedQso SplitBlankedWords(std::string_view text, const BlankedLine& b) {
+  return SplitWordsWith(text, BlankedScan{&b});
+}
 
-// Removes the characters up to the first blank and the blanks after them; a line without a blank
-// becomes empty. (Plain loops: words are a few characters, and this runs for every word of a log.)
-inline void TrimLeadingBlanks(std::string_view& line) {
-  size_t i = 0;
-  while (i < line.size() && line[i] == ' ') ++i;
-  line.remove_prefix(i);
-}
-inline void SkipWord(std::string_view& line) {
-  size_t i = 0;
-  while (i < line.size() && line[i] != ' ') ++i;
-  line.remove_prefix(i);
-  TrimLeadingBlanks(line);
-}
 // Every character of from in the line becomes a blank.
 void BlankOut(std::string& line, std::string_view from);
 // The first n characters (fewer when the line is shorter).
 inline std::string_view First(std::string_view line, size_t n) { return line.substr(0, n); }
-// Text cut before its first blank.
-inline std::string_view UpToBlank(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && text[i] != ' ') ++i;
-  return text.substr(0, i);
-}
 std::string PadRight(std::string_view text, size_t width);
 // One record made on the stack and appended to out at once (EndRecord): one copy into the output
 // per QSO line. A piece that would not fit sends what is made so far to out first.

@@ -29,7 +29,7 @@ std::vector<std::string_view> Words(std::string_view line) {
 QsoKey QsoKeyOfLogLine(std::string_view line) {
   std::string text(First(line, kExportLineLimit));
   BlankOut(text, "\t\r");
-  const LogWords w = SplitLogWords(text);
+  const LoggedQso w = SplitLogWords(text);
   return QsoKey{std::string(w.date), std::string(w.time), std::string(w.call), BandFromText(w.band)};
 }
 

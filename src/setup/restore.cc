@@ -9,6 +9,7 @@
 #include "core/fixed_text.h"
 #include "core/log_file.h"
 #include "core/log_columns.h"
+#include "core/log_line.h"
 #include "core/logger.h"
 #include "export/qso_frequencies.h"
 #include "screen/draw.h"
@@ -22,18 +23,6 @@ constexpr size_t kMessageWidth = kMessageRight - kMessageLeft + 1;
 // How often the replay looks for typed keys, which also shows the running count: a look at the
 // terminal per line would cost many times the replay itself.
 constexpr int64_t kReplayLookMicros = 30'000;
-
-void SkipLeadingBlanks(std::string_view& s) {
-  size_t first = s.find_first_not_of(' ');
-  s = first == std::string_view::npos ? std::string_view{} : s.substr(first);
-}
-
-// Deletes the characters up to the first blank, then the blanks after it.
-void SkipWord(std::string_view& s) {
-  size_t blank = s.find(' ');
-  s = blank == std::string_view::npos ? std::string_view{} : s.substr(blank);
-  SkipLeadingBlanks(s);
-}
 
 std::string Head(std::string_view s, size_t n) { return std::string(s.substr(0, n)); }
 
@@ -233,57 +222,7 @@ int HourValue(std::string_view hour) {
 
 }  // namespace
 
-namespace {
-
 static_assert(log_line::kCall.width == kCallFieldLength, "the log keeps the whole call field");
-
-// A line in the LogLine layout (HoldsLogLineColumns) is read by its columns, so that the next start
-// reads back exactly what this one wrote, also where the call field holds a blank (a hand-edited
-// line whose words were closer than the columns): read word by word, its exchange and number would
-// move by a word at every start.
-RestoredQso ParseLogLineColumns(std::string_view s) {
-  namespace c = log_line;
-  RestoredQso q;
-  if (s[0] >= 'A' && s[0] <= 'S') q.date = ColumnOf(s, c::kDate);
-  q.bandText = ColumnOf(s, c::kBand);
-  q.mode = s[c::kMode.first] == 'S' ? Mode::Ssb : Mode::Cw;
-  q.time = ColumnOf(s, c::kTime);
-  q.call = ColumnOf(s, c::kCall);
-  q.sentExchange = ColumnOf(s, c::kSent);
-  q.number = ColumnOf(s, c::kNumber);
-  q.complete = true;
-  return q;
-}
-
-}  // namespace
-
-RestoredQso ParseRestoreLine(std::string_view s, std::string_view previousTime) {
-  if (HoldsLogLineColumns(s)) return ParseLogLineColumns(s);
-  namespace c = log_line;
-  RestoredQso q;
-  // A line we wrote with an empty date has blanks in the date columns: its first word is the band.
-  const bool blankDate = s.size() > c::kDate.width && ColumnOf(s, c::kDate).find_first_not_of(' ') ==
-                                                          std::string_view::npos;
-  SkipLeadingBlanks(s);
-  if (!s.empty() && s[0] >= 'A' && s[0] <= 'S') q.date = Head(s, c::kDate.width);
-  if (!q.date.empty() || !blankDate) SkipWord(s);
-  q.bandText = Head(s, c::kBand.width);
-  SkipWord(s);
-  q.mode = (!s.empty() && (s[0] == 'P' || s[0] == 'S')) ? Mode::Ssb : Mode::Cw;
-  SkipWord(s);
-  q.time = s.size() >= c::kTime.width ? Head(s, c::kTime.width) : std::string(previousTime);
-  SkipWord(s);
-  if (s.size() < c::kCall.width) return q;
-  q.call = Head(s, c::kCall.width);
-  SkipWord(s);
-  SkipWord(s);
-  q.sentExchange = Head(s, c::kSent.width);
-  SkipWord(s);
-  SkipWord(s);
-  q.number = Head(s, c::kNumber.width);
-  q.complete = true;
-  return q;
-}
 
 std::optional<bool> OldLinePoint(std::string_view line) {
   std::string_view point;

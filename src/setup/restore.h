@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/band.h"
+#include "core/log_line.h"
 
 namespace euhfc {
 
@@ -19,21 +20,7 @@ struct Logger;
 
 constexpr size_t kRestoreLineLimit = 78;
 
-// The fields of one QSO line, taken apart word by word from the front.
-struct RestoredQso {
-  std::string date;      // 11 characters when the line starts with a month letter, else empty
-  std::string bandText;  // 3 characters
-  Mode mode = Mode::Cw;  // SSB when the mode word starts with "P" or "S"
-  std::string time;      // 5 characters, or the previous line's when fewer are left
-  std::string call;      // 12 characters
-  std::string sentExchange;
-  std::string number;
-  bool complete = false;  // enough left for call and exchange: the QSO is accounted
-};
-
-// previousTime is the time of the line before (kept when this one is too short for its own).
-RestoredQso ParseRestoreLine(std::string_view line, std::string_view previousTime);
-
+// The line is read by ParseRestoreLine (core/log_line.h).
 // Replays one QSO line into the model and writes its LogLine to the new log; false when the line is
 // too short to hold the call and the exchange (nothing accounted, nothing written). rescored, when
 // given, is set when the line's own point column says otherwise than the accounting now does (the

@@ -1,5 +1,6 @@
 // The Cabrillo writer from tables: QSO lines, the claimed score, the summary facts and categories, the
 // header tags.
+#include "core/log_line.h"
 #include "export/cabrillo_writer.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +78,7 @@ TEST(SplitLogWords, ABlankDateLeavesOnlyTheDateEmpty) {
       {std::string(11, ' ') + "  14   CW  12:34  OK1XYZ       599 85    599 73           1", ""},
   };
   for (const auto& [line, multiplier] : lines) {
-    LogWords w = SplitLogWords(line);
+    LoggedQso w = SplitLogWords(line);
     EXPECT_EQ(w.date, "") << line;
     EXPECT_EQ(w.band, "14") << line;
     EXPECT_EQ(w.mode, "CW") << line;
