@@ -9,6 +9,7 @@
 #include "core/logger.h"
 #include "platform/keys.h"
 #include "screen/draw.h"
+#include "screen/screen_map.h"
 
 namespace euhfc {
 namespace {
@@ -26,9 +27,8 @@ std::string ChangeQuestion(int change, int hour) {
 bool AskChange(Logger& lg, int change, int hour) {
   Screen& s = lg.screen;
   const std::string question = ChangeQuestion(change, hour);
-  FillRect(s, kEntryLineLeft, kEntryRow, kEntryLineRight, kEntryRow, color::kWhite, color::kRed);
-  PutText(s, kEntryLineLeft, kEntryRow, question, color::kWhite, color::kRed);
-  PlaceCursor(s, kEntryLineLeft + static_cast<int>(question.size()), kEntryRow);
+  DrawArea(s, area::kEntryLine, question, kQuestionColors);
+  PlaceCursorBehind(s, area::kEntryLine, question);
   Key k = 0;
   do {
     k = ReadPcKey(lg.platform);

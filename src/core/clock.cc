@@ -14,6 +14,7 @@
 #include "screen/help_page.h"
 #include "screen/operating_screen.h"
 #include "setup/quit.h"
+#include "screen/screen_map.h"
 
 namespace euhfc {
 
@@ -35,7 +36,7 @@ int TwoDigitValue(const std::string& text) {
 }
 
 void ShowTimePart(Logger& lg, int column, const std::string& text) {
-  PutText(lg.screen, column, kEntryRow, text, color::kBlue, color::kLightGrey);
+  PutText(lg.screen, column, kEntryRow, text, kFieldColors.text, kFieldColors.background);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "screen/draw.h"
 #include "screen/help_page.h"
 #include "setup/quit.h"
+#include "screen/screen_map.h"
 
 namespace euhfc {
 
@@ -119,9 +120,8 @@ using ExchangeEdit = LineEdit;
 
 void DrawExchangeEdit(Logger& lg, const ExchangeEdit& edit) {
   Screen& s = lg.screen;
-  FillRect(s, kSentColumn, kEntryRow, kSentColumn + 4, kEntryRow, color::kRed, color::kLightGrey);
-  PutText(s, kSentColumn, kEntryRow, edit.text, color::kRed, color::kLightGrey);
-  PlaceCursorInField(s, kSentColumn, kSentColumn + 4, kEntryRow, edit.cursor);
+  DrawArea(s, area::kSentField, edit.text, kEditColors);
+  PlaceCursorInArea(s, area::kSentField, edit.cursor);
 }
 
 // One key of the exchange edit; false when the editing ends.
@@ -227,8 +227,7 @@ void CheckCall(Logger& lg) {
   const std::string call = FitText(lg.entry.callField, 8);
   if (lg.display.helpShown) {
     CloseHelpForCheckCall(lg);
-    FillRect(s, 54, 2, kScreenCols, 18, color::kLightGrey, color::kBlue);
-    PutText(s, 54, 2, " " + lg.entry.callField, color::kLightGrey, color::kBlue);
+    DrawArea(s, area::kCheckCall, " " + lg.entry.callField);
   }
   bool first = true;
   namespace c = recent_entry;
@@ -236,10 +235,11 @@ void CheckCall(Logger& lg) {
     if (FieldOf(entry, c::kCall).compare(0, call.size(), call) != 0) continue;
     if (first) {
       // The list scrolls up in its window once it is longer than the panel.
-      FillRect(s, 54, 3, kScreenCols, 18, color::kLightGrey, color::kBlue);
-      Window(s, 54, 3, kScreenCols, 18);
-      TextColor(s, color::kLightGrey);
-      TextBackground(s, color::kBlue);
+      const Area& list = area::kCheckCallList;
+      ClearArea(s, list);
+      Window(s, list.left, list.top, list.right, list.bottom);
+      TextColor(s, list.colors.text);
+      TextBackground(s, list.colors.background);
       WriteText(s, "Mc  MD  UT   Sent Rcvd");
       first = false;
     }
@@ -257,7 +257,7 @@ void EditSentExchange(Logger& lg) {
   } while (ExchangeKey(edit, exchange, ReadCommandKey(lg)));
   if (edit.text.size() == 1) edit.text.insert(edit.text.begin(), '0');
   if (!edit.text.empty()) exchange = edit.text;
-  FillRect(lg.screen, kSentColumn, kEntryRow, kSentColumn + 4, kEntryRow, color::kBlue, color::kLightGrey);
+  ClearArea(lg.screen, area::kSentField);
   DrawSentExchange(lg);
 }
 

@@ -14,31 +14,29 @@
 #include "core/fixed_text.h"
 #include "core/logger.h"
 #include "screen/draw.h"
+#include "screen/screen_map.h"
 #include "screen/operating_screen.h"
 
 namespace euhfc {
 
 namespace {
 
-constexpr int kPanelLeft = 54;
-constexpr int kListRows = 19;
-constexpr int kListColumnStep = 14;
+constexpr int kListRows = area::kPartialPanel.bottom - area::kPartialPanel.top + 1;
 
 void ClearPanel(Logger& lg) {
-  const int top = lg.display.helpShown ? 19 : 2;  // the help page holds rows 2-18
-  FillRect(lg.screen, kPanelLeft, top, kScreenCols, 20, color::kLightGrey, color::kBlue);
+  Area panel = area::kPartialPanel;
+  if (lg.display.helpShown) panel.top = area::kHelpPage.bottom + 1;
+  ClearArea(lg.screen, panel);
 }
 
 // The SCP calls stand apart from the log's and the known stations' in a colour of their own.
 constexpr int kScpCallColor = color::kCyan;
 // " UNKNOWN " in the indicator area, where " DUPE " (a call of the log) never stands at the same time.
-constexpr int kUnknownLeft = 44;
 constexpr std::string_view kUnknownMark = " UNKNOWN ";
 
 void ListText(Logger& lg, int n, std::string_view text, int textColor) {
-  const int col = kPanelLeft + kListColumnStep * (n / kListRows);
-  const int row = 2 + n % kListRows;
-  PutText(lg.screen, col, row, FitText(text, 12), textColor, color::kBlue);
+  const Area place = AreaFrom(AreaRow(area::kPartialPanel, 1 + n % kListRows), 1 + area::kPartialColumnStep * (n / kListRows));
+  PutArea(lg.screen, place, FitText(text, 12), {textColor, place.colors.background});
 }
 
 void ListCall(Logger& lg, int n, const CallRecord& record, int column) {
@@ -61,15 +59,12 @@ void MarkUnknownCall(Logger& lg, const std::string& call, const std::string& bas
   const ScpList& scp = lg.model.scp;
   if (scp.calls.empty() || call.size() < 3 || !HasLetterAndDigit(call) || HasScpCall(scp, call)) return;
   if (base != call && HasScpCall(scp, base)) return;
-  PutText(lg.screen, kUnknownLeft, kEntryRow, kUnknownMark, color::kBlack, color::kCyan);
+  PutArea(lg.screen, area::kIndicator, kUnknownMark, kUnknownColors);
 }
 
 // Under the entry line, in the log box's bottom edge: the country under the call field and the
 // no-point mark under the indicator, where " DUPE " and " UNKNOWN " stand on the row above.
-constexpr int kCountryRow = kEntryRow + 1;
-constexpr int kCountryLeft = 19, kCountryRight = 51;  // the edge's line between its corners
-constexpr size_t kCountryNameWidth = 23;              // columns 20-42
-constexpr int kNotEuLeft = 44;
+constexpr size_t kCountryNameWidth = area::kCountryNameWidth;
 constexpr std::string_view kNotEuMark = " NOT EU ";
 constexpr char kEdgeLine = static_cast<char>(196);
 
@@ -87,16 +82,16 @@ void ShowCallCountry(Logger& lg, const std::string& call) {
   const CallCountry country = LookUpCall(table, call);
   std::string name = CountryName(table, country);
   if (name.size() > kCountryNameWidth) name = name.substr(0, kCountryNameWidth - 1) + "~";
-  PutText(lg.screen, kCountryLeft, kCountryRow, " " + name + " ", color::kWhite, color::kBlue);
-  if (country.continent != "EU") PutText(lg.screen, kNotEuLeft, kCountryRow, kNotEuMark, color::kYellow, color::kRed);
+  PutArea(lg.screen, area::kCountryLine, " " + name + " ", kCountryColors);
+  if (country.continent != "EU") PutArea(lg.screen, area::kNotEu, kNotEuMark);
 }
 
 // The restore's note on the empty panel, in the rows of the DUPE lines (the help page holds 2-18).
 void ShowRestoreNote(Logger& lg) {
   const std::string& note = lg.display.restoreNote;
   if (note.empty()) return;
-  PutText(lg.screen, kPanelLeft, 19, " " + note, color::kYellow, color::kBlue);
-  PutText(lg.screen, kPanelLeft, 20, " by the country file", color::kYellow, color::kBlue);
+  PutArea(lg.screen, AreaRow(area::kRestoreNote, 1), " " + note);
+  PutArea(lg.screen, AreaRow(area::kRestoreNote, 2), " by the country file");
 }
 
 // The CallTable's records of the typed call, then those of its home call not listed already.
@@ -134,22 +129,22 @@ std::vector<int> FindListedScpCalls(const ContestModel& m, const std::string& ca
 // and mode.
 void ShowDupe(Logger& lg, std::string_view key) {
   Screen& s = lg.screen;
-  PutText(s, 55, 19, "Mc  MD  UT     Sent Rcvd", color::kLightGrey, color::kBlue);
+  PutArea(s, area::kDupeHeading, "Mc  MD  UT     Sent Rcvd");
   const int index = NewestRecentEntryFor(lg.model, key, lg.model.band, lg.model.mode);
   if (index >= 0) {
     namespace c = recent_entry;
     const RecentEntry& entry = lg.model.recentList[static_cast<size_t>(index)];
     const std::string numbers = FitText(SpanOf(entry, c::kSent, c::kNumber), 9);  // under "Sent Rcvd"
-    PutText(s, 55, 20, SpanOf(entry, c::kBand, c::kTime) + "    " + numbers, color::kWhite, color::kBlue);
+    PutArea(s, area::kDupeLine, SpanOf(entry, c::kBand, c::kTime) + "    " + numbers);
   }
-  PutText(s, 44, kEntryRow, " DUPE ", color::kYellow, color::kRed);
+  PutArea(s, area::kIndicator, " DUPE ", kWarningColors);
 }
 
 }  // namespace
 
 void ClearCallCountry(Logger& lg) {
-  PutText(lg.screen, kCountryLeft, kCountryRow, std::string(kCountryRight - kCountryLeft + 1, kEdgeLine),
-          color::kLightGrey, color::kBlue);
+  const Area& line = area::kCountryLine;
+  PutArea(lg.screen, line, std::string(static_cast<size_t>(AreaWidth(line)), kEdgeLine));
 }
 
 bool IsCompleteCall(std::string_view call) {

@@ -6,23 +6,17 @@
 #include "core/logger.h"
 #include "core/offered_value.h"
 #include "screen/draw.h"
+#include "screen/screen_map.h"
 
 namespace euhfc {
 
 namespace {
 
-constexpr int kIndicatorLeft = 44, kIndicatorRight = 54;
-constexpr int kPanelLeft = 54;
-
 std::string& ActiveText(Logger& lg) {
   return lg.entry.activeField == Field::Call ? lg.entry.callField : lg.entry.numberField;
 }
 
-void DrawField(Logger& lg, int left, int right, const std::string& text) {
-  Screen& s = lg.screen;
-  FillRect(s, left, kEntryRow, right, kEntryRow, color::kBlue, color::kLightGrey);
-  PutText(s, left, kEntryRow, text, color::kBlue, color::kLightGrey);
-}
+void DrawField(Logger& lg, const Area& field, const std::string& text) { DrawArea(lg.screen, field, text); }
 
 void DrawActiveField(Logger& lg) {
   if (lg.entry.activeField == Field::Call)
@@ -70,22 +64,22 @@ EntryCode EntryStateValue(const Logger& lg) {
 
 void DrawBandLabel(Logger& lg) {
   std::string label(BandLabel(lg.model.band));
-  PutText(lg.screen, kBandLabelColumn, kEntryRow, label + " ", color::kBlue, color::kLightGrey);
+  PutArea(lg.screen, area::kBandField, label + " ");
 }
 
 void DrawModeLabel(Logger& lg) {
-  PutText(lg.screen, kModeLabelColumn, kEntryRow, ModeLabel(lg.model.mode), color::kBlue, color::kLightGrey);
+  PutArea(lg.screen, area::kModeField, ModeLabel(lg.model.mode));
 }
 
-void DrawCallField(Logger& lg) { DrawField(lg, kCallFieldLeft, kCallFieldRight, lg.entry.callField); }
-void DrawNumberField(Logger& lg) { DrawField(lg, kNumberFieldLeft, kNumberFieldRight, lg.entry.numberField); }
+void DrawCallField(Logger& lg) { DrawField(lg, area::kCallField, lg.entry.callField); }
+void DrawNumberField(Logger& lg) { DrawField(lg, area::kNumberField, lg.entry.numberField); }
 
 void DrawSentExchange(Logger& lg) {
-  PutText(lg.screen, kSentColumn, kEntryRow, lg.station.sentExchange, color::kBlue, color::kLightGrey);
+  PutArea(lg.screen, area::kSentField, lg.station.sentExchange);
 }
 
 void DrawEntryLine(Logger& lg) {
-  FillRect(lg.screen, kEntryLineLeft, kEntryRow, kEntryLineRight, kEntryRow, color::kBlue, color::kLightGrey);
+  ClearArea(lg.screen, area::kEntryLine);
   DrawBandLabel(lg);
   DrawModeLabel(lg);
   DrawClockTime(lg);
@@ -96,9 +90,9 @@ void DrawEntryLine(Logger& lg) {
 
 void PlaceEntryCursor(Logger& lg) {
   if (lg.entry.activeField == Field::Call)
-    PlaceCursorInField(lg.screen, kCallFieldLeft, kCallFieldRight, kEntryRow, lg.entry.cursor);
+    PlaceCursorInArea(lg.screen, area::kCallField, lg.entry.cursor);
   else
-    PlaceCursorInField(lg.screen, kNumberFieldLeft, kNumberFieldRight, kEntryRow, lg.entry.cursor);
+    PlaceCursorInArea(lg.screen, area::kNumberField, lg.entry.cursor);
 }
 
 bool EntryKeyPressed(Logger& lg) {
@@ -211,8 +205,7 @@ void ClearActiveField(Logger& lg) {
   // of the call just erased.
   lg.model.expectedNumber.clear();
   lg.model.dupeFlag = false;
-  if (!lg.display.helpShown)
-    FillRect(lg.screen, kPanelLeft, 2, kScreenCols, 20, color::kLightGrey, color::kBlue);
+  if (!lg.display.helpShown) ClearArea(lg.screen, area::kPartialPanel);
   ClearIndicator(lg);
   ClearCallCountry(lg);
   DrawCallField(lg);
@@ -240,8 +233,7 @@ bool IsCallPlausible(Logger& lg) {
 }
 
 void ShowCallQuery(Logger& lg) {
-  FillRect(lg.screen, 48, kEntryRow, kIndicatorRight, kEntryRow, color::kYellow, color::kBrown);
-  PutText(lg.screen, 48, kEntryRow, " CALL?", color::kYellow, color::kBrown);
+  DrawArea(lg.screen, area::kCallQuery, " CALL?");
 }
 
 bool CallCanBeStored(Logger& lg) {
@@ -251,7 +243,7 @@ bool CallCanBeStored(Logger& lg) {
 }
 
 void ClearIndicator(Logger& lg) {
-  FillRect(lg.screen, kIndicatorLeft, kEntryRow, kIndicatorRight, kEntryRow, color::kLightGrey, color::kBlue);
+  ClearArea(lg.screen, area::kIndicator);
 }
 
 }  // namespace euhfc

@@ -6,21 +6,22 @@
 #include <string_view>
 
 #include "platform/keys.h"
+#include "screen/screen_map.h"
 
 namespace euhfc {
 
 struct Logger;
 
-constexpr int kEntryRow = 21;
-
-// Places on the entry row.
-constexpr int kBandLabelColumn = 4;
-constexpr int kModeLabelColumn = 8;
-constexpr int kHourColumn = 11, kMinuteColumn = 14, kSecondColumn = 17;
-constexpr int kCallFieldLeft = 20, kCallFieldRight = 32;
-constexpr int kSentColumn = 33;
-constexpr int kNumberFieldLeft = 38, kNumberFieldRight = 42;
-constexpr int kEntryLineLeft = 3, kEntryLineRight = 43;
+// Places on the entry row, as the screen map has them.
+constexpr int kEntryRow = area::kEntryLine.top;
+constexpr int kBandLabelColumn = area::kBandField.left;
+constexpr int kModeLabelColumn = area::kModeField.left;
+constexpr int kHourColumn = area::kHourField.left, kMinuteColumn = area::kMinuteField.left,
+              kSecondColumn = area::kSecondField.left;
+constexpr int kCallFieldLeft = area::kCallField.left, kCallFieldRight = area::kCallField.right;
+constexpr int kSentColumn = area::kSentField.left;
+constexpr int kNumberFieldLeft = area::kNumberField.left, kNumberFieldRight = area::kNumberField.right;
+constexpr int kEntryLineLeft = area::kEntryLine.left, kEntryLineRight = area::kEntryLine.right;
 
 bool IsWriteLogMode(const Logger& lg);
 bool IsCwMode(const Logger& lg);

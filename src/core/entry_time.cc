@@ -17,6 +17,7 @@
 #include "screen/draw.h"
 #include "screen/help_page.h"
 #include "screen/operating_screen.h"
+#include "screen/screen_map.h"
 
 namespace euhfc {
 
@@ -33,29 +34,24 @@ struct TimeField {
   bool offered = false;
 };
 
-// Row 21, columns 54-78, right of the entry line: the field being typed, then the time hint.
-constexpr int kNoteLeft = 54, kNoteRight = 78;
-
 void RestoreNoteArea(Logger& lg) {
   if (IsCwMode(lg))
     DrawHalfBaudArea(lg, color::kCyan);
   else
-    FillRect(lg.screen, kNoteLeft, kEntryRow, kNoteRight, kEntryRow, color::kLightGrey, color::kBlue);
+    ClearArea(lg.screen, area::kTimeNote);
 }
 
 void ShowNote(Logger& lg, const std::string& text, int textColor, int background) {
-  FillRect(lg.screen, kNoteLeft, kEntryRow, kNoteRight, kEntryRow, color::kLightGrey,
-           IsCwMode(lg) ? color::kBlack : color::kBlue);
-  PutText(lg.screen, kNoteLeft, kEntryRow, text, textColor, background);
+  ClearArea(lg.screen, area::kTimeNote, IsCwMode(lg) ? kHintColors : kBodyColors);
+  PutArea(lg.screen, area::kTimeNote, text, {textColor, background});
 }
 
 // The field being typed is red, as the sent exchange while Alt+Ins edits it, and named beside the
 // entry line: the operator sees whether the next digits are the hour or the minute.
 void DrawTimeField(Logger& lg, const TimeField& f, const TimeField& other, bool inMinute) {
   Screen& s = lg.screen;
-  PutText(s, other.left, kEntryRow, FitText(*other.text, 2), color::kBlue, color::kLightGrey);
-  FillRect(s, f.left, kEntryRow, f.right, kEntryRow, color::kRed, color::kLightGrey);
-  PutText(s, f.left, kEntryRow, *f.text, color::kRed, color::kLightGrey);
+  PutText(s, other.left, kEntryRow, FitText(*other.text, 2), kFieldColors.text, kFieldColors.background);
+  DrawArea(s, Area{f.left, kEntryRow, f.right, kEntryRow, kEditColors}, *f.text);
   ShowNote(lg, inMinute ? " Time entry: MINUTE " : " Time entry: HOUR ", color::kYellow, color::kBrown);
   PlaceCursorInField(s, f.left, f.right, kEntryRow, f.cursor);
 }
@@ -105,7 +101,7 @@ void RollOverHour(Logger& lg) {
   const int hour = (std::stoi(c.hourText) + 1) % 24;
   c.hourText = hour < 10 ? "0" + std::to_string(hour) : std::to_string(hour);
   c.rolledHour = c.hourText;
-  PutText(lg.screen, kHourColumn, kEntryRow, c.hourText, color::kBlue, color::kLightGrey);
+  PutArea(lg.screen, area::kHourField, c.hourText);
 }
 
 bool NoQsoLogged(const Logger& lg) {
@@ -192,8 +188,8 @@ void KeepClockTime(Logger& lg) {
   }
   if (c.minuteText.size() < 2 && c.shownMinute >= 0 && c.shownMinute <= 59)
     c.minuteText = TwoDigitText(c.shownMinute);
-  PutText(lg.screen, kHourColumn, kEntryRow, FitText(c.hourText, 2), color::kBlue, color::kLightGrey);
-  PutText(lg.screen, kMinuteColumn, kEntryRow, FitText(c.minuteText, 2), color::kBlue, color::kLightGrey);
+  PutArea(lg.screen, area::kHourField, FitText(c.hourText, 2));
+  PutArea(lg.screen, area::kMinuteField, FitText(c.minuteText, 2));
 }
 
 void ToggleHelpFromTimeEntry(Logger& lg) {
@@ -272,7 +268,7 @@ TimeRun StartTimeEntry(Logger& lg) {
     c.rolledHour.clear();
     c.hourText = NoHourToOffer(lg) ? "" : lg.entry.lastQso.hour;
   }
-  PutText(lg.screen, kHourColumn, kEntryRow, FitText(c.hourText, 2), color::kBlue, color::kLightGrey);
+  PutArea(lg.screen, area::kHourField, FitText(c.hourText, 2));
   TimeRun run{TimeField{&c.hourText, kHourColumn, kHourColumn + 2, 0},
               TimeField{&c.minuteText, kMinuteColumn, kMinuteColumn + 2, 0}};
   run.inMinute = writeLog && c.hourText.size() == 2;
@@ -393,9 +389,9 @@ void TimeEntry(Logger& lg) {
     KeepTypedTime(lg);
   ShowBandModeChanges(lg);  // the count of the hour typed
   // The fields were cleared over the separators after them (columns 13 and 16).
-  PutText(lg.screen, kHourColumn, kEntryRow, FitText(c.hourText, 2) + ":", color::kBlue, color::kLightGrey);
-  PutText(lg.screen, kMinuteColumn, kEntryRow, FitText(c.minuteText, 2), color::kBlue, color::kLightGrey);
-  if (!writeLog) PutText(lg.screen, kMinuteColumn + 2, kEntryRow, ":", color::kBlue, color::kLightGrey);
+  PutArea(lg.screen, area::kHourField, FitText(c.hourText, 2) + ":");
+  PutArea(lg.screen, area::kMinuteField, FitText(c.minuteText, 2));
+  if (!writeLog) PutArea(lg.screen, AreaFrom(area::kMinuteField, 3), ":");
   RestoreNoteArea(lg);
   ShowTimeHint(lg);
   if (run.letter != 0 && e.cycleResult == CycleResult::None) TypeIntoCall(lg, run.letter);

@@ -21,6 +21,7 @@
 #include "screen/draw.h"
 #include "screen/operating_screen.h"
 #include "setup/config.h"
+#include "screen/screen_map.h"
 
 namespace euhfc {
 
@@ -253,9 +254,8 @@ void PrepareQso(Logger& lg, CycleResult previous) {
 
 namespace {
 
-// Where the title bar names a side file's trouble, as it names Rig.ini's.
-constexpr int kFrequencyNoteColumn = 29;
-constexpr size_t kFrequencyNoteWidth = 38;
+// The title bar names a side file's trouble where it names Rig.ini's.
+constexpr size_t kFrequencyNoteWidth = static_cast<size_t>(AreaWidth(area::kRigStatus));
 
 // The side file is not the log: when it cannot be written the QSO is logged all the same, the
 // failure is named once on the title bar and the side file left aside for the run.
@@ -267,7 +267,7 @@ void AppendFrequencyOf(Logger& lg, std::string_view logLine, long long hz) {
   std::string kind = NotAFileKind(frq);
   std::string text = frq + ": " + (kind.empty() ? std::string(std::strerror(failed->error)) : "is " + kind);
   text.resize(kFrequencyNoteWidth, ' ');
-  PutText(lg.screen, kFrequencyNoteColumn, 1, text, color::kYellow, color::kBlack);
+  PutArea(lg.screen, area::kRigStatus, text);
 }
 
 }  // namespace

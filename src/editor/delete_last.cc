@@ -10,6 +10,7 @@
 #include "platform/keys.h"
 #include "screen/draw.h"
 #include "screen/operating_screen.h"
+#include "screen/screen_map.h"
 
 namespace euhfc {
 
@@ -71,9 +72,8 @@ void AskToDeleteLastQso(Logger& lg) {
   const QsoRecord newest = beyond.empty() ? QsoRecordFromEntry(list.back()) : beyond.back();
   Screen& s = lg.screen;
   const std::string question = Question(newest);
-  FillRect(s, kEntryLineLeft, kEntryRow, kEntryLineRight, kEntryRow, color::kWhite, color::kRed);
-  PutText(s, kEntryLineLeft, kEntryRow, question, color::kWhite, color::kRed);
-  PlaceCursor(s, kEntryLineLeft + static_cast<int>(question.size()), kEntryRow);
+  DrawArea(s, area::kEntryLine, question, kQuestionColors);
+  PlaceCursorBehind(s, area::kEntryLine, question);
   const bool yes = ReadYes(lg);
   DrawEntryLine(lg);
   if (yes) TakeBackNewest(lg, std::move(beyond));

@@ -4,10 +4,10 @@
 
 #include "core/entry_line.h"
 #include "core/logger.h"
-#include "keyer/cw_draw.h"
 #include "keyer/keying.h"
 #include "keyer/messages.h"
 #include "screen/boxes.h"
+#include "screen/screen_map.h"
 
 namespace euhfc {
 
@@ -34,21 +34,27 @@ constexpr std::array<KeyBox, 11> kKeyBoxes = {{
     {2, "Esc", "STOP"},
 }};
 
-constexpr int kBarTop = 23;
+constexpr int kBarTop = area::kKeyBar.top;
 
 void SmallBoxAt(Screen& s, int col, int row, int width, int color) {
-  DrawSmallBoxAt(s, col, row, width, color, color::kBlack);
+  DrawSmallBoxAt(s, col, row, width, color, area::kKeyBar.colors.background);
 }
+
+void DrawCqSearch(Logger& lg) {
+  if (!lg.keyer.settings.enterStyle) return;
+  if (lg.entry.cqSearch == CqSearch::Cq)
+    PutArea(lg.screen, area::kCqSearch, "  CQ  ", {color::kWhite, color::kBlack});
+  else
+    PutArea(lg.screen, area::kCqSearch, "Search", kHintColors);
+}
+
+constexpr std::string_view kFuncKeysSender = "FuncKeys sender:";
 
 }  // namespace
 
 void SetCqSearch(Logger& lg, CqSearch value) {
   lg.entry.cqSearch = value;
-  if (!lg.keyer.settings.enterStyle) return;
-  if (value == CqSearch::Cq)
-    WriteAt(lg.screen, 67, 24, "  CQ  ", color::kWhite, color::kBlack);
-  else
-    WriteAt(lg.screen, 67, 24, "Search", color::kLightGrey, color::kBlack);
+  DrawCqSearch(lg);
 }
 
 void ToggleCqSearch(Logger& lg) {
@@ -57,47 +63,49 @@ void ToggleCqSearch(Logger& lg) {
 
 void DrawStyleBox(Logger& lg) {
   Screen& s = lg.screen;
+  const Area& box = area::kStyleBox;
+  constexpr Colors kWhite{color::kWhite, color::kBlack};
   if (lg.keyer.settings.enterStyle) {
-    SmallBoxAt(s, 65, kBarTop, 10, color::kWhite);
-    WriteAt(s, 66, 23, "ENTER", color::kWhite, color::kBlack);
-    WriteAt(s, 70, 25, "BELM", color::kWhite, color::kBlack);
-    WriteAt(s, 75, 24, "F11", color::kLightGrey, color::kBlack);
-    SetCqSearch(lg, lg.entry.cqSearch);
+    SmallBoxAt(s, box.left, box.top, AreaWidth(box), color::kWhite);
+    PutArea(s, area::kStyleName, "ENTER", kWhite);
+    PutArea(s, area::kStyleMaker, "BELM", kWhite);
+    PutArea(s, area::kStyleKey, "F11", kHintColors);
+    DrawCqSearch(lg);
     return;
   }
-  SmallBoxAt(s, 65, kBarTop, 10, color::kCyan);
-  WriteAt(s, 66, 24, "       ", color::kCyan, color::kBlack);
-  WriteAt(s, 70, 25, "DOVA", color::kWhite, color::kBlack);
-  WriteAt(s, 75, 24, "   ", color::kCyan, color::kBlack);
+  SmallBoxAt(s, box.left, box.top, AreaWidth(box), color::kCyan);
+  PutArea(s, AreaRow(area::kStyleName, 2), "       ");
+  PutArea(s, area::kStyleMaker, "DOVA", kWhite);
+  PutArea(s, area::kStyleKey, "   ");
 }
 
 void DrawFunctionKeyBar(Logger& lg) {
   Screen& s = lg.screen;
   for (const KeyBox& box : kKeyBoxes) {
     SmallBoxAt(s, box.column, kBarTop, 6, color::kCyan);
-    WriteAt(s, box.column + 1, kBarTop, box.name, color::kCyan, color::kBlack);
-    WriteAt(s, box.column + 1, kBarTop + 1, box.label, color::kCyan, color::kBlack);
+    PutText(s, box.column + 1, kBarTop, box.name, color::kCyan, color::kBlack);
+    PutText(s, box.column + 1, kBarTop + 1, box.label, color::kCyan, color::kBlack);
   }
 }
 
 void DrawFunctionKeyLabel(Logger& lg, int k, int color) {
   if (k < 1 || k > 10) return;
   const KeyBox& box = kKeyBoxes[k - 1];
-  WriteAt(lg.screen, box.column + 1, kBarTop + 1, box.label, color, color::kBlack);
+  PutText(lg.screen, box.column + 1, kBarTop + 1, box.label, color, color::kBlack);
 }
 
 void DrawSenderLabel(Logger& lg, bool keyboard) {
   if (keyboard) {
-    WriteAt(lg.screen, 54, 22, "KeyBoard sender:", color::kWhite, color::kBlack);
+    PutArea(lg.screen, area::kSenderLabel, "KeyBoard sender:", {color::kWhite, color::kBlack});
   } else {
-    WriteAt(lg.screen, 54, 22, "FuncKeys sender:", color::kCyan, color::kBlack);
+    PutArea(lg.screen, area::kSenderLabel, kFuncKeysSender);
     StepSpeed(lg, SpeedChange::None);
   }
 }
 
 void DrawHalfBaudArea(Logger& lg, int color) {
-  ClearArea(lg.screen, 54, 21, 78, 21, color::kBlack);
-  if (lg.keyer.settings.halfBaud) WriteAt(lg.screen, 54, 21, "Half-baud sending", color, color::kBlack);
+  ClearArea(lg.screen, area::kKeyerNote, kHintColors);
+  if (lg.keyer.settings.halfBaud) PutArea(lg.screen, area::kKeyerNote, "Half-baud sending", {color, color::kBlack});
 }
 
 void ToggleHalfBaud(Logger& lg) {
@@ -112,24 +120,40 @@ void ToggleEnterStyle(Logger& lg) {
   DrawStyleBox(lg);
 }
 
-void SetMode(Logger& lg, Mode m) {
+void ApplyMode(Logger& lg, Mode m) {
   lg.model.mode = m;
-  DrawModeLabel(lg);
-  ClearArea(lg.screen, 1, 23, kScreenCols, 25, color::kBlack);
   if (IsCwMode(lg)) {
-    // Nothing is keyed in WriteLog mode: the bar, the style box and the sender stay empty there.
-    if (!IsWriteLogMode(lg)) {
-      DrawFunctionKeyBar(lg);
-      DrawStyleBox(lg);
-    }
-    SetCqSearch(lg, CqSearch::Search);
-    ClearArea(lg.screen, 53, 21, kScreenCols, 22, color::kBlack);
-    if (!IsWriteLogMode(lg)) DrawSenderLabel(lg, false);
+    lg.entry.cqSearch = CqSearch::Search;
+    if (!IsWriteLogMode(lg)) StepSpeed(lg, SpeedChange::None);  // the speed in force, to the device
   } else {
     lg.keyer.settings.halfBaud = false;
-    ClearArea(lg.screen, 53, 21, kScreenCols, 22, color::kBlue);
   }
   lg.entry.cycleResult = CycleResult::Restart;
+}
+
+void DrawModeAreas(Logger& lg) {
+  Screen& s = lg.screen;
+  DrawModeLabel(lg);
+  ClearArea(s, area::kKeyBar);
+  if (!IsCwMode(lg)) {
+    ClearArea(s, area::kKeyerCorner, kBodyColors);
+    return;
+  }
+  // Nothing is keyed in WriteLog mode: the bar, the style box and the sender stay empty there.
+  if (!IsWriteLogMode(lg)) {
+    DrawFunctionKeyBar(lg);
+    DrawStyleBox(lg);
+  }
+  DrawCqSearch(lg);
+  ClearArea(s, area::kKeyerCorner);
+  if (IsWriteLogMode(lg)) return;
+  PutArea(s, area::kSenderLabel, kFuncKeysSender);
+  DrawSpeed(lg);
+}
+
+void SetMode(Logger& lg, Mode m) {
+  ApplyMode(lg, m);
+  DrawModeAreas(lg);
 }
 
 }  // namespace euhfc

@@ -8,13 +8,13 @@
 #include "core/entry_line.h"
 #include "core/key_handlers.h"
 #include "core/logger.h"
-#include "keyer/cw_draw.h"
 #include "keyer/device_keying.h"
 #include "keyer/messages.h"
 #include "keyer/morse.h"
 #include "platform/cw_device.h"
 #include "platform/keying_lines.h"
 #include "platform/keys.h"
+#include "screen/screen_map.h"
 
 namespace euhfc {
 
@@ -212,9 +212,9 @@ void KeyTypedCharacter(Logger& lg, uint8_t ch, int unit) {
 }
 
 void DrawSpeed(Logger& lg) {
-  ClearArea(lg.screen, 70, 22, 78, 22, color::kBlack);
   const std::string label(kSpeedTable[lg.keyer.settings.speedStep].label);
-  WriteAt(lg.screen, 70, 22, " " + label + " WpM", color::kCyan, color::kBlack);
+  ClearArea(lg.screen, area::kSpeedLabel, kHintColors);
+  PutArea(lg.screen, area::kSpeedLabel, " " + label + " WpM");
 }
 
 void StepSpeed(Logger& lg, SpeedChange direction) {

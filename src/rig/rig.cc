@@ -11,13 +11,13 @@
 #include "rig/rig_daemon.h"
 #include "screen/draw.h"
 #include "screen/operating_screen.h"
+#include "screen/screen_map.h"
 
 namespace euhfc {
 
 namespace {
 
-constexpr int kStatusColumn = 29, kStatusWidth = 38;  // on the title bar, between title and help
-constexpr int kOffBandLeft = 44;                      // the entry line's indicator area, 11 columns
+constexpr size_t kStatusWidth = static_cast<size_t>(AreaWidth(area::kRigStatus));
 constexpr std::string_view kOffBandText = "OUT OF BAND";
 
 std::optional<long long> NumberOf(std::string_view text) {
@@ -53,7 +53,7 @@ void DrawStatus(Logger& lg) {
   rig.statusShown = text;
   if (!text.empty()) {
     text.resize(kStatusWidth, ' ');
-    PutText(lg.screen, kStatusColumn, 1, text, color::kYellow, color::kBlack);
+    PutArea(lg.screen, area::kRigStatus, text);
   } else {
     DrawTitleBar(lg);
   }
@@ -64,7 +64,7 @@ void DrawOffBand(Logger& lg, bool off) {
   if (off == rig.offBandShown) return;
   rig.offBandShown = off;
   if (off) {
-    PutText(lg.screen, kOffBandLeft, kEntryRow, kOffBandText, color::kYellow, color::kRed);
+    PutArea(lg.screen, area::kIndicator, kOffBandText, kWarningColors);
   } else {
     ClearIndicator(lg);
     RefreshCallDisplay(lg);
@@ -78,7 +78,7 @@ void DrawKeyerNote(Logger& lg) {
   std::string text = rig.keyer.note;
   rig.keyer.note.clear();
   text.resize(kStatusWidth, ' ');
-  PutText(lg.screen, kStatusColumn, 1, text, color::kYellow, color::kBlack);
+  PutArea(lg.screen, area::kRigStatus, text);
 }
 
 bool RadioKnown(const RigState& rig) { return rig.link.answering && rig.frequencyHz > 0; }

@@ -17,6 +17,7 @@
 #include "core/logger.h"
 #include "platform/files.h"
 #include "screen/draw.h"
+#include "screen/screen_map.h"
 
 namespace euhfc {
 
@@ -61,7 +62,7 @@ pid_t SpawnDaemon(const std::vector<std::string>& arguments) {
   _exit(127);
 }
 
-constexpr size_t kStatusWidth = 38;  // the title bar's rig status
+constexpr size_t kStatusWidth = static_cast<size_t>(AreaWidth(area::kRigStatus));
 
 // The device and what is wrong with it, or "Device" and that when the path is too long to show.
 std::string DeviceSays(const std::string& device, const std::string& what) {
@@ -74,7 +75,7 @@ constexpr size_t kRigFileLines = 100;  // a Rig.ini holds a handful; more is no 
 void ShowFileProblem(Logger& lg, const std::string& problem) {
   std::string text = std::string(kRigFileName) + ": " + problem;
   text.resize(kStatusWidth, ' ');
-  PutText(lg.screen, 29, 1, text, color::kYellow, color::kBlack);
+  PutArea(lg.screen, area::kRigStatus, text);
 }
 
 }  // namespace

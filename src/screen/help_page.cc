@@ -3,34 +3,32 @@
 #include "core/entry_line.h"
 #include "core/logger.h"
 #include "screen/draw.h"
+#include "screen/screen_map.h"
 
 namespace euhfc {
 
 namespace {
 
-constexpr int kHelpLeft = 54;
 constexpr int kHelpPageStep = 15;
 constexpr std::string_view kHelpHeader = "PgUp \x18            PgDwn \x19";
-constexpr std::string_view kHelpHint = "Alt+H = HELP";
 
-void WriteHint(Logger& lg, int column) {
-  FillRect(lg.screen, 55, 1, kScreenCols, 1, color::kLightGrey, color::kBlack);
-  PutText(lg.screen, column, 1, kHelpHint, color::kLightGrey, color::kBlack);
+void WriteHint(Logger& lg, const Area& hint) {
+  ClearArea(lg.screen, area::kHelpHeader, kHintColors);
+  PutArea(lg.screen, hint, kHelpHintText);
 }
 
 }  // namespace
 
 void OpenHelp(Logger& lg) {
   lg.display.helpShown = true;
-  FillRect(lg.screen, 55, 1, kScreenCols, 1, color::kYellow, color::kBlack);
-  PutText(lg.screen, 55, 1, kHelpHeader, color::kYellow, color::kBlack);
+  DrawArea(lg.screen, area::kHelpHeader, kHelpHeader);
   lg.display.helpOffset = 0;
   DrawHelp(lg);
 }
 
 void CloseHelp(Logger& lg, bool refresh) {
   lg.display.helpShown = false;
-  WriteHint(lg, 68);
+  WriteHint(lg, area::kHelpHint);
   if (refresh) RefreshCallDisplay(lg);
 }
 
@@ -43,11 +41,11 @@ void ToggleHelp(Logger& lg) {
 
 void DrawHelp(Logger& lg) {
   Screen& s = lg.screen;
-  FillRect(s, kHelpLeft, 2, kScreenCols, 18, color::kBlack, color::kLightGrey);
+  ClearArea(s, area::kHelpPage);
   for (int row = 1; row <= kHelpPageRows; ++row) {
     const HelpLine& line = kHelpLines[static_cast<size_t>(lg.display.helpOffset + row - 1)];
-    const int textColor = line.red ? color::kRed : color::kBlack;
-    PutText(s, kHelpLeft, row + 1, " " + std::string(line.text), textColor, color::kLightGrey);
+    const Colors colors{line.red ? color::kRed : kHelpColors.text, kHelpColors.background};
+    PutArea(s, AreaRow(area::kHelpPage, row), " " + std::string(line.text), colors);
   }
 }
 
@@ -65,12 +63,12 @@ void HelpPageDown(Logger& lg) {
 
 void CloseHelpForCheckCall(Logger& lg) {
   lg.display.helpShown = false;
-  WriteHint(lg, 66);
+  WriteHint(lg, area::kCheckCallHint);
 }
 
 void CloseHelpForMessageEditor(Logger& lg) {
   lg.display.helpShown = false;
-  FillRect(lg.screen, 57, 1, kScreenCols, 1, color::kLightGrey, color::kBlack);
+  ClearArea(lg.screen, area::kMessageEditorHint);
 }
 
 }  // namespace euhfc

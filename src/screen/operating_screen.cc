@@ -10,6 +10,7 @@
 #include "keyer/messages.h"
 #include "screen/boxes.h"
 #include "screen/draw.h"
+#include "screen/screen_map.h"
 
 namespace euhfc {
 
@@ -20,46 +21,46 @@ constexpr uint8_t kArrowLeft = 27, kArrowRight = 26, kLine = 196;
 constexpr int kMaxShownChanges = 999;  // three places
 
 // The boxes of the body: light grey lines on blue.
-void DrawBodyBox(Screen& s, int x1, int y1, int x2, int y2) {
-  TextBackground(s, color::kBlue);
-  DrawBox(s, x1, y1, x2, y2, color::kLightGrey);
+void DrawBodyBox(Screen& s, const Area& box) {
+  TextBackground(s, box.colors.background);
+  DrawBox(s, box.left, box.top, box.right, box.bottom, box.colors.text);
 }
 
 void DrawScoreBox(Logger& lg) {
   Screen& s = lg.screen;
-  DrawBodyBox(s, 1, 2, 27, 12);
-  PutText(s, 3, 2, lg.station.ownCall + ": ", color::kLightGrey, color::kBlue);
-  PutText(s, 3, 3, "Band    QSOs   Pts Mult", color::kLightGrey, color::kBlue);
-  PutText(s, 10, 4, "CW  SB", color::kLightGrey, color::kBlue);
+  DrawBodyBox(s, area::kScoreBox);
+  PutArea(s, area::kScoreCall, lg.station.ownCall + ": ");
+  PutArea(s, area::kScoreHeading, "Band    QSOs   Pts Mult");
+  PutArea(s, area::kScoreModes, "CW  SB");
   for (int b = 1; b <= kContestBands; ++b)
-    PutText(s, 2, 4 + b, " " + std::string(BandLabel(static_cast<Band>(b))), color::kLightGrey, color::kBlue);
-  PutText(s, 2, 11, "Total:", color::kLightGrey, color::kBlue);
+    PutArea(s, AreaRow(area::kBandNames, b), " " + std::string(BandLabel(static_cast<Band>(b))));
+  PutArea(s, area::kTotalLabel, "Total:");
 }
 
 void DrawRateBox(Logger& lg) {
-  DrawBodyBox(lg.screen, 28, 2, 49, 9);
-  PutText(lg.screen, 32, 2, "     QSOs/hour", color::kLightGrey, color::kBlue);
+  DrawBodyBox(lg.screen, area::kRateBox);
+  PutArea(lg.screen, area::kRateTitle, "     QSOs/hour");
 }
 
 void DrawLogBox(Logger& lg) {
-  DrawBodyBox(lg.screen, 1, 12, 52, 22);
-  PutText(lg.screen, 4, 13, "Mc  Md  UT      Station     Sent  Rec  Pts Mult", color::kLightGrey, color::kBlue);
+  DrawBodyBox(lg.screen, area::kLogBox);
+  PutArea(lg.screen, area::kLogHeading, "Mc  Md  UT      Station     Sent  Rec  Pts Mult");
 }
 
 void DrawTotalScore(Logger& lg) {
-  FillRect(lg.screen, 28, 11, 49, 11, color::kBlue, color::kLightGrey);
-  PutText(lg.screen, 28, 11, " Total score:", color::kBlue, color::kLightGrey);
+  DrawArea(lg.screen, area::kTotalScore, " Total score:");
 }
 
-// One bar of the graph: a window two columns wide over rows 3-9, filled from its bottom row so that
-// every two characters scroll it up by one row; the bar rests on row 8.
+// One bar of the graph: a window two columns wide over the bars' rows, filled from its bottom row
+// so that every two characters scroll it up by one row; the bar rests on the row above the axis.
 void DrawBar(Screen& s, int block, int rate, int textColor) {
-  const int left = 27 + 3 * block;
-  Window(s, left, 3, left + 1, 9);
+  const Area& bars = area::kRateBars;
+  const int left = bars.left + 3 * (block - 1);
+  Window(s, left, bars.top, left + 1, bars.bottom);
   TextColor(s, textColor);
-  TextBackground(s, color::kBlue);
+  TextBackground(s, bars.colors.background);
   ClrScr(s);
-  GotoXY(s, 1, 7);
+  GotoXY(s, 1, bars.bottom - bars.top + 1);
   if (rate % 20 >= 10) {
     WriteChar(s, kHalfBlock);
     WriteChar(s, kHalfBlock);
@@ -77,33 +78,33 @@ void DrawRateAxis(Screen& s, int rate) {
   axis += std::string(5, static_cast<char>(kLine)) + "min" + std::string(5, static_cast<char>(kLine));
   axis += static_cast<char>(kArrowRight);
   axis += "60";
-  PutText(s, 30, 9, axis, color::kLightGrey, color::kBlue);
-  PutNumber(s, 33, 2, rate, 3, color::kLightGrey, color::kBlue);
+  PutArea(s, area::kRateAxis, axis);
+  PutArea(s, area::kRateFigure, PaddedNumber(rate, AreaWidth(area::kRateFigure)));
 }
 
-void DrawScoreRow(Screen& s, int row, long cw, long ssb, long points, long mults, bool highlight) {
-  const int text = highlight ? color::kBlue : color::kLightGrey;
-  const int back = highlight ? color::kLightGrey : color::kBlue;
-  PutText(s, 7, row, PaddedNumber(cw, 5) + PaddedNumber(ssb, 4) + PaddedNumber(points, 5) + PaddedNumber(mults, 4) + "  ",
-          text, back);
+// Row n of the score rows: a band's, the totals' in the last.
+void DrawScoreRow(Screen& s, int n, long cw, long ssb, long points, long mults, bool highlight) {
+  PutArea(s, AreaRow(area::kScoreRows, n),
+          PaddedNumber(cw, 5) + PaddedNumber(ssb, 4) + PaddedNumber(points, 5) + PaddedNumber(mults, 4) + "  ",
+          highlight ? kFieldColors : kBodyColors);
 }
 
 }  // namespace
 
 void DrawTitleBar(Logger& lg) {
   Screen& s = lg.screen;
-  FillRect(s, 1, 1, kScreenCols, 1, color::kCyan, color::kBlack);
-  PutText(s, 3, 1, "EUROPEAN HF CHAMPIONSHIP", color::kCyan, color::kBlack);
-  if (IsWriteLogMode(lg)) PutText(s, 33, 1, "(WriteLog mode)", color::kCyan, color::kBlack);
-  PutText(s, 68, 1, "Alt+H = HELP", color::kLightGrey, color::kBlack);
+  ClearArea(s, area::kTitleBar);
+  PutArea(s, area::kTitle, "EUROPEAN HF CHAMPIONSHIP");
+  if (IsWriteLogMode(lg)) PutArea(s, area::kWriteLogNote, "(WriteLog mode)");
+  PutArea(s, area::kHelpHint, kHelpHintText);
 }
 
 void DrawOperatingScreen(Logger& lg) {
   Screen& s = lg.screen;
   lg.display.helpShown = false;
   DrawTitleBar(lg);
-  FillRect(s, 1, 2, kScreenCols, 22, color::kLightGrey, color::kBlue);
-  FillRect(s, 1, 23, kScreenCols, kScreenRows, color::kLightGrey, color::kBlack);
+  ClearArea(s, area::kBody);
+  ClearArea(s, area::kBottom);
   DrawScoreBox(lg);
   if (!IsWriteLogMode(lg)) DrawRateBox(lg);
   DrawTotalScore(lg);
@@ -111,7 +112,7 @@ void DrawOperatingScreen(Logger& lg) {
   DrawScoreTable(lg);
   DrawRecentList(lg);
   DrawEntryLine(lg);
-  SetMode(lg, lg.model.mode);
+  DrawModeAreas(lg);
 }
 
 void DrawScoreTable(Logger& lg) {
@@ -119,12 +120,13 @@ void DrawScoreTable(Logger& lg) {
   const ScoreTable& score = lg.model.score;
   for (int b = 1; b <= kContestBands; ++b) {
     const BandScore& row = score.bands[static_cast<size_t>(b - 1)];
-    DrawScoreRow(s, 4 + b, row.cwQsos, row.ssbQsos, row.points, row.multipliers,
+    DrawScoreRow(s, b, row.cwQsos, row.ssbQsos, row.points, row.multipliers,
                  BandNumber(lg.model.band) == b);
   }
   const TotalScore& t = score.total;
-  DrawScoreRow(s, 11, t.cwQsos, t.ssbQsos, t.points, t.multipliers, true);
-  PutNumber(s, 42, 11, static_cast<long>(TotalScoreValue(score)), 7, color::kBlue, color::kLightGrey);
+  DrawScoreRow(s, kContestBands + 1, t.cwQsos, t.ssbQsos, t.points, t.multipliers, true);
+  const Area& value = area::kTotalScoreValue;
+  PutArea(s, value, PaddedNumber(static_cast<long>(TotalScoreValue(score)), AreaWidth(value)));
 }
 
 std::string RecentListLine(std::string_view entry) {
@@ -134,13 +136,12 @@ std::string RecentListLine(std::string_view entry) {
 
 void DrawRecentList(Logger& lg) {
   Screen& s = lg.screen;
-  FillRect(s, 4, 14, 51, 20, color::kLightGrey, color::kBlue);
+  ClearArea(s, area::kRecentList);
   const std::vector<RecentEntry>& list = lg.model.recentList;
   const size_t n = list.size();
   const size_t first = n >= kRecentRows ? n - kRecentRows : 0;
-  int row = 20 - static_cast<int>(n - first) + 1;
-  for (size_t i = first; i < n; ++i, ++row)
-    PutText(s, 4, row, RecentListLine(list[i]), color::kLightGrey, color::kBlue);
+  int row = kRecentRows - static_cast<int>(n - first) + 1;
+  for (size_t i = first; i < n; ++i, ++row) PutArea(s, AreaRow(area::kRecentList, row), RecentListLine(list[i]));
 }
 
 int RateFromSlots(const std::array<uint8_t, kRateSlots>& slots) {
@@ -182,18 +183,17 @@ void ShowBandModeChanges(Logger& lg) {
   if (changes < 1) return;
   // The tenth change is the last the rules allow; the classes free of the limit are only counted.
   const bool last = rule.limited && changes >= kChangesPerHour;
-  const int text = last ? color::kWhite : color::kLightGrey;
-  const int back = last ? color::kRed : color::kBlue;
+  const Colors colors = last ? kQuestionColors : kBodyColors;
   const std::string line = last && changes == kChangesPerHour
                                ? std::string(" Last change this hour ")
                                : PaddedNumber(changes, 3) + " Band/Mode " + (changes == 1 ? "change" : "changes");
-  const int right = std::max(kChangeLineLeft + static_cast<int>(line.size()), kChangeCountRight + 1) - 1;
-  FillRect(lg.screen, kChangeLineLeft, kChangeLineRow, right, kChangeLineRow, text, back);
-  PutText(lg.screen, kChangeLineLeft, kChangeLineRow, line, text, back);
+  Area shown = area::kChangeLine;
+  shown.right = std::max(shown.left + static_cast<int>(line.size()), area::kChangeCountRight + 1) - 1;
+  DrawArea(lg.screen, shown, line, colors);
 }
 
 void ClearBandModeChanges(Logger& lg) {
-  FillRect(lg.screen, kChangeLineLeft, kChangeLineRow, kChangeLineRight, kChangeLineRow, color::kBlue, color::kBlue);
+  ClearArea(lg.screen, area::kChangeLine, {color::kBlue, color::kBlue});
 }
 
 }  // namespace euhfc

@@ -13,10 +13,11 @@ namespace euhfc {
 
 struct Logger;
 
-constexpr int kRecentRows = 7;  // rows 14-20, the newest QSO on row 20
+constexpr int kRecentRows = 7;  // the recent list's rows, the newest QSO on its last
 
-// The whole screen, then the entry line and the mode-dependent areas (the mode redraw with the
-// mode unchanged). Called once at the end of start-up.
+// The whole screen, then the entry line and the mode-dependent areas. It draws the model as it
+// is: the mode's state for the QSO cycle is the caller's (ApplyMode). Called once at the end of
+// start-up.
 void DrawOperatingScreen(Logger& lg);
 
 // The title bar of row 1, with the help key hint.
@@ -28,9 +29,6 @@ void DrawRecentList(Logger& lg);
 // Operating mode, at every new minute (the clock has set lg.clock.slot and lg.clock.block): the rate
 // of the ten minutes before this one, the current bar, the finished bar, the axis and the figure.
 void DrawRate(Logger& lg);
-// Row 10: the count in columns 28-49 below the rate box; " Last change this hour " reaches
-// column 50, which is blank body.
-constexpr int kChangeLineRow = 10, kChangeLineLeft = 28, kChangeCountRight = 49, kChangeLineRight = 50;
 // The band/mode changes of the hour on the entry line as the class's rule counts them (none: a
 // blank line): light grey on blue, from the tenth on white on red, the tenth as " Last change this
 // hour "; in the classes free of the limit never red. ClearBandModeChanges blanks the line to blue.

@@ -6,6 +6,7 @@
 #include "core/log_columns.h"
 #include "core/logger.h"
 #include "screen/draw.h"
+#include "screen/screen_map.h"
 #include "setup/field_editor.h"
 
 namespace euhfc {
@@ -33,18 +34,17 @@ void DatePrompt(Logger& lg) {
   DateEdit e{lg.model.dateText + "." + lg.model.yearText, 12, false};
   e.text.resize(std::min(e.text.size(), kDateEditLength));
   e.cursor = static_cast<int>(e.text.size()) + 1;
-  FillRect(s, 57, 21, 64, 21, color::kWhite, color::kRed);
-  PutText(s, 57, 21, " Date :", color::kWhite, color::kRed);
+  const Area& field = area::kDateField;
+  DrawArea(s, Area{area::kDatePrompt.left, field.top, field.left - 1, field.top, area::kDatePrompt.colors}, " Date :");
   while (!e.done) {
-    FillRect(s, 65, 21, 77, 21, color::kWhite, color::kRed);
-    PutText(s, 65, 21, e.text, color::kWhite, color::kRed);
-    PlaceCursorInField(s, 65, 77, 21, e.cursor);
+    DrawArea(s, field, e.text);
+    PlaceCursorInArea(s, field, e.cursor);
     ApplyDateKey(e, ReadSetupKey(lg));
   }
   std::string date = NormalisedDate(e.text);
   lg.model.yearText = ColumnOf(date, date_word::kYear);
   lg.model.dateText = ColumnOf(date, date_word::kMonthDay);
-  FillRect(s, 57, 21, 77, 21, color::kLightGrey, lg.model.mode == Mode::Ssb ? color::kBlue : color::kBlack);
+  ClearArea(s, area::kDatePrompt, lg.model.mode == Mode::Ssb ? kBodyColors : kHintColors);
 }
 
 }  // namespace euhfc

@@ -5,6 +5,7 @@
 #include "core/logger.h"
 #include "keyer/keying.h"
 #include "screen/draw.h"
+#include "screen/screen_map.h"
 #include "setup/config.h"
 #include "setup/summary.h"
 
@@ -13,8 +14,8 @@ namespace {
 
 // The bottom edge of the log box that the question covered.
 void RedrawLogBoxEdge(Logger& lg) {
-  PutText(lg.screen, 7, 22, std::string(45, static_cast<char>(196)) + static_cast<char>(217), color::kLightGrey,
-          color::kBlue);
+  const Area& edge = area::kQuitEdge;
+  PutArea(lg.screen, edge, std::string(static_cast<size_t>(AreaWidth(edge) - 1), static_cast<char>(196)) + static_cast<char>(217));
 }
 
 // Anywhere on the screen so that both lines fit.
@@ -33,10 +34,9 @@ void ShowFarewell(Logger& lg) {
 
 void QuitDialog(Logger& lg) {
   Screen& s = lg.screen;
-  FillRect(s, 7, 22, 46, 22, color::kWhite, color::kRed);
   constexpr std::string_view kQuestion = "   Do you really want to quit?  (Y/N)";
-  PutText(s, 7, 22, kQuestion, color::kWhite, color::kRed);
-  PlaceCursor(s, 7 + static_cast<int>(kQuestion.size()), 22);
+  DrawArea(s, area::kQuitQuestion, kQuestion);
+  PlaceCursorBehind(s, area::kQuitQuestion, kQuestion);
   const Key k = ReadPcKey(lg.platform);  // an extended key is used up whole
   if (k == 'Y' || k == 'y') EndLogger(lg);
   RedrawLogBoxEdge(lg);

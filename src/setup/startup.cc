@@ -197,6 +197,7 @@ void RunLogger(Logger& lg) {
   LoadMessages(lg);
   LoadCallFiles(lg);
   RunStationSetup(lg);
+  ApplyMode(lg, lg.model.mode);  // the first cycle starts as after a mode switch
   DrawOperatingScreen(lg);
   StartRig(lg);
   ReadDate(lg);

@@ -16,6 +16,7 @@
 #include "core/log_file.h"
 #include "core/logger.h"
 #include "core/qso_cycle.h"
+#include "keyer/messages.h"
 #include "platform/headless.h"
 #include "screen/operating_screen.h"
 #include "session.h"
@@ -62,6 +63,7 @@ struct EntrySession {
     ReplaceFile(platform, kTestLog, LogHeaderLines(kTestCall));
     if (adjust) adjust(lg);
     try {
+      ApplyMode(lg, lg.model.mode);
       DrawOperatingScreen(lg);
       ReadDate(lg);
       RunQsoCycles(lg);

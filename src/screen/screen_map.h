@@ -1,0 +1,253 @@
+// Where things stand on the operating screen: every area by its columns, rows and colours, and the
+// one way to draw into an area. Like every drawing it writes cells only: the window, the cursor
+// and the current colours stay as they are.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "screen/draw.h"
+
+namespace euhfc {
+
+struct Colors {
+  int text = color::kLightGrey;
+  int background = color::kBlue;
+};
+
+// Columns and rows count from 1 and include both edges.
+struct Area {
+  int left, top, right, bottom;
+  Colors colors;
+};
+
+constexpr Colors kBodyColors{color::kLightGrey, color::kBlue};
+constexpr Colors kFieldColors{color::kBlue, color::kLightGrey};  // the entry line, the total score
+constexpr Colors kEditColors{color::kRed, color::kLightGrey};    // a field being typed over
+constexpr Colors kQuestionColors{color::kWhite, color::kRed};
+constexpr Colors kWarningColors{color::kYellow, color::kRed};
+constexpr Colors kTitleColors{color::kCyan, color::kBlack};
+constexpr Colors kHintColors{color::kLightGrey, color::kBlack};
+constexpr Colors kStatusColors{color::kYellow, color::kBlack};
+constexpr Colors kUnknownColors{color::kBlack, color::kCyan};
+constexpr Colors kCallQueryColors{color::kYellow, color::kBrown};
+constexpr Colors kCountryColors{color::kWhite, color::kBlue};
+constexpr Colors kPanelNoteColors{color::kYellow, color::kBlue};
+constexpr Colors kDupeLineColors{color::kWhite, color::kBlue};
+constexpr Colors kHelpColors{color::kBlack, color::kLightGrey};
+constexpr Colors kHelpHeaderColors{color::kYellow, color::kBlack};
+constexpr Colors kKeyerColors{color::kCyan, color::kBlack};  // the function-key bar, sender, speed
+
+constexpr std::string_view kHelpHintText = "Alt+H = HELP";
+
+namespace area {
+
+// Row 1: the title, the rig's status (or a side file's trouble) and the help key hint.
+constexpr Area kTitleBar{1, 1, 80, 1, kTitleColors};
+constexpr Area kTitle{3, 1, 26, 1, kTitleColors};
+constexpr Area kWriteLogNote{33, 1, 47, 1, kTitleColors};
+constexpr Area kRigStatus{29, 1, 66, 1, kStatusColors};
+constexpr Area kHelpHint{68, 1, 79, 1, kHintColors};
+// The hint while the check-call list holds the panel.
+constexpr Area kCheckCallHint{66, 1, 77, 1, kHintColors};
+// The right of the title bar the help page takes for its header.
+constexpr Area kHelpHeader{55, 1, 80, 1, kHelpHeaderColors};
+constexpr Area kMessageEditorHint{57, 1, 80, 1, kHintColors};
+
+// Rows 2-22 blue, rows 23-25 black.
+constexpr Area kBody{1, 2, 80, 22, kBodyColors};
+constexpr Area kBottom{1, 23, 80, 25, kHintColors};
+
+// The score box: the own call in its top edge, per-band rows 5-10, the totals in row 11.
+constexpr Area kScoreBox{1, 2, 27, 12, kBodyColors};
+constexpr Area kScoreCall{3, 2, 26, 2, kBodyColors};
+constexpr Area kScoreHeading{3, 3, 25, 3, kBodyColors};
+constexpr Area kScoreModes{10, 4, 15, 4, kBodyColors};
+constexpr Area kBandNames{2, 5, 6, 10, kBodyColors};
+constexpr Area kScoreRows{7, 5, 26, 11, kBodyColors};
+constexpr Area kTotalLabel{2, 11, 7, 11, kBodyColors};
+
+// The rate box: the figure in its top edge, six bars of two columns over rows 3-9, the axis in row 9.
+constexpr Area kRateBox{28, 2, 49, 9, kBodyColors};
+constexpr Area kRateTitle{32, 2, 45, 2, kBodyColors};
+constexpr Area kRateFigure{33, 2, 35, 2, kBodyColors};
+constexpr Area kRateBars{30, 3, 47, 9, kBodyColors};
+constexpr Area kRateAxis{30, 9, 46, 9, kBodyColors};
+
+// Row 10 below the rate box: the band/mode changes of the hour; the count ends in column 49.
+constexpr Area kChangeLine{28, 10, 50, 10, kBodyColors};
+constexpr int kChangeCountRight = 49;
+
+// Row 11: the total score, the value right-aligned in columns 42-48.
+constexpr Area kTotalScore{28, 11, 49, 11, kFieldColors};
+constexpr Area kTotalScoreValue{42, 11, 48, 11, kFieldColors};
+
+// The log box: its heading and the newest seven QSOs, the newest on row 20.
+constexpr Area kLogBox{1, 12, 52, 22, kBodyColors};
+constexpr Area kLogHeading{4, 13, 51, 13, kBodyColors};
+constexpr Area kRecentList{4, 14, 51, 20, kBodyColors};
+// The log box's bottom edge under the quit question.
+constexpr Area kQuitEdge{7, 22, 52, 22, kBodyColors};
+
+// Row 21: the entry line and its fields.
+constexpr Area kEntryLine{3, 21, 43, 21, kFieldColors};
+constexpr Area kBandField{4, 21, 7, 21, kFieldColors};
+constexpr Area kModeField{8, 21, 9, 21, kFieldColors};
+constexpr Area kHourField{11, 21, 12, 21, kFieldColors};
+constexpr Area kMinuteField{14, 21, 15, 21, kFieldColors};
+constexpr Area kSecondField{17, 21, 18, 21, kFieldColors};
+constexpr Area kCallField{20, 21, 32, 21, kFieldColors};
+constexpr Area kSentField{33, 21, 37, 21, kFieldColors};
+constexpr Area kNumberField{38, 21, 42, 21, kFieldColors};
+
+// Right of the entry line: " DUPE ", " UNKNOWN ", " CALL?" and "OUT OF BAND".
+constexpr Area kIndicator{44, 21, 54, 21, kBodyColors};
+constexpr Area kCallQuery{48, 21, 54, 21, kCallQueryColors};
+
+// Row 22 in the log box's bottom edge: the country under the call field, " NOT EU " under the
+// indicator.
+constexpr Area kCountryLine{19, 22, 51, 22, kBodyColors};
+constexpr Area kNotEu{44, 22, 51, 22, kWarningColors};
+constexpr int kCountryNameWidth = 23;  // columns 20-42
+
+// The partial-call panel, in columns of 14 from column 54; the help page holds rows 2-18 of it.
+constexpr Area kPartialPanel{54, 2, 80, 20, kBodyColors};
+constexpr int kPartialColumnStep = 14;
+constexpr Area kHelpPage{54, 2, 80, 18, kHelpColors};
+// The panel's last two rows: the earlier QSO of a dupe, or the restore's note.
+constexpr Area kDupeHeading{55, 19, 80, 19, kBodyColors};
+constexpr Area kDupeLine{55, 20, 80, 20, kDupeLineColors};
+constexpr Area kRestoreNote{54, 19, 80, 20, kPanelNoteColors};
+// The check-call list: the call in row 2, its QSOs below.
+constexpr Area kCheckCall{54, 2, 80, 18, kBodyColors};
+constexpr Area kCheckCallList{54, 3, 80, 18, kBodyColors};
+
+// Rows 21-22 right of the entry line: the time entry's note in SSB, the keyer's rows in CW.
+constexpr Area kKeyerCorner{53, 21, 80, 22, kHintColors};
+constexpr Area kTimeNote{54, 21, 78, 21, kBodyColors};
+constexpr Area kKeyerNote{54, 21, 78, 21, kKeyerColors};  // half-baud sending and the settings
+constexpr Area kSenderLabel{54, 22, 69, 22, kKeyerColors};
+constexpr Area kSpeedLabel{70, 22, 78, 22, kKeyerColors};
+constexpr Area kDatePrompt{57, 21, 77, 21, kQuestionColors};
+constexpr Area kDateField{65, 21, 77, 21, kQuestionColors};
+
+// The quit question over the log box's bottom edge.
+constexpr Area kQuitQuestion{7, 22, 46, 22, kQuestionColors};
+
+// Rows 23-25: the function-key bar and the sending-style box.
+constexpr Area kKeyBar{1, 23, 80, 25, kHintColors};
+constexpr Area kStyleBox{65, 23, 74, 25, kKeyerColors};
+constexpr Area kStyleName{66, 23, 70, 23, kKeyerColors};
+constexpr Area kCqSearch{67, 24, 72, 24, kKeyerColors};
+constexpr Area kStyleKey{75, 24, 77, 24, kKeyerColors};
+constexpr Area kStyleMaker{70, 25, 73, 25, kKeyerColors};
+
+}  // namespace area
+
+struct NamedArea {
+  std::string_view name;
+  Area place;
+};
+
+// Every area of the operating screen, for the test that pins them.
+constexpr std::array<NamedArea, 63> kScreenMap = {{
+    {"title bar", area::kTitleBar},
+    {"title", area::kTitle},
+    {"WriteLog note", area::kWriteLogNote},
+    {"rig status", area::kRigStatus},
+    {"help hint", area::kHelpHint},
+    {"check-call hint", area::kCheckCallHint},
+    {"help header", area::kHelpHeader},
+    {"message editor hint", area::kMessageEditorHint},
+    {"body", area::kBody},
+    {"bottom", area::kBottom},
+    {"score box", area::kScoreBox},
+    {"score call", area::kScoreCall},
+    {"score heading", area::kScoreHeading},
+    {"score modes", area::kScoreModes},
+    {"band names", area::kBandNames},
+    {"score rows", area::kScoreRows},
+    {"total label", area::kTotalLabel},
+    {"rate box", area::kRateBox},
+    {"rate title", area::kRateTitle},
+    {"rate figure", area::kRateFigure},
+    {"rate bars", area::kRateBars},
+    {"rate axis", area::kRateAxis},
+    {"change line", area::kChangeLine},
+    {"total score", area::kTotalScore},
+    {"total score value", area::kTotalScoreValue},
+    {"log box", area::kLogBox},
+    {"log heading", area::kLogHeading},
+    {"recent list", area::kRecentList},
+    {"quit edge", area::kQuitEdge},
+    {"entry line", area::kEntryLine},
+    {"band field", area::kBandField},
+    {"mode field", area::kModeField},
+    {"hour field", area::kHourField},
+    {"minute field", area::kMinuteField},
+    {"second field", area::kSecondField},
+    {"call field", area::kCallField},
+    {"sent field", area::kSentField},
+    {"number field", area::kNumberField},
+    {"indicator", area::kIndicator},
+    {"call query", area::kCallQuery},
+    {"country line", area::kCountryLine},
+    {"not EU", area::kNotEu},
+    {"partial panel", area::kPartialPanel},
+    {"help page", area::kHelpPage},
+    {"dupe heading", area::kDupeHeading},
+    {"dupe line", area::kDupeLine},
+    {"restore note", area::kRestoreNote},
+    {"check call", area::kCheckCall},
+    {"check-call list", area::kCheckCallList},
+    {"keyer corner", area::kKeyerCorner},
+    {"time note", area::kTimeNote},
+    {"keyer note", area::kKeyerNote},
+    {"sender label", area::kSenderLabel},
+    {"speed label", area::kSpeedLabel},
+    {"date prompt", area::kDatePrompt},
+    {"date field", area::kDateField},
+    {"quit question", area::kQuitQuestion},
+    {"key bar", area::kKeyBar},
+    {"style box", area::kStyleBox},
+    {"style name", area::kStyleName},
+    {"CQ/Search", area::kCqSearch},
+    {"style key", area::kStyleKey},
+    {"style maker", area::kStyleMaker},
+}};
+
+constexpr int AreaWidth(const Area& a) { return a.right - a.left + 1; }
+
+// Row n (from 1) of an area; column n (from 1) on: a part of an area in its colours.
+constexpr Area AreaRow(const Area& a, int n) { return Area{a.left, a.top + n - 1, a.right, a.top + n - 1, a.colors}; }
+constexpr Area AreaFrom(const Area& a, int n) { return Area{a.left + n - 1, a.top, a.right, a.bottom, a.colors}; }
+
+// Blanks the area in its colours, or in the colours given.
+inline void ClearArea(Screen& s, const Area& a, Colors c) {
+  FillRect(s, a.left, a.top, a.right, a.bottom, c.text, c.background);
+}
+inline void ClearArea(Screen& s, const Area& a) { ClearArea(s, a, a.colors); }
+
+// Writes text from the area's top-left corner without blanking the rest of it.
+inline void PutArea(Screen& s, const Area& a, std::string_view text, Colors c) {
+  PutText(s, a.left, a.top, text, c.text, c.background);
+}
+inline void PutArea(Screen& s, const Area& a, std::string_view text) { PutArea(s, a, text, a.colors); }
+
+// Blanks the area and writes text from its top-left corner.
+inline void DrawArea(Screen& s, const Area& a, std::string_view text, Colors c) {
+  ClearArea(s, a, c);
+  PutArea(s, a, text, c);
+}
+inline void DrawArea(Screen& s, const Area& a, std::string_view text) { DrawArea(s, a, text, a.colors); }
+
+// The cursor in a one-row area, counted from its first column (outside it: on the first column).
+inline void PlaceCursorInArea(Screen& s, const Area& a, int cursor) {
+  PlaceCursorInField(s, a.left, a.right, a.top, cursor);
+}
+// The cursor behind a text written from the area's first column.
+inline void PlaceCursorBehind(Screen& s, const Area& a, std::string_view text) {
+  PlaceCursor(s, a.left + static_cast<int>(text.size()), a.top);
+}
+
+}  // namespace euhfc

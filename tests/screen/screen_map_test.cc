@@ -1,0 +1,130 @@
+// The areas of the operating screen, each against the place and colours read off the screen's
+// layout: a moved column, row or colour in the map fails here.
+#include "screen/screen_map.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "core/logger.h"
+#include "platform/headless.h"
+#include "keyer/messages.h"
+#include "screen/operating_screen.h"
+
+namespace euhfc {
+namespace {
+
+// 0 black, 1 blue, 3 cyan, 4 red, 6 brown, 7 light grey, 14 yellow, 15 white.
+struct Place {
+  std::string_view name;
+  int left, top, right, bottom, text, background;
+};
+
+constexpr Place kPlaces[] = {
+    {"title bar", 1, 1, 80, 1, 3, 0},       {"title", 3, 1, 26, 1, 3, 0},
+    {"WriteLog note", 33, 1, 47, 1, 3, 0},  {"rig status", 29, 1, 66, 1, 14, 0},
+    {"help hint", 68, 1, 79, 1, 7, 0},      {"check-call hint", 66, 1, 77, 1, 7, 0},
+    {"help header", 55, 1, 80, 1, 14, 0},   {"message editor hint", 57, 1, 80, 1, 7, 0},
+    {"body", 1, 2, 80, 22, 7, 1},           {"bottom", 1, 23, 80, 25, 7, 0},
+    {"score box", 1, 2, 27, 12, 7, 1},      {"score call", 3, 2, 26, 2, 7, 1},
+    {"score heading", 3, 3, 25, 3, 7, 1},   {"score modes", 10, 4, 15, 4, 7, 1},
+    {"band names", 2, 5, 6, 10, 7, 1},      {"score rows", 7, 5, 26, 11, 7, 1},
+    {"total label", 2, 11, 7, 11, 7, 1},    {"rate box", 28, 2, 49, 9, 7, 1},
+    {"rate title", 32, 2, 45, 2, 7, 1},     {"rate figure", 33, 2, 35, 2, 7, 1},
+    {"rate bars", 30, 3, 47, 9, 7, 1},      {"rate axis", 30, 9, 46, 9, 7, 1},
+    {"change line", 28, 10, 50, 10, 7, 1},  {"total score", 28, 11, 49, 11, 1, 7},
+    {"total score value", 42, 11, 48, 11, 1, 7},
+    {"log box", 1, 12, 52, 22, 7, 1},       {"log heading", 4, 13, 51, 13, 7, 1},
+    {"recent list", 4, 14, 51, 20, 7, 1},   {"quit edge", 7, 22, 52, 22, 7, 1},
+    {"entry line", 3, 21, 43, 21, 1, 7},    {"band field", 4, 21, 7, 21, 1, 7},
+    {"mode field", 8, 21, 9, 21, 1, 7},     {"hour field", 11, 21, 12, 21, 1, 7},
+    {"minute field", 14, 21, 15, 21, 1, 7}, {"second field", 17, 21, 18, 21, 1, 7},
+    {"call field", 20, 21, 32, 21, 1, 7},   {"sent field", 33, 21, 37, 21, 1, 7},
+    {"number field", 38, 21, 42, 21, 1, 7}, {"indicator", 44, 21, 54, 21, 7, 1},
+    {"call query", 48, 21, 54, 21, 14, 6},  {"country line", 19, 22, 51, 22, 7, 1},
+    {"not EU", 44, 22, 51, 22, 14, 4},      {"partial panel", 54, 2, 80, 20, 7, 1},
+    {"help page", 54, 2, 80, 18, 0, 7},     {"dupe heading", 55, 19, 80, 19, 7, 1},
+    {"dupe line", 55, 20, 80, 20, 15, 1},   {"restore note", 54, 19, 80, 20, 14, 1},
+    {"check call", 54, 2, 80, 18, 7, 1},    {"check-call list", 54, 3, 80, 18, 7, 1},
+    {"keyer corner", 53, 21, 80, 22, 7, 0}, {"time note", 54, 21, 78, 21, 7, 1},
+    {"keyer note", 54, 21, 78, 21, 3, 0},   {"sender label", 54, 22, 69, 22, 3, 0},
+    {"speed label", 70, 22, 78, 22, 3, 0},  {"date prompt", 57, 21, 77, 21, 15, 4},
+    {"date field", 65, 21, 77, 21, 15, 4},  {"quit question", 7, 22, 46, 22, 15, 4},
+    {"key bar", 1, 23, 80, 25, 7, 0},       {"style box", 65, 23, 74, 25, 3, 0},
+    {"style name", 66, 23, 70, 23, 3, 0},   {"CQ/Search", 67, 24, 72, 24, 3, 0},
+    {"style key", 75, 24, 77, 24, 3, 0},    {"style maker", 70, 25, 73, 25, 3, 0},
+};
+
+TEST(ScreenMap, EveryAreaStandsWhereTheLayoutPutsIt) {
+  std::set<std::string_view> mapped;
+  for (const NamedArea& named : kScreenMap) {
+    mapped.insert(named.name);
+    const Place* place = nullptr;
+    for (const Place& p : kPlaces)
+      if (p.name == named.name) place = &p;
+    ASSERT_NE(place, nullptr) << named.name << " is in the map but not pinned";
+    const Area& a = named.place;
+    EXPECT_EQ(a.left, place->left) << named.name;
+    EXPECT_EQ(a.top, place->top) << named.name;
+    EXPECT_EQ(a.right, place->right) << named.name;
+    EXPECT_EQ(a.bottom, place->bottom) << named.name;
+    EXPECT_EQ(a.colors.text, place->text) << named.name;
+    EXPECT_EQ(a.colors.background, place->background) << named.name;
+  }
+  for (const Place& p : kPlaces) EXPECT_TRUE(mapped.count(p.name)) << p.name << " is pinned but not in the map";
+}
+
+TEST(ScreenMap, AreasLieOnTheScreen) {
+  for (const NamedArea& named : kScreenMap) {
+    const Area& a = named.place;
+    EXPECT_TRUE(a.left >= 1 && a.left <= a.right && a.right <= kScreenCols) << named.name;
+    EXPECT_TRUE(a.top >= 1 && a.top <= a.bottom && a.bottom <= kScreenRows) << named.name;
+  }
+}
+
+TEST(ScreenMap, PartsOfAnArea) {
+  const Area row = AreaRow(area::kRecentList, 7);
+  EXPECT_EQ(row.top, 20);
+  EXPECT_EQ(row.bottom, 20);
+  const Area from = AreaFrom(area::kPartialPanel, 15);
+  EXPECT_EQ(from.left, 68);
+  EXPECT_EQ(AreaWidth(area::kRigStatus), 38);
+}
+
+TEST(ScreenMap, DrawAreaBlanksThenWrites) {
+  Screen s;
+  DrawArea(s, area::kCallField, "DL1ABC");
+  EXPECT_EQ(TextAt(s, 19, 21, 15), " DL1ABC        ");
+  EXPECT_EQ(AttrAt(s, 20, 21), 0x71);  // blue on light grey
+  EXPECT_EQ(AttrAt(s, 32, 21), 0x71);
+  EXPECT_EQ(AttrAt(s, 33, 21), 0x07);  // the sent field untouched
+  PutArea(s, area::kIndicator, " DUPE ", kWarningColors);
+  EXPECT_EQ(TextAt(s, 44, 21, 6), " DUPE ");
+  EXPECT_EQ(AttrAt(s, 44, 21), 0x4e);  // yellow on red
+  EXPECT_EQ(s.cursorCol, 1);           // drawing leaves the cursor
+}
+
+// Drawing reads the model and writes none of it: the CW start state (Search, the cycle restarted)
+// is ApplyMode's, left to the caller.
+TEST(ScreenMap, DrawingTheOperatingScreenLeavesTheModel) {
+  Headless headless;
+  Platform platform;
+  InstallHeadless(platform, headless);
+  auto lg = std::make_unique<Logger>(platform);
+  lg->station.ownCall = "OK1TST";
+  lg->model.mode = Mode::Cw;
+  lg->entry.cqSearch = CqSearch::Cq;
+  lg->keyer.settings.enterStyle = true;
+  DrawOperatingScreen(*lg);
+  EXPECT_EQ(lg->entry.cqSearch, CqSearch::Cq);
+  EXPECT_EQ(lg->entry.cycleResult, CycleResult::Log);
+  EXPECT_EQ(TextAt(platform.screen, 67, 24, 6), "  CQ  ");
+  ApplyMode(*lg, lg->model.mode);
+  EXPECT_EQ(lg->entry.cqSearch, CqSearch::Search);
+  EXPECT_EQ(lg->entry.cycleResult, CycleResult::Restart);
+}
+
+}  // namespace
+}  // namespace euhfc
