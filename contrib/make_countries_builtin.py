@@ -5,7 +5,10 @@ from a country file in CT format (Debian's hamradio-files: /usr/share/hamradio-f
 It holds every prefix of the European entities and of the entities next to them: those with a
 prefix that starts like a European one or that a European one starts with (Asiatic Russia, the
 Canaries, Madeira, Asiatic Turkey ...) and the neighbours named in NEIGHBOURS. Of the exact calls
-it holds only those of entities that have no prefix (Vienna Intl Ctr 4U1V, ITU HQ 4U1I, ...).
+it holds those of the chosen entities that have no prefix (Vienna Intl Ctr 4U1V, ITU HQ 4U1I, ...)
+and every other one whose verdict, European or not, the table's prefixes would get wrong (TO5A is
+Martinique, not France; UA9 calls listed as European); the entity of such a call comes without its
+prefixes.
 
     contrib/make_countries_builtin.py [cty.dat] > src/core/countries_builtin.cc
 """
@@ -14,6 +17,11 @@ import sys
 
 # Entities next to Europe that share no prefix with a European one, by primary prefix.
 NEIGHBOURS = ["OX", "5B", "ZC4", "4L", "EK", "4J", "CN", "7X", "3V", "5A", "SU", "4X", "OD", "YK"]
+
+# As the logger reads portable forms (src/core/countries_lookup.cc).
+PLAIN_SUFFIXES = {"P", "M", "A", "B", "J", "QRP", "QRPP", "LH", "LGT", "YOTA"}
+NO_COUNTRY_SUFFIXES = {"MM", "AM"}
+SINGLE_LETTER_PREFIXES = "BFGIKMNRW"
 
 ENTRY = re.compile(r"^(=?)([A-Z0-9/]+)((?:\([0-9]+\)|\[[0-9]+\]|\{[A-Z]{2}\}|<[^>]*>|~[^~]*~)*)$")
 
@@ -59,6 +67,67 @@ def continent(entities, e):
     return e[3] or entities[e[2]][2]
 
 
+def longest(prefixes, text):
+    for n in range(len(text), 0, -1):
+        if text[:n] in prefixes:
+            return prefixes[text[:n]]
+    return None
+
+
+def looks_like_prefix(part):
+    if not re.search("[A-Z]", part) or part.startswith("Q"):
+        return False
+    return len(part) > 1 or part in SINGLE_LETTER_PREFIXES
+
+
+def with_call_area(call, area):
+    digits = [i for i, c in enumerate(call) if c.isdigit()]
+    return call[:digits[-1]] + area + call[digits[-1] + 1:] if digits else call
+
+
+def lookup(prefixes, exacts, call):
+    """The entry a call comes to by the logger's rules, None when none; prefixes and exacts by text."""
+    if call in exacts:
+        return exacts[call]
+    parts = [p for p in call.split("/") if p]
+    if any(p in NO_COUNTRY_SUFFIXES for p in parts[1:]):
+        return None
+    area, kept = "", parts[:1]
+    for p in parts[1:]:
+        if len(p) == 1 and p.isdigit():
+            area = p
+        elif p not in PLAIN_SUFFIXES:
+            kept.append(p)
+    if len(kept) == 1:
+        if area:
+            return longest(prefixes, with_call_area(kept[0], area))
+        return exacts.get(kept[0]) or longest(prefixes, kept[0])
+    if len(kept) < len(parts) and kept[0] + "/" + kept[1] in exacts:
+        return exacts[kept[0] + "/" + kept[1]]
+    d = 1 if len(kept[1]) < len(kept[0]) else 0
+    e = longest(prefixes, kept[d])
+    if e is not None or looks_like_prefix(kept[d]):
+        return e
+    return exacts.get(kept[1 - d]) or longest(prefixes, kept[1 - d])
+
+
+def european(entities, e):
+    return e is not None and continent(entities, e) == "EU"
+
+
+def wrong_exact_calls(entities, kept, exacts, held):
+    """The exact calls the table would get wrong, the held ones added; until none is wrong, since
+    one added (9M6/LA6VM) can change the verdict on another (9M6/LA6VM/P)."""
+    by_text = {e[1]: e for e in kept}
+    held = {e[1]: e for e in held}
+    while True:
+        wrong = [e for e in exacts if e[1] not in held and
+                 european(entities, lookup(by_text, held, e[1])) != european(entities, e)]
+        if not wrong:
+            return [held[k] for k in sorted(held)]
+        held.update((e[1], e) for e in wrong)
+
+
 def select(entities, entries):
     prefixes = unique(entities, [e for e in entries if not e[0]])
     exacts = unique(entities, [e for e in entries if e[0]])
@@ -70,10 +139,13 @@ def select(entities, entries):
             chosen.add(e[2])
     chosen |= {i for i, ent in enumerate(entities) if ent[1] in NEIGHBOURS}
     kept = [e for e in prefixes if e[2] in chosen]
-    # Entities that are only exact calls (4U1V, 4U1I, ...) keep them; other exact calls are left out.
+    # Entities that are only exact calls (4U1V, 4U1I, ...) keep them, and the calls the prefixes would
+    # get wrong are kept with their entities.
     with_prefix = {e[2] for e in kept}
     exact_only = [e for e in exacts if e[2] in chosen and e[2] not in with_prefix]
-    return sorted(chosen), kept, exact_only
+    held = wrong_exact_calls(entities, kept, exacts, exact_only)
+    chosen |= {e[2] for e in held}
+    return sorted(chosen), kept, held
 
 
 def quoted(s):
@@ -160,7 +232,8 @@ constexpr BuiltInEntry kBuiltInPrefixes[{prefix_count}] = {{
 {prefixes}
 }};
 
-// The exact calls of the entities that have no prefix of their own.
+// The exact calls of the entities that have no prefix of their own, and those the prefixes would
+// give the wrong verdict, European or not.
 constexpr BuiltInEntry kBuiltInExactCalls[{exact_count}] = {{
 {exacts}
 }};

@@ -14,10 +14,13 @@ namespace {
 constexpr std::array<std::string_view, 10> kPlainSuffixes = {"P", "M", "A", "B", "J", "QRP", "QRPP", "LH", "LGT", "YOTA"};
 // Maritime and aeronautical mobile: in no country.
 constexpr std::array<std::string_view, 2> kNoCountrySuffixes = {"MM", "AM"};
+// The prefixes of one letter the ITU gives out; any other lone letter ("/C", "/X") is a suffix.
+constexpr std::string_view kSingleLetterPrefixes = "BFGIKMNRW";
 // No call or prefix is longer; the search for the longest prefix starts here.
 constexpr size_t kMaxLookedUp = 32;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsAny(std::string_view text, auto const& list) { return std::find(list.begin(), list.end(), text) != list.end(); }
 
 // Upper case, blanks around cut off (the call field is blank-padded).
@@ -88,6 +91,14 @@ size_t DesignatorOf(const std::vector<std::string_view>& parts) {
   return parts[1].size() < parts[0].size() ? 1 : 0;
 }
 
+// A designator that names a country even when the table holds none of its prefixes ("W", "PJ5",
+// "9M2" against the built-in table of Europe): it holds a letter, is no lone letter other than the
+// ITU's, and no Q (no country has a Q prefix: "/QRO"). Digits alone ("/70") are an anniversary.
+bool LooksLikePrefix(std::string_view part) {
+  if (std::none_of(part.begin(), part.end(), IsLetter) || part.front() == 'Q') return false;
+  return part.size() > 1 || kSingleLetterPrefixes.find(part.front()) != kSingleLetterPrefixes.npos;
+}
+
 }  // namespace
 
 CallCountry LookUpCall(const CountryTable& table, std::string_view call) {
@@ -121,6 +132,8 @@ CallCountry LookUpCall(const CountryTable& table, std::string_view call) {
   }
   const size_t designator = DesignatorOf(kept);
   if (const CountryPrefix* e = LongestPrefix(table, kept[designator])) return CountryOf(table, e);
+  // "DL1ABC/W" with a table of Europe only: a country outside the table, not the home call's.
+  if (LooksLikePrefix(kept[designator])) return {};
   return CountryOf(table, FindCall(table, kept[1 - designator]));
 }
 

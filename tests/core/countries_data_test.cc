@@ -111,33 +111,40 @@ const CsvEntry* LongestCsvPrefix(const CsvFile& f, const std::string& text) {
 
 // The continent of a call by the portable rules, written with patterns: "" for none.
 std::string ReferenceContinent(const CsvFile& f, std::string call) {
+  // A designator with a letter names a country even when no prefix matches it; a lone letter only
+  // when the ITU gives it out, and no Q.
+  static const std::regex namesCountry("(?!Q)(?=.*[A-Z])[A-Z0-9]{2,}|[BFGIKMNRW]");
   static const std::regex trailing(" +$"), noCountry("./(MM|AM)(/|$)"),
       suffix("/(P|M|A|B|J|QRP|QRPP|LH|LGT|YOTA)(?=/|$)"), area("([A-Z0-9]*[0-9])([A-Z]*)/([0-9])"),
+      areaPart("/[0-9](?=/|$)"),
       twoParts("([A-Z0-9]+)/([A-Z0-9]+)(/.*)?");
   call = std::regex_replace(call, trailing, "");
   auto exact = [&](const std::string& c) { return f.exactCalls.find(c); };
   if (exact(call) != f.exactCalls.end()) return ContinentOf(f, exact(call)->second);
   if (std::regex_search(call, noCountry)) return "";
-  const std::string reduced =
-      std::regex_replace(call, suffix, "");
-  if (reduced != call && exact(reduced) != f.exactCalls.end()) return ContinentOf(f, exact(reduced)->second);
+  const std::string reduced = std::regex_replace(call, suffix, "");
+  // An area digit gives way to a designator beside it ("RK3DWA/3/N").
+  const std::string designated = std::regex_replace(reduced, areaPart, "");
   std::smatch m;
   auto prefix = [&](const std::string& text) {
     const CsvEntry* e = LongestCsvPrefix(f, text);
     return e == nullptr ? std::string() : ContinentOf(f, *e);
   };
-  if (std::regex_match(reduced, m, area)) {
+  if (designated.find('/') == designated.npos && std::regex_match(reduced, m, area)) {
     return prefix(m[1].str().substr(0, m[1].length() - 1) + m[3].str() + m[2].str());
   }
-  if (std::regex_match(reduced, m, twoParts)) {
+  if (designated != call && exact(designated) != f.exactCalls.end()) return ContinentOf(f, exact(designated)->second);
+  if (std::regex_match(designated, m, twoParts)) {
     const std::string a = m[1], b = m[2];
     const std::string& designator = b.size() < a.size() ? b : a;
     const std::string& home = b.size() < a.size() ? a : b;
-    if (LongestCsvPrefix(f, designator) != nullptr) return prefix(designator);
+    if (LongestCsvPrefix(f, designator) != nullptr || std::regex_match(designator, namesCountry)) {
+      return prefix(designator);
+    }
     if (exact(home) != f.exactCalls.end()) return ContinentOf(f, exact(home)->second);
     return prefix(home);
   }
-  return prefix(reduced);
+  return prefix(designated);
 }
 
 std::vector<std::string> ScpCalls() {
@@ -174,6 +181,18 @@ TEST(CountriesData, EveryMasterScpCallAsTheReferenceLookup) {
   RecordProperty("european", european);
 }
 
+// Where no country file is found, the built-in table gives every real call the file's verdict.
+TEST(CountriesData, BuiltInTableGivesTheFilesVerdictOnEveryMasterScpCall) {
+  const CsvFile& f = Csv();
+  const CountryTable& builtIn = BuiltInCountries();
+  int differ = 0;
+  for (const std::string& call : ScpCalls()) {
+    const bool want = ReferenceContinent(f, call) == "EU";
+    if (IsEuropeanCall(builtIn, call) != want && ++differ <= 40) ADD_FAILURE() << call << ": the file says " << want;
+  }
+  EXPECT_EQ(differ, 0);
+}
+
 // The continent of the longest Debian prefix for each of the file's prefixes, by both tables.
 TEST(CountriesData, BuiltInTableGivesTheFilesVerdictOnEveryPrefix) {
   const CsvFile& f = Csv();
@@ -181,15 +200,20 @@ TEST(CountriesData, BuiltInTableGivesTheFilesVerdictOnEveryPrefix) {
   for (const auto& [text, entry] : f.prefixes) {
     EXPECT_EQ(IsEuropeanCall(builtIn, text), ContinentOf(f, entry) == "EU") << text;
   }
+}
+
+// Every exact call of the file, portable forms too: the built-in table holds those its prefixes
+// would get wrong.
+TEST(CountriesData, BuiltInTableGivesTheFilesVerdictOnEveryExactCall) {
+  const CsvFile& f = Csv();
+  const CountryTable& builtIn = BuiltInCountries();
+  ASSERT_GT(f.exactCalls.size(), 18000u);
+  int differ = 0;
   for (const auto& [text, entry] : f.exactCalls) {
-    if (text.find('/') != text.npos) continue;
-    // Exact calls are built in only for entities without prefixes; every other one keeps at least
-    // its prefix's verdict or is an exception the file lists.
-    const CsvEntry* byPrefix = LongestCsvPrefix(f, text);
-    if (byPrefix == nullptr) continue;
-    if (ContinentOf(f, *byPrefix) != ContinentOf(f, entry)) continue;
-    EXPECT_EQ(IsEuropeanCall(builtIn, text), ContinentOf(f, entry) == "EU") << text;
+    const bool want = ContinentOf(f, entry) == "EU";
+    if (IsEuropeanCall(builtIn, text) != want && ++differ <= 40) ADD_FAILURE() << text << ": the file says " << want;
   }
+  EXPECT_EQ(differ, 0);
 }
 
 // The neighbours of Europe that share no prefix with a European entity, by primary prefix.
@@ -197,8 +221,9 @@ const std::set<std::string> kNeighbours = {"OX", "5B", "ZC4", "4L", "EK", "4J", 
                                            "7X", "3V", "5A", "SU", "4X", "OD", "YK"};
 
 // The built-in table as its rule says: the European entities and those whose prefixes start like
-// a European one or begin one, and the neighbours; their prefixes; and the exact calls of the chosen
-// entities that have no prefix.
+// a European one or begin one, and the neighbours; their prefixes; the exact calls of the chosen
+// entities that have no prefix, and every exact call those prefixes and calls would give another
+// verdict than the file's, with its entity.
 struct ExpectedBuiltIn {
   std::set<int> entities;
   std::map<std::string, CsvEntry> prefixes, exactCalls;
@@ -225,14 +250,33 @@ ExpectedBuiltIn ExpectedBuiltInTable(const CsvFile& f) {
   for (const auto& [text, e] : f.exactCalls) {
     if (x.entities.count(e.entity) && !withPrefix.count(e.entity)) x.exactCalls[text] = e;
   }
+  CsvFile held{f.entities, x.prefixes, x.exactCalls};
+  for (bool added = true; added;) {
+    added = false;
+    for (const auto& [text, e] : f.exactCalls) {
+      if (held.exactCalls.count(text) || (ReferenceContinent(held, text) == "EU") == (ContinentOf(f, e) == "EU")) continue;
+      x.exactCalls[text] = e;
+      x.entities.insert(e.entity);
+      added = true;
+    }
+    held.exactCalls = x.exactCalls;
+  }
   return x;
 }
 
 // cty.csv writes a "," of a name as "&" ("Juan de Nova, Europa").
-std::string CsvName(std::string name) { return std::regex_replace(name, std::regex(", "), " & "); }
+std::string CsvName(std::string name) {
+  if (name == "United States of America") return "United States";  // cty.csv's shorter name
+  return std::regex_replace(name, std::regex(", "), " & ");
+}
 
 void ExpectEntries(const CsvFile& f, const CountryTable& t, const std::vector<CountryPrefix>& got,
                    const std::map<std::string, CsvEntry>& want) {
+  for (const CountryPrefix& g : got) EXPECT_TRUE(want.count(g.text)) << g.text << " built in, not by the rule";
+  for (const auto& [text, e] : want) {
+    EXPECT_TRUE(std::any_of(got.begin(), got.end(), [&](const CountryPrefix& g) { return g.text == text; }))
+        << text << " by the rule, not built in";
+  }
   ASSERT_EQ(got.size(), want.size());
   size_t i = 0;
   for (const auto& [text, e] : want) {

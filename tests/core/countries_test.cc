@@ -153,6 +153,36 @@ TEST(LookUpCall, RealCallsWithTheDebianFile) {
   }
 }
 
+struct PortableCase {
+  const char* call;
+  bool european;
+  bool outsideBuiltIn;  // the built-in table holds no entity for it
+};
+
+// Designators the built-in table of Europe does not hold name a country outside it, never the home
+// call's; lone letters other than the ITU's, Q and digits alone are no country. The Debian file gives
+// every one the same verdict.
+constexpr PortableCase kPortableCases[] = {
+    {"DL1ABC/W", false, true},   {"OK1ABCDEF/W", false, true}, {"dl1abc/w", false, true},
+    {"W1/G6MKD", false, true},   {"K/DL1ABC", false, true},    {"N/OK1ABC", false, true},
+    {"DL1ABC/KH6", false, true}, {"VE3/DL1ABC", false, true},  {"9M2/SQ9UM", false, true},
+    {"DL1ABC/PP1", false, true}, {"DL1ABC/W/P", false, true},  {"W/DL1ABC/QRP", false, true},
+    {"DL1ABC/W   ", false, true}, {"UA1ABC/1/W", false, true},
+    {"ES2ADF/C", true, false},   {"OH1CJO/X", true, false},    {"DL1ABC/QRO", true, false},
+    {"DL1ABC/70", true, false},  {"SP9ABC/100", true, false},  {"DL1ABC/F", true, false},
+    {"DL1ABC/YOTA", true, false}, {"DL1ABC/EA8", false, false}, {"W1ABC/G", true, false},
+    {"K1AR/9A", true, false},    {"UA9ABC/1", true, false},
+};
+
+TEST(LookUpCall, PortableFormsWithTheBuiltInTable) {
+  const CountryTable& builtIn = BuiltInCountries();
+  for (const PortableCase& c : kPortableCases) {
+    EXPECT_EQ(IsEuropeanCall(builtIn, c.call), c.european) << c.call;
+    EXPECT_EQ(LookUpCall(builtIn, c.call).entity < 0, c.outsideBuiltIn) << c.call;
+    EXPECT_EQ(IsEuropeanCall(DebianTable(), c.call), c.european) << c.call << " by the Debian file";
+  }
+}
+
 struct DamageCase {
   const char* what;
   std::string text;

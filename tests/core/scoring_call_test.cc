@@ -18,7 +18,6 @@ constexpr const char* kDebianCty = "/usr/share/hamradio-files/cty.dat";
 struct ScoringCase {
   const char* call;
   bool scores;
-  bool exactInFile = false;  // an exact call of the file (the built-in table keeps Europe's only)
 };
 
 // The calls the old fixed prefix table got wrong, and their neighbours it got right.
@@ -35,13 +34,19 @@ constexpr ScoringCase kCases[] = {
     {"1A0KM", true},                                    // Order of Malta
     // Outside Europe, where the old table gave a point.
     {"CT9ABC", false}, {"CQ9A", false}, {"CQ2A", false},  // Madeira: Africa
-    {"TO5A", false, true},                                // Martinique, though TO is France
+    {"TO5A", false},                                      // Martinique, though TO is France
     {"OX3XR", false},                                     // Greenland: North America
     {"FS4A", false},                                      // St. Martin
     {"JA1ABC/MM", false}, {"DL1ABC/AM", false},           // in no country
     // Portable forms.
     {"DL1ABC/EA8", false}, {"DL1ABC/P", true}, {"EA8/DL1ABC", false}, {"RM9M/6", true},
     {"UA1ABC/9", false}, {"K1AR/9A", true}, {"OK/DL1ABC", true},
+    {"DL1ABC/W", false}, {"OK1ABCDEF/W", false}, {"W1/G6MKD", false},  // the USA
+    {"PJ5/SP9FIH", false}, {"IT9JCB/PP1", false},                    // Saba & St. Eustatius, Brazil
+    {"ES2ADF/C", true}, {"OH1CJO/X", true},                          // lone letters: suffixes
+    // Exact calls of the file against their prefix.
+    {"4U1UN", false}, {"TC100HQ", false}, {"R100D", false}, {"LU1FFF/F", false}, {"R8FF/8", false},
+    {"R2AG/9", true},  // listed European, though the area is Asiatic
     // Plain neighbours.
     {"DL1ABC", true}, {"S57AW", true}, {"UA9ABC", false}, {"RA9AB", false}, {"UA2FAA", true},
     {"EA8ABC", false}, {"TA2ABC", false}, {"JW5E", true}, {"JX9A", true}, {"TF3A", true},
@@ -68,7 +73,6 @@ std::string PointOf(ContestModel& m, const std::string& call) {
 TEST(ScoringCall, BuiltInTableOfAFreshModel) {
   ContestModel m;
   for (const ScoringCase& c : kCases) {
-    if (c.exactInFile) continue;
     EXPECT_EQ(PointOf(m, c.call), c.scores ? "1" : "-") << c.call;
     EXPECT_EQ(PointOf(m, FitText(c.call, 12)), c.scores ? "1" : "-") << c.call << " padded";
   }
