@@ -19,7 +19,7 @@ import sys
 NEIGHBOURS = ["OX", "5B", "ZC4", "4L", "EK", "4J", "CN", "7X", "3V", "5A", "SU", "4X", "OD", "YK"]
 
 # As the logger reads portable forms (src/core/countries_lookup.cc).
-PLAIN_SUFFIXES = {"P", "M", "A", "B", "J", "QRP", "QRPP", "LH", "LGT", "YOTA"}
+PLAIN_SUFFIXES = {"P", "M", "A", "B", "J", "QRP", "QRPP", "LH", "LGT", "YOTA", "SOTA", "POTA", "WWFF"}
 NO_COUNTRY_SUFFIXES = {"MM", "AM"}
 SINGLE_LETTER_PREFIXES = "BFGIKMNRW"
 

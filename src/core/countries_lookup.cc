@@ -11,7 +11,9 @@ namespace {
 
 // Suffixes that say how or where a station works, not in which country: "/M" and "/B" would
 // otherwise read as England and China, "/LH", "/LGT" and "/YOTA" as Norway and Romania.
-constexpr std::array<std::string_view, 10> kPlainSuffixes = {"P", "M", "A", "B", "J", "QRP", "QRPP", "LH", "LGT", "YOTA"};
+// "/SOTA", "/POTA" and "/WWFF" (activations of summits and parks) would read as Poland and Kenya.
+constexpr std::array<std::string_view, 13> kPlainSuffixes = {"P",   "M",  "A",   "B",    "J",    "QRP", "QRPP",
+                                                             "LH",  "LGT", "YOTA", "SOTA", "POTA", "WWFF"};
 // Maritime and aeronautical mobile: in no country.
 constexpr std::array<std::string_view, 2> kNoCountrySuffixes = {"MM", "AM"};
 // The prefixes of one letter the ITU gives out; any other lone letter ("/C", "/X") is a suffix.

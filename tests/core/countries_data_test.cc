@@ -115,7 +115,7 @@ std::string ReferenceContinent(const CsvFile& f, std::string call) {
   // when the ITU gives it out, and no Q.
   static const std::regex namesCountry("(?!Q)(?=.*[A-Z])[A-Z0-9]{2,}|[BFGIKMNRW]");
   static const std::regex trailing(" +$"), noCountry("./(MM|AM)(/|$)"),
-      suffix("/(P|M|A|B|J|QRP|QRPP|LH|LGT|YOTA)(?=/|$)"), area("([A-Z0-9]*[0-9])([A-Z]*)/([0-9])"),
+      suffix("/(P|M|A|B|J|QRP|QRPP|LH|LGT|YOTA|SOTA|POTA|WWFF)(?=/|$)"), area("([A-Z0-9]*[0-9])([A-Z]*)/([0-9])"),
       areaPart("/[0-9](?=/|$)"),
       twoParts("([A-Z0-9]+)/([A-Z0-9]+)(/.*)?");
   call = std::regex_replace(call, trailing, "");
