@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "core/command_table.h"
 #include "core/entry_line.h"
-#include "core/key_handlers.h"
 #include "core/log_file.h"
 #include "core/logger.h"
 #include "platform/headless.h"

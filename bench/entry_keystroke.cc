@@ -11,8 +11,8 @@
 #include <string>
 
 #include "core/call_table.h"
+#include "core/command_table.h"
 #include "core/entry_line.h"
-#include "core/key_handlers.h"
 #include "core/logger.h"
 #include "platform/headless.h"
 #include "platform/renderer.h"

@@ -1,118 +1,23 @@
 #include "core/commands.h"
 
-#include <array>
 #include <cctype>
 #include <string>
 
 #include "core/clock.h"
 #include "core/entry_line.h"
-#include "core/entry_time.h"
 #include "core/fixed_text.h"
 #include "core/line_layouts.h"
 #include "core/logger.h"
 #include "core/offered_value.h"
-#include "editor/delete_last.h"
-#include "keyer/auto_cq.h"
-#include "keyer/keying.h"
-#include "keyer/message_editor.h"
 #include "keyer/messages.h"
-#include "keyer/settings_prompts.h"
 #include "platform/keys.h"
 #include "screen/draw.h"
 #include "screen/help_page.h"
-#include "setup/quit.h"
 #include "screen/screen_map.h"
 
 namespace euhfc {
 
 namespace {
-
-// When a command key acts.
-enum class Gate : uint8_t { Always, CwOnly, WriteLogOnly, OperatingCw, HelpShown, RecentNotEmpty };
-
-struct CommandKey {
-  Key key;
-  Gate gate;
-  void (*action)(Logger&);
-};
-
-void ClearQso(Logger& lg) { lg.entry.cycleResult = CycleResult::Clear; }
-template <Key k>
-void Cursor(Logger& lg) { EditActiveField(lg, k); }
-template <int k>
-void FunctionKey(Logger& lg) { FunctionKeyMessage(lg, k); }
-void Faster(Logger& lg) { StepSpeed(lg, SpeedChange::Faster); }
-void Slower(Logger& lg) { StepSpeed(lg, SpeedChange::Slower); }
-void MessageEditor(Logger& lg) {
-  if (lg.display.helpShown) CloseHelpForMessageEditor(lg);
-  EditMessages(lg);
-}
-
-// Shift+Tab does as Ctrl+T: the time entry returns to the field the key came from, so that a
-// number half typed goes on in the number field.
-constexpr auto kCommandKeys = std::to_array<CommandKey>({
-    {key::kShiftTab, Gate::WriteLogOnly, TimeEntry},
-    {AltLetter('Q'), Gate::Always, QuitDialog},
-    {AltLetter('X'), Gate::Always, QuitDialog},
-    {AltLetter('W'), Gate::Always, ClearQso},
-    {AltLetter('E'), Gate::Always, RequestLogEditor},
-    {AltLetter('T'), Gate::CwOnly, MessageEditor},
-    {AltLetter('Y'), Gate::RecentNotEmpty, AskToDeleteLastQso},
-    {AltLetter('I'), Gate::Always, IncrementNumber},
-    {AltLetter('A'), Gate::CwOnly, EditAutoCqPause},
-    {AltLetter('S'), Gate::CwOnly, EditSpeed},
-    {AltLetter('D'), Gate::Always, CheckCall},
-    {AltLetter('H'), Gate::Always, ToggleHelp},
-    {AltLetter('K'), Gate::CwOnly, KeyboardSender},
-    {AltLetter('L'), Gate::CwOnly, EditPttDelay},
-    {AltLetter('C'), Gate::CwOnly, ToggleCqSearch},
-    {key::kF11, Gate::CwOnly, ToggleCqSearch},
-    {AltLetter('V'), Gate::Always, BandDown},
-    {key::kAltF1, Gate::Always, BandDown},
-    {AltLetter('B'), Gate::Always, BandUp},
-    {key::kAltF2, Gate::Always, BandUp},
-    {AltLetter('M'), Gate::Always, SwitchMode},
-    {key::kCtrlF1, Gate::Always, SwitchMode},
-    {key::kCtrlF2, Gate::Always, SwitchMode},
-    {key::kF1, Gate::CwOnly, FunctionKey<1>},
-    {key::kF2, Gate::CwOnly, FunctionKey<2>},
-    {key::kF3, Gate::CwOnly, FunctionKey<3>},
-    {key::kF4, Gate::CwOnly, FunctionKey<4>},
-    {key::kF5, Gate::CwOnly, FunctionKey<5>},
-    {key::kF6, Gate::CwOnly, FunctionKey<6>},
-    {key::kF7, Gate::CwOnly, FunctionKey<7>},
-    {key::kF8, Gate::CwOnly, FunctionKey<8>},
-    {key::kF9, Gate::CwOnly, FunctionKey<9>},
-    {key::kF10, Gate::CwOnly, AutoCq},
-    {key::kHome, Gate::Always, Cursor<key::kHome>},
-    {key::kUp, Gate::CwOnly, Faster},
-    {key::kAltF10, Gate::CwOnly, Faster},
-    {key::kDown, Gate::CwOnly, Slower},
-    {key::kAltF9, Gate::CwOnly, Slower},
-    {key::kPgUp, Gate::HelpShown, HelpPageUp},
-    {key::kPgDn, Gate::HelpShown, HelpPageDown},
-    {key::kLeft, Gate::Always, Cursor<key::kLeft>},
-    {key::kRight, Gate::Always, Cursor<key::kRight>},
-    {key::kEnd, Gate::Always, Cursor<key::kEnd>},
-    {key::kIns, Gate::Always, SendAndMoveToNumber},
-    {key::kDel, Gate::Always, DeleteAtCursor},
-    {key::kAlt0, Gate::CwOnly, EditZeroCharacter},
-    {key::kF12, Gate::Always, LogWithoutSending},
-    {key::kCtrlIns, Gate::OperatingCw, ToggleEnterStyle},
-    {key::kAltIns, Gate::Always, EditSentExchange},
-});
-
-bool GateOpen(const Logger& lg, Gate gate) {
-  switch (gate) {
-    case Gate::Always: return true;
-    case Gate::CwOnly: return IsCwMode(lg);
-    case Gate::WriteLogOnly: return IsWriteLogMode(lg);
-    case Gate::OperatingCw: return IsOperatingCw(lg);
-    case Gate::HelpShown: return lg.display.helpShown;
-    case Gate::RecentNotEmpty: return !lg.model.recentList.empty();
-  }
-  return false;
-}
 
 // Alt+Ins: the edited copy of the sent exchange, in red on the entry line.
 // The old exchange is offered: the digits typed replace it.
@@ -139,6 +44,8 @@ Key ReadCommandKey(Logger& lg) {
   return IsExtended(k) ? k : std::toupper(k);
 }
 
+}  // namespace
+
 // Alt+W while CW is keyed empties the entry line at once instead of ending the cycle: a "+" or Enter
 // queued during the message finds nothing to log, and the next call typed meanwhile stays. During
 // the thanks of a QSO taken at its logging key the fields are already the next QSO's.
@@ -151,25 +58,6 @@ void ClearEntryWhileSending(Logger& lg) {
   DrawNumberField(lg);
   DrawCallField(lg);
   e.callChanged = true;
-}
-
-}  // namespace
-
-void HandleCommandKey(Logger& lg, int scanCode) {
-  for (const CommandKey& command : kCommandKeys) {
-    if (command.key != Ext(scanCode)) continue;
-    if (GateOpen(lg, command.gate)) command.action(lg);
-    return;
-  }
-}
-
-void EditEntryLineKey(Logger& lg, int scanCode) {
-  switch (Ext(scanCode)) {
-    case AltLetter('W'): ClearEntryWhileSending(lg); break;
-    case key::kHome: case key::kLeft: case key::kRight: case key::kEnd: EditActiveField(lg, Ext(scanCode)); break;
-    case key::kDel: DeleteAtCursor(lg); break;
-    default: break;
-  }
 }
 
 void SetBand(Logger& lg, Band band) {

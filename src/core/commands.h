@@ -1,6 +1,4 @@
-// The command keys of the entry line: the extended keys (Alt, Ctrl, function and cursor keys) that
-// arrive as 0 and a scan code, each led by one table to the entry's, the keyer's or the log editor's
-// operation, and the actions of the logging core among them.
+// The actions of the logging core that the command table (core/command_table.h) leads keys to.
 #pragma once
 
 #include "core/band.h"
@@ -9,12 +7,8 @@ namespace euhfc {
 
 struct Logger;
 
-// Dispatches one scan code through the command table; keys that do not apply are ignored.
-void HandleCommandKey(Logger& lg, int scanCode);
-
-// The editing keys the sender also passes on while CW is keyed: Alt+W, Home, Left, Right, End, Del.
-// Other scan codes are ignored.
-void EditEntryLineKey(Logger& lg, int scanCode);
+// Alt+W while CW is keyed: the entry line emptied at once, the cycle going on.
+void ClearEntryWhileSending(Logger& lg);
 
 // Actions shared with the time entry.
 // The operating band changed as Alt+F1 and Alt+F2 change it (the radio's band follows the same way).

@@ -5,10 +5,10 @@
 #include <cctype>
 
 #include "core/clock.h"
+#include "core/command_table.h"
 #include "core/commands.h"
 #include "core/entry_line.h"
 #include "core/fixed_text.h"
-#include "core/key_handlers.h"
 #include "core/line_layouts.h"
 #include "core/logger.h"
 #include "core/offered_value.h"
@@ -214,7 +214,7 @@ int ReadTimeKey(Logger& lg) {
   if (k == AltLetter('H'))
     ToggleHelpFromTimeEntry(lg);
   else if (k != key::kShiftTab)
-    HandleCommandKey(lg, ScanCode(k));
+    RunCommand(lg, k);
   return 0;
 }
 

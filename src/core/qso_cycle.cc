@@ -7,10 +7,10 @@
 #include "core/accounting.h"
 #include "core/band_changes.h"
 #include "core/clock.h"
+#include "core/command_table.h"
 #include "core/commands.h"
 #include "core/entry_line.h"
 #include "core/entry_time.h"
-#include "core/key_handlers.h"
 #include "core/logger.h"
 #include "editor/log_editor.h"
 #include "keyer/device_keying.h"
@@ -89,43 +89,6 @@ void WaitForKey(Logger& lg) {
   }
 }
 
-// "+", "-": the message in CW, then logging without the call test. Right after a QSO was taken
-// with its thanks they have nothing to thank for.
-void SendAndLog(Logger& lg, Message message) {
-  if (lg.entry.qsoTaken) return;
-  if (IsOperatingCw(lg) && LoggableState(lg)) {
-    TakeQsoWithThanks(lg, MessageText(lg, message), true);
-    return;
-  }
-  if (IsCwMode(lg)) Send(lg, message);
-  LogIfComplete(lg);
-}
-
-void DispatchCharacter(Logger& lg, uint8_t ch) {
-  EntryState& e = lg.entry;
-  if (ch == 8 || ch == 9 || ch == 19 || ch == 32 || (ch >= 47 && ch <= 90)) {
-    ApplyKeyHandler(lg, ch);
-    if (e.callChanged) RefreshCallDisplay(lg);
-    return;
-  }
-  switch (ch) {
-    case 0: HandleCommandKey(lg, ReadKey(lg.platform)); break;
-    case key::kCtrlT: TimeEntry(lg); break;  // both logging styles
-    case key::kCtrlW: e.cycleResult = CycleResult::Clear; break;
-    case key::kEsc: ClearActiveField(lg); break;
-    case key::kCtrlEnter: CtrlEnterAction(lg); break;
-    case key::kEnter: EnterAction(lg); break;
-    case '"': case '\'': SendMessage(lg, "\"", true); break;
-    case '*': ToggleHalfBaud(lg); break;  // CW only
-    case '+': SendAndLog(lg, Message::ThanksAndCall); break;
-    case '-': case '_': SendAndLog(lg, Message::ThanksAndExchange); break;
-    case '\\': case '|':
-      if (IsCwMode(lg)) Send(lg, Message::Query);
-      break;
-    default: break;
-  }
-}
-
 // Enter in the ENTER sending style: message k to the sender and counted.
 void SendCounted(Logger& lg, Message message) { SendCountedMessage(lg, MessageText(lg, message)); }
 
@@ -150,6 +113,18 @@ void EnterOnComplete(Logger& lg, Message firstMessage, Message repeatMessage) {
 }
 
 }  // namespace
+
+// "+", "-": the message in CW, then logging without the call test. Right after a QSO was taken
+// with its thanks they have nothing to thank for.
+void SendAndLog(Logger& lg, Message message) {
+  if (lg.entry.qsoTaken) return;
+  if (IsOperatingCw(lg) && LoggableState(lg)) {
+    TakeQsoWithThanks(lg, MessageText(lg, message), true);
+    return;
+  }
+  if (IsCwMode(lg)) Send(lg, message);
+  LogIfComplete(lg);
+}
 
 void EnterAction(Logger& lg) {
   EntryState& e = lg.entry;
@@ -220,10 +195,10 @@ void HandleKey(Logger& lg) {
     e.pendingCommand = PendingCommand::None;
     PlaceEntryCursor(lg);
   }
-  uint8_t ch = ReadKey(lg.platform);
-  if (ch >= 'a' && ch <= 'z') ch = static_cast<uint8_t>(ch - 'a' + 'A');
-  NoteTypedKey(lg, ch);
-  DispatchCharacter(lg, ch);
+  Key k = ReadPcKey(lg.platform);
+  if (k >= 'a' && k <= 'z') k = k - 'a' + 'A';
+  NoteTypedKey(lg, k);
+  RunCommand(lg, k);
 }
 
 void PrepareQso(Logger& lg, CycleResult previous) {

@@ -22,6 +22,8 @@ void PrepareQso(Logger& lg, CycleResult previous);
 // Waits for and handles exactly one key, after working off the pending commands; returns without a
 // key when the radio's band or mode, taken over meanwhile, restarts the QSO cycle.
 void HandleKey(Logger& lg);
+// "+", "-": the message in CW, then logging without the call test.
+void SendAndLog(Logger& lg, Message message);
 // Enter by EntryState and sending style; also PendingCommand 20.
 void EnterAction(Logger& lg);
 // Ctrl+Enter: the field moves and logging of Enter without sending.

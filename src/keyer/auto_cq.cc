@@ -1,8 +1,8 @@
 #include "keyer/auto_cq.h"
 
 #include "core/clock.h"
+#include "core/command_table.h"
 #include "core/entry_line.h"
-#include "core/key_handlers.h"
 #include "core/logger.h"
 #include "core/qso_cycle.h"
 #include "keyer/cw_draw.h"
@@ -26,10 +26,9 @@ uint8_t UpperCase(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t
 void PauseKey(Logger& lg) {
   const Key k = ReadPcKey(lg.platform);
   if (IsExtended(k)) {
-    if (k == key::kUp || k == key::kAltF10)
-      StepSpeed(lg, SpeedChange::Faster);
-    else if (k == key::kDown || k == key::kAltF9)
-      StepSpeed(lg, SpeedChange::Slower);
+    const Command* command = FindCommand(k);
+    if (command && command->whileSending == WhileSending::AtOnceNewSpeed)
+      command->sendingAction(lg, k);
     else
       lg.entry.stopFlag = true;
     return;

@@ -4,9 +4,8 @@
 #include <cctype>
 
 #include "core/clock.h"
-#include "core/commands.h"
 #include "core/entry_line.h"
-#include "core/key_handlers.h"
+#include "core/command_table.h"
 #include "core/logger.h"
 #include "keyer/device_keying.h"
 #include "keyer/messages.h"
@@ -227,60 +226,16 @@ void StepSpeed(Logger& lg, SpeedChange direction) {
   DrawSpeed(lg);
 }
 
-// The keys typed while a message is keyed with watch on: ordinary keys go through the
-// KeyHandlerTable (Esc stops, Enter and the message keys queue a command, call and number
-// characters edit the entry line); extended keys queue a message, edit the entry line or change the
-// speed, which takes effect from the next unit wait.
-namespace {
-
-struct WatchedCommand {
-  Key key;
-  PendingCommand pendingCommand;
-};
-
-constexpr WatchedCommand kQueuedByKey[] = {
-    {key::kF1, PendingCommand::F1}, {key::kF2, PendingCommand::F2},   {key::kF3, PendingCommand::F3},
-    {key::kF4, PendingCommand::F4}, {key::kF5, PendingCommand::F5},   {key::kF6, PendingCommand::F6},
-    {key::kF7, PendingCommand::F7}, {key::kF8, PendingCommand::F8},   {key::kF9, PendingCommand::F9},
-    {key::kF10, PendingCommand::F10}, {key::kIns, PendingCommand::Ins},
-};
-
-bool IsEntryEditKey(Key k) {
-  return k == AltLetter('W') || k == key::kHome || k == key::kLeft || k == key::kRight || k == key::kEnd ||
-         k == key::kDel;
-}
-
-void WatchedExtendedKey(Logger& lg, SendTiming& timing, Key k) {
-  for (const WatchedCommand& c : kQueuedByKey) {
-    if (c.key == k) {
-      lg.entry.pendingCommand = c.pendingCommand;
-      return;
-    }
-  }
-  if (IsEntryEditKey(k)) {
-    EditEntryLineKey(lg, ScanCode(k));
-  } else if (k == key::kUp || k == key::kAltF10) {
-    StepSpeed(lg, SpeedChange::Faster);
-    AdoptSpeedChange(lg.keyer.settings, timing);
-  } else if (k == key::kDown || k == key::kAltF9) {
-    StepSpeed(lg, SpeedChange::Slower);
-    AdoptSpeedChange(lg.keyer.settings, timing);
-  }
-}
-
-}  // namespace
-
+// The keys typed while a message is keyed with watch on, by the command table: Esc stops, Enter,
+// the message keys and the function keys queue a command, call and number characters and the
+// cursor keys edit the entry line, and the speed keys change the speed from the next unit wait.
+// Any ordinary key stops the auto-CQ.
 void WatchedKey(Logger& lg, SendTiming& timing) {
-  const Key k = ReadPcKey(lg.platform);
-  if (IsExtended(k)) {
-    NoteTypedKey(lg, 0);
-    WatchedExtendedKey(lg, timing, k);
-    return;
-  }
-  const uint8_t ch = static_cast<uint8_t>(std::toupper(k));
-  NoteTypedKey(lg, ch);
-  ApplyKeyHandler(lg, ch);
-  if (lg.keyer.autoCqRunning) lg.entry.stopFlag = true;
+  Key k = ReadPcKey(lg.platform);
+  if (!IsExtended(k)) k = std::toupper(k);
+  NoteTypedKey(lg, k);
+  if (RunWhileSending(lg, k) == WhileSending::AtOnceNewSpeed) AdoptSpeedChange(lg.keyer.settings, timing);
+  if (!IsExtended(k) && lg.keyer.autoCqRunning) lg.entry.stopFlag = true;
 }
 
 void InsertAfter(std::string& text, size_t at, std::string_view what) {
