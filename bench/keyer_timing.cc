@@ -26,7 +26,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/logger.h"
+#include "operating/logger.h"
 #include "keyer/keying.h"
 #include "keyer/messages.h"
 #include "keyer/morse.h"

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "core/logger.h"
+#include "operating/logger.h"
 #include "platform/headless.h"
 #include "platform/machine.h"
 #include "rig/rig.h"

@@ -2,8 +2,8 @@
 // label, the sender label with the speed, and the switch between CW and SSB.
 #include <array>
 
-#include "core/entry_line.h"
-#include "core/logger.h"
+#include "operating/entry_line.h"
+#include "operating/logger.h"
 #include "keyer/keying.h"
 #include "keyer/messages.h"
 #include "screen/boxes.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/entry_line.h"
-#include "core/logger.h"
+#include "operating/entry_line.h"
+#include "operating/logger.h"
 #include "keyer/cw_draw.h"
 #include "keyer/device_keying.h"
 #include "keyer/keying.h"

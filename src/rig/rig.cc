@@ -4,9 +4,9 @@
 #include <cctype>
 #include <charconv>
 
-#include "core/commands.h"
-#include "core/entry_line.h"
-#include "core/logger.h"
+#include "operating/commands.h"
+#include "operating/entry_line.h"
+#include "operating/logger.h"
 #include "keyer/messages.h"
 #include "rig/rig_daemon.h"
 #include "screen/draw.h"

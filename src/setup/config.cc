@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "core/logger.h"
+#include "operating/logger.h"
 #include "platform/files.h"
 #include "screen/draw.h"
 #include "setup/field_editor.h"
-#include "setup/station.h"
+#include "core/station.h"
 
 namespace euhfc {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/qso_cycle.h"
+#include "operating/qso_cycle.h"
 
 #include <cstring>
 #include <optional>
@@ -6,12 +6,13 @@
 
 #include "core/accounting.h"
 #include "core/band_changes.h"
-#include "core/clock.h"
-#include "core/command_table.h"
-#include "core/commands.h"
-#include "core/entry_line.h"
-#include "core/entry_time.h"
-#include "core/logger.h"
+#include "operating/clock.h"
+#include "operating/command_table.h"
+#include "operating/commands.h"
+#include "operating/change_question.h"
+#include "operating/entry_line.h"
+#include "operating/entry_time.h"
+#include "operating/logger.h"
 #include "editor/log_editor.h"
 #include "keyer/device_keying.h"
 #include "keyer/messages.h"

@@ -1,13 +1,13 @@
-#include "core/commands.h"
+#include "operating/commands.h"
 
 #include <cctype>
 #include <string>
 
-#include "core/clock.h"
-#include "core/entry_line.h"
+#include "operating/clock.h"
+#include "operating/entry_line.h"
 #include "core/fixed_text.h"
 #include "core/line_layouts.h"
-#include "core/logger.h"
+#include "operating/logger.h"
 #include "core/offered_value.h"
 #include "keyer/messages.h"
 #include "platform/keys.h"
