@@ -18,6 +18,7 @@
 #include "keyer/messages.h"
 #include "platform/keys.h"
 #include "export/qso_frequencies.h"
+#include "operating/rig_follow.h"
 #include "rig/rig.h"
 #include "screen/draw.h"
 #include "screen/operating_screen.h"
@@ -85,7 +86,7 @@ void WaitForKey(Logger& lg) {
   while (!EntryKeyPressed(lg)) {
     PollClock(lg);
     PollKeyerDevice(lg);  // the keyer's speed pot
-    if (PollRig(lg)) return;
+    if (FollowRig(lg)) return;
     WaitForEntryKey(lg, MsToRigWork(lg, MsToNextClockSecond(lg)));  // idle: the clock's next second
   }
 }
