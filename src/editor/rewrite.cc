@@ -10,7 +10,7 @@
 #include "core/log_line.h"
 #include "operating/clock.h"
 #include "operating/logger.h"
-#include "export/qso_frequencies.h"
+#include "core/qso_frequencies.h"
 #include "screen/draw.h"
 #include "screen/operating_screen.h"
 

@@ -1,5 +1,7 @@
 // The CW rows of the operating screen: the function-key bar, the style box with the CQ / Search
 // label, the sender label with the speed, and the switch between CW and SSB.
+#include "keyer/cw_screen.h"
+
 #include <array>
 
 #include "operating/entry_line.h"
@@ -149,11 +151,6 @@ void DrawModeAreas(Logger& lg) {
   if (IsWriteLogMode(lg)) return;
   PutArea(s, area::kSenderLabel, kFuncKeysSender);
   DrawSpeed(lg);
-}
-
-void SetMode(Logger& lg, Mode m) {
-  ApplyMode(lg, m);
-  DrawModeAreas(lg);
 }
 
 }  // namespace euhfc

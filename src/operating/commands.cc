@@ -66,6 +66,11 @@ void SetBand(Logger& lg, Band band) {
   lg.entry.cycleResult = CycleResult::Restart;
 }
 
+void SetMode(Logger& lg, Mode m) {
+  ApplyMode(lg, m);
+  DrawModeAreas(lg);
+}
+
 void BandDown(Logger& lg) { SetBand(lg, PreviousBand(lg.model.band)); }
 
 void BandUp(Logger& lg) { SetBand(lg, NextBand(lg.model.band)); }

@@ -17,7 +17,7 @@
 #include "keyer/device_keying.h"
 #include "keyer/messages.h"
 #include "platform/keys.h"
-#include "export/qso_frequencies.h"
+#include "core/qso_frequencies.h"
 #include "operating/rig_follow.h"
 #include "rig/rig.h"
 #include "screen/draw.h"

@@ -21,7 +21,7 @@ std::optional<long long> NumberOf(std::string_view text) {
 int ModeIndex(Mode m) { return m == Mode::Ssb ? 1 : 0; }
 
 long long StartFrequency(Band band, Mode mode) {
-  const RigBand& b = kRigBands[static_cast<size_t>(BandIndex(band))];
+  const BandEdges& b = kContestBandEdges[static_cast<size_t>(BandIndex(band))];
   return mode == Mode::Ssb ? b.ssbStartHz : b.cwStartHz;
 }
 
@@ -104,12 +104,6 @@ void PollAgain(RigState& rig, int64_t now) {
 }
 
 }  // namespace
-
-Band BandOfFrequency(long long hz) {
-  for (const RigBand& b : kRigBands)
-    if (hz >= b.lowHz && hz <= b.highHz) return b.band;
-  return Band::None;
-}
 
 std::optional<Mode> ModeOfRigMode(std::string_view m) {
   if (m == "CW" || m == "CWR") return Mode::Cw;

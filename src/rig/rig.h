@@ -30,24 +30,6 @@ constexpr int64_t kRigRetryMicros = 3'000'000;   // then tried again this often
 constexpr std::string_view kRigFileName = "Rig.ini";
 constexpr int kRigErrorPolls = 4;  // frequency polls refused in a row (a second) before the note
 
-// A contest band's edges (IARU Region 1) and where the logger puts the radio on a band it has not
-// used yet, in Hz.
-struct RigBand {
-  Band band;
-  long long lowHz, highHz;
-  long long cwStartHz, ssbStartHz;
-};
-constexpr std::array<RigBand, kContestBands> kRigBands = {{
-    {Band::B1_8, 1'810'000, 2'000'000, 1'820'000, 1'845'000},
-    {Band::B3_5, 3'500'000, 3'800'000, 3'510'000, 3'650'000},
-    {Band::B7, 7'000'000, 7'200'000, 7'010'000, 7'080'000},
-    {Band::B14, 14'000'000, 14'350'000, 14'010'000, 14'200'000},
-    {Band::B21, 21'000'000, 21'450'000, 21'010'000, 21'250'000},
-    {Band::B28, 28'000'000, 29'700'000, 28'010'000, 28'450'000},
-}};
-
-// The contest band of a frequency, Band::None outside them.
-Band BandOfFrequency(long long hz);
 // The logger's mode for a rigctld mode: CW and CWR give CW, USB and LSB give SSB, others nothing.
 std::optional<Mode> ModeOfRigMode(std::string_view rigMode);
 // The rigctld mode the logger asks for: CW, or the sideband of the frequency (LSB below 10 MHz).
