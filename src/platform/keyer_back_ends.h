@@ -32,7 +32,8 @@ struct KeyerBackEnd {
 
 // "keys through WinKeyer /dev/ttyUSB0": the row's shown name and where.
 std::string ThroughShownWhere(const KeyerBackEnd& row, const KeyingLines& lines, const std::string& where);
-// The radio's keyer is the rig connection's, above this layer: KeyingLines::openRig and rigWhere.
+// The radio's keyer is the rig connection's, above this layer: KeyingLines::openRig and rigWhere
+// (keying_lines.cc, beside them).
 bool OpenRigHook(const KeyingLines& lines, const std::string& where, CwDevice& d, std::string* why);
 std::string RigThrough(const KeyerBackEnd& row, const KeyingLines& lines, const std::string& where);
 
