@@ -90,8 +90,6 @@ void SenderKey(Logger& lg, uint8_t c, SenderKeys& state) {
   } else if (c == key::kEsc) {
     keyer.stop(lg);  // what is typed ahead is dropped, as Esc says
     state.done = true;
-  } else if (keyer.queuesTyping && IsTypedKey(c)) {
-    keyer.keyTyped(lg, c, unit);  // the keyer times it; the next key is read at once
   } else if (c == '+' || c == '=') {
     // A complete QSO is logged before its thanks, as "+" on the entry line logs it.
     if (IsComplete(EntryStateValue(lg))) {
@@ -105,6 +103,7 @@ void SenderKey(Logger& lg, uint8_t c, SenderKeys& state) {
   } else if (c == '\\' || c == '|') {
     SendKeyboardMessage(lg, Message::Query);
   } else if (IsTypedKey(c)) {
+    // A keyer that times the elements itself queues the character; the next key is read at once.
     keyer.keyTyped(lg, c, unit);
   }
 }

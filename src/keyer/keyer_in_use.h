@@ -21,9 +21,6 @@ struct KeyerOps {
   void (*send)(Logger& lg, std::string text, bool watch);
   // The keyboard sender: one typed character or a blank at the unit.
   void (*keyTyped)(Logger& lg, uint8_t ch, int unit);
-  // Typed keys are queued and the next key read at once: every character key, "+" and "-" too, is
-  // keyed as it is typed.
-  bool queuesTyping;
   // Drops what is queued.
   void (*stop)(Logger& lg);
   // The set speed and the PTT lead and sidetone, after the port was chosen.

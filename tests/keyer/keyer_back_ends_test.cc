@@ -130,9 +130,6 @@ TEST(KeyerInUse, TheDeviceWhenOneIsOpenElseTheKeyLine) {
   CwDevice device;
   rig.Use(device);
   EXPECT_EQ(&KeyerInUse(rig.lg()), &kDeviceKeyer);
-  // A device queues what the keyboard sender types; the key line keys it while the operator waits.
-  EXPECT_TRUE(kDeviceKeyer.queuesTyping);
-  EXPECT_FALSE(kLineKeyer.queuesTyping);
   EXPECT_FALSE(kLineKeyer.sending(rig.lg()));
 }
 
