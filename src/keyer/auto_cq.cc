@@ -6,10 +6,9 @@
 #include "operating/logger.h"
 #include "operating/qso_cycle.h"
 #include "keyer/cw_draw.h"
-#include "keyer/device_keying.h"
+#include "keyer/keyer_in_use.h"
 #include "keyer/keying.h"
 #include "keyer/messages.h"
-#include "platform/cw_device.h"
 #include "platform/keys.h"
 #include "screen/help_page.h"
 #include "setup/quit.h"
@@ -78,20 +77,19 @@ void SenderExtendedKey(Logger& lg, Key k, SenderKeys& state) {
   }
 }
 
+// A key the keyboard sender keys: a blank (the word space) or a character.
+bool IsTypedKey(uint8_t c) { return c == ' ' || (c >= 0x22 && c <= 0x80); }
+
 void SenderKey(Logger& lg, uint8_t c, SenderKeys& state) {
+  const KeyerOps& keyer = KeyerInUse(lg);
   const int unit = lg.keyer.keyboardUnit;
   if (c == key::kEnter) {
     SendMessage(lg, "DE $", false);
   } else if (c == key::kCtrlS) {
     lg.keyer.settings.sidetoneOn = !lg.keyer.settings.sidetoneOn;
   } else if (c == key::kEsc) {
-    if (CwDevice* d = KeyerDeviceOf(lg)) d->stop();  // what is typed ahead is dropped, as Esc says
+    keyer.stop(lg);  // what is typed ahead is dropped, as Esc says
     state.done = true;
-  } else if (KeyerDeviceOf(lg) != nullptr && (c == ' ' || (c >= 0x22 && c <= 0x80))) {
-    DeviceKeyTyped(lg, c, unit);  // the device times it; the next key is read at once
-  } else if (c == ' ') {
-    StartKeyingClock(lg);
-    KeyingWait(lg, 3 * unit);
   } else if (c == '+' || c == '=') {
     // A complete QSO is logged before its thanks, as "+" on the entry line logs it.
     if (IsComplete(EntryStateValue(lg))) {
@@ -104,8 +102,9 @@ void SenderKey(Logger& lg, uint8_t c, SenderKeys& state) {
     SendKeyboardMessage(lg, Message::ThanksAndExchange);
   } else if (c == '\\' || c == '|') {
     SendKeyboardMessage(lg, Message::Query);
-  } else if (c >= 0x22 && c <= 0x80) {
-    KeyTypedCharacter(lg, c, unit);
+  } else if (IsTypedKey(c)) {
+    // A keyer that times the elements itself queues the character; the next key is read at once.
+    keyer.keyTyped(lg, c, unit);
   }
 }
 
@@ -124,8 +123,7 @@ void AutoCq(Logger& lg) {
 }
 
 void KeyboardSender(Logger& lg) {
-  WriteKeyingRegister(lg, lg.keyer.port.pttPattern);
-  if (CwDevice* d = KeyerDeviceOf(lg)) d->ptt(true);
+  KeyerInUse(lg).ptt(lg, true);
   DrawSenderLabel(lg, true);
   lg.keyer.keyboardUnit = kSpeedTable[lg.keyer.settings.speedStep].unitMs;
   SenderKeys state;
@@ -137,11 +135,7 @@ void KeyboardSender(Logger& lg) {
     else
       SenderKey(lg, UpperCase(static_cast<uint8_t>(k)), state);
   }
-  if (CwDevice* d = KeyerDeviceOf(lg)) {
-    WaitForDevice(lg);  // the PTT drops after what was typed has been keyed
-    d->ptt(false);
-  }
-  WriteKeyingRegister(lg, lg.keyer.port.idlePattern);
+  KeyerInUse(lg).ptt(lg, false);
   DrawSenderLabel(lg, false);
 }
 

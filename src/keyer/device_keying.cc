@@ -8,6 +8,7 @@
 #include "operating/clock.h"
 #include "operating/entry_line.h"
 #include "operating/logger.h"
+#include "keyer/keyer_in_use.h"
 #include "keyer/keying.h"
 #include "keyer/messages.h"
 #include "keyer/morse.h"
@@ -56,8 +57,6 @@ void ApplyNews(Logger& lg, CwDevice& d) {
 
 }  // namespace
 
-CwDevice* KeyerDeviceOf(Logger& lg) { return lg.platform.keyerDevice; }
-
 int UnitWpm(int unitMs) { return DeviceWpm(unitMs, kLowestWpm, kHighestWpm); }
 
 int StepOfWpm(int wpm) {
@@ -79,7 +78,7 @@ char DeviceCharacter(const MorseTable& morse, uint8_t ch) {
 }
 
 void DeviceSendMessage(Logger& lg, std::string text, bool watch) {
-  CwDevice& d = *KeyerDeviceOf(lg);
+  CwDevice& d = *lg.platform.keyerDevice;
   const KeyerSettings& s = lg.keyer.settings;
   d.configure(s.pttDelayMs, s.sidetoneOn);
   SendTiming timing = StartTiming(s);
@@ -132,19 +131,19 @@ void DeviceSendMessage(Logger& lg, std::string text, bool watch) {
 }
 
 void DeviceKeyTyped(Logger& lg, uint8_t ch, int unit) {
-  CwDevice& d = *KeyerDeviceOf(lg);
+  CwDevice& d = *lg.platform.keyerDevice;
   const char c = ch == ' ' ? ' ' : DeviceCharacter(lg.keyer.morse, ch);
   if (c != 0) d.send(std::string(1, c), UnitWpm(unit));
 }
 
 void WaitForDevice(Logger& lg) {
-  CwDevice& d = *KeyerDeviceOf(lg);
+  CwDevice& d = *lg.platform.keyerDevice;
   const int64_t giveUp = lg.platform.monotonicMicros() + kSlackMicros;
   while (d.sending() && lg.platform.monotonicMicros() < giveUp) Delay(lg.platform, kWaitStepMs);
 }
 
-void PollKeyerDevice(Logger& lg) {
-  if (CwDevice* d = KeyerDeviceOf(lg)) ApplyNews(lg, *d);
-}
+void ApplyDeviceNews(Logger& lg) { ApplyNews(lg, *lg.platform.keyerDevice); }
+
+void PollKeyerDevice(Logger& lg) { KeyerInUse(lg).poll(lg); }
 
 }  // namespace euhfc

@@ -12,9 +12,7 @@
 namespace euhfc {
 
 struct Logger;
-struct CwDevice;
 
-CwDevice* KeyerDeviceOf(Logger& lg);
 // The device's character for a Morse character: the letter, digit, "/" or "?" with the same
 // elements (so a Cyrillic letter goes as its Latin twin), '"' for the understood sign, 0 for one the
 // devices cannot key (the device never gets it).
@@ -28,7 +26,9 @@ void DeviceSendMessage(Logger& lg, std::string text, bool watch);
 void DeviceKeyTyped(Logger& lg, uint8_t ch, int unit);
 // Waits until the device is done, without reading keys.
 void WaitForDevice(Logger& lg);
-// What the device said while the logger waits for a key: the speed pot changes the speed display.
+// What the device said: the speed pot changes the speed and its display, a break-in stops.
+void ApplyDeviceNews(Logger& lg);
+// What the keyer in use said while the logger waits for a key (KeyerInUse(lg).poll).
 void PollKeyerDevice(Logger& lg);
 // The speed step nearest to a WpM of the device.
 int StepOfWpm(int wpm);

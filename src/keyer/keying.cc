@@ -7,10 +7,11 @@
 #include "operating/entry_line.h"
 #include "operating/command_table.h"
 #include "operating/logger.h"
+#include "keyer/cw_draw.h"
 #include "keyer/device_keying.h"
+#include "keyer/keyer_in_use.h"
 #include "keyer/messages.h"
 #include "keyer/morse.h"
-#include "platform/cw_device.h"
 #include "platform/keying_lines.h"
 #include "platform/keys.h"
 #include "screen/screen_map.h"
@@ -77,17 +78,14 @@ void SelectKeyingPort(Logger& lg, int choice) {
     port.keyPattern = 0x03;  // RTS and DTR
   }
   WriteRegister(lg, port.idlePattern);
-  if (CwDevice* d = KeyerDeviceOf(lg)) {
-    d->configure(lg.keyer.settings.pttDelayMs, lg.keyer.settings.sidetoneOn);
-    d->setSpeed(UnitWpm(lg.keyer.settings.unit));
-  }
+  KeyerInUse(lg).configure(lg);
 }
 
 // A serial line never goes back keyed: Linux raises DTR and RTS when it opens the device, so the
 // value read then says nothing about the operator's set-up, and writing it back would key the
 // transmitter until the program has ended.
 void RestoreKeyingPort(Logger& lg) {
-  if (CwDevice* d = KeyerDeviceOf(lg)) d->close();  // host close: the keyer goes back to its paddle
+  KeyerInUse(lg).close(lg);
   const KeyingPort& port = lg.keyer.port;
   const uint8_t keyAndPtt = IsParallelChoice(port.choice) ? 0x00 : 0x03;
   WriteRegister(lg, static_cast<uint8_t>(port.savedValue & ~keyAndPtt));
@@ -222,7 +220,7 @@ void StepSpeed(Logger& lg, SpeedChange direction) {
   if (direction == SpeedChange::Faster && s.speedStep > 1) --s.speedStep;
   if (direction == SpeedChange::Slower && s.speedStep < kSpeedSteps) ++s.speedStep;
   s.unit = kSpeedTable[s.speedStep].unitMs;
-  if (CwDevice* d = KeyerDeviceOf(lg)) d->setSpeed(UnitWpm(s.unit));
+  KeyerInUse(lg).setSpeed(lg);
   DrawSpeed(lg);
 }
 

@@ -6,7 +6,7 @@
 #include "operating/entry_line.h"
 #include "operating/logger.h"
 #include "keyer/cw_draw.h"
-#include "keyer/device_keying.h"
+#include "keyer/keyer_in_use.h"
 #include "keyer/keying.h"
 #include "platform/files.h"
 #include "platform/keys.h"
@@ -106,16 +106,12 @@ void SetQsoStateFromText(Logger& lg, std::string_view text) {
 void SendMessage(Logger& lg, std::string_view original, bool watch) {
   const std::string unexpanded(original.substr(0, kSendTextLength));
   if (!KeysText(lg, unexpanded)) return;
-  if (KeyerDeviceOf(lg) == nullptr) StartTransmission(lg);  // a keyer device keys its own PTT lead
+  const KeyerOps& keyer = KeyerInUse(lg);
+  keyer.lead(lg);
   SetQsoStateFromText(lg, unexpanded);
   lg.entry.pendingCommand = PendingCommand::None;
-  std::string text = ExpandMessage(unexpanded, lg.station.ownCall, lg.station.sentExchange,
-                                   lg.keyer.settings.zeroCharacter);
-  if (KeyerDeviceOf(lg) != nullptr) {
-    DeviceSendMessage(lg, std::move(text), watch);
-    return;
-  }
-  KeyMessageText(lg, std::move(text), watch);
+  keyer.send(lg, ExpandMessage(unexpanded, lg.station.ownCall, lg.station.sentExchange, lg.keyer.settings.zeroCharacter),
+             watch);
 }
 
 void SendCountedMessage(Logger& lg, std::string_view text) {

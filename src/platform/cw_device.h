@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,8 @@ struct CwDevice {
   std::function<void()> serve;
   // Host close; the record stays usable and sends nothing more.
   std::function<void()> close;
+  // The back end's own state, which the operations above work on: it lives as long as the record.
+  std::shared_ptr<void> state;
 };
 
 // The speed a device is set to for a unit of the speed table: the WpM whose PARIS dot is that unit

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <memory>
 
 #include "platform/machine.h"
 #include "platform/terminal_restore.h"
@@ -185,6 +186,14 @@ void InstallCwDaemon(CwDevice& d, CwDaemonLink& link) {
   };
   d.serve = [&link] { ServeCwDaemon(link); };
   d.close = [&link] { CloseCwDaemon(link); };
+}
+
+bool OpenCwDaemonDevice(const KeyingLines&, const std::string& where, CwDevice& d, std::string* why) {
+  auto link = std::make_shared<CwDaemonLink>();
+  if (!OpenCwDaemon(*link, where, why)) return false;
+  InstallCwDaemon(d, *link);
+  d.state = std::move(link);
+  return true;
 }
 
 }  // namespace euhfc

@@ -47,5 +47,8 @@ bool OpenCwDaemon(CwDaemonLink& link, const std::string& where, std::string* why
 void CloseCwDaemon(CwDaemonLink& link);
 void ServeCwDaemon(CwDaemonLink& link);
 void InstallCwDaemon(CwDevice& d, CwDaemonLink& link);
+// The back end's open (keyer_back_ends.h): a link of its own to the daemon at where, installed in d.
+struct KeyingLines;
+bool OpenCwDaemonDevice(const KeyingLines& lines, const std::string& where, CwDevice& d, std::string* why);
 
 }  // namespace euhfc

@@ -141,30 +141,32 @@ KeyerName ParseKeyerName(std::string_view name) {
       if (std::tolower(static_cast<unsigned char>(name[i])) != word[i]) return false;
     return name.size() == word.size() || name[word.size()] == ':';
   };
-  auto after = [&](std::string_view word) {
-    return name.size() > word.size() ? Trim(name.substr(word.size() + 1)) : std::string();
-  };
-  if (startsWith("winkeyer")) return {KeyerKind::WinKeyer, after("winkeyer")};
-  if (startsWith("cwdaemon")) {
-    std::string where = after("cwdaemon");
-    return {KeyerKind::CwDaemon, where.empty() ? "127.0.0.1:6789" : where};
+  for (const KeyerBackEnd& row : kKeyerBackEnds) {
+    if (!startsWith(row.name)) continue;
+    std::string where = name.size() > row.name.size() ? Trim(name.substr(row.name.size() + 1)) : std::string();
+    return {&row, where.empty() ? std::string(row.defaultWhere) : where};
   }
-  if (startsWith("rig")) return {KeyerKind::Rig, after("rig")};
-  return {KeyerKind::Line, std::string(name)};
+  return {nullptr, std::string(name)};
+}
+
+std::string ThroughShownWhere(const KeyerBackEnd& row, const KeyingLines&, const std::string& where) {
+  return "keys through " + std::string(row.shown) + " " + where;
+}
+
+bool OpenRigHook(const KeyingLines& lines, const std::string&, CwDevice& d, std::string* why) {
+  if (lines.openRig) return lines.openRig(d, why);
+  *why = std::string(kRigNotReady);
+  return false;
+}
+
+std::string RigThrough(const KeyerBackEnd&, const KeyingLines& lines, const std::string&) {
+  const std::string where = lines.rigWhere ? lines.rigWhere() : "";
+  return where.empty() ? "keys through rig (needs Rig.ini)" : "keys through rig (" + where + ")";
 }
 
 std::string KeyerThrough(const KeyingLines& lines, int choice) {
   const KeyerName k = ParseKeyerName(DeviceForChoice(lines, choice));
-  switch (k.kind) {
-    case KeyerKind::WinKeyer: return "keys through WinKeyer " + k.where;
-    case KeyerKind::CwDaemon: return "keys through cwdaemon " + k.where;
-    case KeyerKind::Rig: {
-      const std::string where = lines.rigWhere ? lines.rigWhere() : "";
-      return where.empty() ? "keys through rig (needs Rig.ini)" : "keys through rig (" + where + ")";
-    }
-    case KeyerKind::Line: break;
-  }
-  return "";
+  return k.backEnd ? k.backEnd->through(*k.backEnd, lines, k.where) : "";
 }
 
 std::string DeviceForChoice(const KeyingLines& lines, int choice) {
@@ -188,7 +190,7 @@ std::string KeyingLineNote(const KeyingLines& lines, int choice) {
       !problem.empty())
     return problem.substr(0, kReasonWidth);
   const KeyerName keyer = ParseKeyerName(DeviceForChoice(lines, choice));
-  if (keyer.kind != KeyerKind::Line && keyer.kind != KeyerKind::WinKeyer) return "";
+  if (keyer.backEnd && !keyer.backEnd->isDevice) return "";
   const std::string device = keyer.where;
   if (device.empty() || ::access(device.c_str(), F_OK) != 0) return "";
   if (::access(device.c_str(), R_OK | W_OK) == 0) return "";
@@ -197,23 +199,22 @@ std::string KeyingLineNote(const KeyingLines& lines, int choice) {
 
 namespace {
 
-// Opens the keyer device a choice names; the reason in why when it does not answer.
+// Opens the keyer device a choice names; the reason in why when it does not answer. A device file
+// must be named and must not be the logger's own terminal, whichever back end keys through it.
 void OpenKeyerDevice(KeyingLines& lines, const KeyerName& name, std::string* why) {
+  const KeyerBackEnd& row = *name.backEnd;
   std::string failure;
-  bool open = false;
-  if (name.kind == KeyerKind::WinKeyer) {
-    if (name.where.empty()) failure = "winkeyer: needs a device (winkeyer:/dev/ttyUSB0)";
-    else if (IsOwnTerminal(name.where)) failure = Reason("", name.where, " is the logger's own terminal");
-    else if ((open = OpenWinKeyer(lines.winkeyer, name.where, &failure))) InstallWinKeyer(lines.keyer, lines.winkeyer);
-  } else if (name.kind == KeyerKind::CwDaemon) {
-    if ((open = OpenCwDaemon(lines.cwdaemon, name.where, &failure))) InstallCwDaemon(lines.keyer, lines.cwdaemon);
-  } else if (!lines.openRig) {
-    failure = std::string(kRigNotReady);
-  } else if ((open = lines.openRig(lines.keyer, &failure))) {
-    lines.rigOpen = true;
+  CwDevice opened;
+  if (row.isDevice && name.where.empty())
+    failure = std::string(row.name) + ": needs a device (" + std::string(row.name) + ":/dev/ttyUSB0)";
+  else if (row.isDevice && IsOwnTerminal(name.where))
+    failure = Reason("", name.where, " is the logger's own terminal");
+  else if (row.open(lines, name.where, opened, &failure)) {
+    lines.keyer = std::move(opened);
+    lines.keyerDevice = &lines.keyer;
+    return;
   }
-  if (open) lines.keyerDevice = &lines.keyer;
-  else if (why) *why = failure.substr(0, kReasonWidth);
+  if (why) *why = failure.substr(0, kReasonWidth);
 }
 
 }  // namespace
@@ -221,7 +222,7 @@ void OpenKeyerDevice(KeyingLines& lines, const KeyerName& name, std::string* why
 uint16_t ResolveKeyingLine(KeyingLines& lines, int choice, std::string* why) {
   std::string device = DeviceForChoice(lines, choice);
   const KeyerName keyer = ParseKeyerName(device);
-  if (keyer.kind != KeyerKind::Line) {
+  if (keyer.backEnd) {
     CloseKeyingLine(lines);
     OpenKeyerDevice(lines, keyer, why);
     return 0;
@@ -299,10 +300,7 @@ void WriteKeyingRegister(KeyingLines& lines, uint16_t address, uint8_t value) {
 
 void CloseKeyingLine(KeyingLines& lines) {
   DisarmKeyLineRelease();
-  CloseWinKeyer(lines.winkeyer);
-  CloseCwDaemon(lines.cwdaemon);
-  if (lines.rigOpen && lines.keyer.close) lines.keyer.close();
-  lines.rigOpen = false;
+  if (lines.keyerDevice) lines.keyerDevice->close();
   lines.keyerDevice = nullptr;
   if (lines.fd >= 0) {
     if (lines.kind == LineKind::Parallel) (void)::ioctl(lines.fd, PPRELEASE);

@@ -26,9 +26,8 @@
 #include <vector>
 
 #include "platform/cw_device.h"
-#include "platform/cwdaemon_link.h"
+#include "platform/keyer_back_ends.h"
 #include "platform/platform.h"
-#include "platform/winkeyer.h"
 
 namespace euhfc {
 
@@ -47,13 +46,13 @@ constexpr uint16_t kNamedNoneRegister = 0x1FC;
 
 enum class LineKind : uint8_t { None, Serial, Parallel };
 
-enum class KeyerKind : uint8_t { Line, WinKeyer, CwDaemon, Rig };
 struct KeyerName {
-  KeyerKind kind = KeyerKind::Line;
+  const KeyerBackEnd* backEnd = nullptr;  // the row of kKeyerBackEnds; null: a key line
   std::string where;  // the device (a key line, a WinKeyer) or the address (cwdaemon)
 };
-// What a Keylines.ini name says: "winkeyer:DEVICE", "cwdaemon:HOST:PORT" (or "cwdaemon" for the
-// local one), "rig", anything else a key-line device. The keyer names take any case.
+// What a Keylines.ini name says: a row's word alone or followed by ':' and where ("winkeyer:DEVICE",
+// "cwdaemon:HOST:PORT", "cwdaemon" for the local one, "rig"), anything else a key-line device. The
+// keyer names take any case.
 KeyerName ParseKeyerName(std::string_view name);
 
 struct KeyingLines {
@@ -64,16 +63,14 @@ struct KeyingLines {
   std::string device;
   bool realTime = false;         // the real-time scheduling class is held (while the transmitter is keyed)
   bool realTimeRefused = false;  // the system refused it once: not asked again
-  WinKeyer winkeyer;
-  CwDaemonLink cwdaemon;
-  CwDevice keyer;                  // the operations of the keyer device open now
+  // The keyer device opened last, with its back end's state; after a close it sends nothing more.
+  CwDevice keyer;
   CwDevice* keyerDevice = nullptr;  // &keyer while a keyer device is open
   int watchedFd = -1;               // its descriptor in the platform's watched list
   // The radio's keyer, set by whoever holds the rig connection: where it is ("HOST:PORT"; "" when no
   // radio is configured) and opening it into the device record (false with the reason in why).
   std::function<std::string()> rigWhere;
   std::function<bool(CwDevice& d, std::string* why)> openRig;
-  bool rigOpen = false;
 };
 
 // The device names of Keylines.ini lines, by choice (empty: the default). Unknown names are skipped.

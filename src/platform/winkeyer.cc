@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "platform/machine.h"
 #include "platform/terminal_restore.h"
@@ -195,6 +196,14 @@ void InstallWinKeyer(CwDevice& d, WinKeyer& wk) {
   };
   d.serve = [&wk] { ServeWinKeyer(wk); };
   d.close = [&wk] { CloseWinKeyer(wk); };
+}
+
+bool OpenWinKeyerDevice(const KeyingLines&, const std::string& device, CwDevice& d, std::string* why) {
+  auto wk = std::make_shared<WinKeyer>();
+  if (!OpenWinKeyer(*wk, device, why)) return false;
+  InstallWinKeyer(d, *wk);
+  d.state = std::move(wk);
+  return true;
 }
 
 }  // namespace euhfc

@@ -59,5 +59,8 @@ void CloseWinKeyer(WinKeyer& wk);
 void ServeWinKeyer(WinKeyer& wk);
 // Fills the keyer operations of the record; wk must outlive it.
 void InstallWinKeyer(CwDevice& d, WinKeyer& wk);
+// The back end's open (keyer_back_ends.h): a WinKeyer of its own on the device, installed in d.
+struct KeyingLines;
+bool OpenWinKeyerDevice(const KeyingLines& lines, const std::string& device, CwDevice& d, std::string* why);
 
 }  // namespace euhfc

@@ -15,22 +15,22 @@ namespace {
 TEST(KeyerName, WhatAKeylinesLineNames) {
   struct Case {
     const char* name;
-    KeyerKind kind;
+    std::string_view backEnd;  // the row's name; "" for a key line
     const char* where;
   };
   const Case cases[] = {
-      {"/dev/ttyUSB0", KeyerKind::Line, "/dev/ttyUSB0"},
-      {"winkeyer:/dev/ttyUSB0", KeyerKind::WinKeyer, "/dev/ttyUSB0"},
-      {"WinKeyer: /dev/serial/by-id/usb-K1EL", KeyerKind::WinKeyer, "/dev/serial/by-id/usb-K1EL"},
-      {"cwdaemon:127.0.0.1:6789", KeyerKind::CwDaemon, "127.0.0.1:6789"},
-      {"CWDAEMON", KeyerKind::CwDaemon, "127.0.0.1:6789"},
-      {"rig", KeyerKind::Rig, ""},
-      {"rigx", KeyerKind::Line, "rigx"},
-      {"winkeyers:/dev/x", KeyerKind::Line, "winkeyers:/dev/x"},
+      {"/dev/ttyUSB0", "", "/dev/ttyUSB0"},
+      {"winkeyer:/dev/ttyUSB0", "winkeyer", "/dev/ttyUSB0"},
+      {"WinKeyer: /dev/serial/by-id/usb-K1EL", "winkeyer", "/dev/serial/by-id/usb-K1EL"},
+      {"cwdaemon:127.0.0.1:6789", "cwdaemon", "127.0.0.1:6789"},
+      {"CWDAEMON", "cwdaemon", "127.0.0.1:6789"},
+      {"rig", "rig", ""},
+      {"rigx", "", "rigx"},
+      {"winkeyers:/dev/x", "", "winkeyers:/dev/x"},
   };
   for (const Case& c : cases) {
     const KeyerName k = ParseKeyerName(c.name);
-    EXPECT_EQ(k.kind, c.kind) << c.name;
+    EXPECT_EQ(k.backEnd ? k.backEnd->name : "", c.backEnd) << c.name;
     EXPECT_EQ(k.where, c.where) << c.name;
   }
 }
@@ -63,7 +63,7 @@ TEST(KeyerChoice, EachChoiceSaysWhatItKeysThroughOrWhyNot) {
   ASSERT_NE(p.keyerDevice, nullptr);
   EXPECT_EQ(p.keyerDevice->label, "WinKeyer " + keyer.Device());
   ASSERT_EQ(p.watched.size(), 1u);
-  EXPECT_EQ(p.watched[0].fd, lines.winkeyer.fd);
+  EXPECT_EQ(p.watched[0].fd, lines.keyer.fd);
   EXPECT_EQ(p.resolvePort(6, &why), 0);
   EXPECT_EQ(why, kRigNotReady);
   EXPECT_EQ(p.keyerDevice, nullptr);

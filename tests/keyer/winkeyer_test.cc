@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "keyer/auto_cq.h"
 #include "keyer/device_fixture.h"
 #include "keyer/device_keying.h"
 #include "keyer/messages.h"
@@ -21,6 +22,7 @@
 #include "platform/terminal.h"
 #include "platform/terminal_restore.h"
 #include "platform/winkeyer.h"
+#include "session.h"
 
 namespace euhfc::test {
 namespace {
@@ -286,6 +288,26 @@ TEST(WinKeyerSend, KeyboardSenderQueuesTypedCharacters) {
   DeviceKeyTyped(rig.lg(), '*', 40);
   WaitForDevice(rig.lg());
   EXPECT_EQ(rig.keyer.Keyed(), "DO ");
+}
+
+// "+" in the keyboard sender logs a complete QSO and keys its thanks, with a keyer that times the
+// elements as with the key line: it is no character to key.
+TEST(WinKeyerSend, KeyboardSenderPlusLogsTheQsoAndThanks) {
+  TempFolder folder;
+  WinKeyerRig rig;
+  ASSERT_TRUE(rig.ready);
+  rig.lg().station.logBaseName = "DL1ABC";
+  rig.lg().keyer.messages.text[11] = "TU";
+  rig.lg().entry.callField = "OK1XYZ";
+  rig.lg().entry.numberField = "15";
+  rig.TypeAt(0, {'+'});
+  rig.TypeAt(3000, {0x1B});  // ends the sender if "+" did not
+  KeyboardSender(rig.lg());
+  WaitForDevice(rig.lg());
+  const std::string log = ReadFile("DL1ABC.log");
+  EXPECT_NE(log.find("OK1XYZ"), std::string::npos) << log;
+  EXPECT_EQ(rig.lg().entry.callField, "");
+  EXPECT_EQ(rig.keyer.Keyed(), "TU");
 }
 
 // An ending signal clears the keyer and closes the host mode, through the terminal-restore handler.

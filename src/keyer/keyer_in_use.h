@@ -1,0 +1,46 @@
+// What the entry cycle asks of the keyer in use, whichever times the elements: the key line keyed
+// here element by element (keyer/keying.h) or a device that times them itself (keyer/device_keying.h,
+// platform/cw_device.h). KeyerInUse is the one place that tells the two apart; everything else asks
+// the record: send a text, stop, set the speed, PTT, still sending?
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace euhfc {
+
+struct Logger;
+
+struct KeyerOps {
+  std::string_view name;
+  // Before a message is expanded: the key line keys PTT and waits the PTT delay; a device keys its
+  // own lead.
+  void (*lead)(Logger& lg);
+  // Keys a message's expanded text; with watch, keys typed meanwhile are served.
+  void (*send)(Logger& lg, std::string text, bool watch);
+  // The keyboard sender: one typed character or a blank at the unit.
+  void (*keyTyped)(Logger& lg, uint8_t ch, int unit);
+  // Drops what is queued.
+  void (*stop)(Logger& lg);
+  // The set speed and the PTT lead and sidetone, after the port was chosen.
+  void (*configure)(Logger& lg);
+  // The set speed, after a speed step.
+  void (*setSpeed)(Logger& lg);
+  // The keyboard sender's PTT: held on, or dropped once what was typed has been keyed.
+  void (*ptt)(Logger& lg, bool on);
+  // Still keying what was handed over.
+  bool (*sending)(Logger& lg);
+  // What the keyer said while the logger waits for a key (a device's speed pot, a break-in).
+  void (*poll)(Logger& lg);
+  // The port is left: a device goes back to its paddle.
+  void (*close)(Logger& lg);
+};
+
+extern const KeyerOps kLineKeyer;
+extern const KeyerOps kDeviceKeyer;
+
+// The keyer of the port chosen: a device when the platform has one open for it, else the key line.
+const KeyerOps& KeyerInUse(const Logger& lg);
+
+}  // namespace euhfc
