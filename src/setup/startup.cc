@@ -101,12 +101,16 @@ std::string CallFileLine(std::string_view name, size_t calls, int skipped) {
 
 }  // namespace
 
-std::vector<std::string> CallFileLines(const KnownStationsLoad& load, bool scpRead, size_t scpCalls) {
+std::vector<std::string> CallFileLines(const KnownStationsLoad& load, bool scpRead, size_t scpCalls,
+                                       const std::vector<std::string>& notes) {
   std::vector<std::string> lines;
   if (load.stationsFile)
     lines.push_back(CallFileLine(kKnownStationsFile, static_cast<size_t>(load.stationsFileCalls), 0));
-  const size_t historyRows = kCallFileRows - lines.size() - (scpRead ? 1 : 0);
   const auto& h = load.histories;
+  // The side files left aside take the rows the counts leave, at least one.
+  const size_t countRows = lines.size() + (scpRead ? 1 : 0) + (h.empty() ? 0 : 1);
+  const size_t noteRows = std::min(notes.size(), kCallFileRows - countRows);
+  const size_t historyRows = kCallFileRows - noteRows - lines.size() - (scpRead ? 1 : 0);
   for (size_t i = 0; i < h.size(); ++i) {
     if (i + 1 == historyRows && h.size() > historyRows) {
       // More history files than rows: the rest in one line.
@@ -119,13 +123,23 @@ std::vector<std::string> CallFileLines(const KnownStationsLoad& load, bool scpRe
     lines.push_back(CallFileLine(h[i].name, static_cast<size_t>(h[i].calls), h[i].skipped));
   }
   if (scpRead) lines.push_back(CallFileLine(kScpFile, scpCalls, 0));
+  for (size_t i = 0; i < noteRows; ++i) {
+    const bool last = i + 1 == noteRows && notes.size() > noteRows;
+    lines.push_back(last ? std::to_string(notes.size() - i) + " side files left aside: not read whole"
+                         : std::string(CutText(notes[i], kCallFileWidth)));
+  }
   return lines;
 }
 
 void LoadCallFiles(Logger& lg) {
   const KnownStationsLoad load = LoadKnownStations(lg.platform, lg.model.callTable);
-  const bool scpRead = LoadScp(lg.platform, ".", lg.model.scp);
-  lg.station.callFileReport = CallFileLines(load, scpRead, lg.model.scp.calls.size());
+  std::string scpProblem;
+  const bool scpRead = LoadScp(lg.platform, ".", lg.model.scp, &scpProblem);
+  // Texts.lst's note, read just before, comes first.
+  std::vector<std::string> notes = std::move(lg.station.callFileReport);
+  notes.insert(notes.end(), load.problems.begin(), load.problems.end());
+  if (!scpProblem.empty()) notes.push_back(scpProblem);
+  lg.station.callFileReport = CallFileLines(load, scpRead, lg.model.scp.calls.size(), notes);
   ShowCallFileReport(lg);
 }
 

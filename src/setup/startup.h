@@ -29,6 +29,9 @@ void LoadCallFiles(Logger& lg);
 // Draws that report again (a set-up list that closes clears the rows it stood on).
 void ShowCallFileReport(Logger& lg);
 // The lines of that report, at most four of 44 characters.
-std::vector<std::string> CallFileLines(const KnownStationsLoad& load, bool scpRead, size_t scpCalls);
+// notes: the side files left aside ("MASTER.SCP is a FIFO: not read"), below the counts, in the rows
+// they leave (at least one; more notes than rows end in "N side files left aside: not read whole").
+std::vector<std::string> CallFileLines(const KnownStationsLoad& load, bool scpRead, size_t scpCalls,
+                                       const std::vector<std::string>& notes = {});
 
 }  // namespace euhfc
