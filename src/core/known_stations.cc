@@ -79,7 +79,8 @@ KnownStationsLoad LoadKnownStations(Platform& p, CallTable& table) {
       ++load.stationsFileCalls;
     }
     Close(p, file);
-    if (file.firstTooLong > 0) load.problems.insert(load.problems.begin(), SideFileProblemOf(file, std::string(kKnownStationsFile)));
+    const std::string problem = SideFileProblemOf(file, std::string(kKnownStationsFile));
+    if (!problem.empty()) load.problems.insert(load.problems.begin(), problem);
   }
   AddHistoryStations(table, history);
   SortCallTable(table);

@@ -70,7 +70,8 @@ void LoadMessages(Logger& lg) {
   Close(lg.platform, file);
   MessagesFromLines(m, lines);
   // Named with the call files' report, which comes next.
-  if (file.firstTooLong > 0) lg.station.callFileReport.push_back(SideFileProblemOf(file, std::string(kMessageFileName)));
+  if (file.firstTooLong > 0)
+    lg.station.callFileReport.push_back(SideFileProblemOf(file, std::string(kMessageFileName)));
 }
 
 std::string ExpandMessage(std::string_view text, std::string_view ownCall, std::string_view sentExchange,

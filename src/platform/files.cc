@@ -763,7 +763,8 @@ std::vector<std::string> FindMatchingNames(const std::string& folder, std::strin
 
 std::vector<std::string> FindMatchingFiles(const std::string& folder, std::string_view pattern) {
   std::vector<std::string> found = FindMatchingNames(folder, pattern);
-  std::erase_if(found, [&](const std::string& name) { return !FileExists(folder == "." ? name : folder + "/" + name); });
+  std::erase_if(found,
+                [&](const std::string& name) { return !FileExists(folder == "." ? name : folder + "/" + name); });
   return found;
 }
 

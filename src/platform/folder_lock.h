@@ -25,8 +25,9 @@ struct FolderLock {
 inline constexpr unsigned kFolderLockMode = 0644;
 
 // Takes the folder's lock. Another user's lock file held by a running logger counts as
-// HeldByAnother; left by no running logger, it is refused. A converter's probe holds a shared lock for an instant, so a lock found held
-// is tried again for a short while before it counts as another logger's.
+// HeldByAnother; left by no running logger, it is refused. A converter's probe holds a shared lock
+// for an instant, so a lock found held is tried again for a short while before it counts as
+// another logger's.
 LockOutcome LockContestFolder(const std::string& folder, FolderLock& lock);
 void ReleaseContestFolder(FolderLock& lock);
 

@@ -153,12 +153,13 @@ int CheckThePair(const NextStart& next, const std::string& what, int flushed, Sw
     EXPECT_EQ(w.size(), 4u) << what << ": a broken frequency line \"" << line << "\"";
     if (w.size() != 4) continue;
     const std::string key = w[0] + " " + w[1] + " " + w[2];
-    EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << what << ": a frequency without its QSO: " << line;
+    EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end())
+        << what << ": a frequency without its QSO: " << line;
     EXPECT_EQ(std::count(withFrequency.begin(), withFrequency.end(), key), 0) << what << ": twice: " << line;
     withFrequency.push_back(key);
     const auto old = std::find(kOldCalls.begin(), kOldCalls.end(), w[2]);
-    const std::string hz =
-        old == kOldCalls.end() ? std::to_string(kRadioHz) : kOldFrequencies[static_cast<size_t>(old - kOldCalls.begin())];
+    const std::string hz = old == kOldCalls.end() ? std::to_string(kRadioHz)
+                                                  : kOldFrequencies[static_cast<size_t>(old - kOldCalls.begin())];
     EXPECT_EQ(w[3], hz) << what << ": " << line;
   }
   // The old QSOs have their frequencies first: every QSO after them without one is named.

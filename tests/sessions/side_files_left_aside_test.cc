@@ -95,9 +95,11 @@ TEST(SideFilesLeftAside, TextsLstThatIsNoFileIsNamedInItsWindowAndTheLoggerGoesO
     Plant("Texts.lst", odd);
     Session s;
     s.Run("ENTER WAIT 1");
-    EXPECT_EQ(s.Text(11, 8, 40).substr(0, 26), odd == Odd::Fifo ? "\"Texts.lst\" is a FIFO     " : "\"Texts.lst\" is a folder   ");
+    const std::string named = odd == Odd::Fifo ? "\"Texts.lst\" is a FIFO" : "\"Texts.lst\" is a folder";
+    EXPECT_EQ(s.Text(11, 8, 30), named + std::string(30 - named.size(), ' ')) << "in place of \"not found\"";
     Session on;
-    const HeadlessEnd end = on.Run(std::string("ENTER ") + kToOperatingScreen + "\"DL1ABC\" TAB \"27\" ENTER ALT_Q \"y\"");
+    const HeadlessEnd end =
+        on.Run(std::string("ENTER ") + kToOperatingScreen + "\"DL1ABC\" TAB \"27\" ENTER ALT_Q \"y\"");
     EXPECT_EQ(end.exitCode, 0) << end.report;
     EXPECT_NE(ReadFile("DL1TST.log").find("DL1ABC"), std::string::npos);
   }
