@@ -61,7 +61,9 @@ int main(int argc, char** argv) {
                             (folderLock.holder.empty() ? std::string() : " (" + folderLock.holder + ")") +
                             ": end it first, or start in another folder");
     case euhfc::LockOutcome::Failed:
-      euhfc::EndProgram(platform, 2, "euhfc-logger: " + folderLock.error);
+      // A name that is no lock file of this user's is refused as the log's name is (status 1); a
+      // failing system call is a file operation that failed (status 2).
+      euhfc::EndProgram(platform, folderLock.refused ? 1 : 2, "euhfc-logger: " + folderLock.error);
   }
   // The key lines on the serial and parallel devices, and the sidetone, in place of the PC's ports
   // and speaker.

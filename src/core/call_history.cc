@@ -102,25 +102,30 @@ HistoryLineKind ReadHistoryLine(std::string_view line, HistoryColumns& cols, His
 }
 
 std::vector<HistoryFileCount> ReadCallHistories(Platform& p, const std::string& folder,
-                                                std::vector<HistoryStation>& stations) {
+                                                std::vector<HistoryStation>& stations,
+                                                std::vector<std::string>* problems) {
   std::vector<HistoryFileCount> counts;
-  for (const std::string& name : FindMatchingFiles(folder, "*.txt")) {
-    TextReader reader;
-    if (!OpenForReading(p, reader, folder == "." ? name : folder + "/" + name, Check::Off)) continue;
+  for (const std::string& name : FindMatchingNames(folder, "*.txt")) {
+    SideFile file;
+    const bool opened = OpenSideFile(p, file, folder == "." ? name : folder + "/" + name);
+    if (!opened && problems != nullptr && !file.notAFile.empty()) problems->push_back(SideFileProblemOf(file, name));
+    if (!opened) continue;
     std::string line;
-    bool first = true;
+    bool first = true, history = false;
     HistoryColumns cols;
     HistoryFileCount count{name};
     HistoryStation station;
-    while (ReadLine(p, reader, line, kHistoryLineLimit)) {
+    while (ReadSideLine(p, file, line, kHistoryLineLimit)) {
       if (first) {
         if (IsIgnorable(line)) continue;
         first = false;
         cols = ReadHistoryHeader(line);
         if (!IsHistoryHeader(line) || cols.call < 0 || cols.exch1 < 0) break;  // not a history file
         counts.push_back(count);
+        history = true;
         continue;
       }
+      if (file.refused) continue;
       const HistoryLineKind kind = ReadHistoryLine(line, cols, station);
       if (kind == HistoryLineKind::Station) {
         stations.push_back(station);
@@ -129,7 +134,10 @@ std::vector<HistoryFileCount> ReadCallHistories(Platform& p, const std::string& 
         ++counts.back().skipped;
       }
     }
-    Close(p, reader);
+    Close(p, file);
+    // Another text file's long line is no history's problem.
+    if (history && problems != nullptr && file.firstTooLong > 0)
+      problems->push_back(SideFileProblemOf(file, name));
   }
   return counts;
 }

@@ -46,7 +46,10 @@ struct HistoryFileCount {
 // Reads every "*.txt" file of folder (in name order) whose first line other than a blank or a comment
 // is a header naming Call and Exch1; other text files are left alone. The stations are appended to
 // stations in file order; one count per history file read.
+// A "*.txt" name that is no regular file (a FIFO, a folder), and a history line over 4 KB, are
+// named in problems ("calls.txt is a FIFO: not read") and left aside.
 std::vector<HistoryFileCount> ReadCallHistories(Platform& p, const std::string& folder,
-                                                std::vector<HistoryStation>& stations);
+                                                std::vector<HistoryStation>& stations,
+                                                std::vector<std::string>* problems = nullptr);
 
 }  // namespace euhfc

@@ -62,21 +62,25 @@ void AddHistoryStations(CallTable& table, const std::vector<HistoryStation>& sta
 
 KnownStationsLoad LoadKnownStations(Platform& p, CallTable& table) {
   KnownStationsLoad load;
-  TextReader reader;
-  const bool stations = OpenForReading(p, reader, std::string(kKnownStationsFile), Check::Off);
+  SideFile file;
+  const bool stations = OpenSideFile(p, file, std::string(kKnownStationsFile));
+  if (!file.notAFile.empty()) load.problems.push_back(SideFileProblemOf(file, std::string(kKnownStationsFile)));
   std::vector<HistoryStation> history;
-  load.histories = ReadCallHistories(p, ".", history);
+  load.histories = ReadCallHistories(p, ".", history, &load.problems);
   if (!stations && load.histories.empty()) return load;
   Screen& s = p.screen;
   ShowLoadMessage(s, "Reading stations data...");
   if (stations) {
     load.stationsFile = true;
     std::string line;
-    while (ReadLine(p, reader, line, kStationLineLength)) {
+    while (ReadSideLine(p, file, line, kStationLineLength)) {
+      if (file.refused) continue;
       AddKnownStation(table, line);
       ++load.stationsFileCalls;
     }
-    Close(p, reader);
+    Close(p, file);
+    const std::string problem = SideFileProblemOf(file, std::string(kKnownStationsFile));
+    if (!problem.empty()) load.problems.insert(load.problems.begin(), problem);
   }
   AddHistoryStations(table, history);
   SortCallTable(table);

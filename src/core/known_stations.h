@@ -21,6 +21,9 @@ struct KnownStationsLoad {
   bool stationsFile = false;  // Stns.lst was read
   int stationsFileCalls = 0;  // its lines
   std::vector<HistoryFileCount> histories;
+  // Side files left aside, for the start-up report: "Stns.lst is a FIFO: not read", "calls.txt line
+  // 7 is over 4 KB: not taken".
+  std::vector<std::string> problems;
 };
 
 // Reads Stns.lst and the call-history files of the current folder (missing: nothing happens),

@@ -79,17 +79,19 @@ void BuildScpList(ScpList& list, std::vector<std::string> calls) {
   eachBigram([&](uint32_t g, uint32_t i) { list.bigramCalls[next[g]++] = i; });
 }
 
-bool LoadScp(Platform& p, const std::string& folder, ScpList& list) {
+bool LoadScp(Platform& p, const std::string& folder, ScpList& list, std::string* problem) {
   const std::string path = folder == "." ? std::string(kScpFile) : folder + "/" + std::string(kScpFile);
-  TextReader reader;
-  if (!OpenForReading(p, reader, path, Check::Off)) return false;
+  SideFile file;
+  const bool opened = OpenSideFile(p, file, path);
   std::vector<std::string> calls;
   std::string line;
-  while (ReadLine(p, reader, line)) {
+  while (opened && ReadSideLine(p, file, line, 255)) {
     std::string call = ScpCall(line);
     if (!call.empty()) calls.push_back(std::move(call));
   }
-  Close(p, reader);
+  if (opened) Close(p, file);
+  if (problem != nullptr) *problem = SideFileProblemOf(file, std::string(kScpFile));
+  if (!opened) return false;
   BuildScpList(list, std::move(calls));
   return true;
 }

@@ -25,8 +25,10 @@ struct ScpList {
 };
 
 // Reads MASTER.SCP from folder: blanks stripped, upper case, "#" lines, the "VERyyyymmdd" line and
-// lines without a plausible call (a letter and a digit, at most 12 characters) left out. False when the file is absent.
-bool LoadScp(Platform& p, const std::string& folder, ScpList& list);
+// lines without a plausible call (a letter and a digit, at most 12 characters) left out. False when
+// the file is absent. A MASTER.SCP that is no regular file, or a line in it over 4 KB, is named in
+// problem ("MASTER.SCP is a FIFO: not read"); the rest of the file is taken.
+bool LoadScp(Platform& p, const std::string& folder, ScpList& list, std::string* problem = nullptr);
 // Sorts, removes repeats and indexes the calls.
 void BuildScpList(ScpList& list, std::vector<std::string> calls);
 

@@ -17,10 +17,12 @@ namespace {
 
 constexpr int kFileMessages = 13;
 
-void ShowMissingFileWindow(Logger& lg) {
+// kind: what stands under the name instead of a file ("a FIFO"), empty when nothing is there.
+void ShowMissingFileWindow(Logger& lg, const std::string& kind) {
   Screen& s = lg.screen;
   ClearArea(s, 11, 8, 40, 11, color::kBlack);
-  WriteAt(s, 11, 8, "File \"Texts.lst\" is not found", color::kWhite, color::kBlack);
+  const std::string first = kind.empty() ? "File \"Texts.lst\" is not found" : "\"Texts.lst\" is " + kind;
+  WriteAt(s, 11, 8, first, color::kWhite, color::kBlack);
   WriteAt(s, 11, 9, "(needed only for  CW sending)", color::kWhite, color::kBlack);
   WriteAt(s, 11, 10, " OK ?    Any key to continue,", color::kLightGrey, color::kBlack);
   constexpr std::string_view kLastLine = "        \"Alt+X\" to EXIT...";
@@ -55,17 +57,21 @@ void MessagesFromLines(CwMessages& m, const std::vector<std::string>& lines) {
 void LoadMessages(Logger& lg) {
   CwMessages& m = lg.keyer.messages;
   for (std::string& t : m.text) t.clear();
-  TextReader reader;
-  if (!OpenForReading(lg.platform, reader, std::string(kMessageFileName), Check::Off)) {
-    ShowMissingFileWindow(lg);
+  SideFile file;
+  if (!OpenSideFile(lg.platform, file, std::string(kMessageFileName))) {
+    ShowMissingFileWindow(lg, file.notAFile);
     return;
   }
   std::vector<std::string> lines;
   std::string line;
-  while (static_cast<int>(lines.size()) < kFileMessages && ReadLine(lg.platform, reader, line, 255))
+  // A line over 4 KB stays in its place as an empty message, so that the next keeps its key.
+  while (static_cast<int>(lines.size()) < kFileMessages && ReadSideLine(lg.platform, file, line, 255))
     lines.push_back(line);
-  Close(lg.platform, reader);
+  Close(lg.platform, file);
   MessagesFromLines(m, lines);
+  // Named with the call files' report, which comes next.
+  if (file.firstTooLong > 0)
+    lg.station.callFileReport.push_back(SideFileProblemOf(file, std::string(kMessageFileName)));
 }
 
 std::string ExpandMessage(std::string_view text, std::string_view ownCall, std::string_view sentExchange,

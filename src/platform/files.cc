@@ -277,11 +277,40 @@ SettingLines ReadSettingLines(Platform& p, const std::string& path, size_t maxLi
 }
 
 std::string SettingLinesProblem(const SettingLines& s, const std::string& name) {
-  if (!s.notAFile.empty()) return name + " is " + s.notAFile + ": not read";
-  if (s.firstTooLong > 0)
-    return name + " line " + std::to_string(s.firstTooLong) + " is over " + std::to_string(kSettingLineLimit / 1024) +
+  return SideFileProblem(name, s.notAFile, s.firstTooLong);
+}
+
+std::string SideFileProblem(const std::string& name, const std::string& notAFile, int firstTooLong) {
+  if (!notAFile.empty()) return name + " is " + notAFile + ": not read";
+  if (firstTooLong > 0)
+    return name + " line " + std::to_string(firstTooLong) + " is over " + std::to_string(kSettingLineLimit / 1024) +
            " KB: not taken";
   return "";
+}
+
+bool OpenSideFile(Platform& p, SideFile& f, const std::string& path) {
+  f = SideFile{};
+  f.notAFile = NotAFileKind(path);
+  return f.notAFile.empty() && OpenForReading(p, f.reader, path, Check::Off);
+}
+
+bool ReadSideLine(Platform& p, SideFile& f, std::string& line, size_t limit) {
+  if (!ReadLine(p, f.reader, line, std::max(limit, kSettingLineLimit + 1))) return false;
+  ++f.lineNumber;
+  f.refused = line.size() > kSettingLineLimit;
+  if (f.refused) {
+    line.clear();
+    if (f.firstTooLong == 0) f.firstTooLong = f.lineNumber;
+  } else if (line.size() > limit) {
+    line.resize(limit);
+  }
+  return true;
+}
+
+void Close(Platform& p, SideFile& f) { Close(p, f.reader); }
+
+std::string SideFileProblemOf(const SideFile& f, const std::string& name) {
+  return SideFileProblem(name, f.notAFile, f.firstTooLong);
 }
 
 bool CreateForWriting(Platform& p, TextWriter& w, const std::string& path, Check check) {
@@ -719,17 +748,23 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
   return MatchesPattern(name.substr(1), pattern.substr(1));
 }
 
-std::vector<std::string> FindMatchingFiles(const std::string& folder, std::string_view pattern) {
+std::vector<std::string> FindMatchingNames(const std::string& folder, std::string_view pattern) {
   std::vector<std::string> found;
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) return found;
   while (dirent* e = ::readdir(dir)) {
     std::string name = e->d_name;
-    if (!MatchesPattern(name, pattern)) continue;
-    if (FileExists(folder == "." ? name : folder + "/" + name)) found.push_back(name);
+    if (name != "." && name != ".." && MatchesPattern(name, pattern)) found.push_back(name);
   }
   ::closedir(dir);
   std::sort(found.begin(), found.end());
+  return found;
+}
+
+std::vector<std::string> FindMatchingFiles(const std::string& folder, std::string_view pattern) {
+  std::vector<std::string> found = FindMatchingNames(folder, pattern);
+  std::erase_if(found,
+                [&](const std::string& name) { return !FileExists(folder == "." ? name : folder + "/" + name); });
   return found;
 }
 

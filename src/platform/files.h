@@ -76,6 +76,26 @@ struct SettingLines {
 SettingLines ReadSettingLines(Platform& p, const std::string& path, size_t maxLines);
 // "NAME is a FIFO: not read", "NAME line 3 is over 4 KB: not taken"; empty when all was taken.
 std::string SettingLinesProblem(const SettingLines& s, const std::string& name);
+std::string SideFileProblem(const std::string& name, const std::string& notAFile, int firstTooLong);
+
+// A side file read line by line as it streams (Stns.lst, a call history, MASTER.SCP, Texts.lst,
+// KORLA.ini): opened only when it is a regular file, and a line over kSettingLineLimit bytes is
+// refused (never more than the limit is held of it), its number kept to be named.
+struct SideFile {
+  TextReader reader;
+  std::string notAFile;   // what stands under the name instead ("a FIFO", "a folder", ...)
+  int lineNumber = 0;     // of the last line read
+  int firstTooLong = 0;   // the number of the first line refused; 0 when none
+  bool refused = false;   // the last line read was over the limit (handed out empty)
+};
+// False when the name holds nothing to read (missing, or no regular file: notAFile says which).
+bool OpenSideFile(Platform& p, SideFile& f, const std::string& path);
+// The next line cut to limit bytes, or empty with refused set for a line over kSettingLineLimit
+// (so that a caller counting lines keeps its place); false when no line is left.
+bool ReadSideLine(Platform& p, SideFile& f, std::string& line, size_t limit);
+void Close(Platform& p, SideFile& f);
+// SideFileProblem of the file as read so far; empty when all was taken.
+std::string SideFileProblemOf(const SideFile& f, const std::string& name);
 
 // Writing text: a buffered file written from the start (create or replace in place).
 struct TextWriter {
@@ -163,6 +183,8 @@ bool SyncFolderOf(Platform& p, const std::string& path, Check check = Check::On)
 // Matches come in name order.
 std::vector<std::string> FindMatchingFiles(const std::string& folder, std::string_view pattern);
 std::optional<std::string> FindFirstFile(const std::string& folder, std::string_view pattern);
+// The same for names of any kind (files, folders, FIFOs, links), so that what is no file can be named.
+std::vector<std::string> FindMatchingNames(const std::string& folder, std::string_view pattern);
 bool MatchesPattern(std::string_view name, std::string_view pattern);  // case-insensitive
 
 }  // namespace euhfc

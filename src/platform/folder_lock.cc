@@ -62,10 +62,17 @@ const char* NotAFileWords(mode_t mode) {
 int OpenLockFile(const std::string& path, int flags, std::string& why) {
   int fd;
   do {
-    fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, kFolderLockMode);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
-    if (errno == ELOOP) why = "it is a link, not a file";
+    const int e = errno;
+    struct stat st {};
+    if (e == ELOOP) {
+      why = "it is a link, not a file";
+    } else if (e == EACCES && ::lstat(path.c_str(), &st) == 0 && st.st_uid != ::geteuid()) {
+      why = "it belongs to another user (uid " + std::to_string(st.st_uid) + ")";
+    }
+    errno = e;
     return -1;
   }
   struct stat st {};
@@ -99,8 +106,13 @@ LockOutcome LockContestFolder(const std::string& folder, FolderLock& lock) {
   int fd = OpenLockFile(path, O_RDWR | O_CREAT, why);
   if (fd < 0) {
     if (why.empty()) why = std::strerror(errno);
+    // Another user's logger running here (its lock file not writable by this user) is still a
+    // logger running in the folder.
+    if (why.starts_with("it belongs") && LoggerRunningIn(folder, &lock.holder)) return LockOutcome::HeldByAnother;
+    lock.holder.clear();
     lock.error = "cannot open the lock file " + path + ": " + why;
-    if (why.starts_with("it ")) lock.error += ": move it away and start again";
+    lock.refused = why.starts_with("it ");
+    if (lock.refused) lock.error += ": move it away and start again";
     return LockOutcome::Failed;
   }
   for (int i = 0; i < kTries; ++i) {

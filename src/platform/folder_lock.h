@@ -16,10 +16,18 @@ struct FolderLock {
   int fd = -1;         // kept open for the whole run: the lock lives with it
   std::string holder;  // HeldByAnother: "process 1234" (" on host" when another machine), or empty
   std::string error;   // Failed: what went wrong, in one line
+  bool refused = false;  // Failed: the name is no file of this user's to lock (a link, FIFO, hard
+                         // link, another user's file), not a failing system call
 };
 
-// Takes the folder's lock. A converter's probe holds a shared lock for an instant, so a lock found held
-// is tried again for a short while before it counts as another logger's.
+// The lock file is made readable by all (a second logger of another user names the holder) and
+// writable by its owner only.
+inline constexpr unsigned kFolderLockMode = 0644;
+
+// Takes the folder's lock. Another user's lock file held by a running logger counts as
+// HeldByAnother; left by no running logger, it is refused. A converter's probe holds a shared lock
+// for an instant, so a lock found held is tried again for a short while before it counts as
+// another logger's.
 LockOutcome LockContestFolder(const std::string& folder, FolderLock& lock);
 void ReleaseContestFolder(FolderLock& lock);
 

@@ -7,6 +7,7 @@
 #include "screen/draw.h"
 #include "setup/field_editor.h"
 #include "core/station.h"
+#include "setup/startup.h"
 
 namespace euhfc {
 namespace {
@@ -116,17 +117,33 @@ void AdoptConfig(Logger& lg, const ConfigValues& v) {
   lg.keyer.settings.pttDelayMs = static_cast<uint16_t>(v.pttDelayMs);
 }
 
+namespace {
+
+// Beside the call files' counts, in the last of their four rows when they fill them.
+void AddCallFileNote(Logger& lg, const std::string& note) {
+  constexpr size_t kRows = 4, kWidth = 44;
+  std::vector<std::string>& lines = lg.station.callFileReport;
+  if (lines.size() >= kRows) lines.resize(kRows - 1);
+  lines.emplace_back(CutText(note, kWidth));
+  ShowCallFileReport(lg);
+}
+
+}  // namespace
+
 void ReadConfiguration(Logger& lg) {
   Platform& p = lg.platform;
   const std::string path(kConfigFile);
   // Left by a write that was cut off before its rename: the file itself is still the old one.
   RemoveTemporariesOf(p, path);
-  TextReader r;
-  if (!OpenForReading(p, r, path, Check::Off)) return;
+  SideFile file;
+  if (!OpenSideFile(p, file, path)) return;
   ConfigValues v = CurrentConfig(lg);
   std::string line;
-  for (int n = 1; ReadLine(p, r, line, kConfigLineLimit); ++n) ApplyConfigLine(v, n, line);
-  Close(p, r);
+  // A line over 4 KB is taken as empty and named beside the set-up dialogs; an empty call line
+  // starts the set-up as on a first run.
+  while (ReadSideLine(p, file, line, kConfigLineLimit)) ApplyConfigLine(v, file.lineNumber, line);
+  Close(p, file);
+  if (file.firstTooLong > 0) AddCallFileNote(lg, SideFileProblemOf(file, path));
   // A call the own-call field would not have taken typed (a blank inside, control bytes) names no
   // log a converter can find: the set-up starts as on a first run.
   std::optional<std::string> call = CallAsTyped(v.ownCall);

@@ -150,13 +150,17 @@ std::vector<std::string> CountryFileLines(const CountryFileReport& r) {
   return lines;
 }
 
-std::vector<std::string> CallFileLines(const KnownStationsLoad& load, bool scpRead, size_t scpCalls, size_t rows) {
+std::vector<std::string> CallFileLines(const KnownStationsLoad& load, bool scpRead, size_t scpCalls, size_t rows,
+                                       const std::vector<std::string>& notes) {
   std::vector<std::string> lines;
   if (load.stationsFile)
     lines.push_back(CallFileLine(kKnownStationsFile, static_cast<size_t>(load.stationsFileCalls), 0));
-  const size_t fixed = lines.size() + (scpRead ? 1 : 0);
-  const size_t historyRows = rows > fixed ? std::max<size_t>(rows - fixed, 1) : 1;
   const auto& h = load.histories;
+  const size_t fixed = lines.size() + (scpRead ? 1 : 0);
+  // The side files left aside take the rows the counts leave, at least one.
+  const size_t countRows = fixed + (h.empty() ? 0 : 1);
+  const size_t noteRows = std::min(notes.size(), rows > countRows ? rows - countRows : size_t{1});
+  const size_t historyRows = rows > fixed + noteRows ? std::max<size_t>(rows - fixed - noteRows, 1) : 1;
   for (size_t i = 0; i < h.size(); ++i) {
     if (i + 1 == historyRows && h.size() > historyRows) {
       // More history files than rows: the rest in one line.
@@ -169,6 +173,11 @@ std::vector<std::string> CallFileLines(const KnownStationsLoad& load, bool scpRe
     lines.push_back(CallFileLine(h[i].name, static_cast<size_t>(h[i].calls), h[i].skipped));
   }
   if (scpRead) lines.push_back(CallFileLine(kScpFile, scpCalls, 0));
+  for (size_t i = 0; i < noteRows; ++i) {
+    const bool last = i + 1 == noteRows && notes.size() > noteRows;
+    lines.push_back(last ? std::to_string(notes.size() - i) + " side files left aside: not read whole"
+                         : std::string(CutText(notes[i], kCallFileWidth)));
+  }
   return lines;
 }
 
@@ -176,9 +185,15 @@ void LoadCallFiles(Logger& lg) {
   // The country table decides the points of the log restored next.
   const CountryFileReport countries = LoadCountries(lg.platform, ".", lg.model.countries);
   const KnownStationsLoad load = LoadKnownStations(lg.platform, lg.model.callTable);
-  const bool scpRead = LoadScp(lg.platform, ".", lg.model.scp);
+  std::string scpProblem;
+  const bool scpRead = LoadScp(lg.platform, ".", lg.model.scp, &scpProblem);
+  // Texts.lst's note, read just before, comes first.
+  std::vector<std::string> notes = std::move(lg.station.callFileReport);
+  notes.insert(notes.end(), load.problems.begin(), load.problems.end());
+  if (!scpProblem.empty()) notes.push_back(scpProblem);
   std::vector<std::string> lines = CountryFileLines(countries);
-  const std::vector<std::string> files = CallFileLines(load, scpRead, lg.model.scp.calls.size(), kReportRows - lines.size());
+  const std::vector<std::string> files =
+      CallFileLines(load, scpRead, lg.model.scp.calls.size(), kReportRows - lines.size(), notes);
   lines.insert(lines.end(), files.begin(), files.end());
   lg.station.callFileReport = std::move(lines);
   ShowCallFileReport(lg);

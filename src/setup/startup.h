@@ -33,8 +33,10 @@ void ShowCallFileReport(Logger& lg);
 // The lines of that report: the country file's one or two of 42 characters at most (its source,
 // version and unreadable entries; a source passed over, else the first unreadable entry), then the
 // call files' of 44 at most in the rows left (at most four; history files beyond them in one line).
+// notes: the side files left aside ("MASTER.SCP is a FIFO: not read"), below the counts, in the rows
+// they leave (at least one; more notes than rows end in "N side files left aside: not read whole").
 std::vector<std::string> CountryFileLines(const CountryFileReport& report);
 std::vector<std::string> CallFileLines(const KnownStationsLoad& load, bool scpRead, size_t scpCalls,
-                                       size_t rows = 4);
+                                       size_t rows = 4, const std::vector<std::string>& notes = {});
 
 }  // namespace euhfc

@@ -200,7 +200,7 @@ std::vector<DamageCase> DamageCases() {
   return {
       {"empty", "", false, 0, 0, 0, nullptr},
       {"blank lines only", "\r\n\r\n  \n", false, 0, 0, 0, nullptr},
-      {"binary bytes only", std::string("\x7f" "ELF\x02\x01\x00\x00\xff\xfe:\x01", 14), false, 0, 0, 1, nullptr},
+      {"binary bytes only", std::string("\x7f" "ELF\x02\x01\x00\x00\xff\xfe:\x01", 12), false, 0, 0, 1, nullptr},
       {"binary bytes in an entry", kBosnia + "    E7,E\x01\xfe" "7,=E77DX;\n", true, 1, 2, 1, "E??7"},
       {"NUL in an entry", kBosnia + std::string("    E7,=E7\0X,=E77DX;\n", 21), true, 1, 2, 1, "=E7?X"},
       {"missing ; between entities", kBosnia + "    E7\n" + kKosovo + "    Z6;\n", true, 2, 2, 1, "Bosnia-Herzegovina:  15:"},

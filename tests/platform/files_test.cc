@@ -508,5 +508,53 @@ TEST_F(FilesTest, SettingLinesRefuseLongLinesAndOddFiles) {
   EXPECT_EQ(SettingLinesProblem(ReadSettingLines(p, "absent.ini", 100), "absent.ini"), "");
 }
 
+// A side file streams: each line handed out cut to the caller's limit, a line over 4 KB handed out
+// empty in its place and its number kept, whatever the line ends; exactly 4 KB is taken.
+TEST_F(FilesTest, SideLinesRefuseLinesOver4KbInTheirPlace) {
+  const std::string atLimit(kSettingLineLimit, 'a'), over(kSettingLineLimit + 1, 'b');
+  struct Case {
+    const char* ends;
+    std::string text;
+  } const cases[] = {
+      {"CR LF", "G4ZZZ\r\n" + over + "\r\n" + atLimit + "\r\nSP9AAA\r\n"},
+      {"LF", "G4ZZZ\n" + over + "\n" + atLimit + "\nSP9AAA"},
+      {"CR", "G4ZZZ\r" + over + "\r" + atLimit + "\rSP9AAA\r"},
+  };
+  for (const Case& c : cases) {
+    WriteFile("MASTER.SCP", c.text);
+    SideFile f;
+    ASSERT_TRUE(OpenSideFile(p, f, "MASTER.SCP")) << c.ends;
+    std::vector<std::string> lines;
+    std::vector<bool> refused;
+    for (std::string line; ReadSideLine(p, f, line, 12);) {
+      lines.push_back(line);
+      refused.push_back(f.refused);
+    }
+    Close(p, f);
+    EXPECT_EQ(lines, (std::vector<std::string>{"G4ZZZ", "", std::string(12, 'a'), "SP9AAA"})) << c.ends;
+    EXPECT_EQ(refused, (std::vector<bool>{false, true, false, false})) << c.ends;
+    EXPECT_EQ(f.firstTooLong, 2) << c.ends;
+    EXPECT_EQ(SideFileProblemOf(f, "MASTER.SCP"), "MASTER.SCP line 2 is over 4 KB: not taken") << c.ends;
+  }
+  // A limit above 4 KB is the caller's own: nothing over 4 KB is taken all the same.
+  WriteFile("Texts.lst", atLimit + "\r\n" + over + "\r\n");
+  SideFile f;
+  ASSERT_TRUE(OpenSideFile(p, f, "Texts.lst"));
+  std::string line;
+  ASSERT_TRUE(ReadSideLine(p, f, line, 100'000));
+  EXPECT_EQ(line, atLimit);
+  ASSERT_TRUE(ReadSideLine(p, f, line, 100'000));
+  EXPECT_TRUE(f.refused);
+  EXPECT_EQ(line, "");
+  EXPECT_FALSE(ReadSideLine(p, f, line, 100'000));
+  Close(p, f);
+  std::filesystem::remove("Texts.lst");
+  std::filesystem::create_directory("Texts.lst");
+  EXPECT_FALSE(OpenSideFile(p, f, "Texts.lst"));
+  EXPECT_EQ(SideFileProblemOf(f, "Texts.lst"), "Texts.lst is a folder: not read");
+  EXPECT_FALSE(OpenSideFile(p, f, "absent.lst"));
+  EXPECT_EQ(SideFileProblemOf(f, "absent.lst"), "");
+}
+
 }  // namespace
 }  // namespace euhfc

@@ -1,6 +1,7 @@
 // The logger against the real rigctld (hamlib's dummy radio) and against peers that misbehave: band
 // and mode follow the radio, the logger's band keys move the radio, each QSO's frequency goes to
 // CALL.frq, and a dead radio never stops the logging.
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -303,6 +304,33 @@ TEST(RigSession, TheStatusLineGoesWhenTheRadioAnswersAgain) {
   EXPECT_EQ(s.Text(29, 1, 38), std::string(38, ' '));
   EXPECT_EQ(s.Text(3, 1, 24), "EUROPEAN HF CHAMPIONSHIP");
   EXPECT_EQ(s.logger->model.band, Band::B21);
+}
+
+// CALL.frq as a folder (a folder unpacked from an archive): every QSO is logged all the same, the
+// title bar names the side file once and keeps naming it while the radio is polled, nothing ends.
+TEST(RigSession, AFolderUnderTheFrequencyFileNameIsNamedOnceAndEveryQsoIsLogged) {
+  TempFolder folder;
+  std::filesystem::create_directory(kFrq);
+  DummyRig rig;
+  ASSERT_GE(rig.control, 0);
+  rig.Set(14'025'000, "CW");
+  EntrySession s;
+  s.headless.start = DateTime{2026, 8, 8, 12, 0, 0, 0};
+  s.band = Band::B14;
+  UseRig(s, rig.address());
+  std::vector<std::string> shown;
+  const auto look = [&] { shown.push_back(s.Text(29, 1, 38)); };
+  AtTime(s, 2'500'000, look);
+  s.Run(R"(WAIT 1000 "DL1ABC" TAB "27" ENTER WAIT 1000 "OK1AB" TAB "31" ENTER WAIT 1000 "G4AAA" TAB "05" ENTER )"
+        R"(WAIT 1000 HOME)");
+  EXPECT_TRUE(s.end.scriptExhausted) << "the logger ended: " << s.end.report;
+  EXPECT_EQ(s.QsoLines().size(), 3u);
+  const std::string note = std::string(kFrq) + ": is a folder";
+  const std::string noteRow = note + std::string(38 - note.size(), ' ');
+  EXPECT_EQ(shown, std::vector<std::string>({noteRow})) << "named after the first QSO";
+  EXPECT_EQ(s.Text(29, 1, 38), noteRow) << "kept while the radio is polled";
+  EXPECT_TRUE(std::filesystem::is_directory(kFrq)) << "left as it stands";
+  EXPECT_TRUE(std::filesystem::is_empty(kFrq));
 }
 
 TEST(RigSession, AltYTakesTheNewestQsosFrequencyOutOfTheSideFile) {

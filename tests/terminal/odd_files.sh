@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real logger in a contest folder where an input's name is a FIFO (Stns.lst, Texts.lst, KORLA.ini,
-# the summary, the log): nothing waits for a writer. The optional files read as absent and the start
-# goes on; the log's name is refused with a line that names it, and the FIFO is left as it was. The
+# the summary, the log): nothing waits for a writer. The optional files read as absent (Stns.lst and
+# Texts.lst named as FIFOs) and the start goes on; the log's name is refused with a line that names it, and the FIFO is left as it was. The
 # logger runs under a time limit, so a start that waits ends the test instead of holding it.
 source "$(dirname "$0")/lib/smoke.bash"
 smoke_init "$1"
@@ -32,10 +32,12 @@ for victim in Stns.lst Texts.lst KORLA.ini DL1TST.sum DL1TST.log; do
   smoke_wait_text "Any key to continue"
   smoke_keys Enter
   if [[ "$victim" == Texts.lst ]]; then
-    smoke_wait_text 'File "Texts.lst" is not found'
+    smoke_wait_text '"Texts.lst" is a FIFO'
     smoke_keys Enter
   fi
   smoke_wait_text "Own CallSign"
+  # A side file left aside is named beside the set-up dialogs.
+  [[ "$victim" != Stns.lst ]] || smoke_wait_text "Stns.lst is a FIFO: not read"
   case "$victim" in
     DL1TST.log)
       smoke_keys Enter
