@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "core/command_table.h"
-#include "core/entry_line.h"
+#include "operating/command_table.h"
+#include "operating/entry_line.h"
 #include "core/log_file.h"
-#include "core/logger.h"
+#include "operating/logger.h"
 #include "platform/headless.h"
 #include "platform/renderer.h"
 #include "screen/operating_screen.h"

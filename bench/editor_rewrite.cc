@@ -13,7 +13,8 @@
 
 #include "core/accounting.h"
 #include "core/log_file.h"
-#include "core/logger.h"
+#include "operating/clock.h"
+#include "operating/logger.h"
 #include "editor/delete_last.h"
 #include "editor/rewrite.h"
 #include "platform/files.h"

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "core/call_table.h"
-#include "core/command_table.h"
-#include "core/entry_line.h"
-#include "core/logger.h"
+#include "operating/command_table.h"
+#include "operating/entry_line.h"
+#include "operating/logger.h"
 #include "platform/headless.h"
 #include "platform/renderer.h"
 #include "screen/operating_screen.h"

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "core/log_file.h"
-#include "export/qso_frequencies.h"
+#include "core/qso_frequencies.h"
 
 extern char** environ;
 

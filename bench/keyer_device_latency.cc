@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "core/logger.h"
+#include "operating/logger.h"
 #include "keyer/keying.h"
 #include "keyer/messages.h"
 #include "keyer/morse.h"

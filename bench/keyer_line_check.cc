@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/logger.h"
+#include "operating/logger.h"
 #include "keyer/keying.h"
 #include "keyer/messages.h"
 #include "keyer/morse.h"

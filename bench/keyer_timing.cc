@@ -26,7 +26,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/logger.h"
+#include "operating/logger.h"
 #include "keyer/keying.h"
 #include "keyer/messages.h"
 #include "keyer/morse.h"
@@ -35,6 +35,7 @@
 #include "platform/keying_lines.h"
 #include "platform/machine.h"
 #include "platform/terminal.h"
+#include "operating/rig_follow.h"
 #include "rig/rig.h"
 #include "rig_peer.h"
 
@@ -88,7 +89,7 @@ std::vector<Edge> KeyMessage(Platform& p, int step, std::vector<Edge>& edges, co
     StartRig(lg);
     auto keyPressed = p.keyPressed;
     p.keyPressed = [&lg, keyPressed] {
-      PollRig(lg);
+      FollowRig(lg);
       return keyPressed();
     };
   }

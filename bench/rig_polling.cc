@@ -8,9 +8,10 @@
 
 #include <memory>
 
-#include "core/logger.h"
+#include "operating/logger.h"
 #include "platform/headless.h"
 #include "platform/machine.h"
+#include "operating/rig_follow.h"
 #include "rig/rig.h"
 #include "rig_peer.h"
 
@@ -55,7 +56,7 @@ void BM_EntryWait(benchmark::State& state) {
     const uint64_t firstNumber = lg.rig.link.nextNumber;
     const int64_t cpu = CpuMicros(), start = MonotonicMicros();
     while (MonotonicMicros() - start < kSpan) {
-      PollRig(lg);
+      FollowRig(lg);
       if (polling) {
         ServeLinks(p.links, MonotonicMicros(), 40);
       } else {

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "core/log_file.h"
-#include "core/logger.h"
+#include "operating/logger.h"
 #include "platform/headless.h"
 #include "setup/restore.h"
 

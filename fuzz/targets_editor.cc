@@ -2,7 +2,8 @@
 // a rewrite carries over from the file.
 #include "core/accounting.h"
 #include "core/log_file.h"
-#include "core/logger.h"
+#include "operating/clock.h"
+#include "operating/logger.h"
 #include "editor/log_editor.h"
 #include "editor/rewrite.h"
 #include "fuzz_support.h"

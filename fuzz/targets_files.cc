@@ -5,7 +5,7 @@
 
 #include "core/fixed_text.h"
 #include "core/known_stations.h"
-#include "core/logger.h"
+#include "operating/logger.h"
 #include "fuzz_support.h"
 #include "keyer/messages.h"
 #include "setup/config.h"

@@ -5,7 +5,8 @@
 
 #include "core/accounting.h"
 #include "core/log_file.h"
-#include "core/logger.h"
+#include "operating/clock.h"
+#include "operating/logger.h"
 #include "export/adif_writer.h"
 #include "export/cabrillo_writer.h"
 #include "export/dat_writer.h"

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/logger.h"
+#include "operating/logger.h"
 #include "platform/command_line.h"
 #include "platform/folder_lock.h"
 #include "platform/key_line_timer.h"

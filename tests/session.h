@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/logger.h"
+#include "operating/logger.h"
 #include "temporaries.h"
 #include "platform/headless.h"
 #include "setup/startup.h"

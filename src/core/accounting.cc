@@ -5,7 +5,6 @@
 #include "core/band_changes.h"
 #include "core/countries.h"
 #include "core/fixed_text.h"
-#include "core/logger.h"
 
 namespace euhfc {
 namespace {
@@ -118,11 +117,6 @@ void ResetAccounting(ContestModel& model) {
   auto& recs = model.callTable.records;
   std::erase_if(recs, [](const CallRecord& r) { return !IsKnownStation(r); });
   for (CallRecord& r : recs) std::fill(r.text.begin() + 12, r.text.begin() + 24, ' ');
-}
-
-void ResetAccounting(Logger& logger) {
-  ResetAccounting(logger.model);
-  logger.clock.shownHour = kNotShown;
 }
 
 int NewestRecentEntryFor(const ContestModel& model, std::string_view call, Band band, Mode mode) {

@@ -79,10 +79,6 @@ ScoreFields CheckAndScoreQso(ContestModel& model, std::string_view call, std::st
 // blank worked flags, the band/mode changes counted afresh from the first QSO replayed. The
 // RecentList and RateSlots stay.
 void ResetAccounting(ContestModel& model);
-// The same, and the clock's last shown hour set to kNotShown (no real hour), so that the next clock
-// poll starts a new hour. The one the log restore and the log rewrite call.
-struct Logger;
-void ResetAccounting(Logger& logger);
 
 // Index of the newest RecentEntry with this call (columns 20-29), band label (7-9) and mode label
 // (11-12), or -1: the line the dupe display shows.

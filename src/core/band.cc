@@ -37,4 +37,10 @@ Band BandFromText(std::string_view text) {
   return Band::None;
 }
 
+Band BandOfFrequency(long long hz) {
+  for (const BandEdges& b : kContestBandEdges)
+    if (hz >= b.lowHz && hz <= b.highHz) return b.band;
+  return Band::None;
+}
+
 }  // namespace euhfc

@@ -47,4 +47,23 @@ constexpr int BandModeColumn(Band b, Mode m) { return 10 + 2 * BandNumber(b) + M
 // Band::None when it names none of them.
 Band BandFromText(std::string_view text);
 
+// A contest band's edges (IARU Region 1) and where the logger puts the radio on a band it has not
+// used yet, in Hz.
+struct BandEdges {
+  Band band;
+  long long lowHz, highHz;
+  long long cwStartHz, ssbStartHz;
+};
+constexpr std::array<BandEdges, kContestBands> kContestBandEdges = {{
+    {Band::B1_8, 1'810'000, 2'000'000, 1'820'000, 1'845'000},
+    {Band::B3_5, 3'500'000, 3'800'000, 3'510'000, 3'650'000},
+    {Band::B7, 7'000'000, 7'200'000, 7'010'000, 7'080'000},
+    {Band::B14, 14'000'000, 14'350'000, 14'010'000, 14'200'000},
+    {Band::B21, 21'000'000, 21'450'000, 21'010'000, 21'250'000},
+    {Band::B28, 28'000'000, 29'700'000, 28'010'000, 28'450'000},
+}};
+
+// The contest band of a frequency, Band::None outside them.
+Band BandOfFrequency(long long hz);
+
 }  // namespace euhfc

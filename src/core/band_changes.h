@@ -9,11 +9,9 @@
 #include <string_view>
 
 #include "core/model.h"
-#include "setup/station.h"
+#include "core/station.h"
 
 namespace euhfc {
-
-struct Logger;
 
 constexpr int kChangesPerHour = 10;
 
@@ -55,10 +53,5 @@ void CountBandModeChange(HourChanges& changes, int hour, Band band, Mode mode);
 int ChangesInHour(const HourChanges& changes, int hour, const ChangeRule& rule);
 // The changes of hour once a QSO on band and mode is logged in it.
 int ChangesAfterQso(HourChanges changes, int hour, Band band, Mode mode, const ChangeRule& rule);
-
-// The QSO about to be logged on the current band and mode, at the entry line's time: true when it
-// keeps within the ten changes of its hour, or the class has no limit, or the operator answers Y
-// to " Change 11 in hour HH: log it? (Y/N)" on the entry line. N or Esc keeps the entry.
-bool ChangeAllowed(Logger& lg);
 
 }  // namespace euhfc

@@ -7,7 +7,6 @@
 
 #include "core/entry.h"
 #include "core/line_edit.h"
-#include "keyer/keyer.h"
 
 namespace euhfc {
 
@@ -36,9 +35,6 @@ constexpr LineLayout kTimeLine{.maxLength = 2, .takes = TakesDigit, .escClears =
 constexpr LineLayout kSpeedLine{.maxLength = 2, .takes = TakesDigit, .typedCursorLimit = 2};
 // The PTT delay (Alt+L): a third digit is refused.
 constexpr LineLayout kPttLine{.maxLength = 2, .takes = TakesDigit, .whenFull = WhenFull::Refused};
-// A line of the CW message editor: a character typed into a full line is refused.
-constexpr LineLayout kMessageLine{
-    .maxLength = kMessageLength, .takes = TakesEditorCharacter, .whenFull = WhenFull::Refused};
 // The date of WriteLog mode: the dots stay where they stand (Backspace steps over one, Del leaves it).
 constexpr LineLayout kDateLine{.maxLength = kDateEditLength, .takes = TakesDateCharacter, .kept = '.'};
 // A QSO line of the log editor: the cursor roams the columns past the text's end, End goes to the

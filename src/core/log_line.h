@@ -15,6 +15,9 @@
 
 namespace euhfc {
 
+// A log line longer than this is cut before it is converted.
+constexpr size_t kExportLineLimit = 78;
+
 // Removes the blanks at the front.
 inline void TrimLeadingBlanks(std::string_view& line) {
   size_t i = 0;

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/entry_line.h"
-#include "core/logger.h"
+#include "operating/entry_line.h"
+#include "operating/logger.h"
 #include "editor/rewrite.h"
 #include "platform/keys.h"
 #include "screen/draw.h"

@@ -8,7 +8,7 @@
 
 #include "core/fixed_text.h"
 #include "core/line_layouts.h"
-#include "core/logger.h"
+#include "operating/logger.h"
 #include "editor/rewrite.h"
 #include "platform/keys.h"
 #include "screen/draw.h"

@@ -4,12 +4,13 @@
 
 #include "core/band_changes.h"
 #include "core/call_table.h"
-#include "core/entry_line.h"
+#include "operating/entry_line.h"
 #include "core/fixed_text.h"
 #include "core/log_file.h"
 #include "core/log_line.h"
-#include "core/logger.h"
-#include "export/qso_frequencies.h"
+#include "operating/clock.h"
+#include "operating/logger.h"
+#include "core/qso_frequencies.h"
 #include "screen/draw.h"
 #include "screen/operating_screen.h"
 

@@ -14,7 +14,7 @@
 #include "core/log_file.h"
 #include "core/scp.h"
 #include "export/front_end.h"
-#include "export/qso_frequencies.h"
+#include "core/qso_frequencies.h"
 #include "keyer/messages.h"
 #include "platform/folder_lock.h"
 #include "platform/keying_lines.h"

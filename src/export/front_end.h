@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "export/converter_guards.h"
-#include "export/qso_frequencies.h"
+#include "core/qso_frequencies.h"
 #include "platform/platform.h"
 
 namespace euhfc {

@@ -16,9 +16,6 @@
 
 namespace euhfc {
 
-// A log line longer than this is cut before it is converted.
-constexpr size_t kExportLineLimit = 78;
-
 // A log line as a writer takes it apart: cut to the limit, on the stack (no QSO line costs an
 // allocation), with where its blanks are, so that a word's end is found by bit, not by a loop that
 // stops at each character.

@@ -1,9 +1,11 @@
 // The CW rows of the operating screen: the function-key bar, the style box with the CQ / Search
 // label, the sender label with the speed, and the switch between CW and SSB.
+#include "keyer/cw_screen.h"
+
 #include <array>
 
-#include "core/entry_line.h"
-#include "core/logger.h"
+#include "operating/entry_line.h"
+#include "operating/logger.h"
 #include "keyer/keying.h"
 #include "keyer/messages.h"
 #include "screen/boxes.h"
@@ -149,11 +151,6 @@ void DrawModeAreas(Logger& lg) {
   if (IsWriteLogMode(lg)) return;
   PutArea(s, area::kSenderLabel, kFuncKeysSender);
   DrawSpeed(lg);
-}
-
-void SetMode(Logger& lg, Mode m) {
-  ApplyMode(lg, m);
-  DrawModeAreas(lg);
 }
 
 }  // namespace euhfc

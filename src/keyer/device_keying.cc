@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "core/clock.h"
-#include "core/entry_line.h"
-#include "core/logger.h"
+#include "operating/clock.h"
+#include "operating/entry_line.h"
+#include "operating/logger.h"
 #include "keyer/keyer_in_use.h"
 #include "keyer/keying.h"
 #include "keyer/messages.h"

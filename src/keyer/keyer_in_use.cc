@@ -1,6 +1,6 @@
 #include "keyer/keyer_in_use.h"
 
-#include "core/logger.h"
+#include "operating/logger.h"
 #include "keyer/device_keying.h"
 #include "keyer/keying.h"
 #include "platform/cw_device.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/clock.h"
-#include "core/entry_line.h"
-#include "core/command_table.h"
-#include "core/logger.h"
+#include "operating/clock.h"
+#include "operating/entry_line.h"
+#include "operating/command_table.h"
+#include "operating/logger.h"
 #include "keyer/cw_draw.h"
 #include "keyer/device_keying.h"
 #include "keyer/keyer_in_use.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "core/entry_line.h"
+#include "operating/entry_line.h"
 #include "core/line_layouts.h"
-#include "core/logger.h"
+#include "operating/logger.h"
 #include "keyer/cw_draw.h"
 #include "keyer/messages.h"
 #include "platform/files.h"

@@ -5,11 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "core/line_layouts.h"
 #include "keyer/keyer.h"
 
 namespace euhfc {
 
 struct Logger;
+
+// A line of the CW message editor: a character typed into a full line is refused.
+constexpr LineLayout kMessageLine{
+    .maxLength = kMessageLength, .takes = TakesEditorCharacter, .whenFull = WhenFull::Refused};
 
 void EditMessages(Logger& lg);
 // The lines of the message file for messages 1 to 13, with the closing line.

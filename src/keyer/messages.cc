@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/entry_line.h"
-#include "core/logger.h"
+#include "operating/entry_line.h"
+#include "operating/logger.h"
 #include "keyer/cw_draw.h"
 #include "keyer/keyer_in_use.h"
 #include "keyer/keying.h"

@@ -8,6 +8,7 @@
 
 #include "core/band.h"
 #include "core/entry.h"
+#include "keyer/cw_screen.h"
 #include "keyer/keyer.h"
 
 namespace euhfc {
@@ -49,24 +50,5 @@ void SendPendingMessage(Logger& lg, Message m);
 
 // The sending keys the command keys hand over.
 void FunctionKeyMessage(Logger& lg, int k);  // F1-F9 in CW; F4 first switches to Search
-void ToggleHalfBaud(Logger& lg);             // "*" in CW
-void ToggleEnterStyle(Logger& lg);           // Ctrl+Ins in operating mode and CW
-void ToggleCqSearch(Logger& lg);             // Alt+C, F11 in CW
-void DrawHalfBaudArea(Logger& lg, int color);  // the keyer note right of the entry line
-
-void SetCqSearch(Logger& lg, CqSearch value);
-
-// The CW rows of the operating screen.
-void DrawStyleBox(Logger& lg);
-void DrawFunctionKeyBar(Logger& lg);
-void DrawFunctionKeyLabel(Logger& lg, int k, int color);  // the label of F1..F10 in its box
-void DrawSenderLabel(Logger& lg, bool keyboard);
-// The mode's state for the QSO cycle, without drawing: CW starts in Search at the speed in force,
-// SSB without half-baud sending; the cycle restarts keeping the fields.
-void ApplyMode(Logger& lg, Mode m);
-// The mode label and the mode's areas (the CW bar, style box and sender, or blue), as the model is.
-void DrawModeAreas(Logger& lg);
-// The mode (the one in hand redraws it): ApplyMode, then DrawModeAreas.
-void SetMode(Logger& lg, Mode m);
 
 }  // namespace euhfc

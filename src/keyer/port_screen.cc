@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/logger.h"
+#include "operating/logger.h"
 #include "keyer/cw_draw.h"
 #include "keyer/keying.h"
 #include "platform/keying_lines.h"

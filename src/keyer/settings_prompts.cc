@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/entry_line.h"
+#include "operating/entry_line.h"
 #include "core/line_layouts.h"
-#include "core/logger.h"
+#include "operating/logger.h"
 #include "core/offered_value.h"
 #include "keyer/cw_draw.h"
 #include "keyer/keying.h"

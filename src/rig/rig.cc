@@ -4,21 +4,12 @@
 #include <cctype>
 #include <charconv>
 
-#include "core/commands.h"
-#include "core/entry_line.h"
-#include "core/logger.h"
-#include "keyer/messages.h"
+#include "operating/logger.h"
 #include "rig/rig_daemon.h"
-#include "screen/draw.h"
-#include "screen/operating_screen.h"
-#include "screen/screen_map.h"
 
 namespace euhfc {
 
 namespace {
-
-constexpr size_t kStatusWidth = static_cast<size_t>(AreaWidth(area::kRigStatus));
-constexpr std::string_view kOffBandText = "OUT OF BAND";
 
 std::optional<long long> NumberOf(std::string_view text) {
   long long value = 0;
@@ -30,7 +21,7 @@ std::optional<long long> NumberOf(std::string_view text) {
 int ModeIndex(Mode m) { return m == Mode::Ssb ? 1 : 0; }
 
 long long StartFrequency(Band band, Mode mode) {
-  const RigBand& b = kRigBands[static_cast<size_t>(BandIndex(band))];
+  const BandEdges& b = kContestBandEdges[static_cast<size_t>(BandIndex(band))];
   return mode == Mode::Ssb ? b.ssbStartHz : b.cwStartHz;
 }
 
@@ -44,41 +35,6 @@ std::string StatusText(const RigState& rig) {
   if (rig.pollErrors >= kRigErrorPolls)
     return "Rig: frequency unreadable (RPRT " + std::to_string(rig.pollErrorCode) + ")";
   return "";
-}
-
-void DrawStatus(Logger& lg) {
-  RigState& rig = lg.rig;
-  std::string text = StatusText(rig);
-  if (text == rig.statusShown) return;
-  rig.statusShown = text;
-  if (!text.empty()) {
-    text.resize(kStatusWidth, ' ');
-    PutArea(lg.screen, area::kRigStatus, text);
-  } else {
-    DrawTitleBar(lg);
-  }
-}
-
-void DrawOffBand(Logger& lg, bool off) {
-  RigState& rig = lg.rig;
-  if (off == rig.offBandShown) return;
-  rig.offBandShown = off;
-  if (off) {
-    PutArea(lg.screen, area::kIndicator, kOffBandText, kWarningColors);
-  } else {
-    ClearIndicator(lg);
-    RefreshCallDisplay(lg);
-  }
-}
-
-// What the radio's keyer has to say (Esc that cannot stop it) takes the status line once.
-void DrawKeyerNote(Logger& lg) {
-  RigState& rig = lg.rig;
-  if (rig.keyer.note.empty()) return;
-  std::string text = rig.keyer.note;
-  rig.keyer.note.clear();
-  text.resize(kStatusWidth, ' ');
-  PutArea(lg.screen, area::kRigStatus, text);
 }
 
 bool RadioKnown(const RigState& rig) { return rig.link.answering && rig.frequencyHz > 0; }
@@ -98,10 +54,7 @@ void TakeReply(RigState& rig, const LinkReply& r) {
 }
 
 // A band or mode key since the last agreement: the radio goes where the logger is.
-void SendLoggerChange(Logger& lg, int64_t now) {
-  RigState& rig = lg.rig;
-  const Band band = lg.model.band;
-  const Mode mode = lg.model.mode;
+void SendLoggerChange(RigState& rig, Band band, Mode mode, int64_t now) {
   rig.agreedBand = band;
   rig.agreedMode = mode;
   if (!IsContestBand(band)) return;
@@ -114,24 +67,33 @@ void SendLoggerChange(Logger& lg, int64_t now) {
   rig.radioMode = mode;
 }
 
-// The radio's reading taken over by the logger; true when its band or mode changed.
-bool FollowRadio(Logger& lg) {
-  RigState& rig = lg.rig;
-  const Band band = BandOfFrequency(rig.frequencyHz);
-  bool changed = false;
-  if (IsContestBand(band) && band != lg.model.band) {
-    SetBand(lg, band);
-    changed = true;
-  }
-  if (rig.radioMode && *rig.radioMode != lg.model.mode) {
-    SetMode(lg, *rig.radioMode);
-    changed = true;
-  }
-  if (IsContestBand(band))
-    rig.lastHz[static_cast<size_t>(BandIndex(band))][static_cast<size_t>(ModeIndex(lg.model.mode))] = rig.frequencyHz;
-  rig.agreedBand = lg.model.band;
-  rig.agreedMode = lg.model.mode;
-  return changed;
+// The radio's band and mode where they differ from the logger's.
+void FollowNews(const RigState& rig, Band band, Mode mode, RigNews& news) {
+  news.follow = true;
+  const Band radioBand = BandOfFrequency(rig.frequencyHz);
+  if (IsContestBand(radioBand) && radioBand != band) news.band = radioBand;
+  if (rig.radioMode && *rig.radioMode != mode) news.mode = *rig.radioMode;
+}
+
+// The status line once it changed; empty: the title bar as it stands without one.
+void StatusNews(RigState& rig, RigNews& news) {
+  std::string text = StatusText(rig);
+  if (text == rig.statusShown) return;
+  rig.statusShown = text;
+  news.status = std::move(text);
+}
+
+// What the radio's keyer has to say (Esc that cannot stop it) takes the status line once.
+void KeyerNoteNews(RigState& rig, RigNews& news) {
+  news.keyerNote = std::move(rig.keyer.note);
+  rig.keyer.note.clear();
+}
+
+void OffBandNews(RigState& rig, RigNews& news) {
+  const bool off = RadioKnown(rig) && !IsContestBand(BandOfFrequency(rig.frequencyHz));
+  if (off == rig.offBandShown) return;
+  rig.offBandShown = off;
+  news.offBand = off;
 }
 
 void PollAgain(RigState& rig, int64_t now) {
@@ -142,12 +104,6 @@ void PollAgain(RigState& rig, int64_t now) {
 }
 
 }  // namespace
-
-Band BandOfFrequency(long long hz) {
-  for (const RigBand& b : kRigBands)
-    if (hz >= b.lowHz && hz <= b.highHz) return b.band;
-  return Band::None;
-}
 
 std::optional<Mode> ModeOfRigMode(std::string_view m) {
   if (m == "CW" || m == "CWR") return Mode::Cw;
@@ -231,10 +187,9 @@ int MsToRigWork(const Logger& lg, int limitMs) {
   return static_cast<int>(std::clamp<int64_t>(toPoll + 1, 1, limitMs));
 }
 
-bool PollRig(Logger& lg) {
-  RigState& rig = lg.rig;
-  if (!rig.configured) return false;
-  const int64_t now = lg.platform.monotonicMicros();
+RigNews PollRig(RigState& rig, Band band, Mode mode, int64_t now) {
+  RigNews news;
+  if (!rig.configured) return news;
   TakeRigKeyerReplies(rig.keyer);
   bool read = false;
   while (!rig.link.replies.empty()) {
@@ -242,35 +197,36 @@ bool PollRig(Logger& lg) {
     rig.link.replies.pop_front();
     read = true;
   }
-  bool changed = false;
-  if (lg.model.band != rig.agreedBand || lg.model.mode != rig.agreedMode) {
-    SendLoggerChange(lg, now);
+  if (band != rig.agreedBand || mode != rig.agreedMode) {
+    SendLoggerChange(rig, band, mode, now);
   } else if (read && RadioKnown(rig)) {
-    changed = FollowRadio(lg);
+    FollowNews(rig, band, mode, news);
   }
   PollAgain(rig, now);
-  DrawStatus(lg);
-  DrawKeyerNote(lg);
-  DrawOffBand(lg, RadioKnown(rig) && !IsContestBand(BandOfFrequency(rig.frequencyHz)));
-  return changed;
+  StatusNews(rig, news);
+  KeyerNoteNews(rig, news);
+  OffBandNews(rig, news);
+  return news;
 }
 
-bool RigAllowsQso(Logger& lg) {
-  RigState& rig = lg.rig;
-  if (!rig.configured || !RadioKnown(rig)) return true;
-  const Band band = BandOfFrequency(rig.frequencyHz);
-  if (!IsContestBand(band)) {
-    rig.offBandShown = false;
-    DrawOffBand(lg, true);
-    return false;
+RigNews RadioReading(const RigState& rig, Band band, Mode mode) {
+  RigNews news;
+  if (!rig.configured || !RadioKnown(rig)) return news;
+  const Band radioBand = BandOfFrequency(rig.frequencyHz);
+  if (!IsContestBand(radioBand)) {
+    news.offBand = true;
+    return news;
   }
-  // A turn of the VFO since the last key wait: the QSO goes on the band the radio is on.
-  if (band != lg.model.band || (rig.radioMode && *rig.radioMode != lg.model.mode)) {
-    const CycleResult result = lg.entry.cycleResult;
-    FollowRadio(lg);
-    lg.entry.cycleResult = result;
-  }
-  return true;
+  if (radioBand != band || (rig.radioMode && *rig.radioMode != mode)) FollowNews(rig, band, mode, news);
+  return news;
+}
+
+void AgreeWithRadio(RigState& rig, Band band, Mode mode) {
+  const Band radioBand = BandOfFrequency(rig.frequencyHz);
+  if (IsContestBand(radioBand))
+    rig.lastHz[static_cast<size_t>(BandIndex(radioBand))][static_cast<size_t>(ModeIndex(mode))] = rig.frequencyHz;
+  rig.agreedBand = band;
+  rig.agreedMode = mode;
 }
 
 long long RigQsoFrequency(const Logger& lg) {

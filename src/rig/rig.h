@@ -30,24 +30,6 @@ constexpr int64_t kRigRetryMicros = 3'000'000;   // then tried again this often
 constexpr std::string_view kRigFileName = "Rig.ini";
 constexpr int kRigErrorPolls = 4;  // frequency polls refused in a row (a second) before the note
 
-// A contest band's edges (IARU Region 1) and where the logger puts the radio on a band it has not
-// used yet, in Hz.
-struct RigBand {
-  Band band;
-  long long lowHz, highHz;
-  long long cwStartHz, ssbStartHz;
-};
-constexpr std::array<RigBand, kContestBands> kRigBands = {{
-    {Band::B1_8, 1'810'000, 2'000'000, 1'820'000, 1'845'000},
-    {Band::B3_5, 3'500'000, 3'800'000, 3'510'000, 3'650'000},
-    {Band::B7, 7'000'000, 7'200'000, 7'010'000, 7'080'000},
-    {Band::B14, 14'000'000, 14'350'000, 14'010'000, 14'200'000},
-    {Band::B21, 21'000'000, 21'450'000, 21'010'000, 21'250'000},
-    {Band::B28, 28'000'000, 29'700'000, 28'010'000, 28'450'000},
-}};
-
-// The contest band of a frequency, Band::None outside them.
-Band BandOfFrequency(long long hz);
 // The logger's mode for a rigctld mode: CW and CWR give CW, USB and LSB give SSB, others nothing.
 std::optional<Mode> ModeOfRigMode(std::string_view rigMode);
 // The rigctld mode the logger asks for: CW, or the sideband of the frequency (LSB below 10 MHz).
@@ -106,16 +88,29 @@ bool SetRigAddress(Logger& lg, std::string_view address);
 // After the set-up, in the contest folder: reads Rig.ini (unless the command line named a radio),
 // starts rigctld if the file asks for it, and hands the connection to the key wait.
 void StartRig(Logger& lg);
-// From the key wait of the entry line: takes the replies, follows the radio's band and mode (true
-// when that changed the logger's, which restarts the QSO cycle), sends the logger's changes, polls
-// again and keeps the status line. Never waits.
-bool PollRig(Logger& lg);
+// What the radio said at a poll, for the loop to apply: the band and mode it went to, the status
+// line and keyer note to show, the off-band warning turned on or off.
+struct RigNews {
+  bool follow = false;             // the radio was read: the logger takes its band and mode
+  std::optional<Band> band;        // the radio is on another contest band than the logger
+  std::optional<Mode> mode;        // the radio works another mode than the logger
+  std::optional<std::string> status;  // the status line changed: its text, empty for none
+  std::string keyerNote;           // what the radio's keyer has to say, shown once
+  std::optional<bool> offBand;     // the "OUT OF BAND" warning to show (true) or take away
+};
+// From the key wait of the entry line, with the logger's band and mode: takes the replies, sends
+// the logger's changes, polls again and says what changed. Never waits.
+RigNews PollRig(RigState& rig, Band band, Mode mode, int64_t now);
+// Before a QSO is logged: the radio's band and mode where they differ from the logger's (a turn of
+// the VFO since the last key wait), or the off-band warning when the radio is outside the contest
+// bands. Nothing while no radio has told its frequency.
+RigNews RadioReading(const RigState& rig, Band band, Mode mode);
+// Once the loop followed the radio: its frequency kept for the band and mode now in force (where a
+// band or mode key puts it back), and the logger's band and mode taken as agreed.
+void AgreeWithRadio(RigState& rig, Band band, Mode mode);
 // How long the key wait may sleep before PollRig has work (the next poll, or soon while a reply is
 // awaited), at most limitMs.
 int MsToRigWork(const Logger& lg, int limitMs);
-// Before a QSO is logged: the radio's band and mode taken over; false (with the warning on the
-// entry line) when the radio is outside the contest bands.
-bool RigAllowsQso(Logger& lg);
 // The frequency of the QSO now being logged: 0 when no radio has told it.
 long long RigQsoFrequency(const Logger& lg);
 // Any other request for the radio, queued behind the polls ("+L KEYSPD 28\n").

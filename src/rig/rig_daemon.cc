@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/logger.h"
+#include "operating/logger.h"
 #include "platform/files.h"
 #include "screen/draw.h"
 #include "screen/screen_map.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/logger.h"
+#include "operating/logger.h"
 #include "keyer/morse.h"
 #include "platform/files.h"
 #include "platform/machine.h"

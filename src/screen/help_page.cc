@@ -1,7 +1,7 @@
 #include "screen/help_page.h"
 
-#include "core/entry_line.h"
-#include "core/logger.h"
+#include "operating/entry_line.h"
+#include "operating/logger.h"
 #include "screen/draw.h"
 #include "screen/screen_map.h"
 

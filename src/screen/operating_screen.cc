@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/band_changes.h"
-#include "core/entry_line.h"
+#include "operating/entry_line.h"
 #include "core/fixed_text.h"
-#include "core/logger.h"
+#include "operating/logger.h"
 #include "keyer/messages.h"
 #include "screen/boxes.h"
 #include "screen/draw.h"

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "core/logger.h"
+#include "operating/logger.h"
 #include "platform/files.h"
 #include "screen/draw.h"
 #include "setup/field_editor.h"
+#include "core/station.h"
 #include "setup/startup.h"
-#include "setup/station.h"
 
 namespace euhfc {
 namespace {

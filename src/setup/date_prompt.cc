@@ -4,7 +4,7 @@
 
 #include "core/line_layouts.h"
 #include "core/log_columns.h"
-#include "core/logger.h"
+#include "operating/logger.h"
 #include "screen/draw.h"
 #include "screen/screen_map.h"
 #include "setup/field_editor.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/logger.h"
+#include "operating/logger.h"
 #include "screen/draw.h"
 
 namespace euhfc {

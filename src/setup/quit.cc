@@ -2,7 +2,7 @@
 
 #include "core/fixed_text.h"
 #include "core/log_file.h"
-#include "core/logger.h"
+#include "operating/logger.h"
 #include "keyer/keying.h"
 #include "screen/draw.h"
 #include "screen/screen_map.h"

@@ -10,8 +10,9 @@
 #include "core/log_file.h"
 #include "core/log_columns.h"
 #include "core/log_line.h"
-#include "core/logger.h"
-#include "export/qso_frequencies.h"
+#include "operating/clock.h"
+#include "operating/logger.h"
+#include "core/qso_frequencies.h"
 #include "screen/draw.h"
 #include "setup/field_editor.h"
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/logger.h"
+#include "operating/logger.h"
 #include "core/offered_value.h"
 #include "keyer/keying.h"
 #include "keyer/port_screen.h"

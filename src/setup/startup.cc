@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "core/clock.h"
+#include "operating/clock.h"
 #include "core/countries.h"
 #include "core/fixed_text.h"
 #include "core/known_stations.h"
-#include "core/qso_cycle.h"
+#include "operating/qso_cycle.h"
 #include "keyer/messages.h"
 #include "keyer/morse.h"
 #include "platform/keys.h"

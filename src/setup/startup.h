@@ -8,7 +8,7 @@
 
 #include "core/countries.h"
 #include "core/known_stations.h"
-#include "core/logger.h"
+#include "operating/logger.h"
 
 namespace euhfc {
 

@@ -1,7 +1,7 @@
 #include "setup/summary.h"
 
 #include "core/fixed_text.h"
-#include "core/logger.h"
+#include "operating/logger.h"
 #include "platform/files.h"
 
 namespace euhfc {

@@ -7,7 +7,8 @@
 
 #include "core/accounting.h"
 #include "core/known_stations.h"
-#include "core/logger.h"
+#include "operating/clock.h"
+#include "operating/logger.h"
 #include "core_test_util.h"
 
 namespace euhfc {

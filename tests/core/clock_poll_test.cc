@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "core/clock.h"
-#include "core/logger.h"
+#include "operating/clock.h"
+#include "operating/logger.h"
 #include "platform/headless.h"
 #include "screen/operating_screen.h"
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string_view>
 
-#include "core/command_table.h"
-#include "core/logger.h"
+#include "operating/command_table.h"
+#include "operating/logger.h"
 #include "platform/headless.h"
 #include "screen/help_page.h"
 

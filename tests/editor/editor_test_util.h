@@ -16,7 +16,7 @@
 #include "core/accounting.h"
 #include "core/known_stations.h"
 #include "core/log_file.h"
-#include "core/logger.h"
+#include "operating/logger.h"
 #include "platform/headless.h"
 
 namespace euhfc::test {

@@ -13,7 +13,7 @@
 
 #include "../rig/rig_peers.h"
 #include "core/log_file.h"
-#include "export/qso_frequencies.h"
+#include "core/qso_frequencies.h"
 #include "setup_fixture.h"
 #include "sweep.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/logger.h"
+#include "operating/logger.h"
 #include "keyer/keying.h"
 #include "keyer/morse.h"
 #include "platform/headless.h"

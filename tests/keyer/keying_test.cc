@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/entry_line.h"
+#include "operating/entry_line.h"
 #include "keyer/keyer_fixture.h"
 #include "keyer/messages.h"
 #include "platform/keying_lines.h"

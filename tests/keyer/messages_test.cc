@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/entry_line.h"
+#include "operating/entry_line.h"
 #include "keyer/keyer_fixture.h"
 #include "keyer/messages.h"
 

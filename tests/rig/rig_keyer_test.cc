@@ -13,6 +13,7 @@
 #include "keyer/device_keying.h"
 #include "keyer/messages.h"
 #include "platform/keying_lines.h"
+#include "operating/rig_follow.h"
 #include "rig/rig.h"
 #include "rig/rig_keyer.h"
 #include "rig_peers.h"
@@ -139,14 +140,14 @@ TEST(RigKeyerSend, EscSendsStopMorseAndSaysOnceThatTheDummyCannotStop) {
   const RigKeyerRequest* stop = Find(rig.keyer(), "+\\stop_morse\n");
   ASSERT_NE(stop, nullptr);
   EXPECT_EQ(stop->reply, "stop_morse: RPRT -11");  // hamlib's dummy has no stop
-  PollRig(rig.lg());
+  FollowRig(rig.lg());
   EXPECT_EQ(TextAt(rig.platform.screen, 29, 1, 38), std::string(rig_keyer::kStopRefused).append(38 - rig_keyer::kStopRefused.size(), ' '));
   // A second Esc says nothing more.
   PutText(rig.lg().screen, 29, 1, std::string(38, ' '), 7, 0);
   rig.TypeAt(100, {static_cast<uint8_t>(key::kEsc)});
   SendMessage(rig.lg(), "PARIS PARIS", true);
   rig.Settle();
-  PollRig(rig.lg());
+  FollowRig(rig.lg());
   EXPECT_EQ(TextAt(rig.platform.screen, 29, 1, 38), std::string(38, ' '));
 }
 

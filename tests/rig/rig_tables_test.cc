@@ -12,7 +12,7 @@
 
 #include "export/adif_writer.h"
 #include "export/cabrillo_writer.h"
-#include "export/qso_frequencies.h"
+#include "core/qso_frequencies.h"
 #include "rig/rig.h"
 #include "rig/rig_daemon.h"
 
@@ -32,12 +32,12 @@ TEST(RigBands, EachEdgeAndStartIsPinned) {
       {Band::B21, 21'000'000, 21'450'000, 21'010'000, 21'250'000},
       {Band::B28, 28'000'000, 29'700'000, 28'010'000, 28'450'000},
   };
-  ASSERT_EQ(std::size(rows), kRigBands.size());
-  for (size_t i = 0; i < kRigBands.size(); ++i) {
+  ASSERT_EQ(std::size(rows), kContestBandEdges.size());
+  for (size_t i = 0; i < kContestBandEdges.size(); ++i) {
     const Row& r = rows[i];
-    EXPECT_EQ(kRigBands[i].band, r.band) << i;
-    EXPECT_EQ(kRigBands[i].cwStartHz, r.cw) << i;
-    EXPECT_EQ(kRigBands[i].ssbStartHz, r.ssb) << i;
+    EXPECT_EQ(kContestBandEdges[i].band, r.band) << i;
+    EXPECT_EQ(kContestBandEdges[i].cwStartHz, r.cw) << i;
+    EXPECT_EQ(kContestBandEdges[i].ssbStartHz, r.ssb) << i;
     EXPECT_EQ(BandOfFrequency(r.low), r.band) << r.low;
     EXPECT_EQ(BandOfFrequency(r.high), r.band) << r.high;
     EXPECT_EQ(BandOfFrequency(r.low - 1), Band::None) << r.low - 1;

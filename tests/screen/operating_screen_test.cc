@@ -5,8 +5,8 @@
 #include <iterator>
 #include <memory>
 
-#include "core/entry_line.h"
-#include "core/logger.h"
+#include "operating/entry_line.h"
+#include "operating/logger.h"
 #include "platform/headless.h"
 #include "screen/boxes.h"
 #include "screen/operating_screen.h"

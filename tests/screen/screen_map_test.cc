@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "core/logger.h"
+#include "operating/logger.h"
 #include "platform/headless.h"
 #include "keyer/messages.h"
 #include "screen/operating_screen.h"

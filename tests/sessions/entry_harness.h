@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "core/clock.h"
+#include "operating/clock.h"
 #include "core/known_stations.h"
 #include "core/log_file.h"
-#include "core/logger.h"
-#include "core/qso_cycle.h"
+#include "operating/logger.h"
+#include "operating/qso_cycle.h"
 #include "keyer/messages.h"
 #include "platform/headless.h"
 #include "screen/operating_screen.h"

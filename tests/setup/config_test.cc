@@ -1,7 +1,7 @@
 // "KORLA.ini": the reading rules of each line, the written layout, and the file round trip.
 #include <gtest/gtest.h>
 
-#include "core/logger.h"
+#include "operating/logger.h"
 #include "platform/headless.h"
 #include "session.h"
 #include "setup/config.h"

@@ -1,7 +1,7 @@
 // The field editor of the set-up dialogs, the date prompt of WriteLog mode and the memory check.
 #include <gtest/gtest.h>
 
-#include "core/logger.h"
+#include "operating/logger.h"
 #include "platform/headless.h"
 #include "setup/date_prompt.h"
 #include "setup/field_editor.h"

@@ -9,7 +9,7 @@
 #include <cerrno>
 
 #include "core/log_file.h"
-#include "core/logger.h"
+#include "operating/logger.h"
 #include "platform/headless.h"
 #include "session.h"
 #include "setup/restore.h"

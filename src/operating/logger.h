@@ -8,7 +8,7 @@
 #include "platform/platform.h"
 #include "rig/rig.h"
 #include "screen/display.h"
-#include "setup/station.h"
+#include "core/station.h"
 
 namespace euhfc {
 

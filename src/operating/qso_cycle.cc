@@ -1,4 +1,4 @@
-#include "core/qso_cycle.h"
+#include "operating/qso_cycle.h"
 
 #include <cstring>
 #include <optional>
@@ -6,17 +6,19 @@
 
 #include "core/accounting.h"
 #include "core/band_changes.h"
-#include "core/clock.h"
-#include "core/command_table.h"
-#include "core/commands.h"
-#include "core/entry_line.h"
-#include "core/entry_time.h"
-#include "core/logger.h"
+#include "operating/clock.h"
+#include "operating/command_table.h"
+#include "operating/commands.h"
+#include "operating/change_question.h"
+#include "operating/entry_line.h"
+#include "operating/entry_time.h"
+#include "operating/logger.h"
 #include "editor/log_editor.h"
 #include "keyer/device_keying.h"
 #include "keyer/messages.h"
 #include "platform/keys.h"
-#include "export/qso_frequencies.h"
+#include "core/qso_frequencies.h"
+#include "operating/rig_follow.h"
 #include "rig/rig.h"
 #include "screen/draw.h"
 #include "screen/operating_screen.h"
@@ -84,7 +86,7 @@ void WaitForKey(Logger& lg) {
   while (!EntryKeyPressed(lg)) {
     PollClock(lg);
     PollKeyerDevice(lg);  // the keyer's speed pot
-    if (PollRig(lg)) return;
+    if (FollowRig(lg)) return;
     WaitForEntryKey(lg, MsToRigWork(lg, MsToNextClockSecond(lg)));  // idle: the clock's next second
   }
 }

@@ -42,4 +42,8 @@ std::string QsoTime(const Logger& lg);
 // Ctrl+T that lies more than 12 hours after the clock's (23:58 typed at 00:01).
 std::string QsoDate(const Logger& lg);
 
+// Before a replay (log restore, log rewrite): the model's accounting reset, and the clock's last
+// shown hour set to kNotShown (no real hour), so that the next clock poll starts a new hour.
+void ResetAccounting(Logger& lg);
+
 }  // namespace euhfc

@@ -1,9 +1,9 @@
-#include "core/entry_line.h"
+#include "operating/entry_line.h"
 
-#include "core/clock.h"
-#include "core/entry_time.h"
+#include "operating/clock.h"
+#include "operating/entry_time.h"
 #include "core/line_layouts.h"
-#include "core/logger.h"
+#include "operating/logger.h"
 #include "core/offered_value.h"
 #include "screen/draw.h"
 #include "screen/screen_map.h"

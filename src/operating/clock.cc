@@ -1,4 +1,4 @@
-#include "core/clock.h"
+#include "operating/clock.h"
 
 #include <algorithm>
 #include <array>
@@ -6,9 +6,9 @@
 #include <ctime>
 
 #include "core/accounting.h"
-#include "core/commands.h"
-#include "core/entry_line.h"
-#include "core/logger.h"
+#include "operating/commands.h"
+#include "operating/entry_line.h"
+#include "operating/logger.h"
 #include "platform/keys.h"
 #include "screen/draw.h"
 #include "screen/help_page.h"
@@ -152,6 +152,11 @@ std::string QsoDate(const Logger& lg) {
   gmtime_r(&yesterday, &out);
   const DateTime day{out.tm_year + 1900, out.tm_mon + 1, out.tm_mday, 12, 0, 0, 0};
   return DateText(day) + "." + YearText(day);
+}
+
+void ResetAccounting(Logger& lg) {
+  ResetAccounting(lg.model);
+  lg.clock.shownHour = kNotShown;
 }
 
 }  // namespace euhfc

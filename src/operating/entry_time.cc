@@ -1,16 +1,16 @@
 // The time entry of WriteLog mode (also Ctrl+T and Shift+Tab): an hour field and a minute field on
 // the entry line, with the roll-over into the next hour for a QSO typed after the top of the hour.
-#include "core/entry_time.h"
+#include "operating/entry_time.h"
 
 #include <cctype>
 
-#include "core/clock.h"
-#include "core/command_table.h"
-#include "core/commands.h"
-#include "core/entry_line.h"
+#include "operating/clock.h"
+#include "operating/command_table.h"
+#include "operating/commands.h"
+#include "operating/entry_line.h"
 #include "core/fixed_text.h"
 #include "core/line_layouts.h"
-#include "core/logger.h"
+#include "operating/logger.h"
 #include "core/offered_value.h"
 #include "keyer/messages.h"
 #include "platform/keys.h"

@@ -1,12 +1,12 @@
-#include "core/command_table.h"
+#include "operating/command_table.h"
 
 #include <array>
 
-#include "core/commands.h"
-#include "core/entry_line.h"
-#include "core/entry_time.h"
-#include "core/logger.h"
-#include "core/qso_cycle.h"
+#include "operating/commands.h"
+#include "operating/entry_line.h"
+#include "operating/entry_time.h"
+#include "operating/logger.h"
+#include "operating/qso_cycle.h"
 #include "editor/delete_last.h"
 #include "keyer/auto_cq.h"
 #include "keyer/keying.h"

@@ -1,13 +1,13 @@
-#include "core/commands.h"
+#include "operating/commands.h"
 
 #include <cctype>
 #include <string>
 
-#include "core/clock.h"
-#include "core/entry_line.h"
+#include "operating/clock.h"
+#include "operating/entry_line.h"
 #include "core/fixed_text.h"
 #include "core/line_layouts.h"
-#include "core/logger.h"
+#include "operating/logger.h"
 #include "core/offered_value.h"
 #include "keyer/messages.h"
 #include "platform/keys.h"
@@ -64,6 +64,11 @@ void SetBand(Logger& lg, Band band) {
   lg.model.band = band;
   DrawBandLabel(lg);
   lg.entry.cycleResult = CycleResult::Restart;
+}
+
+void SetMode(Logger& lg, Mode m) {
+  ApplyMode(lg, m);
+  DrawModeAreas(lg);
 }
 
 void BandDown(Logger& lg) { SetBand(lg, PreviousBand(lg.model.band)); }

@@ -1,13 +1,12 @@
-#include "export/qso_frequencies.h"
+#include "core/qso_frequencies.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
 #include "core/log_file.h"
-#include "export/cabrillo_writer.h"
-#include "export/log_words.h"
+#include "core/log_line.h"
 #include "platform/files.h"
-#include "rig/rig.h"
 
 namespace euhfc {
 
@@ -27,8 +26,8 @@ std::vector<std::string_view> Words(std::string_view line) {
 }  // namespace
 
 QsoKey QsoKeyOfLogLine(std::string_view line) {
-  std::string text(First(line, kExportLineLimit));
-  BlankOut(text, "\t\r");
+  std::string text(line.substr(0, kExportLineLimit));
+  std::replace_if(text.begin(), text.end(), [](char c) { return c == '\t' || c == '\r'; }, ' ');
   const LoggedQso w = SplitLogWords(text);
   return QsoKey{std::string(w.date), std::string(w.time), std::string(w.call), BandFromText(w.band)};
 }

@@ -13,6 +13,8 @@ void ClearEntryWhileSending(Logger& lg);
 // Actions shared with the time entry.
 // The operating band changed as Alt+F1 and Alt+F2 change it (the radio's band follows the same way).
 void SetBand(Logger& lg, Band band);
+// The mode (the one in hand redraws it): ApplyMode, then DrawModeAreas.
+void SetMode(Logger& lg, Mode m);
 void BandDown(Logger& lg);
 void BandUp(Logger& lg);
 void SwitchMode(Logger& lg);        // CW to SSB, SSB to CW

@@ -1,0 +1,72 @@
+#include "operating/rig_follow.h"
+
+#include <string>
+#include <string_view>
+
+#include "keyer/messages.h"
+#include "operating/commands.h"
+#include "operating/entry_line.h"
+#include "operating/logger.h"
+#include "rig/rig.h"
+#include "screen/draw.h"
+#include "screen/operating_screen.h"
+#include "screen/screen_map.h"
+
+namespace euhfc {
+namespace {
+
+constexpr size_t kStatusWidth = static_cast<size_t>(AreaWidth(area::kRigStatus));
+constexpr std::string_view kOffBandText = "OUT OF BAND";
+
+// A status text in its area; none: the title bar as it stands without one.
+void DrawRigStatus(Logger& lg, std::string text) {
+  if (text.empty()) {
+    DrawTitleBar(lg);
+    return;
+  }
+  text.resize(kStatusWidth, ' ');
+  PutArea(lg.screen, area::kRigStatus, text);
+}
+
+void DrawOffBand(Logger& lg, bool off) {
+  if (off) {
+    PutArea(lg.screen, area::kIndicator, kOffBandText, kWarningColors);
+  } else {
+    ClearIndicator(lg);
+    RefreshCallDisplay(lg);
+  }
+}
+
+}  // namespace
+
+bool ApplyRigNews(Logger& lg, const RigNews& news) {
+  if (news.band) SetBand(lg, *news.band);
+  if (news.mode) SetMode(lg, *news.mode);
+  if (news.follow) AgreeWithRadio(lg.rig, lg.model.band, lg.model.mode);
+  if (news.status) DrawRigStatus(lg, *news.status);
+  if (!news.keyerNote.empty()) DrawRigStatus(lg, news.keyerNote);
+  if (news.offBand) DrawOffBand(lg, *news.offBand);
+  return news.band || news.mode;
+}
+
+bool FollowRig(Logger& lg) {
+  const int64_t now = lg.platform.monotonicMicros();
+  return ApplyRigNews(lg, PollRig(lg.rig, lg.model.band, lg.model.mode, now));
+}
+
+// A turn of the VFO since the last key wait: the QSO goes on the band the radio is on, and the
+// cycle's result stays what the logging key made it.
+bool RigAllowsQso(Logger& lg) {
+  const RigNews news = RadioReading(lg.rig, lg.model.band, lg.model.mode);
+  if (news.offBand) {
+    lg.rig.offBandShown = true;
+    DrawOffBand(lg, true);
+    return false;
+  }
+  const CycleResult result = lg.entry.cycleResult;
+  ApplyRigNews(lg, news);
+  lg.entry.cycleResult = result;
+  return true;
+}
+
+}  // namespace euhfc
