@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes src/core/countries_builtin.cc, the country table used when no country file is found,
-from a country file in CT format (Debian's hamradio-files: /usr/share/hamradio-files/cty.dat).
+from a country file in the cty.dat format (Debian's hamradio-files: /usr/share/hamradio-files/cty.dat).
 
 It holds every prefix of the European entities and of the entities next to them: those with a
 prefix that starts like a European one or that a European one starts with (Asiatic Russia, the

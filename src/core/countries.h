@@ -1,5 +1,5 @@
 // Countries of the CQ WW list: which entity a call belongs to and whether it is European, from the
-// country file (cty.dat, CT format) or, when none is found, from a built-in table of the European
+// country file (cty.dat) or, when none is found, from a built-in table of the European
 // entities and their neighbours. Only a QSO with a European call scores.
 #pragma once
 
@@ -49,7 +49,7 @@ struct CountryFileReport {
   std::vector<std::string> skippedSources;     // "path: reason" of a source passed over (empty, no entity, not a regular file)
 };
 
-// Reads country file text (CT format). Damaged entries are counted in report, never fatal; the
+// Reads country file text (the cty.dat format). Damaged entries are counted in report, never fatal; the
 // table is sorted for lookup. False when no entity could be read.
 bool ParseCountryFile(std::string_view text, CountryTable& table, CountryFileReport& report);
 

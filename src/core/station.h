@@ -19,7 +19,6 @@ constexpr int kDigitClassCount = 8;
 constexpr std::array<std::string_view, kClassCount + 1> kClassNames = {
     "",          "SO-MIX-HP", "SO-MIX-LP", "SO-CW-HP",     "SO-CW-LP", "SO-SSB-HP",
     "SO-SSB-LP", "SWL",       "CHECK-LOG", "SO-UNLIMITED", "SO-QRP",   "SO-ONE-BAND"};
-constexpr int kUnlimitedClass = 9;
 
 constexpr size_t kOwnCallLength = 12;
 

@@ -195,11 +195,12 @@ bool IsSameFile(const struct stat& input, const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && st.st_dev == input.st_dev && st.st_ino == input.st_ino;
 }
 
-// The output, or the temporary file it is written under, is the input itself.
+// The output is the input itself, under its own or another name. (The output is written under a
+// fresh temporary name, which no input can hold.)
 bool OutputIsInput(const TextReader& in, const std::string& outputName) {
   struct stat st {};
   if (::fstat(in.fd, &st) != 0) return false;
-  return IsSameFile(st, outputName) || IsSameFile(st, TemporaryNameFor(outputName));
+  return IsSameFile(st, outputName);
 }
 
 bool HasExtension(std::string_view name, std::string_view upperExtension) {

@@ -126,13 +126,13 @@ inline constexpr const char* kTemporaryAlphabet = "abcdefghijklmnopqrstuvwxyzABC
 std::string TemporaryPrefixFor(const std::string& path);  // path + ".tmp-"
 // Whether name is one of path's temporaries (the prefix and six letters or digits).
 bool IsTemporaryOf(std::string_view name, std::string_view path);
-// The fixed name earlier replaces wrote to (path + ".tmp"): a regular file left under it is removed
-// with the temporaries; nothing is written to it.
+// path + ".tmp", the fixed temporary name of an older version of the programs: a regular file left
+// under it is removed with the temporaries; nothing is written to it.
 std::string TemporaryNameFor(const std::string& path);
 // A fresh temporary beside path, open for writing; its name in temporary. -1 with errno set (the
 // name last tried in temporary) when none can be made.
 int CreateTemporaryFile(Platform& p, const std::string& path, std::string& temporary);
-// The regular files an interrupted replace of path left (its temporaries and the older fixed name);
+// The regular files an interrupted replace of path left (its temporaries and that fixed name);
 // a link or folder under such a name is left alone. Not under the I/O check.
 void RemoveTemporariesOf(Platform& p, const std::string& path);
 void BeginReplace(Platform& p, TextWriter& w, const std::string& path);

@@ -235,8 +235,4 @@ long long RigQsoFrequency(const Logger& lg) {
   return rig.frequencyHz;
 }
 
-uint64_t RigRequest(Logger& lg, std::string text) {
-  return LinkRequest(lg.rig.link, std::move(text), lg.platform.monotonicMicros());
-}
-
 }  // namespace euhfc

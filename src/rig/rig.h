@@ -113,8 +113,6 @@ void AgreeWithRadio(RigState& rig, Band band, Mode mode);
 int MsToRigWork(const Logger& lg, int limitMs);
 // The frequency of the QSO now being logged: 0 when no radio has told it.
 long long RigQsoFrequency(const Logger& lg);
-// Any other request for the radio, queued behind the polls ("+L KEYSPD 28\n").
-uint64_t RigRequest(Logger& lg, std::string text);
 // Ends the rigctld the logger started (at quit).
 void StopRigDaemon(RigState& rig);
 

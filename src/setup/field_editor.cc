@@ -61,8 +61,6 @@ std::optional<std::string> CallAsTyped(std::string_view text) {
   return call;
 }
 
-Key FieldKey(const FieldLayout& layout, Key k) { return LineKey(LineLayoutOf(layout), k); }
-
 LineLayout LineLayoutOf(const FieldLayout& layout) {
   LineLayout line;
   line.maxLength = layout.maxLength;

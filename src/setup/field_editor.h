@@ -42,8 +42,6 @@ using FieldEdit = LineEdit;
 // Esc, any other sign).
 std::optional<std::string> CallAsTyped(std::string_view text);
 
-// Upper-cases an ASCII letter when the field does.
-Key FieldKey(const FieldLayout& layout, Key k);
 // The line editor's rules of a field: Esc empties it; the exchange takes a digit while it has fewer
 // than its maximum, an address line every character (one typed into a full line is lost), the
 // others a character while the cursor is inside the maximum length.

@@ -68,7 +68,7 @@ TEST(CountBandModeChange, ConsecutiveQsosInTheHourOfTheQsoThatChanges) {
       {"band changes and back", {{12, B14, CW, 0, 0}, {12, B21, CW, 1, 1}, {12, B14, CW, 2, 2}}},
       {"a mode change counts only where modes count", {{12, B14, CW, 0, 0}, {12, B14, SB, 0, 1}}},
       {"a band and mode change at once counts one", {{12, B14, CW, 0, 0}, {12, B21, SB, 1, 1}}},
-      // The run: hour 23 on 1.8, then 7, 14, 21 in hour 00 are three changes of hour 00.
+      // Hour 23 on 1.8, then 7, 14, 21 in hour 00: three changes of hour 00.
       {"7, 14, 21 within hour 00",
        {{23, B1, CW, 0, 0}, {0, B7, CW, 1, 1}, {0, B14, CW, 2, 2}, {0, B21, CW, 3, 3}}},
       {"the first QSO of an hour on the band before it is no change",

@@ -1,4 +1,4 @@
-// The country file: its reading (CT format, overrides, damage), the load order, and the call
+// The country file: its reading (format, overrides, damage), the load order, and the call
 // decision with portable forms on real calls.
 #include <gtest/gtest.h>
 #include <fcntl.h>

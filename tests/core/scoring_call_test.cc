@@ -20,9 +20,9 @@ struct ScoringCase {
   bool scores;
 };
 
-// The calls the old fixed prefix table got wrong, and their neighbours it got right.
+// Calls a rule by the first characters of the prefix gets wrong, and their neighbours.
 constexpr ScoringCase kCases[] = {
-    // European entities the old table missed.
+    // European entities with prefixes that look like other countries' or are new.
     {"E73A", true}, {"E77DX", true},                    // Bosnia-Herzegovina
     {"R7AA", true}, {"R39A", true}, {"UD7A", true},     // European Russia, new prefixes
     {"RU7A", true}, {"R6M", true}, {"UG8A", false},
@@ -32,7 +32,7 @@ constexpr ScoringCase kCases[] = {
     {"HF9X", true}, {"HF550MK", true},                  // Poland, special prefixes
     {"TA1ABC", true},                                   // European Turkey
     {"1A0KM", true},                                    // Order of Malta
-    // Outside Europe, where the old table gave a point.
+    // Outside Europe, with prefixes that look European.
     {"CT9ABC", false}, {"CQ9A", false}, {"CQ2A", false},  // Madeira: Africa
     {"TO5A", false},                                      // Martinique, though TO is France
     {"OX3XR", false},                                     // Greenland: North America

@@ -111,18 +111,23 @@ TEST(RewriteCrash, DyingAtAnyOperationOfAltYLeavesTheOldOrTheNewLog) {
   }
 }
 
-// The stale temporary file of a rewrite that died is no obstacle to the next rewrite.
-TEST(RewriteCrash, LeftoverTemporaryFileIsOverwritten) {
+// The temporary files a rewrite that died leaves (under a fresh name, or under the fixed name of an
+// older version) are no obstacle to the next rewrite, and the cleaning at a start removes them.
+TEST(RewriteCrash, LeftoverTemporaryFilesAreNoObstacleAndAreRemoved) {
   CrashCase c(10, 25);
-  {
+  const std::string fresh = TemporaryPrefixFor(test::kEditorLog) + "abcdef";
+  for (const std::string& name : {fresh, TemporaryNameFor(test::kEditorLog)}) {
     TextWriter w;
-    CreateForWriting(c.platform, w, TemporaryNameFor(test::kEditorLog));
+    CreateForWriting(c.platform, w, name);
     WriteLine(c.platform, w, "half a log");
     Close(c.platform, w);
   }
   DeleteLastQso(c.lg());
   EXPECT_EQ(c.QsoLines(), std::vector<std::string>(c.before.begin(), c.before.end() - 1));
   EXPECT_EQ(c.LogLines().size(), 8 + c.before.size() - 1);
+  RemoveTemporariesOf(c.platform, test::kEditorLog);
+  EXPECT_FALSE(NameTaken(fresh));
+  EXPECT_FALSE(NameTaken(TemporaryNameFor(test::kEditorLog)));
 }
 
 }  // namespace

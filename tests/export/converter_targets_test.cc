@@ -387,7 +387,7 @@ TEST(ConverterInputs, TheBackupAKeptCopyAndAnEditedHeaderStillConvert) {
   }
 }
 
-// The case: an ADIF file named to the Cabrillo converter leaves the good Cabrillo file.
+// An ADIF file named to the Cabrillo converter leaves the good Cabrillo file.
 TEST(ConverterInputs, AnAdifFileNeverReplacesTheGoodCabrilloFile) {
   TempFolder folder;
   WriteFile("DL1ABC.adi", Fixture("export_golden.adi"));

@@ -170,7 +170,7 @@ TEST(BandChangeSession, TheNextHourStartsAgainWithoutAQuestion) {
   EXPECT_EQ(i.Text(28, 10, 23), std::string(23, ' '));
 }
 
-// The run: 7, 14 and 21 MHz within hour 00 after a QSO in hour 23 are three changes of hour
+// 7, 14 and 21 MHz within hour 00 after a QSO in hour 23 are three changes of hour
 // 00; a restart in that hour shows the same three.
 TEST(BandChangeSession, ARestartShowsTheCountOfTheLiveRun) {
   TempFolder folder;

@@ -69,8 +69,8 @@ void RunCases(const Case* begin, const Case* end) {
   }
 }
 
-// The issue's reproductions, as the operators typed them.
-TEST(EntryThanksTypeAhead, ReportedRuns) {
+// Runs as operators typed them, each of which once logged the wrong QSO.
+TEST(EntryThanksTypeAhead, OperatorRuns) {
   const Case cases[] = {
       // 93 offered for 9A2ABC; S5 typed during TU replaced it (logged 05).
       {"DOVA: 9A2ABC, Ins, +, S5 during TU", R"("9A2ABC" INS WAIT 8000 "+" WAIT 300 "S5")", "9A2ABC 93; ",
