@@ -195,12 +195,12 @@ bool IsSameFile(const struct stat& input, const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && st.st_dev == input.st_dev && st.st_ino == input.st_ino;
 }
 
-// The output is the input itself, under its own or another name. (The output is written under a
-// fresh temporary name, which no input can hold.)
+// The output is the input itself, or the input holds the output's fixed temporary name (path +
+// ".tmp", which the logger's start removes as a leftover).
 bool OutputIsInput(const TextReader& in, const std::string& outputName) {
   struct stat st {};
   if (::fstat(in.fd, &st) != 0) return false;
-  return IsSameFile(st, outputName);
+  return IsSameFile(st, outputName) || IsSameFile(st, TemporaryNameFor(outputName));
 }
 
 bool HasExtension(std::string_view name, std::string_view upperExtension) {
