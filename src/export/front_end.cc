@@ -196,7 +196,7 @@ bool IsSameFile(const struct stat& input, const std::string& path) {
 }
 
 // The output is the input itself, or the input holds the output's fixed temporary name (path +
-// ".tmp", which the logger's start removes as a leftover).
+// ".tmp"), a name taken for a leftover and removed by a clean-up.
 bool OutputIsInput(const TextReader& in, const std::string& outputName) {
   struct stat st {};
   if (::fstat(in.fd, &st) != 0) return false;
