@@ -1,4 +1,4 @@
-// The entry line of row 21: its fields on screen, the entry handlers of the KeyHandlerTable, the
+// The entry line of row 21: its fields on screen, the entry handlers the command table runs, the
 // field moves shared by Enter, Ins, F12 and Ctrl+Enter, and the partial-call and dupe display.
 #pragma once
 
@@ -14,14 +14,8 @@ struct Logger;
 
 // Places on the entry row, as the screen map has them.
 constexpr int kEntryRow = area::kEntryLine.top;
-constexpr int kBandLabelColumn = area::kBandField.left;
-constexpr int kModeLabelColumn = area::kModeField.left;
 constexpr int kHourColumn = area::kHourField.left, kMinuteColumn = area::kMinuteField.left,
               kSecondColumn = area::kSecondField.left;
-constexpr int kCallFieldLeft = area::kCallField.left, kCallFieldRight = area::kCallField.right;
-constexpr int kSentColumn = area::kSentField.left;
-constexpr int kNumberFieldLeft = area::kNumberField.left, kNumberFieldRight = area::kNumberField.right;
-constexpr int kEntryLineLeft = area::kEntryLine.left, kEntryLineRight = area::kEntryLine.right;
 
 bool IsWriteLogMode(const Logger& lg);
 bool IsCwMode(const Logger& lg);
