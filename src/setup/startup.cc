@@ -12,7 +12,7 @@
 #include "platform/keys.h"
 #include "screen/boxes.h"
 #include "screen/draw.h"
-#include "screen/operating_screen.h"
+#include "operating/screen_draws.h"
 #include "setup/date_prompt.h"
 #include "setup/setup_dialogs.h"
 
