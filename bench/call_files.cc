@@ -21,7 +21,7 @@
 #include "operating/logger.h"
 #include "platform/headless.h"
 #include "platform/renderer.h"
-#include "screen/operating_screen.h"
+#include "operating/screen_draws.h"
 #include "setup/restore.h"
 #include "setup/startup.h"
 

@@ -6,19 +6,12 @@
 
 #include "core/fixed_text.h"
 #include "platform/files.h"
-#include "platform/screen.h"
-#include "screen/draw.h"
 
 namespace euhfc {
 namespace {
 
 constexpr size_t kStationLineLength = 12;  // call 1-10, number 11-12; the rest of a line is ignored
 constexpr size_t kDuplicatePrefix = 8;
-
-void ShowLoadMessage(Screen& s, std::string_view text) {
-  FillRect(s, 17, 7, 60, 7, color::kLightGrey, color::kBlack);
-  PutText(s, 17, 7, text.substr(0, 44), color::kLightGrey, color::kBlack);
-}
 
 }  // namespace
 
@@ -60,33 +53,42 @@ void AddHistoryStations(CallTable& table, const std::vector<HistoryStation>& sta
   }
 }
 
-KnownStationsLoad LoadKnownStations(Platform& p, CallTable& table) {
-  KnownStationsLoad load;
-  SideFile file;
-  const bool stations = OpenSideFile(p, file, std::string(kKnownStationsFile));
-  if (!file.notAFile.empty()) load.problems.push_back(SideFileProblemOf(file, std::string(kKnownStationsFile)));
-  std::vector<HistoryStation> history;
-  load.histories = ReadCallHistories(p, ".", history, &load.problems);
-  if (!stations && load.histories.empty()) return load;
-  Screen& s = p.screen;
-  ShowLoadMessage(s, "Reading stations data...");
-  if (stations) {
+KnownStationSources OpenKnownStations(Platform& p) {
+  KnownStationSources src;
+  src.stations = OpenSideFile(p, src.file, std::string(kKnownStationsFile));
+  if (!src.file.notAFile.empty())
+    src.load.problems.push_back(SideFileProblemOf(src.file, std::string(kKnownStationsFile)));
+  src.load.histories = ReadCallHistories(p, ".", src.history, &src.load.problems);
+  return src;
+}
+
+bool HasKnownStations(const KnownStationSources& src) { return src.stations || !src.load.histories.empty(); }
+
+KnownStationsLoad ReadKnownStations(Platform& p, KnownStationSources& src, CallTable& table) {
+  const bool any = HasKnownStations(src);
+  KnownStationsLoad load = std::move(src.load);
+  if (!any) return load;
+  if (src.stations) {
     load.stationsFile = true;
     std::string line;
-    while (ReadSideLine(p, file, line, kStationLineLength)) {
-      if (file.refused) continue;
+    while (ReadSideLine(p, src.file, line, kStationLineLength)) {
+      if (src.file.refused) continue;
       AddKnownStation(table, line);
       ++load.stationsFileCalls;
     }
-    Close(p, file);
-    const std::string problem = SideFileProblemOf(file, std::string(kKnownStationsFile));
+    Close(p, src.file);
+    const std::string problem = SideFileProblemOf(src.file, std::string(kKnownStationsFile));
     if (!problem.empty()) load.problems.insert(load.problems.begin(), problem);
   }
-  AddHistoryStations(table, history);
+  AddHistoryStations(table, src.history);
   SortCallTable(table);
   RemoveDuplicateStations(table);
-  ShowLoadMessage(s, "");
   return load;
+}
+
+KnownStationsLoad LoadKnownStations(Platform& p, CallTable& table) {
+  KnownStationSources src = OpenKnownStations(p);
+  return ReadKnownStations(p, src, table);
 }
 
 }  // namespace euhfc

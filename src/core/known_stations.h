@@ -10,6 +10,7 @@
 #include "core/call_history.h"
 
 #include "core/call_table.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 
 namespace euhfc {
@@ -26,9 +27,21 @@ struct KnownStationsLoad {
   std::vector<std::string> problems;
 };
 
-// Reads Stns.lst and the call-history files of the current folder (missing: nothing happens),
-// showing "Reading stations data..." in row 7 meanwhile, then sorts the table and removes duplicate
-// calls. A history call that Stns.lst holds too keeps the Stns.lst line.
+// The load in two steps, so that the start-up can show its note only when there is something to
+// read: OpenKnownStations opens Stns.lst and reads the call-history files of the current folder;
+// ReadKnownStations then takes Stns.lst's lines and the history calls into the table, sorts it and
+// removes duplicate calls. A history call that Stns.lst holds too keeps the Stns.lst line.
+struct KnownStationSources {
+  SideFile file;
+  bool stations = false;  // Stns.lst is open
+  std::vector<HistoryStation> history;
+  KnownStationsLoad load;  // the history counts and the side files left aside so far
+};
+KnownStationSources OpenKnownStations(Platform& p);
+// Stns.lst or a call-history file is there: the load has something to read.
+bool HasKnownStations(const KnownStationSources& src);
+KnownStationsLoad ReadKnownStations(Platform& p, KnownStationSources& src, CallTable& table);
+// Both steps (missing files: nothing happens). Draws nothing.
 KnownStationsLoad LoadKnownStations(Platform& p, CallTable& table);
 
 // The steps of the load, for the tests and the benchmark.

@@ -9,7 +9,7 @@
 #include "editor/rewrite.h"
 #include "platform/keys.h"
 #include "screen/draw.h"
-#include "screen/operating_screen.h"
+#include "operating/screen_draws.h"
 #include "screen/screen_map.h"
 
 namespace euhfc {

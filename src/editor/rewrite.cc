@@ -12,7 +12,7 @@
 #include "operating/logger.h"
 #include "core/qso_frequencies.h"
 #include "screen/draw.h"
-#include "screen/operating_screen.h"
+#include "operating/screen_draws.h"
 
 namespace euhfc {
 

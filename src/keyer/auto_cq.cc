@@ -10,7 +10,7 @@
 #include "keyer/keying.h"
 #include "keyer/messages.h"
 #include "platform/keys.h"
-#include "screen/help_page.h"
+#include "operating/screen_draws.h"
 #include "setup/quit.h"
 
 namespace euhfc {
@@ -67,9 +67,9 @@ void SenderExtendedKey(Logger& lg, Key k, SenderKeys& state) {
   } else if (k == AltLetter('H')) {
     ToggleHelp(lg);
   } else if (k == key::kPgUp) {
-    if (lg.display.helpShown) HelpPageUp(lg);
+    if (lg.display.helpShown) HelpPageUp(lg.screen, lg.display);
   } else if (k == key::kPgDn) {
-    if (lg.display.helpShown) HelpPageDown(lg);
+    if (lg.display.helpShown) HelpPageDown(lg.screen, lg.display);
   } else if (k == AltLetter('K')) {
     state.done = true;
   } else if (k == AltLetter('Q') || k == AltLetter('X')) {

@@ -11,8 +11,7 @@
 #include "operating/logger.h"
 #include "platform/keys.h"
 #include "screen/draw.h"
-#include "screen/help_page.h"
-#include "screen/operating_screen.h"
+#include "operating/screen_draws.h"
 #include "setup/quit.h"
 #include "screen/screen_map.h"
 

@@ -13,7 +13,7 @@
 #include "keyer/message_editor.h"
 #include "keyer/messages.h"
 #include "keyer/settings_prompts.h"
-#include "screen/help_page.h"
+#include "operating/screen_draws.h"
 #include "setup/quit.h"
 
 namespace euhfc {
@@ -44,10 +44,12 @@ void ThanksAndCall(Logger& lg, Key) { SendAndLog(lg, Message::ThanksAndCall); }
 void ThanksAndExchange(Logger& lg, Key) { SendAndLog(lg, Message::ThanksAndExchange); }
 void Cursor(Logger& lg, Key k) { EditActiveField(lg, k); }
 void FunctionKey(Logger& lg, Key k) { FunctionKeyMessage(lg, ScanCode(k) - ScanCode(key::kF1) + 1); }
+void HelpUp(Logger& lg, Key) { HelpPageUp(lg.screen, lg.display); }
+void HelpDown(Logger& lg, Key) { HelpPageDown(lg.screen, lg.display); }
 void Faster(Logger& lg, Key) { StepSpeed(lg, SpeedChange::Faster); }
 void Slower(Logger& lg, Key) { StepSpeed(lg, SpeedChange::Slower); }
 void MessageEditor(Logger& lg, Key) {
-  if (lg.display.helpShown) CloseHelpForMessageEditor(lg);
+  if (lg.display.helpShown) CloseHelpForMessageEditor(lg.screen, lg.display);
   EditMessages(lg);
 }
 
@@ -143,8 +145,8 @@ constexpr auto kCommandTable = std::to_array<Command>({
     Speed(key::kAltF10, Faster, 20),
     Speed(key::kDown, Slower, 36),
     Speed(key::kAltF9, Slower, 19),
-    Row(key::kPgUp, G::HelpShown, Do<HelpPageUp>, -1),
-    Row(key::kPgDn, G::HelpShown, Do<HelpPageDown>, -1),
+    Row(key::kPgUp, G::HelpShown, HelpUp, -1),
+    Row(key::kPgDn, G::HelpShown, HelpDown, -1),
     AtOnce(key::kLeft, key::kLeft, kA, Cursor, Cursor, -1),
     AtOnce(key::kRight, key::kRight, kA, Cursor, Cursor, -1),
     AtOnce(key::kEnd, key::kEnd, kA, Cursor, Cursor, -1),

@@ -12,7 +12,7 @@
 #include "keyer/messages.h"
 #include "platform/keys.h"
 #include "screen/draw.h"
-#include "screen/help_page.h"
+#include "operating/screen_draws.h"
 #include "screen/screen_map.h"
 
 namespace euhfc {
@@ -119,7 +119,7 @@ void CheckCall(Logger& lg) {
   Screen& s = lg.screen;
   const std::string call = FitText(lg.entry.callField, 8);
   if (lg.display.helpShown) {
-    CloseHelpForCheckCall(lg);
+    CloseHelpForCheckCall(lg.screen, lg.display);
     DrawArea(s, area::kCheckCall, " " + lg.entry.callField);
   }
   bool first = true;

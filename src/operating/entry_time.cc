@@ -15,8 +15,7 @@
 #include "keyer/messages.h"
 #include "platform/keys.h"
 #include "screen/draw.h"
-#include "screen/help_page.h"
-#include "screen/operating_screen.h"
+#include "operating/screen_draws.h"
 #include "screen/screen_map.h"
 
 namespace euhfc {
@@ -196,7 +195,7 @@ void ToggleHelpFromTimeEntry(Logger& lg) {
   if (lg.display.helpShown)
     CloseHelp(lg, false);
   else
-    OpenHelp(lg);
+    OpenHelp(lg.screen, lg.display);
 }
 
 // Keys that the time entry keeps for itself: the cursor keys and Del edit the time, Shift+Tab is

@@ -21,7 +21,7 @@
 #include "operating/rig_follow.h"
 #include "rig/rig.h"
 #include "screen/draw.h"
-#include "screen/operating_screen.h"
+#include "operating/screen_draws.h"
 #include "setup/config.h"
 #include "screen/screen_map.h"
 

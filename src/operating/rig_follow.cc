@@ -9,7 +9,7 @@
 #include "operating/logger.h"
 #include "rig/rig.h"
 #include "screen/draw.h"
-#include "screen/operating_screen.h"
+#include "operating/screen_draws.h"
 #include "screen/screen_map.h"
 
 namespace euhfc {

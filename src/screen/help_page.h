@@ -4,9 +4,10 @@
 #include <array>
 #include <string_view>
 
-namespace euhfc {
+#include "platform/screen.h"
+#include "screen/display.h"
 
-struct Logger;
+namespace euhfc {
 
 constexpr int kHelpLineCount = 47;
 constexpr int kHelpPageRows = 17;
@@ -66,19 +67,19 @@ inline constexpr std::array<HelpLine, kHelpLineCount> kHelpLines = {{
     {"", false},
 }};
 
-// Alt+H on the entry line: opens the page, or closes it and redraws the partial-call list.
-void ToggleHelp(Logger& lg);
-void OpenHelp(Logger& lg);
-// Closing; refresh redraws the right-hand panel (from the time entry the text stays until then).
-void CloseHelp(Logger& lg, bool refresh);
+// The page's part of the display state: whether it is shown and its first line. Alt+H's toggle and
+// the close that redraws the partial-call panel are the entry line's (operating/screen_draws.h).
+void OpenHelp(Screen& s, DisplayState& display);
+// Closing: the hint is written back in row 1; the panel below is the caller's to redraw.
+void CloseHelp(Screen& s, DisplayState& display);
 // PgUp and PgDn, only while the page is shown.
-void HelpPageUp(Logger& lg);
-void HelpPageDown(Logger& lg);
+void HelpPageUp(Screen& s, DisplayState& display);
+void HelpPageDown(Screen& s, DisplayState& display);
 // The current page in rows 2-18, columns 54-80.
-void DrawHelp(Logger& lg);
+void DrawHelp(Screen& s, const DisplayState& display);
 // Alt+D needs the panel: the hint is written back from column 66 and the page is closed.
-void CloseHelpForCheckCall(Logger& lg);
+void CloseHelpForCheckCall(Screen& s, DisplayState& display);
 // Alt+T hands the screen to the message editor: row 1 is cleared from column 57.
-void CloseHelpForMessageEditor(Logger& lg);
+void CloseHelpForMessageEditor(Screen& s, DisplayState& display);
 
 }  // namespace euhfc

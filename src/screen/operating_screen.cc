@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "core/band_changes.h"
-#include "operating/entry_line.h"
+#include "core/band.h"
 #include "core/fixed_text.h"
-#include "operating/logger.h"
-#include "keyer/messages.h"
 #include "screen/boxes.h"
 #include "screen/draw.h"
 #include "screen/screen_map.h"
@@ -26,10 +23,9 @@ void DrawBodyBox(Screen& s, const Area& box) {
   DrawBox(s, box.left, box.top, box.right, box.bottom, box.colors.text);
 }
 
-void DrawScoreBox(Logger& lg) {
-  Screen& s = lg.screen;
+void DrawScoreBox(Screen& s, std::string_view ownCall) {
   DrawBodyBox(s, area::kScoreBox);
-  PutArea(s, area::kScoreCall, lg.station.ownCall + ": ");
+  PutArea(s, area::kScoreCall, std::string(ownCall) + ": ");
   PutArea(s, area::kScoreHeading, "Band    QSOs   Pts Mult");
   PutArea(s, area::kScoreModes, "CW  SB");
   for (int b = 1; b <= kContestBands; ++b)
@@ -37,18 +33,18 @@ void DrawScoreBox(Logger& lg) {
   PutArea(s, area::kTotalLabel, "Total:");
 }
 
-void DrawRateBox(Logger& lg) {
-  DrawBodyBox(lg.screen, area::kRateBox);
-  PutArea(lg.screen, area::kRateTitle, "     QSOs/hour");
+void DrawRateBox(Screen& s) {
+  DrawBodyBox(s, area::kRateBox);
+  PutArea(s, area::kRateTitle, "     QSOs/hour");
 }
 
-void DrawLogBox(Logger& lg) {
-  DrawBodyBox(lg.screen, area::kLogBox);
-  PutArea(lg.screen, area::kLogHeading, "Mc  Md  UT      Station     Sent  Rec  Pts Mult");
+void DrawLogBox(Screen& s) {
+  DrawBodyBox(s, area::kLogBox);
+  PutArea(s, area::kLogHeading, "Mc  Md  UT      Station     Sent  Rec  Pts Mult");
 }
 
-void DrawTotalScore(Logger& lg) {
-  DrawArea(lg.screen, area::kTotalScore, " Total score:");
+void DrawTotalScore(Screen& s) {
+  DrawArea(s, area::kTotalScore, " Total score:");
 }
 
 // One bar of the graph: a window two columns wide over the bars' rows, filled from its bottom row
@@ -91,37 +87,28 @@ void DrawScoreRow(Screen& s, int n, long cw, long ssb, long points, long mults, 
 
 }  // namespace
 
-void DrawTitleBar(Logger& lg) {
-  Screen& s = lg.screen;
+void DrawTitleBar(Screen& s, bool writeLog) {
   ClearArea(s, area::kTitleBar);
   PutArea(s, area::kTitle, "EUROPEAN HF CHAMPIONSHIP");
-  if (IsWriteLogMode(lg)) PutArea(s, area::kWriteLogNote, "(WriteLog mode)");
+  if (writeLog) PutArea(s, area::kWriteLogNote, "(WriteLog mode)");
   PutArea(s, area::kHelpHint, kHelpHintText);
 }
 
-void DrawOperatingScreen(Logger& lg) {
-  Screen& s = lg.screen;
-  lg.display.helpShown = false;
-  DrawTitleBar(lg);
+void DrawScreenFrame(Screen& s, std::string_view ownCall, bool writeLog) {
+  DrawTitleBar(s, writeLog);
   ClearArea(s, area::kBody);
   ClearArea(s, area::kBottom);
-  DrawScoreBox(lg);
-  if (!IsWriteLogMode(lg)) DrawRateBox(lg);
-  DrawTotalScore(lg);
-  DrawLogBox(lg);
-  DrawScoreTable(lg);
-  DrawRecentList(lg);
-  DrawEntryLine(lg);
-  DrawModeAreas(lg);
+  DrawScoreBox(s, ownCall);
+  if (!writeLog) DrawRateBox(s);
+  DrawTotalScore(s);
+  DrawLogBox(s);
 }
 
-void DrawScoreTable(Logger& lg) {
-  Screen& s = lg.screen;
-  const ScoreTable& score = lg.model.score;
+void DrawScoreTable(Screen& s, const ScoreTable& score, Band band) {
   for (int b = 1; b <= kContestBands; ++b) {
     const BandScore& row = score.bands[static_cast<size_t>(b - 1)];
     DrawScoreRow(s, b, row.cwQsos, row.ssbQsos, row.points, row.multipliers,
-                 BandNumber(lg.model.band) == b);
+                 BandNumber(band) == b);
   }
   const TotalScore& t = score.total;
   DrawScoreRow(s, kContestBands + 1, t.cwQsos, t.ssbQsos, t.points, t.multipliers, true);
@@ -134,10 +121,8 @@ std::string RecentListLine(std::string_view entry) {
   return SpanOf(entry, c::kBand, c::kTime) + "    " + SpanOf(entry, c::kCall, c::kMultiplier);
 }
 
-void DrawRecentList(Logger& lg) {
-  Screen& s = lg.screen;
+void DrawRecentList(Screen& s, const std::vector<RecentEntry>& list) {
   ClearArea(s, area::kRecentList);
-  const std::vector<RecentEntry>& list = lg.model.recentList;
   const size_t n = list.size();
   const size_t first = n >= kRecentRows ? n - kRecentRows : 0;
   int row = kRecentRows - static_cast<int>(n - first) + 1;
@@ -150,14 +135,9 @@ int RateFromSlots(const std::array<uint8_t, kRateSlots>& slots) {
   return 6 * sum;
 }
 
-void DrawRate(Logger& lg) {
-  if (IsWriteLogMode(lg)) return;
-  Screen& s = lg.screen;
-  const int rate = RateFromSlots(lg.model.rateSlots);
-  lg.model.rateSlots[static_cast<size_t>(lg.clock.slot - 1)] = 0;  // the minute that begins
-  const int block = lg.clock.block;
+void DrawRate(Screen& s, DisplayState& display, int rate, int block) {
   DrawBar(s, block, rate, color::kBrown);
-  int& last = lg.display.lastRateBlock;
+  int& last = display.lastRateBlock;
   if (block != last) {
     if (last != kNoRateBlock) DrawBar(s, last, rate, color::kLightGrey);
     last = block;
@@ -165,35 +145,21 @@ void DrawRate(Logger& lg) {
   DrawRateAxis(s, rate);
 }
 
-namespace {
-
-// The hour the line is for: the hour on the entry line (the clock's, or the time typed for the
-// QSO in hand); an hour not typed yet is the newest QSO's.
-int ShownChangeHour(const Logger& lg) {
-  const int hour = ClockHourOf(lg.clock.hourText);
-  return hour == kNoChangeHour ? lg.model.bandModeChanges.hour : hour;
-}
-
-}  // namespace
-
-void ShowBandModeChanges(Logger& lg) {
-  const ChangeRule& rule = ChangeRuleOf(lg.station.classIndex);
-  const int changes = std::min(ChangesInHour(lg.model.bandModeChanges, ShownChangeHour(lg), rule), kMaxShownChanges);
-  ClearBandModeChanges(lg);
-  if (changes < 1) return;
+void ShowBandModeChanges(Screen& s, const HourChanges& changes, int hour, const ChangeRule& rule) {
+  const int count = std::min(ChangesInHour(changes, hour, rule), kMaxShownChanges);
+  ClearBandModeChanges(s);
+  if (count < 1) return;
   // The tenth change is the last the rules allow; the classes free of the limit are only counted.
-  const bool last = rule.limited && changes >= kChangesPerHour;
+  const bool last = rule.limited && count >= kChangesPerHour;
   const Colors colors = last ? kQuestionColors : kBodyColors;
-  const std::string line = last && changes == kChangesPerHour
+  const std::string line = last && count == kChangesPerHour
                                ? std::string(" Last change this hour ")
-                               : PaddedNumber(changes, 3) + " Band/Mode " + (changes == 1 ? "change" : "changes");
+                               : PaddedNumber(count, 3) + " Band/Mode " + (count == 1 ? "change" : "changes");
   Area shown = area::kChangeLine;
   shown.right = std::max(shown.left + static_cast<int>(line.size()), area::kChangeCountRight + 1) - 1;
-  DrawArea(lg.screen, shown, line, colors);
+  DrawArea(s, shown, line, colors);
 }
 
-void ClearBandModeChanges(Logger& lg) {
-  ClearArea(lg.screen, area::kChangeLine, {color::kBlue, color::kBlue});
-}
+void ClearBandModeChanges(Screen& s) { ClearArea(s, area::kChangeLine, {color::kBlue, color::kBlue}); }
 
 }  // namespace euhfc

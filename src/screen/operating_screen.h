@@ -1,39 +1,43 @@
 // The operating screen: title bar, score box and table, rate box and bars, band/mode change line,
 // total score, log box with the recent QSOs. The entry line's contents are the QSO entry's
-// (core/entry_line.h), the CW areas the keyer's.
+// (operating/entry_line.h), the CW areas the keyer's.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/band_changes.h"
 #include "core/model.h"
+#include "platform/screen.h"
+#include "screen/display.h"
 
 namespace euhfc {
 
-struct Logger;
-
 constexpr int kRecentRows = 7;  // the recent list's rows, the newest QSO on its last
 
-// The whole screen, then the entry line and the mode-dependent areas. It draws the model as it
-// is: the mode's state for the QSO cycle is the caller's (ApplyMode). Called once at the end of
-// start-up.
-void DrawOperatingScreen(Logger& lg);
+// Each area drawn from the part of the model it shows; none changes the model. The whole screen
+// from the Logger is operating/screen_draws.h's.
 
-// The title bar of row 1, with the help key hint.
-void DrawTitleBar(Logger& lg);
-// Per-band counters in rows 5-10 (the current band highlighted), the totals in row 11 and the score.
-void DrawScoreTable(Logger& lg);
+// The title bar of row 1, with the help key hint; writeLog adds "(WriteLog mode)".
+void DrawTitleBar(Screen& s, bool writeLog);
+// The title bar and the boxes of the body with their fixed texts (the rate box not in WriteLog
+// mode), the rest of the body and the bottom rows cleared.
+void DrawScreenFrame(Screen& s, std::string_view ownCall, bool writeLog);
+// Per-band counters in rows 5-10 (band highlighted), the totals in row 11 and the score.
+void DrawScoreTable(Screen& s, const ScoreTable& score, Band band);
 // The last seven RecentEntries in rows 14-20.
-void DrawRecentList(Logger& lg);
-// Operating mode, at every new minute (the clock has set lg.clock.slot and lg.clock.block): the rate
-// of the ten minutes before this one, the current bar, the finished bar, the axis and the figure.
-void DrawRate(Logger& lg);
-// The band/mode changes of the hour on the entry line as the class's rule counts them (none: a
-// blank line): light grey on blue, from the tenth on white on red, the tenth as " Last change this
-// hour "; in the classes free of the limit never red. ClearBandModeChanges blanks the line to blue.
-void ShowBandModeChanges(Logger& lg);
-void ClearBandModeChanges(Logger& lg);
+void DrawRecentList(Screen& s, const std::vector<RecentEntry>& list);
+// The rate graph at a new minute: the current bar (block 1-6) at rate, the bar drawn last finished
+// in grey when block moved on (display.lastRateBlock follows), the axis and the figure.
+void DrawRate(Screen& s, DisplayState& display, int rate, int block);
+// The band/mode changes of hour on the entry line as rule counts them (none: a blank line): light
+// grey on blue, from the tenth on white on red, the tenth as " Last change this hour "; in the
+// classes free of the limit never red. ClearBandModeChanges blanks the line to blue.
+void ShowBandModeChanges(Screen& s, const HourChanges& changes, int hour, const ChangeRule& rule);
+void ClearBandModeChanges(Screen& s);
 
 // QSOs of the ten RateSlots scaled to an hour.
 int RateFromSlots(const std::array<uint8_t, kRateSlots>& slots);

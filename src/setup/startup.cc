@@ -12,7 +12,7 @@
 #include "platform/keys.h"
 #include "screen/boxes.h"
 #include "screen/draw.h"
-#include "screen/operating_screen.h"
+#include "operating/screen_draws.h"
 #include "setup/date_prompt.h"
 #include "setup/setup_dialogs.h"
 
@@ -24,6 +24,12 @@ constexpr int kRecentEntryBytes = 56;
 constexpr size_t kMemoryWindowWidth = 27;  // columns 27-53
 
 void ClearWholeScreen(Logger& lg) { FillRect(lg.screen, 1, 1, kScreenCols, kScreenRows, color::kLightGrey, color::kBlack); }
+
+// The note in row 7 while Stns.lst and the call histories are read.
+void ShowLoadNote(Screen& s, std::string_view text) {
+  FillRect(s, 17, 7, 60, 7, color::kLightGrey, color::kBlack);
+  PutText(s, 17, 7, text.substr(0, 44), color::kLightGrey, color::kBlack);
+}
 
 void WriteLines(Screen& s, const std::vector<std::string>& lines) {
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -181,10 +187,19 @@ std::vector<std::string> CallFileLines(const KnownStationsLoad& load, bool scpRe
   return lines;
 }
 
+KnownStationsLoad LoadKnownStationsWithNote(Platform& p, CallTable& table) {
+  KnownStationSources src = OpenKnownStations(p);
+  if (!HasKnownStations(src)) return ReadKnownStations(p, src, table);
+  ShowLoadNote(p.screen, "Reading stations data...");
+  KnownStationsLoad load = ReadKnownStations(p, src, table);
+  ShowLoadNote(p.screen, "");
+  return load;
+}
+
 void LoadCallFiles(Logger& lg) {
   // The country table decides the points of the log restored next.
   const CountryFileReport countries = LoadCountries(lg.platform, ".", lg.model.countries);
-  const KnownStationsLoad load = LoadKnownStations(lg.platform, lg.model.callTable);
+  const KnownStationsLoad load = LoadKnownStationsWithNote(lg.platform, lg.model.callTable);
   std::string scpProblem;
   const bool scpRead = LoadScp(lg.platform, ".", lg.model.scp, &scpProblem);
   // Texts.lst's note, read just before, comes first.

@@ -28,6 +28,9 @@ void MemoryCheck(Logger& lg);
 // says in rows 16-20 which country file is in force and how many calls came from which file (the
 // lines stay beside the set-up dialogs).
 void LoadCallFiles(Logger& lg);
+// Loads Stns.lst and the call-history files (core/known_stations.h), showing "Reading stations
+// data..." in row 7 meanwhile when there is one of them to read.
+KnownStationsLoad LoadKnownStationsWithNote(Platform& p, CallTable& table);
 // Draws that report again (a set-up list that closes clears the rows it stood on).
 void ShowCallFileReport(Logger& lg);
 // The lines of that report: the country file's one or two of 42 characters at most (its source,

@@ -7,7 +7,7 @@
 #include "operating/clock.h"
 #include "operating/logger.h"
 #include "platform/headless.h"
-#include "screen/operating_screen.h"
+#include "operating/screen_draws.h"
 
 namespace euhfc {
 namespace {

@@ -116,35 +116,25 @@ TEST(LoadKnownStations, MissingFileLeavesTableAndScreenAlone) {
   EXPECT_EQ(dir.platform.screen.cells, before.cells);
 }
 
-TEST(LoadKnownStations, MessageShownWhileReading) {
+TEST(LoadKnownStations, DrawsNothingWhileReading) {
   test::CoreFolder dir;
   test::WriteBytes("Stns.lst", "DL1ABC    27\r\n");
-  std::string rowWhileReading;
+  test::WriteBytes("calls.txt", "!!Order!!,Call,Exch1\r\nOK1XYZ,05\r\n");
+  Screen before = dir.platform.screen;
+  bool readStns = false;
   dir.headless.faults.before = [&](FileOp op, const std::string& path) {
-    if (op == FileOp::Read && path == "Stns.lst") rowWhileReading = RowText(dir.platform.screen, 7);
+    if (op == FileOp::Read && path == "Stns.lst") {
+      readStns = true;
+      EXPECT_EQ(dir.platform.screen.cells, before.cells);
+    }
     return 0;
   };
   dir.platform.fileFaults = &dir.headless.faults;
   CallTable t;
   LoadKnownStations(dir.platform, t);
-  EXPECT_EQ(rowWhileReading.substr(16, 24), "Reading stations data...");
-  EXPECT_EQ(rowWhileReading.substr(0, 16), std::string(16, ' '));
-}
-
-TEST(LoadKnownStations, MessageRowIsClearedAgain) {
-  test::CoreFolder dir;
-  test::WriteBytes("Stns.lst", "DL1ABC    27\r\n");
-  Screen& s = dir.platform.screen;
-  Window(s, 1, 1, 80, 25);
-  TextBackground(s, 1);
-  ClrScr(s);
-  CallTable t;
-  LoadKnownStations(dir.platform, t);
-  EXPECT_EQ(TextAt(s, 17, 7, 44), std::string(44, ' '));
-  EXPECT_EQ(s.winLeft, 1);
-  EXPECT_EQ(s.winRight, 80);
-  EXPECT_EQ(s.winTop, 1);
-  EXPECT_EQ(s.winBottom, 25);
+  EXPECT_TRUE(readStns);
+  EXPECT_GE(FindCallRecord(t, "DL1ABC"), 0);
+  EXPECT_EQ(dir.platform.screen.cells, before.cells);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "operating/logger.h"
 #include "platform/headless.h"
 #include "screen/boxes.h"
-#include "screen/operating_screen.h"
+#include "operating/screen_draws.h"
 
 namespace euhfc {
 namespace {

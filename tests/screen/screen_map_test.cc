@@ -11,7 +11,7 @@
 #include "operating/logger.h"
 #include "platform/headless.h"
 #include "keyer/messages.h"
-#include "screen/operating_screen.h"
+#include "operating/screen_draws.h"
 
 namespace euhfc {
 namespace {

@@ -18,7 +18,7 @@
 #include "operating/qso_cycle.h"
 #include "keyer/messages.h"
 #include "platform/headless.h"
-#include "screen/operating_screen.h"
+#include "operating/screen_draws.h"
 #include "session.h"
 
 namespace euhfc::test {
