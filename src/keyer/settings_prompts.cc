@@ -43,15 +43,15 @@ void CloseRow21Prompt(Logger& lg, const Area& prompt, int halfBaudColor) {
 }
 
 // The value in its field, the cursor on the field's column n (from 1).
-void ShowField(Logger& lg, const Area& field, const std::string& text, int n) {
-  BlankArea(lg.screen, field);
-  PutArea(lg.screen, field, text);
-  PlaceCursor(lg.screen, field.left + n - 1, field.top);
+void ShowField(Screen& s, const Area& field, const std::string& text, int n) {
+  BlankArea(s, field);
+  PutArea(s, field, text);
+  PlaceCursor(s, field.left + n - 1, field.top);
 }
 
-void OpenPrompt(Logger& lg, const Area& prompt, std::string_view text) {
-  BlankArea(lg.screen, prompt);
-  PutArea(lg.screen, prompt, text);
+void OpenPrompt(Screen& s, const Area& prompt, std::string_view text) {
+  BlankArea(s, prompt);
+  PutArea(s, prompt, text);
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ void EditSpeed(Logger& lg) {
   LineEdit e{shown, 1, OffersValue(shown)};
   bool onBlank = true;
   for (;;) {
-    ShowField(lg, area::kSpeedField, " " + e.text, onBlank ? 1 : e.cursor + 1);
+    ShowField(lg.screen, area::kSpeedField, " " + e.text, onBlank ? 1 : e.cursor + 1);
     const Key k = ReadPcKey(lg.platform);
     if (k == key::kEnter || k == key::kEsc || k == AltLetter('S')) break;
     if (BlankKey(e, k, onBlank) || ApplyLineKey(e, kSpeedLine, k)) continue;
@@ -83,7 +83,7 @@ void EditSpeed(Logger& lg) {
 }
 
 void EditZeroCharacter(Logger& lg) {
-  OpenPrompt(lg, area::kZeroPrompt, " Send \"0\" as \" \" (+Esc)");
+  OpenPrompt(lg.screen, area::kZeroPrompt, " Send \"0\" as \" \" (+Esc)");
   for (;;) {
     PutArea(lg.screen, area::kZeroChoice, std::string(1, lg.keyer.settings.zeroCharacter));
     PlaceCursorInArea(lg.screen, area::kZeroChoice, 1);
@@ -97,11 +97,11 @@ void EditZeroCharacter(Logger& lg) {
 }
 
 void EditPttDelay(Logger& lg) {
-  OpenPrompt(lg, area::kPttPrompt, "   PTT delay =    Ms");
+  OpenPrompt(lg.screen, area::kPttPrompt, "   PTT delay =    Ms");
   const std::string shown = std::to_string(lg.keyer.settings.pttDelayMs).substr(0, 2);
   LineEdit e{shown, static_cast<int>(shown.size()) + 1, OffersValue(shown)};
   for (;;) {
-    ShowField(lg, area::kPttField, e.text, e.cursor);
+    ShowField(lg.screen, area::kPttField, e.text, e.cursor);
     const Key k = ReadPcKey(lg.platform);
     if (k == key::kEnter || k == key::kEsc || k == AltLetter('L')) break;
     if (ApplyLineKey(e, kPttLine, k)) continue;
@@ -113,10 +113,10 @@ void EditPttDelay(Logger& lg) {
 }
 
 void EditAutoCqPause(Logger& lg) {
-  OpenPrompt(lg, area::kAutoCqPrompt, "AUTO-CQ pause =   Sec");
+  OpenPrompt(lg.screen, area::kAutoCqPrompt, "AUTO-CQ pause =   Sec");
   std::string s = std::to_string(lg.keyer.settings.autoCqPause / 10);
   for (;;) {
-    ShowField(lg, area::kAutoCqField, s, 1);
+    ShowField(lg.screen, area::kAutoCqField, s, 1);
     const Key k = ReadPcKey(lg.platform);
     if (k == key::kEnter || k == key::kEsc || k == AltLetter('A')) break;
     if (k >= '1' && k <= '9') s = std::string(1, static_cast<char>(k));
