@@ -3,6 +3,7 @@
 #include <string>
 
 #include "operating/logger.h"
+#include "operating/rig_follow.h"
 #include "platform/command_line.h"
 #include "platform/folder_lock.h"
 #include "platform/key_line_timer.h"

@@ -6,6 +6,7 @@
 
 #include "platform/screen.h"
 #include "screen/draw.h"
+#include "screen/screen_map.h"
 
 namespace euhfc {
 
@@ -18,5 +19,8 @@ inline void ClearArea(Screen& s, int left, int top, int right, int bottom, int b
 inline void WriteAt(Screen& s, int col, int row, std::string_view text, int color, int background) {
   PutText(s, col, row, text, color, background);
 }
+
+// Blanks an area in its background colour, as the keyer's prompts and panels are blanked.
+inline void BlankArea(Screen& s, const Area& a) { ClearArea(s, a, {color::kLightGrey, a.colors.background}); }
 
 }  // namespace euhfc

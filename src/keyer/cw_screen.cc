@@ -16,27 +16,29 @@ namespace euhfc {
 namespace {
 
 struct KeyBox {
-  int column;
+  Area place;
   std::string_view name;
   std::string_view label;
 };
 
-// F1..F10, then Esc, in drawing order; neighbouring boxes share a border column.
+// F1..F10, then Esc, in drawing order.
 constexpr std::array<KeyBox, 11> kKeyBoxes = {{
-    {9, "F1", "TEST"},
-    {14, "F2", " NR"},
-    {19, "F3", " TU"},
-    {24, "F4", " DE"},
-    {31, "F5", " STN"},
-    {36, "F6", "CL ?"},
-    {41, "F7", "NR ?"},
-    {46, "F8", " BFR"},
-    {53, "F9", "TEST"},
-    {58, "F10", "AUTO"},
-    {2, "Esc", "STOP"},
+    {area::kF1Box, "F1", "TEST"},
+    {area::kF2Box, "F2", " NR"},
+    {area::kF3Box, "F3", " TU"},
+    {area::kF4Box, "F4", " DE"},
+    {area::kF5Box, "F5", " STN"},
+    {area::kF6Box, "F6", "CL ?"},
+    {area::kF7Box, "F7", "NR ?"},
+    {area::kF8Box, "F8", " BFR"},
+    {area::kF9Box, "F9", "TEST"},
+    {area::kF10Box, "F10", "AUTO"},
+    {area::kEscBox, "Esc", "STOP"},
 }};
 
-constexpr int kBarTop = area::kKeyBar.top;
+// The name in the box's top edge and the label in its middle row, inside the border column.
+Area KeyNamePlace(const KeyBox& box) { return AreaFrom(AreaRow(box.place, 1), 2); }
+Area KeyLabelPlace(const KeyBox& box) { return AreaFrom(AreaRow(box.place, 2), 2); }
 
 void SmallBoxAt(Screen& s, int col, int row, int width, int color) {
   DrawSmallBoxAt(s, col, row, width, color, area::kKeyBar.colors.background);
@@ -84,16 +86,15 @@ void DrawStyleBox(Logger& lg) {
 void DrawFunctionKeyBar(Logger& lg) {
   Screen& s = lg.screen;
   for (const KeyBox& box : kKeyBoxes) {
-    SmallBoxAt(s, box.column, kBarTop, 6, color::kCyan);
-    PutText(s, box.column + 1, kBarTop, box.name, color::kCyan, color::kBlack);
-    PutText(s, box.column + 1, kBarTop + 1, box.label, color::kCyan, color::kBlack);
+    SmallBoxAt(s, box.place.left, box.place.top, AreaWidth(box.place), box.place.colors.text);
+    PutArea(s, KeyNamePlace(box), box.name);
+    PutArea(s, KeyLabelPlace(box), box.label);
   }
 }
 
 void DrawFunctionKeyLabel(Logger& lg, int k, int color) {
   if (k < 1 || k > 10) return;
-  const KeyBox& box = kKeyBoxes[k - 1];
-  PutText(lg.screen, box.column + 1, kBarTop + 1, box.label, color, color::kBlack);
+  PutArea(lg.screen, KeyLabelPlace(kKeyBoxes[k - 1]), kKeyBoxes[k - 1].label, {color, color::kBlack});
 }
 
 void DrawSenderLabel(Logger& lg, bool keyboard) {

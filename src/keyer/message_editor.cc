@@ -17,7 +17,6 @@ namespace euhfc {
 namespace {
 
 constexpr int kEditedMessages = 13;
-constexpr int kTextColumn = 60;
 
 constexpr std::array<std::string_view, kEditedMessages + 1> kFilePrefix = {
     "", "F1:  ", "F2:  ", "F3:  ", "F4:  ", "F5:  ", "F6:  ", "F7:  ",
@@ -25,20 +24,20 @@ constexpr std::array<std::string_view, kEditedMessages + 1> kFilePrefix = {
 constexpr std::array<std::string_view, 14> kKeyNames = {"F1", "F2", "F3", "F4", "F5", "F6", "F7",
                                                         "F8", "F9", "F10", " +", " -", " \\", "Ins"};
 
-int RowOf(int line) { return line + 3; }
+// Message k (F1..F10, +, -, \) is the editor's line k, on the texts' row k; Ins below them.
+Area TextRow(int line) { return AreaRow(area::kEditorTexts, line); }
 
 void DrawPanel(Logger& lg) {
   Screen& s = lg.screen;
-  ClearArea(s, 54, 1, kScreenCols, 3, color::kBlack);
-  WriteAt(s, 57, 2, "SENDING TEXTs EDITION:", color::kWhite, color::kBlack);
-  ClearArea(s, 54, 4, kScreenCols, 20, color::kLightGrey);
-  for (int i = 0; i < 14; ++i) WriteAt(s, 55, 4 + i, kKeyNames[i], color::kBlack, color::kLightGrey);
-  for (int k = 2; k <= kEditedMessages; ++k)
-    WriteAt(s, kTextColumn, RowOf(k), lg.keyer.messages.text[k], color::kBlack, color::kLightGrey);
-  WriteAt(s, kTextColumn, 17, "= F5 + F2", color::kBlack, color::kLightGrey);
-  WriteAt(s, 54, 18, std::string(27, '-'), color::kBlack, color::kLightGrey);
-  WriteAt(s, 54, 19, " $ OwnCall       # Sent_NR", color::kBlack, color::kLightGrey);
-  WriteAt(s, 54, 20, " @ Station       + - 4 WpM", color::kBlack, color::kLightGrey);
+  ClearArea(s, area::kEditorHead);
+  PutArea(s, area::kEditorTitle, "SENDING TEXTs EDITION:");
+  BlankArea(s, area::kEditorPanel);
+  for (int i = 0; i < 14; ++i) PutArea(s, AreaRow(area::kEditorKeys, i + 1), kKeyNames[i]);
+  for (int k = 2; k <= kEditedMessages; ++k) PutArea(s, TextRow(k), lg.keyer.messages.text[k]);
+  PutArea(s, TextRow(kEditedMessages + 1), "= F5 + F2");
+  PutArea(s, area::kEditorRule, std::string(AreaWidth(area::kEditorRule), '-'));
+  PutArea(s, AreaRow(area::kEditorLegend, 1), " $ OwnCall       # Sent_NR");
+  PutArea(s, AreaRow(area::kEditorLegend, 2), " @ Station       + - 4 WpM");
 }
 
 struct EditorState {
@@ -81,9 +80,10 @@ void VisitLine(Logger& lg, EditorState& e) {
   e.text = lg.keyer.messages.text[line];
   e.column = std::min(e.column, static_cast<int>(e.text.size()) + 1);
   while (e.line == line && !e.done) {
-    ClearArea(lg.screen, kTextColumn, RowOf(line), kScreenCols, RowOf(line), color::kLightGrey);
-    WriteAt(lg.screen, kTextColumn, RowOf(line), e.text, color::kBlack, color::kLightGrey);
-    PlaceCursor(lg.screen, kTextColumn + e.column - 1, RowOf(line));
+    const Area row = TextRow(line);
+    BlankArea(lg.screen, row);
+    PutArea(lg.screen, row, e.text);
+    PlaceCursor(lg.screen, row.left + e.column - 1, row.top);
     EditorKey(lg, e);
   }
   e.text.erase(e.text.find_last_not_of(' ') + 1);
@@ -91,9 +91,9 @@ void VisitLine(Logger& lg, EditorState& e) {
 }
 
 void RestoreRightSide(Logger& lg) {
-  ClearArea(lg.screen, 54, 1, kScreenCols, 1, color::kBlack);
-  WriteAt(lg.screen, 67, 1, "Alt+H = HELP", color::kLightGrey, color::kBlack);
-  ClearArea(lg.screen, 54, 2, kScreenCols, 20, color::kBlue);
+  ClearArea(lg.screen, AreaRow(area::kEditorHead, 1));
+  PutArea(lg.screen, area::kEditorHelpHint, kHelpHintText);
+  ClearArea(lg.screen, area::kPartialPanel);
 }
 
 }  // namespace

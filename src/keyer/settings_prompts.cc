@@ -37,16 +37,21 @@ bool BlankKey(LineEdit& e, Key k, bool& onBlank) {
 }
 
 // Row 21 after a prompt: black, with the half-baud notice when it is on.
-void CloseRow21Prompt(Logger& lg, int right, int halfBaudColor) {
-  ClearArea(lg.screen, 54, 21, right, 21, color::kBlack);
-  if (lg.keyer.settings.halfBaud) WriteAt(lg.screen, 54, 21, "Half-baud sending", halfBaudColor, color::kBlack);
+void CloseRow21Prompt(Logger& lg, const Area& prompt, int halfBaudColor) {
+  ClearArea(lg.screen, prompt, kHintColors);
+  if (lg.keyer.settings.halfBaud) PutArea(lg.screen, prompt, "Half-baud sending", {halfBaudColor, color::kBlack});
 }
 
-void ShowField(Logger& lg, int left, int right, int row, const std::string& text, int cursorCol, int fg,
-               int bg) {
-  ClearArea(lg.screen, left, row, right, row, bg);
-  WriteAt(lg.screen, left, row, text, fg, bg);
-  PlaceCursor(lg.screen, cursorCol, row);
+// The value in its field, the cursor on the field's column n (from 1).
+void ShowField(Screen& s, const Area& field, const std::string& text, int n) {
+  BlankArea(s, field);
+  PutArea(s, field, text);
+  PlaceCursor(s, field.left + n - 1, field.top);
+}
+
+void OpenPrompt(Screen& s, const Area& prompt, std::string_view text) {
+  BlankArea(s, prompt);
+  PutArea(s, prompt, text);
 }
 
 }  // namespace
@@ -61,13 +66,13 @@ int SpeedStepForText(const std::string& text) {
   return 0;
 }
 
-// The digits stand from column 71, the blank before them at column 70.
+// The digits stand behind the blank that opens the field.
 void EditSpeed(Logger& lg) {
   std::string shown(kSpeedTable[lg.keyer.settings.speedStep].label);
   LineEdit e{shown, 1, OffersValue(shown)};
   bool onBlank = true;
   for (;;) {
-    ShowField(lg, 70, 73, 22, " " + e.text, onBlank ? 70 : 70 + e.cursor, color::kBlack, color::kLightGrey);
+    ShowField(lg.screen, area::kSpeedField, " " + e.text, onBlank ? 1 : e.cursor + 1);
     const Key k = ReadPcKey(lg.platform);
     if (k == key::kEnter || k == key::kEsc || k == AltLetter('S')) break;
     if (BlankKey(e, k, onBlank) || ApplyLineKey(e, kSpeedLine, k)) continue;
@@ -78,28 +83,25 @@ void EditSpeed(Logger& lg) {
 }
 
 void EditZeroCharacter(Logger& lg) {
-  ClearArea(lg.screen, 54, 21, 77, 21, color::kLightGrey);
-  WriteAt(lg.screen, 54, 21, " Send \"0\" as \" \" (+Esc)", color::kBlack, color::kLightGrey);
+  OpenPrompt(lg.screen, area::kZeroPrompt, " Send \"0\" as \" \" (+Esc)");
   for (;;) {
-    WriteAt(lg.screen, 68, 21, std::string(1, lg.keyer.settings.zeroCharacter), color::kBlack, color::kLightGrey);
-    PlaceCursor(lg.screen, 68, 21);
+    PutArea(lg.screen, area::kZeroChoice, std::string(1, lg.keyer.settings.zeroCharacter));
+    PlaceCursorInArea(lg.screen, area::kZeroChoice, 1);
     const Key k = ReadPcKey(lg.platform);
     if (k == key::kEnter || k == key::kEsc) break;
     if (IsExtended(k)) continue;
     const char c = static_cast<char>(k == 'o' ? 'O' : k == 't' ? 'T' : k);
     if (c == '0' || c == 'O' || c == 'T') lg.keyer.settings.zeroCharacter = c;
   }
-  CloseRow21Prompt(lg, 77, color::kCyan);
+  CloseRow21Prompt(lg, area::kZeroPrompt, color::kCyan);
 }
 
-// The digits stand from column 69.
 void EditPttDelay(Logger& lg) {
-  ClearArea(lg.screen, 54, 21, 77, 21, color::kBlack);
-  WriteAt(lg.screen, 54, 21, "   PTT delay =    Ms", color::kWhite, color::kBlack);
+  OpenPrompt(lg.screen, area::kPttPrompt, "   PTT delay =    Ms");
   const std::string shown = std::to_string(lg.keyer.settings.pttDelayMs).substr(0, 2);
   LineEdit e{shown, static_cast<int>(shown.size()) + 1, OffersValue(shown)};
   for (;;) {
-    ShowField(lg, 69, 71, 21, e.text, 68 + e.cursor, color::kWhite, color::kBlack);
+    ShowField(lg.screen, area::kPttField, e.text, e.cursor);
     const Key k = ReadPcKey(lg.platform);
     if (k == key::kEnter || k == key::kEsc || k == AltLetter('L')) break;
     if (ApplyLineKey(e, kPttLine, k)) continue;
@@ -107,15 +109,14 @@ void EditPttDelay(Logger& lg) {
   }
   const std::string& s = e.text;
   if (IsNumber(s)) lg.keyer.settings.pttDelayMs = static_cast<uint16_t>(std::stoi(s));
-  CloseRow21Prompt(lg, 77, color::kLightGrey);
+  CloseRow21Prompt(lg, area::kPttPrompt, color::kLightGrey);
 }
 
 void EditAutoCqPause(Logger& lg) {
-  ClearArea(lg.screen, 54, 21, 78, 21, color::kBlack);
-  WriteAt(lg.screen, 54, 21, "AUTO-CQ pause =   Sec", color::kWhite, color::kBlack);
+  OpenPrompt(lg.screen, area::kAutoCqPrompt, "AUTO-CQ pause =   Sec");
   std::string s = std::to_string(lg.keyer.settings.autoCqPause / 10);
   for (;;) {
-    ShowField(lg, 70, 71, 21, s, 70, color::kWhite, color::kBlack);
+    ShowField(lg.screen, area::kAutoCqField, s, 1);
     const Key k = ReadPcKey(lg.platform);
     if (k == key::kEnter || k == key::kEsc || k == AltLetter('A')) break;
     if (k >= '1' && k <= '9') s = std::string(1, static_cast<char>(k));
@@ -126,7 +127,7 @@ void EditAutoCqPause(Logger& lg) {
     }
   }
   if (IsNumber(s)) lg.keyer.settings.autoCqPause = static_cast<uint16_t>(10 * std::stoi(s));
-  CloseRow21Prompt(lg, 78, color::kLightGrey);
+  CloseRow21Prompt(lg, area::kAutoCqPrompt, color::kLightGrey);
 }
 
 }  // namespace euhfc

@@ -8,6 +8,7 @@
 #include "operating/entry_line.h"
 #include "operating/logger.h"
 #include "rig/rig.h"
+#include "rig/rig_keyer.h"
 #include "screen/draw.h"
 #include "operating/screen_draws.h"
 #include "screen/screen_map.h"
@@ -67,6 +68,26 @@ bool RigAllowsQso(Logger& lg) {
   ApplyRigNews(lg, news);
   lg.entry.cycleResult = result;
   return true;
+}
+
+bool SetRigAddress(Logger& lg, std::string_view address) { return SetRigAddress(lg.rig, address); }
+
+// What is wrong with Rig.ini stands in the rig's status area until the title bar is drawn again.
+void StartRig(Logger& lg) {
+  const std::string problem = StartRig(lg.rig, lg.platform, lg.model.band, lg.model.mode);
+  if (!problem.empty()) DrawRigStatus(lg, std::string(kRigFileName) + ": " + problem);
+}
+
+int MsToRigWork(const Logger& lg, int limitMs) { return MsToRigWork(lg.rig, lg.platform, limitMs); }
+
+long long RigQsoFrequency(const Logger& lg) { return RigQsoFrequency(lg.rig, lg.model.band); }
+
+std::string RigKeyerWhere(Logger& lg) { return RigKeyerWhere(lg.rig, lg.platform); }
+
+bool OpenRigKeyer(Logger& lg, CwDevice& d, std::string* why) {
+  if (!RigNamed(lg.rig, why)) return false;
+  if (!RigStarted(lg.rig, lg.platform)) StartRig(lg);
+  return OpenRigKeyer(lg.rig, lg.platform, lg.keyer.morse, d, why);
 }
 
 }  // namespace euhfc

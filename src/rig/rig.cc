@@ -4,7 +4,7 @@
 #include <cctype>
 #include <charconv>
 
-#include "operating/logger.h"
+#include "platform/platform.h"
 #include "rig/rig_daemon.h"
 
 namespace euhfc {
@@ -154,36 +154,38 @@ bool ParseRigAddress(std::string_view text, std::string& host, int& port) {
   return true;
 }
 
-bool SetRigAddress(Logger& lg, std::string_view address) {
-  RigState& rig = lg.rig;
+bool SetRigAddress(RigState& rig, std::string_view address) {
   if (!ParseRigAddress(address, rig.link.host, rig.link.port)) return false;
   rig.address = std::string(address);
   rig.configured = true;
   return true;
 }
 
-void StartRig(Logger& lg) {
-  RigState& rig = lg.rig;
-  if (!rig.configured) StartRigFromFile(lg);
-  if (!rig.configured) return;
+bool RigStarted(const RigState& rig, const Platform& platform) {
+  return std::find(platform.links.begin(), platform.links.end(), &rig.link) != platform.links.end();
+}
+
+std::string StartRig(RigState& rig, Platform& platform, Band band, Mode mode) {
+  std::string problem;
+  if (!rig.configured) problem = StartRigFromFile(rig, platform);
+  if (!rig.configured) return problem;
   rig.link.replyComplete = RigReplyComplete;
   rig.link.replyTimeoutMicros = kRigReplyMicros;
   rig.link.retryMicros = kRigRetryMicros;
-  rig.agreedBand = lg.model.band;
-  rig.agreedMode = lg.model.mode;
-  if (std::find(lg.platform.links.begin(), lg.platform.links.end(), &rig.link) == lg.platform.links.end())
-    lg.platform.links.push_back(&rig.link);
-  rig.nextPoll = lg.platform.monotonicMicros();
+  rig.agreedBand = band;
+  rig.agreedMode = mode;
+  if (!RigStarted(rig, platform)) platform.links.push_back(&rig.link);
+  rig.nextPoll = platform.monotonicMicros();
   PollAgain(rig, rig.nextPoll);
+  return problem;
 }
 
-int MsToRigWork(const Logger& lg, int limitMs) {
+int MsToRigWork(const RigState& rig, const Platform& platform, int limitMs) {
   constexpr int kReplyPollMs = 40;
-  const RigState& rig = lg.rig;
   if (!rig.configured) return limitMs;
   if (rig.link.state == LinkState::Waiting || rig.link.state == LinkState::Connecting || !rig.link.queue.empty())
     return std::min(limitMs, kReplyPollMs);
-  const int64_t toPoll = (rig.nextPoll - lg.platform.monotonicMicros()) / 1000;
+  const int64_t toPoll = (rig.nextPoll - platform.monotonicMicros()) / 1000;
   return static_cast<int>(std::clamp<int64_t>(toPoll + 1, 1, limitMs));
 }
 
@@ -229,9 +231,8 @@ void AgreeWithRadio(RigState& rig, Band band, Mode mode) {
   rig.agreedMode = mode;
 }
 
-long long RigQsoFrequency(const Logger& lg) {
-  const RigState& rig = lg.rig;
-  if (!rig.configured || !RadioKnown(rig) || BandOfFrequency(rig.frequencyHz) != lg.model.band) return 0;
+long long RigQsoFrequency(const RigState& rig, Band band) {
+  if (!rig.configured || !RadioKnown(rig) || BandOfFrequency(rig.frequencyHz) != band) return 0;
   return rig.frequencyHz;
 }
 

@@ -22,7 +22,7 @@
 
 namespace euhfc {
 
-struct Logger;
+struct Platform;
 
 constexpr int64_t kRigPollMicros = 250'000;      // four polls a second
 constexpr int64_t kRigReplyMicros = 1'000'000;   // a reply that takes longer: the radio is lost
@@ -84,10 +84,14 @@ struct RigState {
 
 // The radio named on the command line (before the start-up; wins over Rig.ini). False when the
 // text is no HOST:PORT.
-bool SetRigAddress(Logger& lg, std::string_view address);
+bool SetRigAddress(RigState& rig, std::string_view address);
 // After the set-up, in the contest folder: reads Rig.ini (unless the command line named a radio),
-// starts rigctld if the file asks for it, and hands the connection to the key wait.
-void StartRig(Logger& lg);
+// starts rigctld if the file asks for it, and hands the connection to the platform's key wait,
+// the logger's band and mode taken as agreed. What is wrong with Rig.ini, for the title bar after
+// "Rig.ini: "; empty when nothing is.
+std::string StartRig(RigState& rig, Platform& platform, Band band, Mode mode);
+// The connection is among the platform's links already.
+bool RigStarted(const RigState& rig, const Platform& platform);
 // What the radio said at a poll, for the loop to apply: the band and mode it went to, the status
 // line and keyer note to show, the off-band warning turned on or off.
 struct RigNews {
@@ -110,9 +114,9 @@ RigNews RadioReading(const RigState& rig, Band band, Mode mode);
 void AgreeWithRadio(RigState& rig, Band band, Mode mode);
 // How long the key wait may sleep before PollRig has work (the next poll, or soon while a reply is
 // awaited), at most limitMs.
-int MsToRigWork(const Logger& lg, int limitMs);
-// The frequency of the QSO now being logged: 0 when no radio has told it.
-long long RigQsoFrequency(const Logger& lg);
+int MsToRigWork(const RigState& rig, const Platform& platform, int limitMs);
+// The frequency of a QSO now being logged on band: 0 when no radio has told it.
+long long RigQsoFrequency(const RigState& rig, Band band);
 // Ends the rigctld the logger started (at quit).
 void StopRigDaemon(RigState& rig);
 

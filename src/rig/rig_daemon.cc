@@ -14,9 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "operating/logger.h"
 #include "platform/files.h"
-#include "screen/draw.h"
+#include "platform/platform.h"
 #include "screen/screen_map.h"
 
 namespace euhfc {
@@ -71,12 +70,6 @@ std::string DeviceSays(const std::string& device, const std::string& what) {
 }
 
 constexpr size_t kRigFileLines = 100;  // a Rig.ini holds a handful; more is no Rig.ini
-
-void ShowFileProblem(Logger& lg, const std::string& problem) {
-  std::string text = std::string(kRigFileName) + ": " + problem;
-  text.resize(kStatusWidth, ' ');
-  PutArea(lg.screen, area::kRigStatus, text);
-}
 
 }  // namespace
 
@@ -161,36 +154,32 @@ void StopRigDaemon(RigState& rig) {
   rig.daemon = -1;
 }
 
-void StartRigFromFile(Logger& lg) {
-  const SettingLines lines = ReadSettingLines(lg.platform, std::string(kRigFileName), kRigFileLines);
-  if (!lines.notAFile.empty()) return ShowFileProblem(lg, "is " + lines.notAFile + ", not read");
-  if (!lines.read) {
-    if (NameTaken(std::string(kRigFileName))) ShowFileProblem(lg, "cannot be read");
-    return;
-  }
-  if (lines.firstTooLong > 0) return ShowFileProblem(lg, "line " + std::to_string(lines.firstTooLong) + " over 4 KB");
+std::string StartRigFromFile(RigState& rig, Platform& platform) {
+  const SettingLines lines = ReadSettingLines(platform, std::string(kRigFileName), kRigFileLines);
+  if (!lines.notAFile.empty()) return "is " + lines.notAFile + ", not read";
+  if (!lines.read) return NameTaken(std::string(kRigFileName)) ? "cannot be read" : "";
+  if (lines.firstTooLong > 0) return "line " + std::to_string(lines.firstTooLong) + " over 4 KB";
   const RigFile file = ParseRigFile(lines.lines);
-  if (!file.problem.empty()) return ShowFileProblem(lg, file.problem);
+  if (!file.problem.empty()) return file.problem;
   if (!file.address.empty()) {
-    SetRigAddress(lg, file.address);
-    return;
+    SetRigAddress(rig, file.address);
+    return "";
   }
-  if (const std::string problem = RigDeviceProblem(file.device); !problem.empty())
-    return ShowFileProblem(lg, problem);
+  if (std::string problem = RigDeviceProblem(file.device); !problem.empty()) return problem;
   const int port = FreeLoopbackPort();
-  if (port == 0) return ShowFileProblem(lg, "no free loopback port");
+  if (port == 0) return "no free loopback port";
   const pid_t pid = SpawnDaemon(RigDaemonArguments(file, port));
-  if (pid < 0) return ShowFileProblem(lg, "rigctld could not be started");
-  RigState& rig = lg.rig;
+  if (pid < 0) return "rigctld could not be started";
   rig.daemon = pid;
-  SetRigAddress(lg, "127.0.0.1:" + std::to_string(port));
-  rig.link.deadline = lg.platform.monotonicMicros() + kDaemonStartMicros;  // first connect then
+  SetRigAddress(rig, "127.0.0.1:" + std::to_string(port));
+  rig.link.deadline = platform.monotonicMicros() + kDaemonStartMicros;  // first connect then
   // The daemon ends with the logger, however the logger ends.
-  auto end = lg.platform.endProgram;
-  lg.platform.endProgram = [&rig, end](int code, const std::string& report) {
+  auto end = platform.endProgram;
+  platform.endProgram = [&rig, end](int code, const std::string& report) {
     StopRigDaemon(rig);
     end(code, report);
   };
+  return "";
 }
 
 }  // namespace euhfc

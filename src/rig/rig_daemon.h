@@ -10,7 +10,7 @@
 
 namespace euhfc {
 
-struct Logger;
+struct Platform;
 
 // The arguments of the rigctld to start for the file's radio on port (the program's name first).
 std::vector<std::string> RigDaemonArguments(const RigFile& file, int port);
@@ -19,7 +19,9 @@ std::vector<std::string> RigDaemonArguments(const RigFile& file, int port);
 std::string RigDeviceProblem(const std::string& device);
 // A loopback port that nothing listens on now; 0 when none was found.
 int FreeLoopbackPort();
-// Reads Rig.ini in the current folder, when there is one, and sets the radio up from it.
-void StartRigFromFile(Logger& lg);
+// Reads Rig.ini in the current folder, when there is one, and sets the radio up from it; a rigctld
+// started here ends with the platform's endProgram. What is wrong with the file, after "Rig.ini: ";
+// empty when nothing is (or there is no file).
+std::string StartRigFromFile(RigState& rig, Platform& platform);
 
 }  // namespace euhfc

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "operating/logger.h"
 #include "keyer/morse.h"
 #include "platform/files.h"
 #include "platform/machine.h"
+#include "platform/platform.h"
 #include "rig/rig.h"
 
 namespace euhfc {
@@ -132,41 +132,40 @@ std::string RigMorseText(std::string_view text) {
   return out;
 }
 
-std::string RigKeyerWhere(Logger& lg) {
-  if (lg.rig.configured) return lg.rig.address;
+std::string RigKeyerWhere(const RigState& rig, Platform& platform) {
+  if (rig.configured) return rig.address;
   if (!FileExists(std::string(kRigFileName))) return "";
-  auto lines = ReadAllLines(lg.platform, std::string(kRigFileName));
+  auto lines = ReadAllLines(platform, std::string(kRigFileName));
   if (!lines) return std::string(kRigFileName);
   const RigFile file = ParseRigFile(*lines);
   return file.problem.empty() && !file.address.empty() ? file.address : std::string(kRigFileName);
 }
 
-bool OpenRigKeyer(Logger& lg, CwDevice& d, std::string* why) {
-  RigState& rig = lg.rig;
-  if (!rig.configured && !FileExists(std::string(kRigFileName))) {
-    *why = "rig: no radio (Rig.ini or --rig)";
-    return false;
-  }
-  const bool started = std::find(lg.platform.links.begin(), lg.platform.links.end(), &rig.link) != lg.platform.links.end();
-  if (!started) StartRig(lg);
+bool RigNamed(const RigState& rig, std::string* why) {
+  if (rig.configured || FileExists(std::string(kRigFileName))) return true;
+  *why = "rig: no radio (Rig.ini or --rig)";
+  return false;
+}
+
+bool OpenRigKeyer(RigState& rig, Platform& platform, const MorseTable& morse, CwDevice& d, std::string* why) {
   if (!rig.configured) {
     *why = "rig: Rig.ini cannot be used";
     return false;
   }
   // A rigctld just started opens the radio first; then the radio has a moment to answer the polls. A
   // radio lost already is refused at once (the key waits connect again meanwhile).
-  const int64_t now = lg.platform.monotonicMicros();
+  const int64_t now = platform.monotonicMicros();
   const int64_t until = MonotonicMicros() + std::max<int64_t>(rig.link.deadline - now, 0) + kAnswerMicros;
   while (!rig.link.answering && rig.link.losses == 0 && MonotonicMicros() < until)
-    ServeLinks({&rig.link}, lg.platform.monotonicMicros(), kAnswerPollMs);
+    ServeLinks({&rig.link}, platform.monotonicMicros(), kAnswerPollMs);
   if (!rig.link.answering) {
     *why = "rig " + rig.address + " does not answer";
     return false;
   }
   RigKeyer& k = rig.keyer;
   k.link = &rig.link;
-  k.morse = &lg.keyer.morse;
-  Platform* p = &lg.platform;
+  k.morse = &morse;
+  Platform* p = &platform;
   k.now = [p] { return p->monotonicMicros(); };
   k.address = rig.address;
   k.open = true;

@@ -21,7 +21,8 @@
 
 namespace euhfc {
 
-struct Logger;
+struct Platform;
+struct RigState;
 
 namespace rig_keyer {
 constexpr int kLowestWpm = 4, kHighestWpm = 60;      // what radios' keyers take (hamlib's KEYSPD)
@@ -65,10 +66,12 @@ std::string RigMorseText(std::string_view text);
 
 // Where the radio's keyer is, for the CW port screen: "HOST:PORT", "Rig.ini" (a rigctld the logger
 // starts) or "" when no radio is configured.
-std::string RigKeyerWhere(Logger& lg);
-// Starts the rig connection when it has not started yet, waits a moment for the radio's answer and
-// fills d with the radio's keyer; why says in one line what is wrong when it cannot key.
-bool OpenRigKeyer(Logger& lg, CwDevice& d, std::string* why);
+std::string RigKeyerWhere(const RigState& rig, Platform& platform);
+// A radio is named (on the command line or by a Rig.ini); why says so when none is.
+bool RigNamed(const RigState& rig, std::string* why);
+// With the rig connection started: waits a moment for the radio's answer and fills d with the
+// radio's keyer, sending with morse; why says in one line what is wrong when it cannot key.
+bool OpenRigKeyer(RigState& rig, Platform& platform, const MorseTable& morse, CwDevice& d, std::string* why);
 void InstallRigKeyer(CwDevice& d, RigKeyer& k);
 // Takes the keyer's replies off the link (PollRig calls it before it reads the polls).
 void TakeRigKeyerReplies(RigKeyer& k);

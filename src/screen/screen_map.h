@@ -131,6 +131,28 @@ constexpr Area kSpeedLabel{70, 22, 78, 22, kKeyerColors};
 constexpr Area kDatePrompt{57, 21, 77, 21, kQuestionColors};
 constexpr Area kDateField{65, 21, 77, 21, kQuestionColors};
 
+// The CW settings prompts: row 21 from column 54 with the value's place in it, the speed typed
+// over its own digits in row 22 (the blank before them in column 70).
+constexpr Area kZeroPrompt{54, 21, 77, 21, {color::kBlack, color::kLightGrey}};
+constexpr Area kZeroChoice{68, 21, 68, 21, {color::kBlack, color::kLightGrey}};
+constexpr Area kPttPrompt{54, 21, 77, 21, {color::kWhite, color::kBlack}};
+constexpr Area kPttField{69, 21, 71, 21, {color::kWhite, color::kBlack}};
+constexpr Area kAutoCqPrompt{54, 21, 78, 21, {color::kWhite, color::kBlack}};
+constexpr Area kAutoCqField{70, 21, 71, 21, {color::kWhite, color::kBlack}};
+constexpr Area kSpeedField{70, 22, 73, 22, {color::kBlack, color::kLightGrey}};
+
+// The message editor over the panel: its title in rows 1-3, the key names and the texts in rows
+// 4-17, a rule and the legend of the macros below.
+constexpr Area kEditorHead{54, 1, 80, 3, kHintColors};
+constexpr Area kEditorTitle{57, 2, 80, 2, {color::kWhite, color::kBlack}};
+constexpr Area kEditorPanel{54, 4, 80, 20, {color::kBlack, color::kLightGrey}};
+constexpr Area kEditorKeys{55, 4, 57, 17, {color::kBlack, color::kLightGrey}};
+constexpr Area kEditorTexts{60, 4, 80, 17, {color::kBlack, color::kLightGrey}};
+constexpr Area kEditorRule{54, 18, 80, 18, {color::kBlack, color::kLightGrey}};
+constexpr Area kEditorLegend{54, 19, 80, 20, {color::kBlack, color::kLightGrey}};
+// The help hint the editor puts back when it closes, one column left of the usual one.
+constexpr Area kEditorHelpHint{67, 1, 78, 1, kHintColors};
+
 // The quit question over the log box's bottom edge.
 constexpr Area kQuitQuestion{7, 22, 46, 22, kQuestionColors};
 
@@ -142,6 +164,19 @@ constexpr Area kCqSearch{67, 24, 72, 24, kKeyerColors};
 constexpr Area kStyleKey{75, 24, 77, 24, kKeyerColors};
 constexpr Area kStyleMaker{70, 25, 73, 25, kKeyerColors};
 
+// The function-key boxes, six columns wide; neighbouring boxes share a border column.
+constexpr Area kEscBox{2, 23, 7, 25, kKeyerColors};
+constexpr Area kF1Box{9, 23, 14, 25, kKeyerColors};
+constexpr Area kF2Box{14, 23, 19, 25, kKeyerColors};
+constexpr Area kF3Box{19, 23, 24, 25, kKeyerColors};
+constexpr Area kF4Box{24, 23, 29, 25, kKeyerColors};
+constexpr Area kF5Box{31, 23, 36, 25, kKeyerColors};
+constexpr Area kF6Box{36, 23, 41, 25, kKeyerColors};
+constexpr Area kF7Box{41, 23, 46, 25, kKeyerColors};
+constexpr Area kF8Box{46, 23, 51, 25, kKeyerColors};
+constexpr Area kF9Box{53, 23, 58, 25, kKeyerColors};
+constexpr Area kF10Box{58, 23, 63, 25, kKeyerColors};
+
 }  // namespace area
 
 struct NamedArea {
@@ -150,7 +185,7 @@ struct NamedArea {
 };
 
 // Every area of the operating screen, for the test that pins them.
-constexpr std::array<NamedArea, 63> kScreenMap = {{
+constexpr std::array<NamedArea, 89> kScreenMap = {{
     {"title bar", area::kTitleBar},
     {"title", area::kTitle},
     {"WriteLog note", area::kWriteLogNote},
@@ -207,6 +242,21 @@ constexpr std::array<NamedArea, 63> kScreenMap = {{
     {"speed label", area::kSpeedLabel},
     {"date prompt", area::kDatePrompt},
     {"date field", area::kDateField},
+    {"zero prompt", area::kZeroPrompt},
+    {"zero choice", area::kZeroChoice},
+    {"PTT prompt", area::kPttPrompt},
+    {"PTT field", area::kPttField},
+    {"AUTO-CQ prompt", area::kAutoCqPrompt},
+    {"AUTO-CQ field", area::kAutoCqField},
+    {"speed field", area::kSpeedField},
+    {"editor head", area::kEditorHead},
+    {"editor title", area::kEditorTitle},
+    {"editor panel", area::kEditorPanel},
+    {"editor keys", area::kEditorKeys},
+    {"editor texts", area::kEditorTexts},
+    {"editor rule", area::kEditorRule},
+    {"editor legend", area::kEditorLegend},
+    {"editor help hint", area::kEditorHelpHint},
     {"quit question", area::kQuitQuestion},
     {"key bar", area::kKeyBar},
     {"style box", area::kStyleBox},
@@ -214,6 +264,17 @@ constexpr std::array<NamedArea, 63> kScreenMap = {{
     {"CQ/Search", area::kCqSearch},
     {"style key", area::kStyleKey},
     {"style maker", area::kStyleMaker},
+    {"Esc box", area::kEscBox},
+    {"F1 box", area::kF1Box},
+    {"F2 box", area::kF2Box},
+    {"F3 box", area::kF3Box},
+    {"F4 box", area::kF4Box},
+    {"F5 box", area::kF5Box},
+    {"F6 box", area::kF6Box},
+    {"F7 box", area::kF7Box},
+    {"F8 box", area::kF8Box},
+    {"F9 box", area::kF9Box},
+    {"F10 box", area::kF10Box},
 }};
 
 constexpr int AreaWidth(const Area& a) { return a.right - a.left + 1; }

@@ -7,6 +7,7 @@
 #include "core/fixed_text.h"
 #include "core/known_stations.h"
 #include "operating/qso_cycle.h"
+#include "operating/rig_follow.h"
 #include "keyer/messages.h"
 #include "keyer/morse.h"
 #include "platform/keys.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../sessions/entry_harness.h"
+#include "operating/rig_follow.h"
 #include "rig/rig.h"
 #include "../export/export_session.h"
 #include "rig_peers.h"

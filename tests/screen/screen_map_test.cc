@@ -52,9 +52,23 @@ constexpr Place kPlaces[] = {
     {"keyer note", 54, 21, 78, 21, 3, 0},   {"sender label", 54, 22, 69, 22, 3, 0},
     {"speed label", 70, 22, 78, 22, 3, 0},  {"date prompt", 57, 21, 77, 21, 15, 4},
     {"date field", 65, 21, 77, 21, 15, 4},  {"quit question", 7, 22, 46, 22, 15, 4},
+    {"zero prompt", 54, 21, 77, 21, 0, 7},  {"zero choice", 68, 21, 68, 21, 0, 7},
+    {"PTT prompt", 54, 21, 77, 21, 15, 0},  {"PTT field", 69, 21, 71, 21, 15, 0},
+    {"AUTO-CQ prompt", 54, 21, 78, 21, 15, 0}, {"AUTO-CQ field", 70, 21, 71, 21, 15, 0},
+    {"speed field", 70, 22, 73, 22, 0, 7},  {"editor head", 54, 1, 80, 3, 7, 0},
+    {"editor title", 57, 2, 80, 2, 15, 0},  {"editor panel", 54, 4, 80, 20, 0, 7},
+    {"editor keys", 55, 4, 57, 17, 0, 7},   {"editor texts", 60, 4, 80, 17, 0, 7},
+    {"editor rule", 54, 18, 80, 18, 0, 7},  {"editor legend", 54, 19, 80, 20, 0, 7},
+    {"editor help hint", 67, 1, 78, 1, 7, 0},
     {"key bar", 1, 23, 80, 25, 7, 0},       {"style box", 65, 23, 74, 25, 3, 0},
     {"style name", 66, 23, 70, 23, 3, 0},   {"CQ/Search", 67, 24, 72, 24, 3, 0},
     {"style key", 75, 24, 77, 24, 3, 0},    {"style maker", 70, 25, 73, 25, 3, 0},
+    {"Esc box", 2, 23, 7, 25, 3, 0},        {"F1 box", 9, 23, 14, 25, 3, 0},
+    {"F2 box", 14, 23, 19, 25, 3, 0},       {"F3 box", 19, 23, 24, 25, 3, 0},
+    {"F4 box", 24, 23, 29, 25, 3, 0},       {"F5 box", 31, 23, 36, 25, 3, 0},
+    {"F6 box", 36, 23, 41, 25, 3, 0},       {"F7 box", 41, 23, 46, 25, 3, 0},
+    {"F8 box", 46, 23, 51, 25, 3, 0},       {"F9 box", 53, 23, 58, 25, 3, 0},
+    {"F10 box", 58, 23, 63, 25, 3, 0},
 };
 
 TEST(ScreenMap, EveryAreaStandsWhereTheLayoutPutsIt) {
