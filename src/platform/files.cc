@@ -260,19 +260,16 @@ std::optional<std::vector<std::string>> ReadAllLines(Platform& p, const std::str
 
 SettingLines ReadSettingLines(Platform& p, const std::string& path, size_t maxLines) {
   SettingLines s;
-  s.notAFile = NotAFileKind(path);
-  TextReader r;
-  if (!s.notAFile.empty() || !OpenForReading(p, r, path, Check::Off)) return s;
-  s.read = true;
+  SideFile f;
+  s.read = OpenSideFile(p, f, path);
+  s.notAFile = f.notAFile;
+  if (!s.read) return s;
   std::string line;
-  for (int n = 1; s.lines.size() < maxLines && ReadLine(p, r, line, kSettingLineLimit + 1); ++n) {
-    if (line.size() <= kSettingLineLimit) {
-      s.lines.push_back(line);
-    } else if (s.firstTooLong == 0) {
-      s.firstTooLong = n;
-    }
+  while (s.lines.size() < maxLines && ReadSideLine(p, f, line, kSettingLineLimit)) {
+    if (!f.refused) s.lines.push_back(line);
   }
-  Close(p, r);
+  s.firstTooLong = f.firstTooLong;
+  Close(p, f);
   return s;
 }
 

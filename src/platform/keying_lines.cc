@@ -169,10 +169,16 @@ std::string KeyerThrough(const KeyingLines& lines, int choice) {
   return k.backEnd ? k.backEnd->through(*k.backEnd, lines, k.where) : "";
 }
 
-std::string DeviceForChoice(const KeyingLines& lines, int choice) {
+namespace {
+std::string DeviceOfChoiceIn(const SettingLines& file, int choice) {
   if (choice < 1 || choice > kPortChoices) return "";
-  std::string named = ParseDeviceNames(ReadKeyLinesFile(lines.folder).lines)[choice];
+  std::string named = ParseDeviceNames(file.lines)[choice];
   return named.empty() ? std::string(kDefaultDevice[choice]) : named;
+}
+}  // namespace
+
+std::string DeviceForChoice(const KeyingLines& lines, int choice) {
+  return DeviceOfChoiceIn(ReadKeyLinesFile(lines.folder), choice);
 }
 
 std::string OpenFailureText(const std::string& device, int error, LineKind kind) {
@@ -186,10 +192,10 @@ std::string OpenFailureText(const std::string& device, int error, LineKind kind)
 }
 
 std::string KeyingLineNote(const KeyingLines& lines, int choice) {
-  if (std::string problem = SettingLinesProblem(ReadKeyLinesFile(lines.folder), std::string(kKeyLinesFileName));
-      !problem.empty())
+  const SettingLines file = ReadKeyLinesFile(lines.folder);
+  if (std::string problem = SettingLinesProblem(file, std::string(kKeyLinesFileName)); !problem.empty())
     return problem.substr(0, kReasonWidth);
-  const KeyerName keyer = ParseKeyerName(DeviceForChoice(lines, choice));
+  const KeyerName keyer = ParseKeyerName(DeviceOfChoiceIn(file, choice));
   if (keyer.backEnd && !keyer.backEnd->isDevice) return "";
   const std::string device = keyer.where;
   if (device.empty() || ::access(device.c_str(), F_OK) != 0) return "";
