@@ -226,19 +226,7 @@ int HourValue(std::string_view hour) {
 static_assert(log_line::kCall.width == kCallFieldLength, "the log keeps the whole call field");
 
 std::optional<bool> OldLinePoint(std::string_view line) {
-  std::string_view point;
-  if (HoldsLogLineColumns(line)) {
-    point = ColumnOf(line, log_line::kPoint);
-  } else {
-    // A line of words: the point is the last of ten or more (with fewer the last may be the number).
-    size_t words = 0;
-    for (size_t at = line.find_first_not_of(' '); at != std::string_view::npos; ++words) {
-      const size_t blank = line.find(' ', at);
-      point = line.substr(at, blank == std::string_view::npos ? std::string_view::npos : blank - at);
-      at = blank == std::string_view::npos ? blank : line.find_first_not_of(' ', blank);
-    }
-    if (words < 10) return std::nullopt;
-  }
+  const std::string_view point = ReadLogLine(line).point;
   if (point == "1") return true;
   if (point == "-") return false;
   return std::nullopt;
