@@ -10,9 +10,9 @@
 #include "editor/delete_last.h"
 #include "keyer/auto_cq.h"
 #include "keyer/keying.h"
-#include "keyer/message_editor.h"
+#include "setup/keyer_message_editor.h"
 #include "keyer/messages.h"
-#include "keyer/settings_prompts.h"
+#include "setup/keyer_settings_prompts.h"
 #include "operating/screen_draws.h"
 #include "setup/quit.h"
 

@@ -5,7 +5,7 @@
 #include "operating/logger.h"
 #include "core/offered_value.h"
 #include "keyer/keying.h"
-#include "keyer/port_screen.h"
+#include "setup/keyer_port_screen.h"
 #include "screen/boxes.h"
 #include "screen/draw.h"
 #include "setup/config.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/line_layouts.h"
-#include "keyer/message_editor.h"
+#include "setup/keyer_message_editor.h"
 
 namespace euhfc {
 namespace {

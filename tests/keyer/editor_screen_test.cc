@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "keyer/keyer_fixture.h"
-#include "keyer/message_editor.h"
+#include "setup/keyer_message_editor.h"
 #include "keyer/messages.h"
 #include "operating/commands.h"
 

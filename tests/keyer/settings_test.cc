@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "keyer/keyer_fixture.h"
-#include "keyer/port_screen.h"
-#include "keyer/settings_prompts.h"
+#include "setup/keyer_port_screen.h"
+#include "setup/keyer_settings_prompts.h"
 #include "platform/keying_lines.h"
 
 namespace euhfc::test {

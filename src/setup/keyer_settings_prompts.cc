@@ -1,4 +1,4 @@
-#include "keyer/settings_prompts.h"
+#include "setup/keyer_settings_prompts.h"
 
 #include <algorithm>
 

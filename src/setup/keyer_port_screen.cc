@@ -1,4 +1,4 @@
-#include "keyer/port_screen.h"
+#include "setup/keyer_port_screen.h"
 
 #include <string>
 
@@ -7,19 +7,18 @@
 #include "keyer/keying.h"
 #include "platform/keying_lines.h"
 #include "platform/keys.h"
+#include "screen/keyer_dialogs_map.h"
 
 namespace euhfc {
 
 namespace {
 
-constexpr int kListColumn = 32, kListRight = 37, kListTop = 12;
-constexpr int kNoteColumn = 3, kNoteRight = 46, kNoteRow = 23;
-
-void DrawSoundHint(Logger& lg) {
-  ClearArea(lg.screen, 29, 20, 41, 21, color::kBlack);
-  if (!lg.keyer.settings.sidetoneOn) return;
-  WriteAt(lg.screen, 29, 20, "  Ctrl+S =", color::kWhite, color::kBlack);
-  WriteAt(lg.screen, 29, 21, "Sound On/Off", color::kWhite, color::kBlack);
+// Blanks the hint and, with the sidetone on, says how to switch it.
+void DrawSoundHint(Screen& s, bool sidetoneOn) {
+  BlankArea(s, area::kSoundHint);
+  if (!sidetoneOn) return;
+  PutArea(s, AreaRow(area::kSoundHint, 1), "  Ctrl+S =");
+  PutArea(s, AreaRow(area::kSoundHint, 2), "Sound On/Off");
 }
 
 std::string PortLabel(int choice) { return " " + std::string(kPortChoiceNames[choice]); }
@@ -27,28 +26,28 @@ std::string PortLabel(int choice) { return " " + std::string(kPortChoiceNames[ch
 // Why the highlighted port cannot be used: the refusal of the port just chosen, else what is found
 // without opening the device (a missing permission).
 void DrawPortNote(Logger& lg, int choice, const std::string& refusal) {
-  ClearArea(lg.screen, kNoteColumn, kNoteRow, kNoteRight, kNoteRow, color::kBlack);
+  BlankArea(lg.screen, area::kPortNote);
   std::string note = refusal;
   if (note.empty() && lg.platform.portNote) note = lg.platform.portNote(choice);
-  const int width = kNoteRight - kNoteColumn + 1;
+  const size_t width = AreaWidth(area::kPortNote);
   if (!note.empty()) {
-    WriteAt(lg.screen, kNoteColumn, kNoteRow, note.substr(0, width), color::kLightRed, color::kBlack);
+    PutArea(lg.screen, area::kPortNote, note.substr(0, width));
   } else if (lg.platform.portThrough) {
     // A choice that Keylines.ini sends to a keyer device says which one.
     const std::string through = lg.platform.portThrough(choice);
-    if (!through.empty()) WriteAt(lg.screen, kNoteColumn, kNoteRow, through.substr(0, width), color::kLightGrey, color::kBlack);
+    if (!through.empty()) PutArea(lg.screen, area::kPortNote, through.substr(0, width), kPortThroughColors);
   }
 }
 
 void DrawPortList(Logger& lg, int choice, const std::string& refusal) {
   for (int c = 1; c <= kPortChoices; ++c) {
-    const int row = kListTop + c - 1;
-    const bool current = c == choice;
-    ClearArea(lg.screen, kListColumn, row, kListRight, row, current ? color::kLightGrey : color::kBlack);
-    WriteAt(lg.screen, kListColumn, row, PortLabel(c), current ? color::kBlack : color::kLightGrey, current ? color::kLightGrey : color::kBlack);
+    const Area row = AreaRow(area::kPortList, c);
+    const Colors colors = c == choice ? kPortHighlightColors : area::kPortList.colors;
+    ClearArea(lg.screen, row, {color::kLightGrey, colors.background});
+    PutArea(lg.screen, row, PortLabel(c), colors);
   }
   DrawPortNote(lg, choice, refusal);
-  PlaceCursor(lg.screen, 31, kListTop);
+  PlaceCursorInArea(lg.screen, area::kPortCursor, 1);
 }
 
 int Wrap(int choice) { return choice < 1 ? kPortChoices : choice > kPortChoices ? 1 : choice; }
@@ -59,7 +58,7 @@ SetupStep PortScreenKey(Logger& lg, int& choice) {
   if (k == key::kEnter || k == key::kCtrlEnter || k == key::kTab) return SetupStep::Finished;
   if (k == key::kCtrlS) {
     lg.keyer.settings.sidetoneOn = !lg.keyer.settings.sidetoneOn;
-    DrawSoundHint(lg);
+    DrawSoundHint(lg.screen, lg.keyer.settings.sidetoneOn);
   }
   if (!IsExtended(k)) return SetupStep::PortScreen;
   if (k == key::kUp) choice = Wrap(choice - 1);
@@ -68,7 +67,7 @@ SetupStep PortScreenKey(Logger& lg, int& choice) {
   if (k == key::kEnd || k == key::kPgDn || k == key::kCtrlEnd || k == key::kCtrlPgDn) choice = kPortChoices;
   if (k == key::kShiftTab) return SetupStep::LoggingStyle;
   if (k == AltLetter('X')) {
-    ClearArea(lg.screen, 1, 1, kScreenCols, kScreenRows, color::kBlack);
+    ClearArea(lg.screen, area::kWholeScreen);
     EndProgram(lg.platform, 0);
   }
   return SetupStep::PortScreen;
@@ -78,11 +77,9 @@ SetupStep PortScreenKey(Logger& lg, int& choice) {
 
 SetupStep RunCwPortScreen(Logger& lg, int& choice) {
   choice = Wrap(choice);
-  ClearArea(lg.screen, 29, 20, 41, 21, color::kBlack);
-  WriteAt(lg.screen, 29, 20, "  Ctrl+S =", color::kWhite, color::kBlack);
-  WriteAt(lg.screen, 29, 21, "Sound On/Off", color::kWhite, color::kBlack);
-  ClearArea(lg.screen, 19, kListTop, 32, kListTop, color::kBlack);
-  WriteAt(lg.screen, 19, kListTop, std::string("CW port ") + '\x18' + '\x19' + " :", color::kWhite, color::kBlack);
+  DrawSoundHint(lg.screen, true);  // the hint stands at first whether the sound is on or off
+  BlankArea(lg.screen, area::kPortTitle);
+  PutArea(lg.screen, area::kPortTitle, "CW port \x18\x19 :");
   SetupStep step = SetupStep::PortScreen;
   std::string refusal;  // why the port chosen last cannot key; shown until the next key
   while (step == SetupStep::PortScreen) {
@@ -98,9 +95,9 @@ SetupStep RunCwPortScreen(Logger& lg, int& choice) {
       step = SetupStep::PortScreen;
     }
   }
-  ClearArea(lg.screen, kListColumn, kListTop, kListRight, kListTop + kPortChoices - 1, color::kBlack);
-  ClearArea(lg.screen, kNoteColumn, kNoteRow, kNoteRight, kNoteRow, color::kBlack);
-  WriteAt(lg.screen, kListColumn, kListTop, PortLabel(choice), color::kWhite, color::kBlack);
+  ClearArea(lg.screen, area::kPortList);
+  BlankArea(lg.screen, area::kPortNote);
+  PutArea(lg.screen, area::kPortChosen, PortLabel(choice));
   if (step != SetupStep::Finished) SelectKeyingPort(lg, choice);  // whichever way it is left
   return step;
 }

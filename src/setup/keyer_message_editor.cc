@@ -1,4 +1,4 @@
-#include "keyer/message_editor.h"
+#include "setup/keyer_message_editor.h"
 
 #include <algorithm>
 #include <array>

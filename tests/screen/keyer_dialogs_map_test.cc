@@ -1,0 +1,82 @@
+// The areas of the keyer's dialogs, each against the place and colours read off the dialogs'
+// layout: a moved column, row or colour in the map fails here.
+#include "screen/keyer_dialogs_map.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/keying_lines.h"
+
+namespace euhfc {
+namespace {
+
+// 0 black, 7 light grey, 12 light red, 15 white.
+struct Place {
+  std::string_view name;
+  int left, top, right, bottom, text, background;
+};
+
+constexpr Place kPlaces[] = {
+    {"whole screen", 1, 1, 80, 25, 7, 0},
+    {"port title", 19, 12, 32, 12, 15, 0},
+    {"port list", 32, 12, 37, 18, 7, 0},
+    {"port cursor", 31, 12, 31, 12, 7, 0},
+    {"port chosen", 32, 12, 37, 12, 15, 0},
+    {"sound hint", 29, 20, 41, 21, 15, 0},
+    {"port note", 3, 23, 46, 23, 12, 0},
+    {"missing texts window", 11, 8, 40, 11, 15, 0},
+    {"missing texts question", 11, 10, 40, 11, 7, 0},
+};
+
+TEST(KeyerDialogsMap, EveryAreaStandsWhereTheLayoutPutsIt) {
+  std::set<std::string_view> mapped;
+  for (const NamedArea& named : kKeyerDialogsMap) {
+    mapped.insert(named.name);
+    const Place* place = nullptr;
+    for (const Place& p : kPlaces)
+      if (p.name == named.name) place = &p;
+    ASSERT_NE(place, nullptr) << named.name << " is in the map but not pinned";
+    const Area& a = named.place;
+    EXPECT_EQ(a.left, place->left) << named.name;
+    EXPECT_EQ(a.top, place->top) << named.name;
+    EXPECT_EQ(a.right, place->right) << named.name;
+    EXPECT_EQ(a.bottom, place->bottom) << named.name;
+    EXPECT_EQ(a.colors.text, place->text) << named.name;
+    EXPECT_EQ(a.colors.background, place->background) << named.name;
+  }
+  for (const Place& p : kPlaces) EXPECT_TRUE(mapped.count(p.name)) << p.name << " is pinned but not in the map";
+}
+
+// The colours a port note or a highlighted choice is drawn in, beside the areas.
+TEST(KeyerDialogsMap, ColoursOfTheHighlightAndTheNotes) {
+  EXPECT_EQ(kPortHighlightColors.text, 0);
+  EXPECT_EQ(kPortHighlightColors.background, 7);
+  EXPECT_EQ(kPortRefusalColors.text, 12);
+  EXPECT_EQ(kPortRefusalColors.background, 0);
+  EXPECT_EQ(kPortThroughColors.text, 7);
+  EXPECT_EQ(kPortThroughColors.background, 0);
+  EXPECT_EQ(kDialogTextColors.text, 15);
+  EXPECT_EQ(kDialogTextColors.background, 0);
+}
+
+TEST(KeyerDialogsMap, AreasLieOnTheScreenAndHoldWhatTheyShow) {
+  for (const NamedArea& named : kKeyerDialogsMap) {
+    const Area& a = named.place;
+    EXPECT_TRUE(a.left >= 1 && a.left <= a.right && a.right <= kScreenCols) << named.name;
+    EXPECT_TRUE(a.top >= 1 && a.top <= a.bottom && a.bottom <= kScreenRows) << named.name;
+  }
+  // One row for each port choice; the widest label (" COM1", " NONE") fits a row.
+  EXPECT_EQ(area::kPortList.bottom - area::kPortList.top + 1, kPortChoices);
+  for (int c = 1; c <= kPortChoices; ++c)
+    EXPECT_LE(static_cast<int>(kPortChoiceNames[c].size()) + 1, AreaWidth(area::kPortList)) << c;
+  // The title "CW port ↑↓ :" ends before the list; the chosen port stands in the list's first row.
+  EXPECT_LT(area::kPortTitle.left + 11, area::kPortList.left);
+  EXPECT_EQ(area::kPortChosen.top, area::kPortList.top);
+  // The question is the window's lower half.
+  EXPECT_EQ(area::kMissingTextsQuestion.bottom, area::kMissingTextsWindow.bottom);
+  EXPECT_EQ(AreaWidth(area::kMissingTextsQuestion), AreaWidth(area::kMissingTextsWindow));
+}
+
+}  // namespace
+}  // namespace euhfc
