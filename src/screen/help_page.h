@@ -42,7 +42,7 @@ inline constexpr std::array<HelpLine, kHelpLineCount> kHelpLines = {{
     {"Alt+Ins   Set New Sent", false},
     {"Ctrl+S    Sound On/Off", false},
     {"Ctrl+T      Set UTC", true},
-    {" (only in WriteLog mode)", true},
+    {" (Operating and WriteLog)", true},
     {"Ctrl+W    Clear QSO", false},
     {"Ctrl+Ins  BELM/DOVA", true},
     {"        sending styles", true},

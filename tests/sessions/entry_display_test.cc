@@ -162,7 +162,7 @@ constexpr std::string_view kPageLines[] = {
       "Alt+Ins   Set New Sent",
       "Ctrl+S    Sound On/Off",
       "Ctrl+T      Set UTC",
-      " (only in WriteLog mode)",
+      " (Operating and WriteLog)",
       "Ctrl+W    Clear QSO",
       "Ctrl+Ins  BELM/DOVA",
       "        sending styles",
@@ -228,7 +228,7 @@ TEST(EntryDisplaySession, SecondHelpPageHasItsRedLines) {
   EntrySession s;
   s.Run("ALT_H PGDN");
   EXPECT_EQ(s.Text(55, 10, 19), "Ctrl+T      Set UTC");
-  EXPECT_EQ(s.Text(55, 11, 24), " (only in WriteLog mode)");
+  EXPECT_EQ(s.Text(55, 11, 25), " (Operating and WriteLog)");
   EXPECT_EQ(s.Text(55, 13, 19), "Ctrl+Ins  BELM/DOVA");
   EXPECT_EQ(s.Text(55, 14, 22), "        sending styles");
   for (int row : {10, 11, 13, 14}) EXPECT_EQ(s.Fg(56, row), 4) << row;
