@@ -283,7 +283,7 @@ void RunLogEditor(Logger& lg) {
   if (lg.model.recentList.empty()) return;
   EditorState ed;
   // The QSOs beyond the list are read before the list changes: the rewrite keeps them.
-  ed.beyond = ReadQsosBeyondList(lg, lg.model.recentList.size());
+  ed.beyond = ReadQsosBeyondList(lg.platform, lg.station, lg.model.recentList.size());
   OpenEditor(lg, ed);
   DrawEditorWindow(lg, ed);
   SetUpLine(lg, ed);

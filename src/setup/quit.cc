@@ -55,7 +55,7 @@ void EndLogger(Logger& lg) {
   std::vector<IoError> failures;
   if (auto e = TryAppendLinesDurable(p, LogFileName(lg.station), TrailerLines(t.points, t.multipliers)))
     failures.push_back(*e);
-  if (auto e = WriteScoreBlock(lg)) failures.push_back(*e);
+  if (auto e = WriteScoreBlock(p, lg.station, lg.model)) failures.push_back(*e);
   if (auto e = WriteConfiguration(lg)) failures.push_back(*e);
   std::string report;
   for (size_t i = 0; i < failures.size(); ++i) {

@@ -110,7 +110,7 @@ void OwnCallDialog(Logger& lg, SetupSession& ss) {
       bool offer = ss.previousOffered && e.text == st.previousOwnCall && e.text.size() >= 3;
       if (k == key::kCtrlEnter && offer) {
         st.logBaseName = LogBaseNameFor(e.text);
-        ReadPreviousSummary(lg, ss);
+        ReadPreviousSummary(lg.platform, lg.station, ss);
         if (ss.previousComplete) ss.step = SetupStep::Finished;
       } else if (IsEnterKey(k) && e.text.size() >= 3) {
         ss.step = SetupStep::SentExchange;
@@ -348,16 +348,16 @@ void RunSetupSequence(Logger& lg, SetupSession& ss) {
       ss.previousOffered = before.previousOffered;
       continue;
     }
-    if (!ss.previousComplete) ReadPreviousSummary(lg, ss);
+    if (!ss.previousComplete) ReadPreviousSummary(lg.platform, lg.station, ss);
   }
-  WriteSummaryHeader(lg, ss);
+  WriteSummaryHeader(lg.platform, lg.station, ss);
   if (lg.station.loggingStyle == LoggingStyle::Operating && !ss.portScreenShown) {
     SelectKeyingPort(lg, lg.keyer.port.choice);
   }
   // Kept now as well as at the quit: a closed terminal or a dropped remote session ends the
   // logger without a quit, and the restart should offer this set-up. A failure is named now: a
   // run that never reaches the quit would never tell.
-  if (const std::optional<IoError> failed = WriteConfiguration(lg)) NameConfigurationFailure(lg, *failed);
+  if (const std::optional<IoError> failed = WriteConfiguration(lg)) NameConfigurationFailure(lg.platform, *failed);
 }
 
 void RunStationSetup(Logger& lg) {
