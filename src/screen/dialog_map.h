@@ -1,5 +1,5 @@
 // Where things stand on the screens around the operating screen: the start-up, the set-up dialogs,
-// the log restore, the quit, the log rewrite over the log box. The same Area records and drawing
+// the log restore, the quit, the log rewrite and the log editor over the log box. The same Area records and drawing
 // operations as the operating screen's map (screen_map.h).
 #pragma once
 
@@ -76,10 +76,17 @@ constexpr Area kRewriteBox{3, 14, 50, 20, {color::kWhite, color::kBlue}};
 constexpr Area kRewriteLabel{17, 16, 40, 16, {color::kWhite, color::kBlue}};
 constexpr Area kRewriteCount{32, 16, 36, 17, {color::kWhite, color::kBlue}};
 
+// The log editor over the recent list: a row per QSO, the text typed over in columns 4-43, the
+// point and multiplier after it, the marker column left of the rows while it is open.
+constexpr Area kLogEditorRows{4, 14, 50, 20, kHelpColors};
+constexpr Area kLogEditorText{4, 14, 43, 20, kHelpColors};
+constexpr Area kLogEditorTail{44, 14, 50, 20, kHelpColors};
+constexpr Area kLogEditorMarker{3, 14, 3, 20, kHelpColors};
+
 }  // namespace area
 
 // Every area of the dialog screens, for the test that pins them.
-constexpr std::array<NamedArea, 39> kDialogMap = {{
+constexpr std::array<NamedArea, 43> kDialogMap = {{
     {"whole screen", area::kWholeScreen},
     {"banner title", area::kBannerTitle},
     {"banner frame", area::kBannerFrame},
@@ -119,6 +126,10 @@ constexpr std::array<NamedArea, 39> kDialogMap = {{
     {"rewrite box", area::kRewriteBox},
     {"rewrite label", area::kRewriteLabel},
     {"rewrite count", area::kRewriteCount},
+    {"log editor rows", area::kLogEditorRows},
+    {"log editor text", area::kLogEditorText},
+    {"log editor tail", area::kLogEditorTail},
+    {"log editor marker", area::kLogEditorMarker},
 }};
 
 // The area as the text window: writes, line ends and scrolls stay in it.

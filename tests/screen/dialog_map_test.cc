@@ -1,5 +1,5 @@
 // The areas of the screens around the operating screen, each against the place and colours the
-// start-up, set-up, restore, quit and rewrite screens show: a moved column, row or colour fails here.
+// start-up, set-up, restore, quit, rewrite and log editor screens show: a moved column, row or colour fails here.
 #include "screen/dialog_map.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +37,8 @@ constexpr Place kPlaces[] = {
     {"writing summary line", 1, 21, 80, 21, 7, 0}, {"writing summary", 31, 21, 53, 21, 7, 0},
     {"quit failures", 1, 22, 80, 25, 12, 0},    {"rewrite box", 3, 14, 50, 20, 15, 1},
     {"rewrite label", 17, 16, 40, 16, 15, 1},   {"rewrite count", 32, 16, 36, 17, 15, 1},
+    {"log editor rows", 4, 14, 50, 20, 0, 7},   {"log editor text", 4, 14, 43, 20, 0, 7},
+    {"log editor tail", 44, 14, 50, 20, 0, 7},  {"log editor marker", 3, 14, 3, 20, 0, 7},
 };
 
 TEST(DialogMap, EveryAreaStandsWhereItsScreenPutsIt) {
