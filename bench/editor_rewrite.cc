@@ -114,7 +114,7 @@ void BM_Replay4000QsosNoDisk(benchmark::State& state) {
     TextWriter w;
     CreateForWriting(b.platform, w, "/dev/null");
     ResetAccounting(*b.logger);
-    for (const QsoRecord& q : qsos) benchmark::DoNotOptimize(ReplayQso(*b.logger, q, w));
+    for (const QsoRecord& q : qsos) benchmark::DoNotOptimize(ReplayQso(b.platform, b.logger->model, q, w));
     Close(b.platform, w);
   }
 }

@@ -59,7 +59,7 @@ void FuzzRewriteCarry(std::span<const uint8_t> data) {
     QsoRecord q;
     if (!QsoRecordFromLogLine(line, q, lastTime)) continue;
     ExpectRecord(q, "a carried QSO's field beyond its width");
-    ReplayQso(lg, q, w);
+    ReplayQso(lg.platform, lg.model, q, w);
     ++replayed;
   }
   Close(fp.platform, w);

@@ -65,7 +65,7 @@ void FuzzConfig(std::span<const uint8_t> data) {
   FuzzPlatform fp;
   Logger lg(fp.platform);
   ReadConfiguration(lg);
-  ConfigValues v = CurrentConfig(lg);
+  ConfigValues v = CurrentConfig(lg.station, lg.model, lg.keyer);
   Expect(v.ownCall.size() <= kConfigLineLimit, "an own call longer than its line");
   Expect(IsContestBand(v.band), "a band out of range");
   Expect(v.mode == Mode::Cw || v.mode == Mode::Ssb, "a mode out of range");

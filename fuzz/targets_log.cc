@@ -36,8 +36,9 @@ std::vector<std::string> Replay(const std::vector<std::string>& lines, const std
   TextWriter w;
   CreateForWriting(fp.platform, w, path);
   std::string lastTime;
+  ReplayTrail trail;
   for (const std::string& line : lines)
-    if (IsQsoLine(line)) RestoreQso(lg, line, lastTime, w);
+    if (IsQsoLine(line)) RestoreQso(fp.platform, lg.model, trail, line, lastTime, w);
   Close(fp.platform, w);
   Expect(lg.model.recentList.size() <= static_cast<size_t>(lg.model.recentCapacity), "the recent list overflows");
   std::string bytes = ReadWhole(path);

@@ -46,13 +46,7 @@ bool ReadYes(Logger& lg) {
 
 void TakeBackNewest(Logger& lg, std::vector<QsoRecord> beyond) {
   ContestModel& m = lg.model;
-  if (!beyond.empty()) {
-    beyond.pop_back();
-  } else if (!m.recentList.empty()) {
-    m.recentList.pop_back();
-  } else {
-    return;
-  }
+  if (!DropNewestQso(m.recentList, beyond)) return;
   RewriteLog(lg, beyond);
   DrawScoreTable(lg);
   DrawRecentList(lg);
@@ -63,11 +57,26 @@ void TakeBackNewest(Logger& lg, std::vector<QsoRecord> beyond) {
   RefreshCallDisplay(lg);
 }
 
+std::vector<QsoRecord> QsosBeyondList(Logger& lg) {
+  return ReadQsosBeyondList(lg.platform, lg.station, lg.model.recentList.size());
+}
+
 }  // namespace
+
+bool DropNewestQso(std::vector<RecentEntry>& list, std::vector<QsoRecord>& beyond) {
+  if (!beyond.empty()) {
+    beyond.pop_back();
+  } else if (!list.empty()) {
+    list.pop_back();
+  } else {
+    return false;
+  }
+  return true;
+}
 
 void AskToDeleteLastQso(Logger& lg) {
   const std::vector<RecentEntry>& list = lg.model.recentList;
-  std::vector<QsoRecord> beyond = ReadQsosBeyondList(lg, list.size());
+  std::vector<QsoRecord> beyond = QsosBeyondList(lg);
   if (beyond.empty() && list.empty()) return;
   const QsoRecord newest = beyond.empty() ? QsoRecordFromEntry(list.back()) : beyond.back();
   Screen& s = lg.screen;
@@ -79,6 +88,6 @@ void AskToDeleteLastQso(Logger& lg) {
   if (yes) TakeBackNewest(lg, std::move(beyond));
 }
 
-void DeleteLastQso(Logger& lg) { TakeBackNewest(lg, ReadQsosBeyondList(lg, lg.model.recentList.size())); }
+void DeleteLastQso(Logger& lg) { TakeBackNewest(lg, QsosBeyondList(lg)); }
 
 }  // namespace euhfc

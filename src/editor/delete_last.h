@@ -2,6 +2,11 @@
 // and rebuilds the log file and the score. The QSO being typed on the entry line stays as it is.
 #pragma once
 
+#include <vector>
+
+#include "core/model.h"
+#include "editor/rewrite.h"
+
 namespace euhfc {
 
 struct Logger;
@@ -16,5 +21,9 @@ void AskToDeleteLastQso(Logger& lg);
 // logged (it is in the log only), else the newest RecentEntry; then rewrites the log and redraws the
 // score table and the recent-QSO window. Nothing happens when the log holds no QSO.
 void DeleteLastQso(Logger& lg);
+
+// The newest QSO taken out of the list or, when the log holds QSOs beyond the list (`beyond`, oldest
+// first), out of those; false when there is none.
+bool DropNewestQso(std::vector<RecentEntry>& list, std::vector<QsoRecord>& beyond);
 
 }  // namespace euhfc

@@ -11,6 +11,7 @@
 #include "operating/logger.h"
 #include "editor/rewrite.h"
 #include "platform/keys.h"
+#include "screen/dialog_map.h"
 #include "screen/draw.h"
 #include "screen/operating_screen.h"
 
@@ -18,10 +19,10 @@ namespace euhfc {
 
 namespace {
 
-constexpr int kFirstRow = 14;           // window row 0 on screen
-constexpr int kLastWindowRow = 6;       // the newest QSO's row when the window ends at it
-constexpr int kShownEditText = 39;
-constexpr int kMarkerColumn = 3;        // the editor's marker; the text starts one column right
+constexpr int kLastWindowRow = area::kLogEditorRows.bottom - area::kLogEditorRows.top;  // the newest QSO's row
+constexpr int kShownEditText = AreaWidth(area::kLogEditorText) - 1;
+// The editor's marker; the text starts one column right.
+constexpr int kMarkerColumn = area::kLogEditorMarker.left;
 constexpr int kWordLimit = 12;
 
 struct EditorState {
@@ -66,7 +67,7 @@ void Delete(Logger&, EditorState& ed) {
 
 void EmptyLine(Logger& lg, EditorState& ed) {
   ed.text.clear();
-  FillRect(lg.screen, 44, kFirstRow + ed.row, 50, kFirstRow + ed.row, color::kBlack, color::kLightGrey);
+  ClearArea(lg.screen, AreaRow(area::kLogEditorTail, 1 + ed.row));
   ed.lineChanged = true;
 }
 
@@ -161,20 +162,19 @@ void HandleEditorKey(Logger& lg, EditorState& ed, Key k) {
 
 void DrawEditorWindow(Logger& lg, const EditorState& ed) {
   Screen& s = lg.screen;
-  FillRect(s, 4, kFirstRow, 50, kFirstRow + kLastWindowRow, color::kBlack, color::kLightGrey);
+  ClearArea(s, area::kLogEditorRows);
   for (int i = ed.top; i <= ed.top + kLastWindowRow; ++i) {
     if (i < 1 || i > Count(lg)) continue;
-    PutText(s, 4, kFirstRow + (i - ed.top), RecentListLine(lg.model.recentList[static_cast<size_t>(i - 1)]),
-            color::kBlack, color::kLightGrey);
+    PutArea(s, AreaRow(area::kLogEditorRows, 1 + i - ed.top),
+            RecentListLine(lg.model.recentList[static_cast<size_t>(i - 1)]));
   }
 }
 
 void DrawLineUnderEdit(Logger& lg, const EditorState& ed) {
   Screen& s = lg.screen;
-  const int y = kFirstRow + ed.row;
-  FillRect(s, 4, y, 43, y, color::kBlack, color::kLightGrey);
-  PutText(s, 4, y, CutText(ed.text, kShownEditText), color::kBlack, color::kLightGrey);
-  PlaceCursor(s, kMarkerColumn + ed.cursor, y);
+  const Area line = AreaRow(area::kLogEditorText, 1 + ed.row);
+  DrawArea(s, line, CutText(ed.text, kShownEditText));
+  PlaceCursor(s, kMarkerColumn + ed.cursor, line.top);
 }
 
 void SetUpLine(Logger& lg, EditorState& ed) {
@@ -227,8 +227,7 @@ bool SaveLine(Logger& lg, EditorState& ed) {
 
 void OpenEditor(Logger& lg, EditorState& ed) {
   Screen& s = lg.screen;
-  FillRect(s, kMarkerColumn, kFirstRow, kMarkerColumn, kFirstRow + kLastWindowRow, color::kBlack,
-           color::kLightGrey);
+  ClearArea(s, area::kLogEditorMarker);
   ed.top = Count(lg) - 6;
   ed.row = kLastWindowRow;
   ed.cursor = 37;
@@ -236,7 +235,7 @@ void OpenEditor(Logger& lg, EditorState& ed) {
 
 void CloseEditor(Logger& lg, EditorState& ed) {
   Screen& s = lg.screen;
-  FillRect(s, kMarkerColumn, kFirstRow, kMarkerColumn, kFirstRow + kLastWindowRow, color::kBlack, color::kBlue);
+  ClearArea(s, area::kLogEditorMarker, Colors{color::kBlack, color::kBlue});
   if (ed.anySaved) RewriteLog(lg, ed.beyond);
 }
 
@@ -283,7 +282,7 @@ void RunLogEditor(Logger& lg) {
   if (lg.model.recentList.empty()) return;
   EditorState ed;
   // The QSOs beyond the list are read before the list changes: the rewrite keeps them.
-  ed.beyond = ReadQsosBeyondList(lg, lg.model.recentList.size());
+  ed.beyond = ReadQsosBeyondList(lg.platform, lg.station, lg.model.recentList.size());
   OpenEditor(lg, ed);
   DrawEditorWindow(lg, ed);
   SetUpLine(lg, ed);

@@ -11,6 +11,7 @@
 #include "operating/clock.h"
 #include "operating/logger.h"
 #include "core/qso_frequencies.h"
+#include "screen/dialog_map.h"
 #include "screen/draw.h"
 #include "operating/screen_draws.h"
 
@@ -31,16 +32,16 @@ std::string LastCallOf(const std::string& call) {
 }
 
 // On the log box's blue; the running count goes through a window of its own, whose scroll leaves
-// the latest count in row 16.
+// the latest count in its first row.
 void ShowRewriteProgress(Screen& s) {
-  Window(s, 3, 14, 50, 20);
+  WindowOver(s, area::kRewriteBox);
   TextBackground(s, color::kBlue);
   ClrScr(s);
   Window(s, 1, 1, kScreenCols, kScreenRows);
   TextColor(s, color::kWhite);
-  GotoXY(s, 17, 16);
+  GotoXY(s, area::kRewriteLabel.left, area::kRewriteLabel.top);
   WriteText(s, "Rewriting Log:      QSOs");
-  Window(s, 32, 16, 36, 17);
+  WindowOver(s, area::kRewriteCount);
 }
 
 void ShowRewriteCount(Screen& s, size_t count) {
@@ -70,17 +71,16 @@ void StoreReplayed(ContestModel& m, size_t index, const QsoRecord& q, const Scor
   PutField(list[index], c::kMultiplier, f.multiplier);
 }
 
-// Steps after the pass: LastQso call, the clock's markers, the band/mode change line.
+// Steps after the pass: LastQso call and hour, the clock's markers, the band/mode change line.
 void FinishRewrite(Logger& lg, const QsoRecord* last, const std::string& hourBefore) {
   ClockState& c = lg.clock;
   // A log left without QSOs in WriteLog mode: the no-hour mark would be offered by the time entry
   // and logged with the next QSO. The time entry offers the hour it offered before, with no minute
   // of a removed QSO to roll it over.
-  if (last == nullptr && IsWriteLogMode(lg)) {
-    lg.entry.lastQso.hour = hourBefore;
-    lg.entry.lastQso.minute = "00";
-  }
+  if (last == nullptr) lg.entry.lastQso.hour = IsWriteLogMode(lg) ? hourBefore : std::string(kNoHourText);
+  if (last == nullptr && IsWriteLogMode(lg)) lg.entry.lastQso.minute = "00";
   if (last != nullptr) {
+    lg.entry.lastQso.hour = FieldOf(last->time, time_word::kHour);
     lg.entry.lastQso.call = LastCallOf(FitText(last->call, kCallFieldLength));
     // The minute goes with the call and the hour: the time entry of WriteLog mode offers it and rolls
     // the hour over against it, and a removed QSO's minute would move the next QSO into another hour.
@@ -138,11 +138,10 @@ bool QsoRecordFromLogLine(std::string_view line, QsoRecord& q, std::string& last
   return r.complete;
 }
 
-std::vector<QsoRecord> ReadQsosBeyondList(Logger& lg, size_t listed) {
+std::vector<QsoRecord> ReadQsosBeyondList(Platform& p, const StationSetup& st, size_t listed) {
   std::vector<QsoRecord> beyond;
-  const std::string path = LogFileName(lg.station);
+  const std::string path = LogFileName(st);
   if (!FileExists(path)) return beyond;
-  Platform& p = lg.platform;
   TextReader r;
   OpenForReading(p, r, path);
   std::string line, lastTime;
@@ -156,15 +155,11 @@ std::vector<QsoRecord> ReadQsosBeyondList(Logger& lg, size_t listed) {
   return beyond;
 }
 
-ScoreFields ReplayQso(Logger& lg, const QsoRecord& q, TextWriter& w) {
-  ContestModel& m = lg.model;
+ScoreFields ReplayQso(Platform& p, ContestModel& m, const QsoRecord& q, TextWriter& w) {
   m.band = q.band;
   m.mode = q.mode;
   m.dupeFlag = false;
   CountQso(m);
-  const std::string hour = FieldOf(q.time, time_word::kHour);
-  lg.clock.hourText = hour;
-  lg.entry.lastQso.hour = hour;
   CountBandModeChange(m.bandModeChanges, ClockHourOf(q.time), q.band, q.mode);
   // The CallTable takes every call, as logging and the restore do, so that the rewritten log scores
   // its dupes as it will score at the next start.
@@ -173,47 +168,50 @@ ScoreFields ReplayQso(Logger& lg, const QsoRecord& q, TextWriter& w) {
       FitText(q.date, date_word::kMonthDay.width) + "." + FitText(m.yearText, date_word::kYear.width);
   const QsoLine line{date, q.band, q.mode, q.time, q.call,
                      q.sent, q.received, f.multiplier, f.point};
-  WriteLine(lg.platform, w, FormatLogLine(line));
+  WriteLine(p, w, FormatLogLine(line));
   return f;
 }
 
-void RewriteLog(Logger& lg, const std::vector<QsoRecord>& carried) {
-  Platform& p = lg.platform;
-  ContestModel& m = lg.model;
-  ShowRewriteProgress(lg.screen);
-
+std::optional<QsoRecord> ReplayIntoNewLog(Platform& p, ContestModel& m, const StationSetup& st,
+                                          const std::vector<QsoRecord>& carried) {
+  ShowRewriteProgress(p.screen);
   std::vector<QsoRecord> qsos;
   qsos.reserve(m.recentList.size() + carried.size());
   for (const RecentEntry& e : m.recentList) qsos.push_back(QsoRecordFromEntry(e));
   qsos.insert(qsos.end(), carried.begin(), carried.end());
 
-  // The replay moves the accounting's band and mode and the hour text; the operator's band and mode
-  // and the hour of the QSO in entry (typed in WriteLog mode) stay.
+  // The replay moves the accounting's band and mode; the operator's stay.
   const Band band = m.band;
   const Mode mode = m.mode;
-  const std::string hourText = lg.clock.hourText;
-  const std::string lastHour = lg.entry.lastQso.hour;
   TextWriter w;
-  WriteLogHeader(p, w, LogFileName(lg.station), lg.station.ownCall);
-  ResetAccounting(lg);
-  lg.entry.lastQso.hour = kNoHourText;
+  WriteLogHeader(p, w, LogFileName(st), st.ownCall);
+  ResetAccounting(m);
   BeginBulkLoad(m.callTable);
   for (size_t i = 0; i < qsos.size(); ++i) {
-    StoreReplayed(m, i, qsos[i], ReplayQso(lg, qsos[i], w));
-    ShowRewriteCount(lg.screen, i + 1);
+    StoreReplayed(m, i, qsos[i], ReplayQso(p, m, qsos[i], w));
+    ShowRewriteCount(p.screen, i + 1);
   }
   EndBulkLoad(m.callTable);
   CommitReplace(p, w);
-  Window(lg.screen, 1, 1, kScreenCols, kScreenRows);
+  Window(p.screen, 1, 1, kScreenCols, kScreenRows);
   // A side file that cannot be written keeps its old lines; the next start rebuilds it and names
   // what it misses.
-  (void)RebuildFrequencyFile(p, LogFileName(lg.station), FrequencyFileName(lg.station));
+  (void)RebuildFrequencyFile(p, LogFileName(st), FrequencyFileName(st));
   m.band = band;
   m.mode = mode;
-  lg.clock.hourText = hourText;
-  FinishRewrite(lg, qsos.empty() ? nullptr : &qsos.back(), lastHour);
+  if (qsos.empty()) return std::nullopt;
+  return qsos.back();
 }
 
-void RewriteLog(Logger& lg) { RewriteLog(lg, ReadQsosBeyondList(lg, lg.model.recentList.size())); }
+void RewriteLog(Logger& lg, const std::vector<QsoRecord>& carried) {
+  // The hour of the QSO in entry (typed in WriteLog mode) stays.
+  const std::string lastHour = lg.entry.lastQso.hour;
+  const std::optional<QsoRecord> last = ReplayIntoNewLog(lg.platform, lg.model, lg.station, carried);
+  FinishRewrite(lg, last ? &*last : nullptr, lastHour);
+}
+
+void RewriteLog(Logger& lg) {
+  RewriteLog(lg, ReadQsosBeyondList(lg.platform, lg.station, lg.model.recentList.size()));
+}
 
 }  // namespace euhfc

@@ -11,13 +11,17 @@
 // the log on disk is complete, the old one or the new one.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/accounting.h"
 #include "core/band.h"
+#include "core/model.h"
+#include "core/station.h"
 #include "platform/files.h"
+#include "platform/platform.h"
 
 namespace euhfc {
 
@@ -50,12 +54,19 @@ bool QsoRecordFromLogLine(std::string_view line, QsoRecord& q, std::string& last
 // The QSOs of the log file after its first `listed` QSO lines, oldest first: those the RecentList
 // had no room for. Empty when the log does not exist. A log that exists but cannot be read ends the
 // program through the I/O check before anything is changed.
-std::vector<QsoRecord> ReadQsosBeyondList(Logger& lg, size_t listed);
+std::vector<QsoRecord> ReadQsosBeyondList(Platform& p, const StationSetup& st, size_t listed);
 
 // One QSO of the rewrite: the accounting of a logged QSO on the record's own fields (hour check
 // first, no RateSlot, no new RecentEntry) and its LogLine, with the clock's year, written to w.
 // Returns the point and multiplier texts for the RecentEntry's tail.
-ScoreFields ReplayQso(Logger& lg, const QsoRecord& q, TextWriter& w);
+ScoreFields ReplayQso(Platform& p, ContestModel& m, const QsoRecord& q, TextWriter& w);
+
+// The pass itself: a new log of the RecentList and `carried`, the accounting rebuilt from them and
+// the carried QSOs moved into the list while it has room, the running count shown in the log box.
+// The model's band and mode stay as they were. Returns the newest QSO replayed, none for an empty
+// log.
+std::optional<QsoRecord> ReplayIntoNewLog(Platform& p, ContestModel& m, const StationSetup& st,
+                                          const std::vector<QsoRecord>& carried);
 
 // Rewrites the log from the RecentList followed by `carried` (the QSOs beyond the list, oldest
 // first, as ReadQsosBeyondList gave them before the list was changed). The caller has set the

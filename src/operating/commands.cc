@@ -13,6 +13,7 @@
 #include "platform/keys.h"
 #include "screen/draw.h"
 #include "operating/screen_draws.h"
+#include "screen/dialog_map.h"
 #include "screen/screen_map.h"
 
 namespace euhfc {
@@ -130,7 +131,7 @@ void CheckCall(Logger& lg) {
       // The list scrolls up in its window once it is longer than the panel.
       const Area& list = area::kCheckCallList;
       ClearArea(s, list);
-      Window(s, list.left, list.top, list.right, list.bottom);
+      WindowOver(s, list);
       TextColor(s, list.colors.text);
       TextBackground(s, list.colors.background);
       WriteText(s, "Mc  MD  UT   Sent Rcvd");
@@ -139,7 +140,7 @@ void CheckCall(Logger& lg) {
     WriteLineEnd(s);
     WriteText(s, SpanOf(entry, c::kBand, c::kTime) + "  " + FitText(SpanOf(entry, c::kSent, c::kNumber), 9));
   }
-  Window(s, 1, 1, kScreenCols, kScreenRows);
+  WindowOver(s, area::kWholeScreen);
 }
 
 void EditSentExchange(Logger& lg) {

@@ -47,10 +47,15 @@ void ShowNote(Logger& lg, const std::string& text, int textColor, int background
 
 // The field being typed is red, as the sent exchange while Alt+Ins edits it, and named beside the
 // entry line: the operator sees whether the next digits are the hour or the minute.
+// A time field's place in the entry line's row.
+constexpr Area FieldArea(const TimeField& f, Colors c) {
+  return Area{f.left, area::kEntryLine.top, f.right, area::kEntryLine.top, c};
+}
+
 void DrawTimeField(Logger& lg, const TimeField& f, const TimeField& other, bool inMinute) {
   Screen& s = lg.screen;
-  PutText(s, other.left, kEntryRow, FitText(*other.text, 2), kFieldColors.text, kFieldColors.background);
-  DrawArea(s, Area{f.left, kEntryRow, f.right, kEntryRow, kEditColors}, *f.text);
+  PutArea(s, FieldArea(other, kFieldColors), FitText(*other.text, 2));
+  DrawArea(s, FieldArea(f, kEditColors), *f.text);
   ShowNote(lg, inMinute ? " Time entry: MINUTE " : " Time entry: HOUR ", color::kYellow, color::kBrown);
   PlaceCursorInField(s, f.left, f.right, kEntryRow, f.cursor);
 }

@@ -4,6 +4,7 @@
 
 #include "operating/logger.h"
 #include "platform/files.h"
+#include "screen/dialog_map.h"
 #include "screen/draw.h"
 #include "setup/field_editor.h"
 #include "core/station.h"
@@ -89,32 +90,32 @@ std::vector<std::string> ConfigLines(const ConfigValues& v) {
   return lines;
 }
 
-ConfigValues CurrentConfig(const Logger& lg) {
+ConfigValues CurrentConfig(const StationSetup& st, const ContestModel& m, const KeyerState& k) {
   ConfigValues v;
-  v.ownCall = lg.station.ownCall;
+  v.ownCall = st.ownCall;
   // A QSO read back on an unknown band leaves Band::None; the file keeps a contest band.
-  v.band = IsContestBand(lg.model.band) ? lg.model.band : Band::B1_8;
-  v.mode = lg.model.mode;
-  v.classIndex = lg.station.classIndex;
-  v.cwPortChoice = lg.keyer.port.choice;
-  v.sentExchange = lg.station.sentExchange;
-  v.speedStep = lg.keyer.settings.speedStep;
-  v.enterStyle = lg.keyer.settings.enterStyle;
-  v.pttDelayMs = std::clamp<int>(lg.keyer.settings.pttDelayMs, 0, 99);
+  v.band = IsContestBand(m.band) ? m.band : Band::B1_8;
+  v.mode = m.mode;
+  v.classIndex = st.classIndex;
+  v.cwPortChoice = k.port.choice;
+  v.sentExchange = st.sentExchange;
+  v.speedStep = k.settings.speedStep;
+  v.enterStyle = k.settings.enterStyle;
+  v.pttDelayMs = std::clamp<int>(k.settings.pttDelayMs, 0, 99);
   return v;
 }
 
-void AdoptConfig(Logger& lg, const ConfigValues& v) {
-  lg.station.ownCall = v.ownCall;
-  lg.model.band = v.band;
-  lg.model.mode = v.mode;
-  lg.station.classIndex = v.classIndex;
-  lg.keyer.port.choice = static_cast<uint8_t>(v.cwPortChoice);
-  lg.station.sentExchange = v.sentExchange;
-  lg.keyer.settings.speedStep = static_cast<uint8_t>(v.speedStep);
-  lg.keyer.settings.unit = kSpeedTable[v.speedStep].unitMs;
-  lg.keyer.settings.enterStyle = v.enterStyle;
-  lg.keyer.settings.pttDelayMs = static_cast<uint16_t>(v.pttDelayMs);
+void AdoptConfig(StationSetup& st, ContestModel& m, KeyerState& k, const ConfigValues& v) {
+  st.ownCall = v.ownCall;
+  m.band = v.band;
+  m.mode = v.mode;
+  st.classIndex = v.classIndex;
+  k.port.choice = static_cast<uint8_t>(v.cwPortChoice);
+  st.sentExchange = v.sentExchange;
+  k.settings.speedStep = static_cast<uint8_t>(v.speedStep);
+  k.settings.unit = kSpeedTable[v.speedStep].unitMs;
+  k.settings.enterStyle = v.enterStyle;
+  k.settings.pttDelayMs = static_cast<uint16_t>(v.pttDelayMs);
 }
 
 namespace {
@@ -130,38 +131,49 @@ void AddCallFileNote(Logger& lg, const std::string& note) {
 
 }  // namespace
 
-void ReadConfiguration(Logger& lg) {
-  Platform& p = lg.platform;
+ConfigRead ReadConfigFile(Platform& p, ConfigValues v) {
   const std::string path(kConfigFile);
   // Left by a write that was cut off before its rename: the file itself is still the old one.
   RemoveTemporariesOf(p, path);
+  ConfigRead read;
   SideFile file;
-  if (!OpenSideFile(p, file, path)) return;
-  ConfigValues v = CurrentConfig(lg);
+  if (!OpenSideFile(p, file, path)) return read;
   std::string line;
   // A line over 4 KB is taken as empty and named beside the set-up dialogs; an empty call line
   // starts the set-up as on a first run.
   while (ReadSideLine(p, file, line, kConfigLineLimit)) ApplyConfigLine(v, file.lineNumber, line);
   Close(p, file);
-  if (file.firstTooLong > 0) AddCallFileNote(lg, SideFileProblemOf(file, path));
+  if (file.firstTooLong > 0) read.problem = SideFileProblemOf(file, path);
   // A call the own-call field would not have taken typed (a blank inside, control bytes) names no
   // log a converter can find: the set-up starts as on a first run.
   std::optional<std::string> call = CallAsTyped(v.ownCall);
-  if (!call) return;
+  if (!call) return read;
   v.ownCall = *call;
-  AdoptConfig(lg, v);
+  read.values = v;
+  return read;
+}
+
+void ReadConfiguration(Logger& lg) {
+  const ConfigRead read = ReadConfigFile(lg.platform, CurrentConfig(lg.station, lg.model, lg.keyer));
+  if (!read.problem.empty()) AddCallFileNote(lg, read.problem);
+  if (read.values) AdoptConfig(lg.station, lg.model, lg.keyer, *read.values);
+}
+
+std::optional<IoError> WriteConfigFile(Platform& p, const StationSetup& st, const ContestModel& m, KeyerState& k) {
+  // Tried once per change: a failed write is not repeated at every key, and the quit tries again.
+  k.filedSettings = FiledSettingsOf(k.settings);
+  return TryReplaceFile(p, std::string(kConfigFile), ConfigLines(CurrentConfig(st, m, k)));
 }
 
 std::optional<IoError> WriteConfiguration(Logger& lg) {
-  // Tried once per change: a failed write is not repeated at every key, and the quit tries again.
-  lg.keyer.filedSettings = FiledSettingsOf(lg.keyer.settings);
-  return TryReplaceFile(lg.platform, std::string(kConfigFile), ConfigLines(CurrentConfig(lg)));
+  return WriteConfigFile(lg.platform, lg.station, lg.model, lg.keyer);
 }
 
-void NameConfigurationFailure(Logger& lg, const IoError& failure) {
-  PutText(lg.screen, 1, kScreenRows - 2, CutText(IoReport(failure), kScreenCols), color::kLightRed, color::kBlack);
-  Delay(lg.platform, 3000);
-  FillRect(lg.screen, 1, kScreenRows - 2, kScreenCols, kScreenRows - 2, color::kLightGrey, color::kBlack);
+void NameConfigurationFailure(Platform& p, const IoError& failure) {
+  const Area& line = area::kConfigFailure;
+  PutArea(p.screen, line, CutText(IoReport(failure), static_cast<size_t>(AreaWidth(line))));
+  Delay(p, 3000);
+  ClearArea(p.screen, line, kDialogColors);
 }
 
 void SaveChangedKeyerSettings(Logger& lg) {

@@ -11,7 +11,11 @@
 #include <vector>
 
 #include "core/band.h"
+#include "core/model.h"
+#include "core/station.h"
+#include "keyer/keyer.h"
 #include "platform/files.h"
+#include "platform/platform.h"
 
 namespace euhfc {
 
@@ -40,18 +44,28 @@ void ApplyConfigLine(ConfigValues& v, int lineNumber, std::string_view line);
 // The four lines as written, and the fifth for a class the numbers line cannot hold.
 std::vector<std::string> ConfigLines(const ConfigValues& v);
 
-ConfigValues CurrentConfig(const Logger& lg);
-void AdoptConfig(Logger& lg, const ConfigValues& v);
+ConfigValues CurrentConfig(const StationSetup& st, const ContestModel& m, const KeyerState& k);
+void AdoptConfig(StationSetup& st, ContestModel& m, KeyerState& k, const ConfigValues& v);
 
-// Reads the file when it can be opened (a missing file leaves every value as it was); removes the
-// temporary file an interrupted write may have left.
+// What the file gave: the values to take (none when it could not be opened, or its call is one the
+// own-call field would not have taken), and a line over 4 KB named for the set-up's note.
+struct ConfigRead {
+  std::optional<ConfigValues> values;
+  std::string problem;
+};
+// Reads the file over the values given; removes the temporary file an interrupted write may have
+// left.
+ConfigRead ReadConfigFile(Platform& p, ConfigValues v);
+// Reads the file when it can be opened (a missing file leaves every value as it was) and takes its
+// values; a problem goes beside the call files' counts.
 void ReadConfiguration(Logger& lg);
-// Replaces the file atomically with the current values; a failure is returned (its temporary file
-// removed), not ended on.
+// Replaces the file atomically with the current values and marks the keyer's settings as filed; a
+// failure is returned (its temporary file removed), not ended on.
+std::optional<IoError> WriteConfigFile(Platform& p, const StationSetup& st, const ContestModel& m, KeyerState& k);
 std::optional<IoError> WriteConfiguration(Logger& lg);
 // A write that failed where no quit follows to name it (the end of the set-up): the report on the
 // screen's third line from the bottom for three seconds.
-void NameConfigurationFailure(Logger& lg, const IoError& failure);
+void NameConfigurationFailure(Platform& p, const IoError& failure);
 // A speed, PTT delay or sending style changed since the file was last written is written now, so
 // that a crash or a closed terminal keeps it. Nothing before the set-up has first written the file.
 void SaveChangedKeyerSettings(Logger& lg);

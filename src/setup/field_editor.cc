@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "operating/logger.h"
+#include "screen/dialog_map.h"
 #include "screen/draw.h"
 
 namespace euhfc {
@@ -97,7 +98,7 @@ Key ReadSetupKey(Logger& lg) {
 
 void EndFromSetup(Logger& lg) {
   Screen& s = lg.screen;
-  FillRect(s, 1, 1, kScreenCols, kScreenRows, color::kLightGrey, color::kBlack);
+  ClearArea(s, area::kWholeScreen);
   EndProgram(lg.platform, 0);
 }
 

@@ -4,6 +4,7 @@
 #include "core/log_file.h"
 #include "operating/logger.h"
 #include "keyer/keying.h"
+#include "screen/dialog_map.h"
 #include "screen/draw.h"
 #include "screen/screen_map.h"
 #include "setup/config.h"
@@ -21,13 +22,14 @@ void RedrawLogBoxEdge(Logger& lg) {
 // Anywhere on the screen so that both lines fit.
 void ShowFarewell(Logger& lg) {
   Screen& s = lg.screen;
-  FillRect(s, 1, 1, kScreenCols, kScreenRows, color::kLightCyan, color::kBlack);
+  ClearArea(s, area::kFarewell);
   int64_t seed = lg.platform.monotonicMicros() ^ (lg.platform.nowUtc().second * 7919LL);
   uint64_t r = static_cast<uint64_t>(seed) * 6364136223846793005ULL + 1442695040888963407ULL;
   int x = static_cast<int>((r >> 33) % 40) + 1;
   int y = static_cast<int>((r >> 17) % 20) + 1;
-  PutText(s, x, y, "GOOD LUCK IN THE CONTEST !", color::kLightCyan, color::kBlack);
-  PutText(s, x + 19, y + 1, "73 de VARNEK", color::kLightCyan, color::kBlack);
+  const Colors c = area::kFarewell.colors;
+  PutText(s, x, y, "GOOD LUCK IN THE CONTEST !", c.text, c.background);
+  PutText(s, x + 19, y + 1, "73 de VARNEK", c.text, c.background);
 }
 
 }  // namespace
@@ -47,24 +49,25 @@ void EndLogger(Logger& lg) {
   Platform& p = lg.platform;
   RestoreKeyingPort(lg);
   ShowFarewell(lg);
-  FillRect(s, 1, 21, kScreenCols, 21, color::kLightGrey, color::kBlack);
-  PutText(s, 31, 21, "Writing Summary file...", color::kLightGrey, color::kBlack);
+  ClearArea(s, area::kWritingSummaryLine);
+  PutArea(s, area::kWritingSummary, "Writing Summary file...");
   // The contest's files first, the configuration last: one that cannot be written stops none of the
   // others, and each failure is named.
   const TotalScore& t = lg.model.score.total;
   std::vector<IoError> failures;
   if (auto e = TryAppendLinesDurable(p, LogFileName(lg.station), TrailerLines(t.points, t.multipliers)))
     failures.push_back(*e);
-  if (auto e = WriteScoreBlock(lg)) failures.push_back(*e);
+  if (auto e = WriteScoreBlock(p, lg.station, lg.model)) failures.push_back(*e);
   if (auto e = WriteConfiguration(lg)) failures.push_back(*e);
   std::string report;
   for (size_t i = 0; i < failures.size(); ++i) {
     const std::string line = IoReport(failures[i]);
-    PutText(s, 1, 22 + static_cast<int>(i), CutText(line, kScreenCols), color::kLightRed, color::kBlack);
+    const Area& failures = area::kQuitFailures;
+    PutArea(s, AreaRow(failures, 1 + static_cast<int>(i)), CutText(line, static_cast<size_t>(AreaWidth(failures))));
     report += (report.empty() ? "" : "\n") + line;
   }
   Delay(p, failures.empty() ? 1000 : 3000);
-  FillRect(s, 1, 1, kScreenCols, kScreenRows, color::kLightGrey, color::kBlack);
+  ClearArea(s, area::kWholeScreen);
   EndProgram(p, failures.empty() ? 0 : 2, report);
 }
 

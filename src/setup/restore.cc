@@ -13,49 +13,45 @@
 #include "operating/clock.h"
 #include "operating/logger.h"
 #include "core/qso_frequencies.h"
+#include "screen/dialog_map.h"
 #include "screen/draw.h"
 #include "setup/field_editor.h"
 
 namespace euhfc {
 namespace {
 
-constexpr int kMessageLeft = 16, kMessageRight = 60, kMessageRow = 9;
-constexpr size_t kMessageWidth = kMessageRight - kMessageLeft + 1;
+constexpr size_t kMessageWidth = AreaWidth(area::kRestoreMessage);
 // How often the replay looks for typed keys, which also shows the running count: a look at the
 // terminal per line would cost many times the replay itself.
 constexpr int64_t kReplayLookMicros = 30'000;
 
 std::string Head(std::string_view s, size_t n) { return std::string(s.substr(0, n)); }
 
-void ShowMessage(Logger& lg, std::string_view text) {
-  FillRect(lg.screen, kMessageLeft, kMessageRow, kMessageRight, kMessageRow, color::kLightGrey, color::kBlack);
-  PutText(lg.screen, kMessageLeft, kMessageRow, text, color::kLightGrey, color::kBlack);
-}
+void ShowMessage(Screen& s, std::string_view text) { DrawArea(s, area::kRestoreMessage, text); }
+void ShowMessage(Logger& lg, std::string_view text) { ShowMessage(lg.screen, text); }
 
 // A question of the message rows, the cursor behind it for the answer.
-void AskOnRow(Logger& lg, int row, std::string_view text) {
-  PutText(lg.screen, kMessageLeft, row, text, color::kLightGrey, color::kBlack);
-  PlaceCursor(lg.screen, std::min(kMessageLeft + static_cast<int>(text.size()), kScreenCols), row);
+void AskOnRow(Logger& lg, const Area& row, std::string_view text) {
+  PutArea(lg.screen, row, text);
+  PlaceCursor(lg.screen, std::min(row.left + static_cast<int>(text.size()), kScreenCols), row.top);
 }
 
 // Beside the own-call field, where the set-up's own hint stands.
-constexpr int kCallHintRow = 8;
 constexpr std::string_view kTypeAgainHint = "Esc = type the call again";
 
 constexpr std::string_view kReadingLog = kReadingLogNoCount;
-constexpr int kCountColumn = 30, kCountWidth = 4;
+constexpr int kCountWidth = 4;
 
-void ShowCount(Logger& lg) {
-  FillRect(lg.screen, kCountColumn, kMessageRow, kCountColumn + kCountWidth, kMessageRow, color::kLightGrey,
-           color::kBlack);
-  PutNumber(lg.screen, kCountColumn, kMessageRow, static_cast<long>(lg.model.recentList.size()), kCountWidth,
-            color::kLightGrey, color::kBlack);
+void ShowCount(Screen& s, size_t count) {
+  const Area& a = area::kReadingCount;
+  ClearArea(s, a);
+  PutNumber(s, a.left, a.top, static_cast<long>(count), kCountWidth, a.colors.text, a.colors.background);
 }
 
 [[noreturn]] void AccessDenied(Logger& lg) {
   ShowMessage(lg, " Old log file is access denied");
   Delay(lg.platform, 3000);
-  FillRect(lg.screen, 1, 1, kScreenCols, kScreenRows, color::kLightGrey, color::kBlack);
+  ClearArea(lg.screen, area::kWholeScreen);
   EndProgram(lg.platform, 1, "Old log file is access denied");
 }
 
@@ -65,7 +61,7 @@ void ShowCount(Logger& lg) {
   const std::string what = log + " is " + kind;
   ShowMessage(lg, " " + what);
   Delay(lg.platform, 3000);
-  FillRect(lg.screen, 1, 1, kScreenCols, kScreenRows, color::kLightGrey, color::kBlack);
+  ClearArea(lg.screen, area::kWholeScreen);
   EndProgram(lg.platform, 1, what + ", not a log file: move it away and start again");
 }
 
@@ -99,28 +95,27 @@ void DropTypedKeys(Platform& p) {
 }
 
 // Behind the running count once a QSO is read, behind the words before.
-void PlaceReadingCursor(Logger& lg, bool counted) {
-  PlaceCursor(lg.screen, counted ? kCountColumn + kCountWidth : kMessageLeft + static_cast<int>(kReadingLog.size()),
-              kMessageRow);
+void PlaceReadingCursor(Screen& s, bool counted) {
+  const Area& message = area::kRestoreMessage;
+  PlaceCursor(s, counted ? area::kReadingCount.right : message.left + static_cast<int>(kReadingLog.size()),
+              message.top);
 }
 
-// The replay of the backup into the new log.
-ReplayOutcome ReplayOldLog(Logger& lg, const std::string& backup, TextWriter& newLog) {
-  Platform& p = lg.platform;
-  ShowMessage(lg, kReadingLog);
+}  // namespace
+
+ReplayOutcome ReplayOldLog(Platform& p, ContestModel& m, ReplayTrail& trail, std::string& lastTime,
+                           const std::string& backup, TextWriter& newLog) {
+  ShowMessage(p.screen, kReadingLog);
   bool counted = false;
-  const std::string savedExchange = lg.station.sentExchange;
-  lg.station.sentExchange.clear();
-  lg.entry.callField.clear();
   TextReader r;
   OpenForReading(p, r, backup);
-  std::string line, lastTime;
+  std::string line;
   ReplayOutcome outcome;
   // A QSO on a band text no band answers to ("?") is replayed as it stands, but the operator goes on
   // on the last real band: on "?" every new QSO would be logged on no band and count nowhere.
-  Band operatingBand = lg.model.band;
+  Band operatingBand = m.band;
   int64_t nextLook = p.monotonicMicros();
-  BeginBulkLoad(lg.model.callTable);
+  BeginBulkLoad(m.callTable);
   // One character more than the replay takes, to know a line it cuts.
   while (ReadLine(p, r, line, kRestoreLineLimit + 1)) {
     if (line.size() > kRestoreLineLimit) {
@@ -128,27 +123,42 @@ ReplayOutcome ReplayOldLog(Logger& lg, const std::string& backup, TextWriter& ne
       ++outcome.linesTooLong;
     }
     bool rescored = false;
-    if (IsQsoLine(line) && RestoreQso(lg, line, lastTime, newLog, &rescored)) {
+    if (IsQsoLine(line) && RestoreQso(p, m, trail, line, lastTime, newLog, &rescored)) {
       if (rescored) ++outcome.rescored;
-      if (IsContestBand(lg.model.band)) operatingBand = lg.model.band;
+      if (IsContestBand(m.band)) operatingBand = m.band;
       // A last line without its line end may have lost the rest of its number.
       if (!r.lineEnded) outcome.lastLineCut = true;
-      ShowCount(lg);
+      ShowCount(p.screen, m.recentList.size());
       counted = true;
     } else if (!IsLogFrameLine(line)) {
       ++outcome.linesNotTaken;
     }
     if (const int64_t now = p.monotonicMicros(); now >= nextLook) {
-      PlaceReadingCursor(lg, counted);
+      PlaceReadingCursor(p.screen, counted);
       DropTypedKeys(p);
       nextLook = now + kReplayLookMicros;
     }
   }
-  EndBulkLoad(lg.model.callTable);
-  PlaceReadingCursor(lg, counted);
+  EndBulkLoad(m.callTable);
+  PlaceReadingCursor(p.screen, counted);
   DropTypedKeys(p);  // the final count, and what was typed since the last look
   Close(p, r);
-  lg.model.band = operatingBand;
+  m.band = operatingBand;
+  return outcome;
+}
+
+namespace {
+
+// The old log into the new one from the Logger's entry and station, and what the newest QSO leaves
+// there: its call and minute for the time entry, its number, the sent exchange.
+ReplayOutcome ReplayOldLogForEntry(Logger& lg, const std::string& backup, TextWriter& newLog) {
+  const std::string savedExchange = lg.station.sentExchange;
+  ReplayTrail trail{"", lg.entry.numberField, "", lg.entry.lastQso.hour};
+  std::string lastTime;
+  const ReplayOutcome outcome = ReplayOldLog(lg.platform, lg.model, trail, lastTime, backup, newLog);
+  lg.entry.callField = trail.call;
+  lg.entry.numberField = trail.number;
+  lg.entry.lastQso.hour = trail.hour;
   if (!lg.entry.callField.empty()) {
     // A call that fills the whole field has no blank after it: it is taken whole.
     lg.entry.lastQso.call = CutBeforeBlank(lg.entry.callField);
@@ -156,8 +166,7 @@ ReplayOutcome ReplayOldLog(Logger& lg, const std::string& backup, TextWriter& ne
   } else {
     lg.entry.lastQso.call.clear();
   }
-  lg.station.sentExchange =
-      lg.station.sentExchange.empty() ? savedExchange : NormalisedExchange(lg.station.sentExchange);
+  lg.station.sentExchange = trail.sentExchange.empty() ? savedExchange : NormalisedExchange(trail.sentExchange);
   return outcome;
 }
 
@@ -189,29 +198,27 @@ void ShowOldLogKept(Logger& lg, const ReplayOutcome& o, const std::string& kept)
   std::string first = OldLogKeptWording(o);
   if (first.size() > kMessageWidth) first.erase(1, 9);  // without "Old log: "
   ShowMessage(lg, std::string(CutText(first, kMessageWidth)));
-  FillRect(lg.screen, kMessageLeft, kMessageRow + 1, kMessageRight, kMessageRow + 1, color::kLightGrey,
-           color::kBlack);
-  AskOnRow(lg, kMessageRow + 1, CutText(" Whole old log kept in " + kept + " OK?", kMessageWidth));
+  ClearArea(lg.screen, area::kRestoreQuestion);
+  AskOnRow(lg, area::kRestoreQuestion, CutText(" Whole old log kept in " + kept + " OK?", kMessageWidth));
   for (;;) {
     Key k = ReadSetupKey(lg);
     if (k == key::kEnter || k == 'Y' || k == 'y') break;
   }
-  FillRect(lg.screen, kMessageLeft, kMessageRow + 1, kMessageRight, kMessageRow + 1, color::kLightGrey,
-           color::kBlack);
+  ClearArea(lg.screen, area::kRestoreQuestion);
 }
 
 // True to go on with a new log; false when the call was mistyped (Esc or N): a restart with a typo
 // would otherwise split the contest over two logs.
 bool AskLogNotFound(Logger& lg) {
   Screen& s = lg.screen;
-  FillRect(s, kMessageLeft, kMessageRow, kMessageRight, kMessageRow, color::kLightGrey, color::kBlack);
-  PutText(s, kSetupHintLeft, kCallHintRow, kTypeAgainHint, color::kLightGrey, color::kBlack);
-  AskOnRow(lg, kMessageRow, " " + lg.station.ownCall + " log is not found. OK?");
+  ClearArea(s, area::kRestoreMessage);
+  PutArea(s, area::kCallHint, kTypeAgainHint);
+  AskOnRow(lg, area::kRestoreMessage, " " + lg.station.ownCall + " log is not found. OK?");
   for (;;) {
     Key k = ReadSetupKey(lg);
     const bool goOn = k == key::kEnter || k == 'Y' || k == 'y';
     if (!goOn && k != key::kEsc && k != 'N' && k != 'n') continue;
-    FillRect(s, kSetupHintLeft, kCallHintRow, kSetupRowRight, kCallHintRow, color::kLightGrey, color::kBlack);
+    ClearArea(s, area::kCallHint);
     return goOn;
   }
 }
@@ -232,19 +239,19 @@ std::optional<bool> OldLinePoint(std::string_view line) {
   return std::nullopt;
 }
 
-bool RestoreQso(Logger& lg, std::string_view line, std::string& lastTime, TextWriter& newLog, bool* rescored) {
-  ContestModel& m = lg.model;
+bool RestoreQso(Platform& p, ContestModel& m, ReplayTrail& trail, std::string_view line, std::string& lastTime,
+                TextWriter& newLog, bool* rescored) {
   RestoredQso q = ParseRestoreLine(line, lastTime);
   m.band = BandFromText(q.bandText);
   m.mode = q.mode;
   lastTime = q.time;
   if (!q.complete) return false;
-  lg.entry.callField = q.call;
-  lg.entry.numberField = q.number;
-  lg.station.sentExchange = q.sentExchange;
-  lg.entry.lastQso.hour = Head(q.time, time_word::kHour.width);
+  trail.call = q.call;
+  trail.number = q.number;
+  trail.sentExchange = q.sentExchange;
+  trail.hour = Head(q.time, time_word::kHour.width);
   QsoFields fields{q.call, q.number, q.date, q.time, q.sentExchange};
-  const AccountedQso done = AccountQso(lg.platform, m, fields, AccountStyle::Restore, LogTarget{"", &newLog});
+  const AccountedQso done = AccountQso(p, m, fields, AccountStyle::Restore, LogTarget{"", &newLog});
   if (rescored) {
     const std::optional<bool> old = OldLinePoint(line);
     *rescored = old && *old != (done.score.point == "1");
@@ -285,7 +292,7 @@ bool LogRestore(Logger& lg) {
   ResetAccounting(lg);
   lg.model.recentList.clear();
   if (oldLog) {
-    const ReplayOutcome outcome = ReplayOldLog(lg, backup, newLog);
+    const ReplayOutcome outcome = ReplayOldLogForEntry(lg, backup, newLog);
     // The backup alone would be replaced by the next start: what the replay could not take whole
     // must stay reachable.
     std::string kept;

@@ -13,6 +13,8 @@
 
 #include "core/band.h"
 #include "core/log_line.h"
+#include "core/model.h"
+#include "platform/platform.h"
 
 namespace euhfc {
 
@@ -25,9 +27,17 @@ constexpr size_t kRestoreLineLimit = 78;
 // too short to hold the call and the exchange (nothing accounted, nothing written). rescored, when
 // given, is set when the line's own point column says otherwise than the accounting now does (the
 // country file in force, or an edit, changed the QSO's point).
+// What the replay carries from one QSO to the next and leaves for the entry line and the station:
+// the newest QSO's call, number, sent exchange and hour.
+struct ReplayTrail {
+  std::string call;
+  std::string number;
+  std::string sentExchange;
+  std::string hour;
+};
 struct TextWriter;
-bool RestoreQso(Logger& lg, std::string_view line, std::string& lastTime, TextWriter& newLog,
-                bool* rescored = nullptr);
+bool RestoreQso(Platform& p, ContestModel& m, ReplayTrail& trail, std::string_view line, std::string& lastTime,
+                TextWriter& newLog, bool* rescored = nullptr);
 
 // The point an old QSO line gave itself: true "1", false "-", nothing when it has no point column.
 std::optional<bool> OldLinePoint(std::string_view line);
@@ -44,6 +54,12 @@ struct ReplayOutcome {
 };
 // Where the old log is kept whole when a replay was not clean: "CALL.log.1", "CALL.log.2", ...
 inline std::string KeptLogName(const std::string& log, int n) { return log + "." + std::to_string(n); }
+
+// The replay of the old log (backup) into the new one, the running count on the message line; keys
+// typed meanwhile are dropped. The model's band is the last contest band a QSO was on; the trail's
+// time is the newest QSO's.
+ReplayOutcome ReplayOldLog(Platform& p, ContestModel& m, ReplayTrail& trail, std::string& lastTime,
+                           const std::string& backup, TextWriter& newLog);
 
 // The restore of the log of StationSetup::ownCall. May end the program (backup refused, Alt+X at
 // the not-found question). When the replay was not clean the old log is kept whole under the first

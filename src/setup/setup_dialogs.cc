@@ -7,6 +7,7 @@
 #include "keyer/keying.h"
 #include "setup/keyer_port_screen.h"
 #include "screen/boxes.h"
+#include "screen/dialog_map.h"
 #include "screen/draw.h"
 #include "setup/config.h"
 #include "setup/field_editor.h"
@@ -18,7 +19,8 @@ namespace euhfc {
 namespace {
 
 constexpr std::string_view kPreviousHint = "CTRL+ENTER for previous setup";
-constexpr int kHintLeft = kSetupHintLeft, kRowRight = kSetupRowRight;
+static_assert(area::kSetupHints.left == kSetupHintLeft && area::kSetupHints.right == kSetupRowRight,
+              "the hints stand where the restore's questions do");
 
 constexpr FieldLayout kOwnCallField{32, 45, 8, 33, kOwnCallLength, Accepts::CallSign, true, false};
 constexpr FieldLayout kCountryField{32, 64, 10, 33, kCountryLength, Accepts::Country, true, false};
@@ -33,22 +35,21 @@ constexpr std::string_view kOrganiserEmail = "    <ehfc@contest.example>";
 
 constexpr std::array<std::string_view, 2> kStyleNames = {" OPERATING", " WRITELOG"};
 
-void Clear(Logger& lg, int left, int top, int right, int bottom) {
-  FillRect(lg.screen, left, top, right, bottom, color::kLightGrey, color::kBlack);
-}
-void White(Logger& lg, int col, int row, std::string_view text) {
-  PutText(lg.screen, col, row, text, color::kWhite, color::kBlack);
-}
+void Clear(Logger& lg, const Area& a) { ClearArea(lg.screen, a, kDialogColors); }
+void White(Logger& lg, const Area& a, std::string_view text) { PutArea(lg.screen, a, text, kAnswerColors); }
 // A prompt in its own window, cleared first (a dialog gone back to finds the later ones' texts there).
-void Prompt(Logger& lg, int left, int row, int right, std::string_view text) {
-  Clear(lg, left, row, right, row);
-  White(lg, left, row, text);
+void Prompt(Logger& lg, const Area& a, std::string_view text) {
+  Clear(lg, a);
+  White(lg, a, text);
 }
-void ShowHint(Logger& lg, int row) { PutText(lg.screen, kHintLeft, row, kPreviousHint, color::kLightGrey, color::kBlack); }
+// The hint and the answer of the dialog in screen row `row`.
+constexpr Area HintRow(int row) { return AreaRow(area::kSetupHints, row - area::kSetupHints.top + 1); }
+constexpr Area AnswerRow(int row) { return AreaRow(area::kSetupAnswers, row - area::kSetupAnswers.top + 1); }
+void ShowHint(Logger& lg, int row) { PutArea(lg.screen, HintRow(row), kPreviousHint); }
 // The answer as it stays on screen once its dialog is left.
 void ShowAnswer(Logger& lg, int row, std::string_view answer) {
-  Clear(lg, 32, row, kRowRight, row);
-  White(lg, 32, row, " " + std::string(answer));
+  Clear(lg, AnswerRow(row));
+  White(lg, AnswerRow(row), " " + std::string(answer));
 }
 
 // What the own-call dialog opened with: a call sent back by the restore gets it back.
@@ -84,20 +85,21 @@ constexpr std::array<Dialog, 9> kDialogs = {nullptr,       OwnCallDialog, SentEx
 
 void DrawLogsToBox(Logger& lg) {
   Screen& s = lg.screen;
-  TextBackground(s, color::kBlack);
-  DrawBox(s, 48, 16, 78, 24, color::kYellow);
-  PutText(s, 59, 16, " Logs to: ", color::kYellow, color::kBlack);
+  const Area& box = area::kLogsToBox;
+  TextBackground(s, box.colors.background);
+  DrawBox(s, box.left, box.top, box.right, box.bottom, box.colors.text);
+  PutArea(s, area::kLogsToTitle, " Logs to: ");
   for (size_t i = 0; i < kOrganiserLines.size(); ++i) {
-    PutText(s, 50, 17 + static_cast<int>(i), kOrganiserLines[i], color::kLightGrey, color::kBlack);
+    PutArea(s, AreaRow(area::kOrganiser, 1 + static_cast<int>(i)), kOrganiserLines[i]);
   }
-  White(lg, 50, 23, kOrganiserEmail);
-  Clear(lg, 16, 22, 42, 22);
-  PutText(s, 16, 22, " GOOD LUCK IN THE CONTEST!", color::kYellow, color::kBlack);
+  White(lg, area::kOrganiserEmail, kOrganiserEmail);
+  Clear(lg, area::kGoodLuck);
+  PutArea(s, area::kGoodLuck, " GOOD LUCK IN THE CONTEST!");
 }
 
 void OwnCallDialog(Logger& lg, SetupSession& ss) {
   StationSetup& st = lg.station;
-  White(lg, 17, 8, "Own CallSign :");
+  White(lg, area::kOwnCallPrompt, "Own CallSign :");
   // A call sent back by the restore is corrected against the call the dialog first offered.
   if (!ss.callSentBack) st.previousOwnCall = st.ownCall;
   ss.callSentBack = false;
@@ -110,14 +112,14 @@ void OwnCallDialog(Logger& lg, SetupSession& ss) {
       bool offer = ss.previousOffered && e.text == st.previousOwnCall && e.text.size() >= 3;
       if (k == key::kCtrlEnter && offer) {
         st.logBaseName = LogBaseNameFor(e.text);
-        ReadPreviousSummary(lg, ss);
+        ReadPreviousSummary(lg.platform, lg.station, ss);
         if (ss.previousComplete) ss.step = SetupStep::Finished;
       } else if (IsEnterKey(k) && e.text.size() >= 3) {
         ss.step = SetupStep::SentExchange;
       }
     }
     st.ownCall = e.text;
-    if (st.ownCall != st.previousOwnCall) Clear(lg, kHintLeft, 8, kRowRight, 8);
+    if (st.ownCall != st.previousOwnCall) Clear(lg, HintRow(8));
   }
   ShowAnswer(lg, 8, st.ownCall);
   if (st.ownCall != st.previousOwnCall) {
@@ -131,7 +133,7 @@ void SentExchangeDialog(Logger& lg, SetupSession& ss) {
   StationSetup& st = lg.station;
   st.sentExchange = CutBeforeBlank(st.sentExchange);
   if (ss.previousOffered) ShowHint(lg, 9);
-  Prompt(lg, 16, 9, 31, "Sent exchange :");
+  Prompt(lg, area::kSentPrompt, "Sent exchange :");
   FieldLayout layout{32, std::min(33 + static_cast<int>(st.ownCall.size()), kScreenCols), 9, 33, 2,
                  Accepts::Digits, true, false};
   // The stored exchange, or the "00" of a new call, is offered: two digits typed replace it.
@@ -156,14 +158,14 @@ void SentExchangeDialog(Logger& lg, SetupSession& ss) {
   st.sentExchange = NormalisedExchange(st.sentExchange);
   ShowAnswer(lg, 9, st.sentExchange);
   if (ss.step == SetupStep::Country && ss.previousComplete) {
-    Clear(lg, 3, 10, kRowRight, 10);
-    White(lg, 3, 10, "Country for NATIONAL entry : " + ss.country);
+    Clear(lg, area::kCountryAnswer);
+    White(lg, area::kCountryAnswer, "Country for NATIONAL entry : " + ss.country);
     ss.step = SetupStep::Class;
   }
 }
 
 void CountryDialog(Logger& lg, SetupSession& ss) {
-  Prompt(lg, 3, 10, 31, "Country for NATIONAL entry :");
+  Prompt(lg, area::kCountryPrompt, "Country for NATIONAL entry :");
   FieldEdit e;
   while (ss.step == SetupStep::Country) {
     DrawField(lg, kCountryField, e);
@@ -180,16 +182,17 @@ namespace {
 
 // The class list: one row per class from row 11, a blank and the name in columns 32-44. The last
 // row (21) stays above the "GOOD LUCK" line and the list left of the "Logs to" box (column 48).
-constexpr int kClassTop = 11, kClassLeft = 32, kClassRight = 44;
-constexpr int kClassBottom = kClassTop + kClassCount - 1;
-static_assert(kClassBottom < 22 && kClassRight < 48, "the class list must leave the Logs to box whole");
+constexpr Area kClassList = area::kClassList;
+static_assert(kClassList.bottom - kClassList.top + 1 == kClassCount, "one row per class");
+static_assert(kClassList.bottom < area::kGoodLuck.top && kClassList.right < area::kLogsToBox.left,
+              "the class list must leave the Logs to box whole");
+// The list once left: one column more, as the answer's row is cleared.
+constexpr Area kClassListLeft{kClassList.left, kClassList.top, kClassList.right + 1, kClassList.bottom, kDialogColors};
 
 void DrawClassRow(Logger& lg, int index, bool selected) {
   int text = selected ? color::kBlack : color::kLightGrey;
   int back = selected ? color::kLightGrey : color::kBlack;
-  const int row = kClassTop - 1 + index;
-  FillRect(lg.screen, kClassLeft, row, kClassRight, row, text, back);
-  PutText(lg.screen, kClassLeft, row, " " + std::string(kClassNames[index]), text, back);
+  DrawArea(lg.screen, AreaRow(kClassList, index), " " + std::string(kClassNames[index]), Colors{text, back});
 }
 
 // The class a selection key moves to; 0 when the key is not one.
@@ -205,19 +208,20 @@ int ClassAfterKey(int index, Key k) {
   }
 }
 
-void ParkCursor(Logger& lg, int col, int row) { PlaceCursor(lg.screen, col, row); }
+// Left of a list's first row.
+void ParkCursor(Logger& lg, const Area& list) { PlaceCursor(lg.screen, list.left - 1, list.top); }
 
 }  // namespace
 
 void ClassDialog(Logger& lg, SetupSession& ss) {
   StationSetup& st = lg.station;
   const int entered = st.classIndex;
-  White(lg, 24, 11, "Class :");
+  White(lg, area::kClassPrompt, "Class :");
   if (ss.previousOffered) ShowHint(lg, 11);
-  Clear(lg, kClassLeft, kClassTop, kClassRight, kClassBottom);
+  Clear(lg, kClassList);
   for (int i = 1; i <= kClassCount; ++i) DrawClassRow(lg, i, i == st.classIndex);
   while (ss.step == SetupStep::Class) {
-    ParkCursor(lg, 31, 11);
+    ParkCursor(lg, kClassList);
     Key k = ReadSetupKey(lg);
     if (int next = ClassAfterKey(st.classIndex, k); next > 0) {
       DrawClassRow(lg, st.classIndex, false);
@@ -232,14 +236,14 @@ void ClassDialog(Logger& lg, SetupSession& ss) {
     }
   }
   if (st.classIndex != entered) ss.classChanged = true;
-  if (ss.previousOffered) Clear(lg, kHintLeft, 11, kRowRight, 11);
-  Clear(lg, kClassLeft, kClassTop, kClassRight + 1, kClassBottom);
-  White(lg, 32, 11, " " + std::string(ClassName(st.classIndex)));
+  if (ss.previousOffered) Clear(lg, HintRow(11));
+  Clear(lg, kClassListLeft);
+  White(lg, AnswerRow(11), " " + std::string(ClassName(st.classIndex)));
   if (ss.classChanged && ss.previousComplete) ReplaceSavedClassLine(ss, ClassName(st.classIndex));
 }
 
 void EmailDialog(Logger& lg, SetupSession& ss) {
-  Prompt(lg, 5, 12, kRowRight, "E-mail:");
+  Prompt(lg, area::kEmailPrompt, "E-mail:");
   FieldEdit e;
   while (ss.step == SetupStep::Email) {
     DrawField(lg, kEmailField, e);
@@ -252,12 +256,12 @@ void EmailDialog(Logger& lg, SetupSession& ss) {
   if (!ss.email.empty()) {
     ss.emailGiven = true;
   } else {
-    Clear(lg, 5, 12, 77, 12);
+    Clear(lg, area::kEmailLine);
   }
 }
 
 void AddressDialog(Logger& lg, SetupSession& ss) {
-  Prompt(lg, 5, 13, kRowRight, "Address:");
+  Prompt(lg, area::kAddressPrompt, "Address:");
   std::array<FieldEdit, 3> lines;
   std::array<FieldLayout, 3> layouts;
   for (int i = 0; i < 3; ++i) {
@@ -285,7 +289,7 @@ void AddressDialog(Logger& lg, SetupSession& ss) {
     }
   }
   for (int i = 0; i < 3; ++i) ss.address[i] = lines[i].text;
-  Clear(lg, 5, 12, 77, 15);
+  Clear(lg, area::kAddressBlock);
 }
 
 namespace {
@@ -294,10 +298,9 @@ void DrawStyles(Logger& lg, int selected) {
   for (int i = 0; i < 2; ++i) {
     int text = i == selected ? color::kBlack : color::kLightGrey;
     int back = i == selected ? color::kLightGrey : color::kBlack;
-    FillRect(lg.screen, 32, 12 + i, 42, 12 + i, text, back);
-    PutText(lg.screen, 32, 12 + i, kStyleNames[i], text, back);
+    DrawArea(lg.screen, AreaRow(area::kStyleList, 1 + i), kStyleNames[i], Colors{text, back});
   }
-  ParkCursor(lg, 31, 12);
+  ParkCursor(lg, area::kStyleList);
 }
 
 bool SelectsOperating(Key k) {
@@ -310,7 +313,7 @@ bool SelectsWriteLog(Key k) {
 }  // namespace
 
 void LoggingStyleDialog(Logger& lg, SetupSession& ss) {
-  Prompt(lg, 11, 12, 31, "Logging style : \x18\x19 :");
+  Prompt(lg, area::kStylePrompt, "Logging style : \x18\x19 :");
   int selected = 0;
   while (ss.step == SetupStep::LoggingStyle) {
     DrawStyles(lg, selected);
@@ -320,7 +323,7 @@ void LoggingStyleDialog(Logger& lg, SetupSession& ss) {
     if (IsEnterKey(k)) ss.step = SetupStep::PortScreen;
     if (k == key::kShiftTab) ss.step = SetupStep::Address;
   }
-  Clear(lg, 11, 12, 42, 14);
+  Clear(lg, area::kStyleBlock);
   if (selected == 1) {
     lg.station.loggingStyle = LoggingStyle::WriteLog;
     ss.step = SetupStep::Finished;
@@ -348,16 +351,16 @@ void RunSetupSequence(Logger& lg, SetupSession& ss) {
       ss.previousOffered = before.previousOffered;
       continue;
     }
-    if (!ss.previousComplete) ReadPreviousSummary(lg, ss);
+    if (!ss.previousComplete) ReadPreviousSummary(lg.platform, lg.station, ss);
   }
-  WriteSummaryHeader(lg, ss);
+  WriteSummaryHeader(lg.platform, lg.station, ss);
   if (lg.station.loggingStyle == LoggingStyle::Operating && !ss.portScreenShown) {
     SelectKeyingPort(lg, lg.keyer.port.choice);
   }
   // Kept now as well as at the quit: a closed terminal or a dropped remote session ends the
   // logger without a quit, and the restart should offer this set-up. A failure is named now: a
   // run that never reaches the quit would never tell.
-  if (const std::optional<IoError> failed = WriteConfiguration(lg)) NameConfigurationFailure(lg, *failed);
+  if (const std::optional<IoError> failed = WriteConfiguration(lg)) NameConfigurationFailure(lg.platform, *failed);
 }
 
 void RunStationSetup(Logger& lg) {

@@ -12,6 +12,7 @@
 #include "keyer/morse.h"
 #include "platform/keys.h"
 #include "screen/boxes.h"
+#include "screen/dialog_map.h"
 #include "screen/draw.h"
 #include "operating/screen_draws.h"
 #include "setup/date_prompt.h"
@@ -22,14 +23,13 @@ namespace {
 
 constexpr long long kCallTableReserve = 160000;
 constexpr int kRecentEntryBytes = 56;
-constexpr size_t kMemoryWindowWidth = 27;  // columns 27-53
+constexpr size_t kMemoryWindowWidth = AreaWidth(area::kMemoryCheck);
 
-void ClearWholeScreen(Logger& lg) { FillRect(lg.screen, 1, 1, kScreenCols, kScreenRows, color::kLightGrey, color::kBlack); }
+void ClearWholeScreen(Logger& lg) { ClearArea(lg.screen, area::kWholeScreen); }
 
-// The note in row 7 while Stns.lst and the call histories are read.
+// The note while Stns.lst and the call histories are read.
 void ShowLoadNote(Screen& s, std::string_view text) {
-  FillRect(s, 17, 7, 60, 7, color::kLightGrey, color::kBlack);
-  PutText(s, 17, 7, text.substr(0, 44), color::kLightGrey, color::kBlack);
+  DrawArea(s, area::kLoadNote, text.substr(0, static_cast<size_t>(AreaWidth(area::kLoadNote))));
 }
 
 void WriteLines(Screen& s, const std::vector<std::string>& lines) {
@@ -44,11 +44,12 @@ void WriteLines(Screen& s, const std::vector<std::string>& lines) {
 void ShowBanner(Logger& lg) {
   Screen& s = lg.screen;
   lg.platform.toneOff();
-  FillRect(s, 1, 1, kScreenCols, kScreenRows, 10, color::kBlack);
-  TextBackground(s, color::kBlack);
-  DrawBox(s, 1, 2, 79, 25, 10);
-  PutText(s, 28, 1, "EUROPEAN HF CHAMPIONSHIP", color::kYellow, color::kBlack);
-  GotoXY(s, 38, 25);
+  const Area& frame = area::kBannerFrame;
+  ClearArea(s, area::kWholeScreen, frame.colors);
+  TextBackground(s, frame.colors.background);
+  DrawBox(s, frame.left, frame.top, frame.right, frame.bottom, frame.colors.text);
+  PutArea(s, area::kBannerTitle, "EUROPEAN HF CHAMPIONSHIP");
+  GotoXY(s, area::kBannerCursor.left, area::kBannerCursor.top);
 }
 
 int QsoCapacity(long long freeBytes) {
@@ -68,11 +69,12 @@ std::vector<std::string> MemoryCheckLines(long long freeBytes, int capacity) {
 
 void MemoryCheck(Logger& lg) {
   Screen& s = lg.screen;
-  FillRect(s, 27, 8, 53, 12, color::kLightGrey, color::kBlack);
+  const Area& check = area::kMemoryCheck;
+  ClearArea(s, check);
   // The check's lines wrap in a window of their own.
-  Window(s, 27, 8, 53, 12);
-  TextColor(s, color::kLightGrey);
-  TextBackground(s, color::kBlack);
+  WindowOver(s, check);
+  TextColor(s, check.colors.text);
+  TextBackground(s, check.colors.background);
   long long bytes = lg.platform.freeMemory();
   int capacity = QsoCapacity(bytes);
   if (capacity < 0) {
@@ -94,9 +96,9 @@ void MemoryCheck(Logger& lg) {
 
 namespace {
 
-constexpr int kCallFileLeft = 3, kCallFileTop = 16;
-constexpr size_t kCallFileWidth = 44;  // columns 3-46, left of the "Logs to" box
-constexpr size_t kReportRows = 5;      // rows 16-20, above " GOOD LUCK"
+// Left of the "Logs to" box, above " GOOD LUCK".
+constexpr size_t kCallFileWidth = AreaWidth(area::kCallFileReport);
+constexpr size_t kReportRows = area::kCallFileReport.bottom - area::kCallFileReport.top + 1;
 // The country lines end left of column 45, which the class list (columns 32-44) leaves blank.
 constexpr size_t kCountryLineWidth = 42;
 
@@ -217,8 +219,7 @@ void LoadCallFiles(Logger& lg) {
 
 void ShowCallFileReport(Logger& lg) {
   const std::vector<std::string>& lines = lg.station.callFileReport;
-  for (size_t i = 0; i < lines.size(); ++i)
-    PutText(lg.screen, kCallFileLeft, kCallFileTop + static_cast<int>(i), lines[i], 10, color::kBlack);
+  for (size_t i = 0; i < lines.size(); ++i) PutArea(lg.screen, AreaRow(area::kCallFileReport, 1 + static_cast<int>(i)), lines[i]);
 }
 
 void RunLogger(Logger& lg) {

@@ -1,7 +1,6 @@
 #include "setup/summary.h"
 
 #include "core/fixed_text.h"
-#include "operating/logger.h"
 #include "platform/files.h"
 
 namespace euhfc {
@@ -43,9 +42,9 @@ std::vector<std::string> SummaryHeaderLines(std::string_view ownCall, const Setu
           "                SCORE TABLE"};
 }
 
-std::vector<std::string> SummaryHeaderFor(const Logger& lg, const SetupSession& session) {
+std::vector<std::string> SummaryHeaderFor(const StationSetup& st, const SetupSession& session) {
   if (session.previousComplete) return session.savedSummaryLines;
-  return SummaryHeaderLines(lg.station.ownCall, session, ClassName(lg.station.classIndex));
+  return SummaryHeaderLines(st.ownCall, session, ClassName(st.classIndex));
 }
 
 void ScanSummaryLine(SetupSession& s, std::string_view line) {
@@ -72,9 +71,8 @@ void ReadPreviousSummaryLines(SetupSession& s, const std::vector<std::string>& l
   if ((s.classFound && s.countryFound && s.addressFound) || s.emailGiven) s.previousComplete = true;
 }
 
-void ReadPreviousSummary(Logger& lg, SetupSession& session) {
-  Platform& p = lg.platform;
-  const std::string path = SummaryFileName(lg.station);
+void ReadPreviousSummary(Platform& p, const StationSetup& st, SetupSession& session) {
+  const std::string path = SummaryFileName(st);
   std::vector<std::string> lines;
   MakeWritable(p, path, Check::Off);
   TextReader r;
@@ -87,11 +85,10 @@ void ReadPreviousSummary(Logger& lg, SetupSession& session) {
   ReadPreviousSummaryLines(session, lines);
 }
 
-void WriteSummaryHeader(Logger& lg, const SetupSession& session) {
-  Platform& p = lg.platform;
-  const std::string path = SummaryFileName(lg.station);
+void WriteSummaryHeader(Platform& p, const StationSetup& st, const SetupSession& session) {
+  const std::string path = SummaryFileName(st);
   MakeWritable(p, path, Check::Off);
-  ReplaceFile(p, path, SummaryHeaderFor(lg, session));
+  ReplaceFile(p, path, SummaryHeaderFor(st, session));
 }
 
 void ReplaceSavedClassLine(SetupSession& session, std::string_view className) {
@@ -149,12 +146,11 @@ std::vector<std::string> FallbackHeaderLines(std::string_view ownCall, std::stri
           "        SCORE TABLE"};
 }
 
-std::optional<IoError> WriteScoreBlock(Logger& lg) {
-  Platform& p = lg.platform;
-  const std::string path = SummaryFileName(lg.station);
-  std::vector<std::string> block = ScoreBlockLines(lg.model.score, lg.model.dateText, lg.model.yearText);
+std::optional<IoError> WriteScoreBlock(Platform& p, const StationSetup& st, const ContestModel& m) {
+  const std::string path = SummaryFileName(st);
+  std::vector<std::string> block = ScoreBlockLines(m.score, m.dateText, m.yearText);
   if (FileExists(path)) return TryAppendLinesDurable(p, path, block);
-  std::vector<std::string> lines = FallbackHeaderLines(lg.station.ownCall, ClassName(lg.station.classIndex));
+  std::vector<std::string> lines = FallbackHeaderLines(st.ownCall, ClassName(st.classIndex));
   lines.insert(lines.end(), block.begin(), block.end());
   return TryReplaceFile(p, path, lines);
 }

@@ -46,7 +46,7 @@ TEST(LongerThanCapacity, ListHoldsTheFirstQsosAndTheLogAllOfThem) {
   LongLog b;
   ASSERT_EQ(b.model().recentList.size(), 5u);
   ASSERT_EQ(b.original.size(), 8u);
-  const std::vector<QsoRecord> beyond = ReadQsosBeyondList(b.lg(), b.model().recentList.size());
+  const std::vector<QsoRecord> beyond = ReadQsosBeyondList(b.lg().platform, b.lg().station, b.model().recentList.size());
   ASSERT_EQ(beyond.size(), 3u);
   EXPECT_EQ(beyond[0].call, "DL2FFF      ");
   EXPECT_EQ(beyond[0].band, Band::B7);
@@ -63,7 +63,7 @@ TEST(LongerThanCapacity, ListHoldsTheFirstQsosAndTheLogAllOfThem) {
 TEST(LongerThanCapacity, EditInTheListRescoresTheQsosBeyondIt) {
   LongLog b;
   ASSERT_EQ(b.original[6].substr(69, 1), "-");
-  const std::vector<QsoRecord> beyond = ReadQsosBeyondList(b.lg(), b.model().recentList.size());
+  const std::vector<QsoRecord> beyond = ReadQsosBeyondList(b.lg().platform, b.lg().station, b.model().recentList.size());
   b.model().recentList[1].replace(19, 12, "OK1BBX      ");  // QSO 2's call corrected
   RewriteLog(b.lg(), beyond);
 
@@ -98,7 +98,7 @@ TEST(LongerThanCapacity, AHandEditedCallBeyondTheListKeepsItsNumber) {
 
 TEST(LongerThanCapacity, RemovalInTheListMovesTheFirstQsoBeyondItIntoTheList) {
   LongLog b;
-  const std::vector<QsoRecord> beyond = ReadQsosBeyondList(b.lg(), b.model().recentList.size());
+  const std::vector<QsoRecord> beyond = ReadQsosBeyondList(b.lg().platform, b.lg().station, b.model().recentList.size());
   b.model().recentList.erase(b.model().recentList.begin() + 1);  // QSO 2 removed
   RewriteLog(b.lg(), beyond);
 

@@ -24,7 +24,7 @@ void SetModeText(ContestModel& m, size_t i, const std::string& text) { m.recentL
 // Removes entries [from, end of list) as the editor does, and rewrites: what the log holds beyond
 // the list is read before the list changes.
 void RemoveFromAndRewrite(EditorBench& b, size_t from) {
-  std::vector<QsoRecord> beyond = ReadQsosBeyondList(b.lg(), b.model().recentList.size());
+  std::vector<QsoRecord> beyond = ReadQsosBeyondList(b.lg().platform, b.lg().station, b.model().recentList.size());
   b.model().recentList.resize(from);
   RewriteLog(b.lg(), beyond);
 }
