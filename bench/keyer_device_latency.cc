@@ -16,8 +16,7 @@
 #include <string>
 
 #include "operating/logger.h"
-#include "keyer/keying.h"
-#include "keyer/messages.h"
+#include "operating/sending.h"
 #include "keyer/morse.h"
 #include "platform/cwdaemon_link.h"
 #include "platform/headless.h"

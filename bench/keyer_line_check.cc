@@ -11,8 +11,7 @@
 #include <string>
 
 #include "operating/logger.h"
-#include "keyer/keying.h"
-#include "keyer/messages.h"
+#include "operating/sending.h"
 #include "keyer/morse.h"
 #include "platform/key_line_timer.h"
 #include "platform/keying_lines.h"

@@ -27,8 +27,7 @@
 #include <vector>
 
 #include "operating/logger.h"
-#include "keyer/keying.h"
-#include "keyer/messages.h"
+#include "operating/sending.h"
 #include "keyer/morse.h"
 #include "platform/headless.h"
 #include "platform/key_line_timer.h"

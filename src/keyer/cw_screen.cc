@@ -1,13 +1,8 @@
-// The CW rows of the operating screen: the function-key bar, the style box with the CQ / Search
-// label, the sender label with the speed, and the switch between CW and SSB.
 #include "keyer/cw_screen.h"
 
 #include <array>
+#include <string>
 
-#include "operating/entry_line.h"
-#include "operating/logger.h"
-#include "keyer/keying.h"
-#include "keyer/messages.h"
 #include "screen/boxes.h"
 #include "screen/screen_map.h"
 
@@ -44,37 +39,27 @@ void SmallBoxAt(Screen& s, int col, int row, int width, int color) {
   DrawSmallBoxAt(s, col, row, width, color, area::kKeyBar.colors.background);
 }
 
-void DrawCqSearch(Logger& lg) {
-  if (!lg.keyer.settings.enterStyle) return;
-  if (lg.entry.cqSearch == CqSearch::Cq)
-    PutArea(lg.screen, area::kCqSearch, "  CQ  ", {color::kWhite, color::kBlack});
-  else
-    PutArea(lg.screen, area::kCqSearch, "Search", kHintColors);
-}
-
 constexpr std::string_view kFuncKeysSender = "FuncKeys sender:";
 
 }  // namespace
 
-void SetCqSearch(Logger& lg, CqSearch value) {
-  lg.entry.cqSearch = value;
-  DrawCqSearch(lg);
+void DrawCqSearch(Screen& s, const KeyerSettings& settings, CqSearch cqSearch) {
+  if (!settings.enterStyle) return;
+  if (cqSearch == CqSearch::Cq)
+    PutArea(s, area::kCqSearch, "  CQ  ", {color::kWhite, color::kBlack});
+  else
+    PutArea(s, area::kCqSearch, "Search", kHintColors);
 }
 
-void ToggleCqSearch(Logger& lg) {
-  SetCqSearch(lg, lg.entry.cqSearch == CqSearch::Cq ? CqSearch::Search : CqSearch::Cq);
-}
-
-void DrawStyleBox(Logger& lg) {
-  Screen& s = lg.screen;
+void DrawStyleBox(Screen& s, const KeyerSettings& settings, CqSearch cqSearch) {
   const Area& box = area::kStyleBox;
   constexpr Colors kWhite{color::kWhite, color::kBlack};
-  if (lg.keyer.settings.enterStyle) {
+  if (settings.enterStyle) {
     SmallBoxAt(s, box.left, box.top, AreaWidth(box), color::kWhite);
     PutArea(s, area::kStyleName, "ENTER", kWhite);
     PutArea(s, area::kStyleMaker, "BELM", kWhite);
     PutArea(s, area::kStyleKey, "F11", kHintColors);
-    DrawCqSearch(lg);
+    DrawCqSearch(s, settings, cqSearch);
     return;
   }
   SmallBoxAt(s, box.left, box.top, AreaWidth(box), color::kCyan);
@@ -83,8 +68,7 @@ void DrawStyleBox(Logger& lg) {
   PutArea(s, area::kStyleKey, "   ");
 }
 
-void DrawFunctionKeyBar(Logger& lg) {
-  Screen& s = lg.screen;
+void DrawFunctionKeyBar(Screen& s) {
   for (const KeyBox& box : kKeyBoxes) {
     SmallBoxAt(s, box.place.left, box.place.top, AreaWidth(box.place), box.place.colors.text);
     PutArea(s, KeyNamePlace(box), box.name);
@@ -92,66 +76,44 @@ void DrawFunctionKeyBar(Logger& lg) {
   }
 }
 
-void DrawFunctionKeyLabel(Logger& lg, int k, int color) {
+void DrawFunctionKeyLabel(Screen& s, int k, int color) {
   if (k < 1 || k > 10) return;
-  PutArea(lg.screen, KeyLabelPlace(kKeyBoxes[k - 1]), kKeyBoxes[k - 1].label, {color, color::kBlack});
+  PutArea(s, KeyLabelPlace(kKeyBoxes[k - 1]), kKeyBoxes[k - 1].label, {color, color::kBlack});
 }
 
-void DrawSenderLabel(Logger& lg, bool keyboard) {
-  if (keyboard) {
-    PutArea(lg.screen, area::kSenderLabel, "KeyBoard sender:", {color::kWhite, color::kBlack});
-  } else {
-    PutArea(lg.screen, area::kSenderLabel, kFuncKeysSender);
-    StepSpeed(lg, SpeedChange::None);
-  }
+void DrawSenderLabel(Screen& s, bool keyboard) {
+  if (keyboard)
+    PutArea(s, area::kSenderLabel, "KeyBoard sender:", {color::kWhite, color::kBlack});
+  else
+    PutArea(s, area::kSenderLabel, kFuncKeysSender);
 }
 
-void DrawHalfBaudArea(Logger& lg, int color) {
-  ClearArea(lg.screen, area::kKeyerNote, kHintColors);
-  if (lg.keyer.settings.halfBaud) PutArea(lg.screen, area::kKeyerNote, "Half-baud sending", {color, color::kBlack});
+void DrawSpeed(Screen& s, const KeyerSettings& settings) {
+  const std::string label(kSpeedTable[settings.speedStep].label);
+  ClearArea(s, area::kSpeedLabel, kHintColors);
+  PutArea(s, area::kSpeedLabel, " " + label + " WpM");
 }
 
-void ToggleHalfBaud(Logger& lg) {
-  if (!IsCwMode(lg)) return;
-  lg.keyer.settings.halfBaud = !lg.keyer.settings.halfBaud;
-  DrawHalfBaudArea(lg, color::kCyan);
+void DrawHalfBaudArea(Screen& s, const KeyerSettings& settings, int color) {
+  ClearArea(s, area::kKeyerNote, kHintColors);
+  if (settings.halfBaud) PutArea(s, area::kKeyerNote, "Half-baud sending", {color, color::kBlack});
 }
 
-void ToggleEnterStyle(Logger& lg) {
-  if (!IsOperatingCw(lg)) return;
-  lg.keyer.settings.enterStyle = !lg.keyer.settings.enterStyle;
-  DrawStyleBox(lg);
-}
-
-void ApplyMode(Logger& lg, Mode m) {
-  lg.model.mode = m;
-  if (IsCwMode(lg)) {
-    lg.entry.cqSearch = CqSearch::Search;
-    if (!IsWriteLogMode(lg)) StepSpeed(lg, SpeedChange::None);  // the speed in force, to the device
-  } else {
-    lg.keyer.settings.halfBaud = false;
-  }
-  lg.entry.cycleResult = CycleResult::Restart;
-}
-
-void DrawModeAreas(Logger& lg) {
-  Screen& s = lg.screen;
-  DrawModeLabel(lg);
+void DrawKeyerAreas(Screen& s, const KeyerSettings& settings, CqSearch cqSearch, bool cw, bool writeLog) {
   ClearArea(s, area::kKeyBar);
-  if (!IsCwMode(lg)) {
+  if (!cw) {
     ClearArea(s, area::kKeyerCorner, kBodyColors);
     return;
   }
-  // Nothing is keyed in WriteLog mode: the bar, the style box and the sender stay empty there.
-  if (!IsWriteLogMode(lg)) {
-    DrawFunctionKeyBar(lg);
-    DrawStyleBox(lg);
+  if (!writeLog) {
+    DrawFunctionKeyBar(s);
+    DrawStyleBox(s, settings, cqSearch);
   }
-  DrawCqSearch(lg);
+  DrawCqSearch(s, settings, cqSearch);
   ClearArea(s, area::kKeyerCorner);
-  if (IsWriteLogMode(lg)) return;
+  if (writeLog) return;
   PutArea(s, area::kSenderLabel, kFuncKeysSender);
-  DrawSpeed(lg);
+  DrawSpeed(s, settings);
 }
 
 }  // namespace euhfc

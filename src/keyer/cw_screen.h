@@ -1,30 +1,26 @@
-// The CW rows of the operating screen (the function-key bar, the style box with the CQ / Search
-// label, the sender label with the speed) and the mode's state for the QSO cycle.
+// The CW rows of the operating screen: the function-key bar, the style box with the CQ / Search
+// label, the sender label with the speed, the keyer note. Each draws from the Screen and the const
+// keyer settings it shows; the top (operating/cw_mode.h) changes the settings and calls these.
 #pragma once
 
-#include "core/band.h"
 #include "core/entry.h"
+#include "keyer/keyer.h"
 
 namespace euhfc {
 
-struct Logger;
+struct Screen;
 
-void ToggleHalfBaud(Logger& lg);             // "*" in CW
-void ToggleEnterStyle(Logger& lg);           // Ctrl+Ins in operating mode and CW
-void ToggleCqSearch(Logger& lg);             // Alt+C, F11 in CW
-void DrawHalfBaudArea(Logger& lg, int color);  // the keyer note right of the entry line
-
-void SetCqSearch(Logger& lg, CqSearch value);
-
-// The CW rows of the operating screen.
-void DrawStyleBox(Logger& lg);
-void DrawFunctionKeyBar(Logger& lg);
-void DrawFunctionKeyLabel(Logger& lg, int k, int color);  // the label of F1..F10 in its box
-void DrawSenderLabel(Logger& lg, bool keyboard);
-// The mode's state for the QSO cycle, without drawing: CW starts in Search at the speed in force,
-// SSB without half-baud sending; the cycle restarts keeping the fields.
-void ApplyMode(Logger& lg, Mode m);
-// The mode label and the mode's areas (the CW bar, style box and sender, or blue), as the model is.
-void DrawModeAreas(Logger& lg);
+// The CQ / Search label in the style box (the ENTER style only).
+void DrawCqSearch(Screen& s, const KeyerSettings& settings, CqSearch cqSearch);
+void DrawStyleBox(Screen& s, const KeyerSettings& settings, CqSearch cqSearch);
+void DrawFunctionKeyBar(Screen& s);
+void DrawFunctionKeyLabel(Screen& s, int k, int color);  // the label of F1..F10 in its box
+// "KeyBoard sender:" or "FuncKeys sender:"; the speed beside it is DrawSpeed's.
+void DrawSenderLabel(Screen& s, bool keyboard);
+void DrawSpeed(Screen& s, const KeyerSettings& settings);
+void DrawHalfBaudArea(Screen& s, const KeyerSettings& settings, int color);  // the keyer note right of the entry line
+// The mode's keyer areas, as the model is: in CW the bar, the style box and the sender (empty in
+// WriteLog mode, where nothing is keyed); in SSB blue.
+void DrawKeyerAreas(Screen& s, const KeyerSettings& settings, CqSearch cqSearch, bool cw, bool writeLog);
 
 }  // namespace euhfc

@@ -5,14 +5,11 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "operating/clock.h"
-#include "operating/entry_line.h"
-#include "operating/logger.h"
-#include "keyer/keyer_in_use.h"
-#include "keyer/keying.h"
+#include "keyer/cw_screen.h"
 #include "keyer/messages.h"
 #include "keyer/morse.h"
 #include "platform/cw_device.h"
+#include "platform/platform.h"
 
 namespace euhfc {
 
@@ -44,16 +41,8 @@ struct RunQueue {
   }
 };
 
-void ApplyNews(Logger& lg, CwDevice& d) {
-  const CwDeviceNews news = d.news();
-  if (news.breakIn) lg.entry.stopFlag = true;
-  if (news.potWpm == 0) return;
-  KeyerSettings& s = lg.keyer.settings;
-  s.speedStep = static_cast<uint8_t>(StepOfWpm(news.potWpm));
-  s.unit = kSpeedTable[s.speedStep].unitMs;
-  d.setSpeed(UnitWpm(s.unit));
-  DrawSpeed(lg);
-}
+// What the device said while a message is keyed: a break-in stops it, the pot's speed is shown.
+void ApplyNews(MessageSend& m, CwDevice& d);
 
 }  // namespace
 
@@ -77,9 +66,11 @@ char DeviceCharacter(const MorseTable& morse, uint8_t ch) {
   return 0;
 }
 
-void DeviceSendMessage(Logger& lg, std::string text, bool watch) {
-  CwDevice& d = *lg.platform.keyerDevice;
-  const KeyerSettings& s = lg.keyer.settings;
+void DeviceSendMessage(MessageSend& m, std::string text) {
+  Platform& p = m.platform;
+  EntryState& e = m.entry;
+  CwDevice& d = *p.keyerDevice;
+  const KeyerSettings& s = m.keyer.settings;
   d.configure(s.pttDelayMs, s.sidetoneOn);
   SendTiming timing = StartTiming(s);
   RunQueue runs{d, "", -1, 0};
@@ -92,11 +83,11 @@ void DeviceSendMessage(Logger& lg, std::string text, bool watch) {
       timing.currentUnit = timing.textUnit;
     } else if (c == '@') {
       timing.currentUnit = timing.baseUnit;
-      if (lg.entry.callField.empty() || lg.entry.thanking) {
-        text.insert(i + 1, std::string_view(lg.entry.lastQso.call).substr(0, kSendTextLength - std::min(kSendTextLength, text.size())));
+      if (e.callField.empty() || e.thanking) {
+        text.insert(i + 1, std::string_view(e.lastQso.call).substr(0, kSendTextLength - std::min(kSendTextLength, text.size())));
       } else {
-        for (char k : lg.entry.callField)
-          runs.Put(DeviceCharacter(lg.keyer.morse, static_cast<uint8_t>(k)), timing.currentUnit);
+        for (char k : e.callField)
+          runs.Put(DeviceCharacter(m.keyer.morse, static_cast<uint8_t>(k)), timing.currentUnit);
       }
     } else if (c == '$' || c == '#') {
       timing.currentUnit = timing.baseUnit;
@@ -105,45 +96,62 @@ void DeviceSendMessage(Logger& lg, std::string text, bool watch) {
     } else if (c == '-') {
       MinusRule(s, timing);
     } else if (IsKeyedCharacter(c)) {
-      runs.Put(DeviceCharacter(lg.keyer.morse, static_cast<uint8_t>(c)), timing.currentUnit);
+      runs.Put(DeviceCharacter(m.keyer.morse, static_cast<uint8_t>(c)), timing.currentUnit);
     }
   }
   runs.Flush();
-  lg.entry.stopFlag = false;
+  e.stopFlag = false;
   // A device that stops answering (unplugged, a lost echo) ends the message when it would have ended
   // at the latest, so that the QSO cycle goes on.
-  const int64_t giveUp = lg.platform.monotonicMicros() + runs.longestMicros + int64_t{s.pttDelayMs} * 1000 + kSlackMicros;
-  while (!lg.entry.stopFlag && d.sending() && lg.platform.monotonicMicros() < giveUp) {
-    if (watch && EntryKeyPressed(lg)) {
-      lg.entry.callChanged = false;
-      WatchedKey(lg, timing);
-      if (lg.entry.callChanged) RefreshCallDisplay(lg);
-      lg.entry.callChanged = false;
-    } else if (watch) {
-      (void)WaitForEntryKey(lg, kWaitStepMs);
+  const int64_t giveUp = p.monotonicMicros() + runs.longestMicros + int64_t{s.pttDelayMs} * 1000 + kSlackMicros;
+  while (!e.stopFlag && d.sending() && p.monotonicMicros() < giveUp) {
+    const SendWatch& w = m.watch;
+    if (w.on && w.keyWaiting && w.keyWaiting()) {
+      e.callChanged = false;
+      if (w.serveKey && w.serveKey() == WatchNews::NewSpeed) AdoptSpeedChange(s, timing);
+      if (e.callChanged && w.showCall) w.showCall();
+      e.callChanged = false;
+    } else if (w.on && w.waitForKey) {
+      (void)w.waitForKey(kWaitStepMs);
     } else {
-      Delay(lg.platform, kWaitStepMs);
+      Delay(p, kWaitStepMs);
     }
-    ApplyNews(lg, d);
-    PollShownClock(lg);
+    ApplyNews(m, d);
+    if (w.pollClock) w.pollClock();
   }
-  if (lg.entry.stopFlag) d.stop();
+  if (e.stopFlag) d.stop();
 }
 
-void DeviceKeyTyped(Logger& lg, uint8_t ch, int unit) {
-  CwDevice& d = *lg.platform.keyerDevice;
-  const char c = ch == ' ' ? ' ' : DeviceCharacter(lg.keyer.morse, ch);
+void DeviceKeyTyped(KeyerState& k, Platform& p, uint8_t ch, int unit) {
+  CwDevice& d = *p.keyerDevice;
+  const char c = ch == ' ' ? ' ' : DeviceCharacter(k.morse, ch);
   if (c != 0) d.send(std::string(1, c), UnitWpm(unit));
 }
 
-void WaitForDevice(Logger& lg) {
-  CwDevice& d = *lg.platform.keyerDevice;
-  const int64_t giveUp = lg.platform.monotonicMicros() + kSlackMicros;
-  while (d.sending() && lg.platform.monotonicMicros() < giveUp) Delay(lg.platform, kWaitStepMs);
+void WaitForDevice(Platform& p) {
+  CwDevice& d = *p.keyerDevice;
+  const int64_t giveUp = p.monotonicMicros() + kSlackMicros;
+  while (d.sending() && p.monotonicMicros() < giveUp) Delay(p, kWaitStepMs);
 }
 
-void ApplyDeviceNews(Logger& lg) { ApplyNews(lg, *lg.platform.keyerDevice); }
+namespace {
 
-void PollKeyerDevice(Logger& lg) { KeyerInUse(lg).poll(lg); }
+void ApplyNews(MessageSend& m, CwDevice& d) {
+  const KeyerNews news = ApplyDeviceNews(m.keyer, d);
+  if (news.breakIn) m.entry.stopFlag = true;
+  if (news.newSpeed) DrawSpeed(m.platform.screen, m.keyer.settings);
+}
+
+}  // namespace
+
+KeyerNews ApplyDeviceNews(KeyerState& k, CwDevice& d) {
+  const CwDeviceNews news = d.news();
+  if (news.potWpm == 0) return {news.breakIn, false};
+  KeyerSettings& s = k.settings;
+  s.speedStep = static_cast<uint8_t>(StepOfWpm(news.potWpm));
+  s.unit = kSpeedTable[s.speedStep].unitMs;
+  d.setSpeed(UnitWpm(s.unit));
+  return {news.breakIn, true};
+}
 
 }  // namespace euhfc

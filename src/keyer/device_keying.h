@@ -8,10 +8,13 @@
 #include <string>
 
 #include "keyer/keyer.h"
+#include "keyer/keyer_in_use.h"
+#include "keyer/keying.h"
 
 namespace euhfc {
 
-struct Logger;
+struct Platform;
+struct CwDevice;
 
 // The device's character for a Morse character: the letter, digit, "/" or "?" with the same
 // elements (so a Cyrillic letter goes as its Latin twin), '"' for the understood sign, 0 for one the
@@ -21,15 +24,14 @@ char DeviceCharacter(const MorseTable& morse, uint8_t ch);
 int UnitWpm(int unitMs);
 // Queues the expanded text and waits until the device has keyed it or the stop flag is set (then
 // the device drops the rest).
-void DeviceSendMessage(Logger& lg, std::string text, bool watch);
+void DeviceSendMessage(MessageSend& s, std::string text);
 // The keyboard sender: one typed character (or a blank) queued at the unit; no wait.
-void DeviceKeyTyped(Logger& lg, uint8_t ch, int unit);
+void DeviceKeyTyped(KeyerState& k, Platform& p, uint8_t ch, int unit);
 // Waits until the device is done, without reading keys.
-void WaitForDevice(Logger& lg);
-// What the device said: the speed pot changes the speed and its display, a break-in stops.
-void ApplyDeviceNews(Logger& lg);
-// What the keyer in use said while the logger waits for a key (KeyerInUse(lg).poll).
-void PollKeyerDevice(Logger& lg);
+void WaitForDevice(Platform& p);
+// What the device said: the speed pot changes the set speed (and the device's), a break-in asks
+// for a stop; the top shows the speed and sets the stop flag.
+KeyerNews ApplyDeviceNews(KeyerState& k, CwDevice& d);
 // The speed step nearest to a WpM of the device.
 int StepOfWpm(int wpm);
 

@@ -1,55 +1,60 @@
 #include "keyer/keyer_in_use.h"
 
-#include "operating/logger.h"
 #include "keyer/device_keying.h"
 #include "keyer/keying.h"
 #include "platform/cw_device.h"
+#include "platform/platform.h"
 
 namespace euhfc {
 
 namespace {
 
-void Nothing(Logger&) {}
-bool NeverSending(Logger&) { return false; }
+void Nothing(KeyerState&, Platform&) {}
+bool NeverSending(KeyerState&, Platform&) { return false; }
+KeyerNews NoNews(KeyerState&, Platform&) { return {}; }
 
 // The key line keys every typed character here, a blank as the word space.
-void LineKeyTyped(Logger& lg, uint8_t ch, int unit) {
+void LineKeyTyped(KeyerState& k, Platform& p, uint8_t ch, int unit) {
   if (ch != ' ') {
-    KeyTypedCharacter(lg, ch, unit);
+    KeyTypedCharacter(k, p, ch, unit);
     return;
   }
-  StartKeyingClock(lg);
-  KeyingWait(lg, 3 * unit);
+  StartKeyingClock(k, p);
+  KeyingWait(k, p, 3 * unit);
 }
 
-void LinePtt(Logger& lg, bool on) { WriteKeyingRegister(lg, on ? lg.keyer.port.pttPattern : lg.keyer.port.idlePattern); }
-
-CwDevice& Device(Logger& lg) { return *lg.platform.keyerDevice; }
-
-void DeviceStop(Logger& lg) { Device(lg).stop(); }
-
-void DeviceConfigure(Logger& lg) {
-  Device(lg).configure(lg.keyer.settings.pttDelayMs, lg.keyer.settings.sidetoneOn);
-  Device(lg).setSpeed(UnitWpm(lg.keyer.settings.unit));
+void LinePtt(KeyerState& k, Platform& p, bool on) {
+  WriteKeyingRegister(k, p, on ? k.port.pttPattern : k.port.idlePattern);
 }
 
-void DeviceSetSpeed(Logger& lg) { Device(lg).setSpeed(UnitWpm(lg.keyer.settings.unit)); }
+CwDevice& Device(Platform& p) { return *p.keyerDevice; }
+
+void DeviceStop(KeyerState&, Platform& p) { Device(p).stop(); }
+
+void DeviceConfigure(KeyerState& k, Platform& p) {
+  Device(p).configure(k.settings.pttDelayMs, k.settings.sidetoneOn);
+  Device(p).setSpeed(UnitWpm(k.settings.unit));
+}
+
+void DeviceSetSpeed(KeyerState& k, Platform& p) { Device(p).setSpeed(UnitWpm(k.settings.unit)); }
 
 // The register is written as for the key line too: a port resolved to a device has no register.
-void DevicePtt(Logger& lg, bool on) {
+void DevicePtt(KeyerState& k, Platform& p, bool on) {
   if (on) {
-    LinePtt(lg, true);
-    Device(lg).ptt(true);
+    LinePtt(k, p, true);
+    Device(p).ptt(true);
     return;
   }
-  WaitForDevice(lg);  // the PTT drops after what was typed has been keyed
-  Device(lg).ptt(false);
-  LinePtt(lg, false);
+  WaitForDevice(p);  // the PTT drops after what was typed has been keyed
+  Device(p).ptt(false);
+  LinePtt(k, p, false);
 }
 
-bool DeviceSending(Logger& lg) { return Device(lg).sending(); }
+bool DeviceSending(KeyerState&, Platform& p) { return Device(p).sending(); }
 
-void DeviceClose(Logger& lg) { Device(lg).close(); }  // host close: the keyer goes back to its paddle
+KeyerNews DevicePoll(KeyerState& k, Platform& p) { return ApplyDeviceNews(k, Device(p)); }
+
+void DeviceClose(KeyerState&, Platform& p) { Device(p).close(); }  // host close: the keyer goes back to its paddle
 
 }  // namespace
 
@@ -63,7 +68,7 @@ constexpr KeyerOps kLineKeyer = {
     .setSpeed = Nothing,
     .ptt = LinePtt,
     .sending = NeverSending,
-    .poll = Nothing,
+    .poll = NoNews,
     .close = Nothing,
 };
 
@@ -77,12 +82,10 @@ constexpr KeyerOps kDeviceKeyer = {
     .setSpeed = DeviceSetSpeed,
     .ptt = DevicePtt,
     .sending = DeviceSending,
-    .poll = ApplyDeviceNews,
+    .poll = DevicePoll,
     .close = DeviceClose,
 };
 
-const KeyerOps& KeyerInUse(const Logger& lg) {
-  return lg.platform.keyerDevice != nullptr ? kDeviceKeyer : kLineKeyer;
-}
+const KeyerOps& KeyerInUse(const Platform& p) { return p.keyerDevice != nullptr ? kDeviceKeyer : kLineKeyer; }
 
 }  // namespace euhfc

@@ -10,37 +10,46 @@
 
 namespace euhfc {
 
-struct Logger;
+struct KeyerState;
+struct MessageSend;
+struct Platform;
+
+// What the keyer said while the logger waits for a key: a break-in (stop what is sent) and a new
+// set speed from a device's pot (shown by the top).
+struct KeyerNews {
+  bool breakIn = false;
+  bool newSpeed = false;
+};
 
 struct KeyerOps {
   std::string_view name;
   // Before a message is expanded: the key line keys PTT and waits the PTT delay; a device keys its
   // own lead.
-  void (*lead)(Logger& lg);
-  // Keys a message's expanded text; with watch, keys typed meanwhile are served.
-  void (*send)(Logger& lg, std::string text, bool watch);
+  void (*lead)(KeyerState& k, Platform& p);
+  // Keys a message's expanded text; with the watch on, keys typed meanwhile are served.
+  void (*send)(MessageSend& s, std::string text);
   // The keyboard sender: one typed character or a blank at the unit.
-  void (*keyTyped)(Logger& lg, uint8_t ch, int unit);
+  void (*keyTyped)(KeyerState& k, Platform& p, uint8_t ch, int unit);
   // Drops what is queued.
-  void (*stop)(Logger& lg);
+  void (*stop)(KeyerState& k, Platform& p);
   // The set speed and the PTT lead and sidetone, after the port was chosen.
-  void (*configure)(Logger& lg);
+  void (*configure)(KeyerState& k, Platform& p);
   // The set speed, after a speed step.
-  void (*setSpeed)(Logger& lg);
+  void (*setSpeed)(KeyerState& k, Platform& p);
   // The keyboard sender's PTT: held on, or dropped once what was typed has been keyed.
-  void (*ptt)(Logger& lg, bool on);
+  void (*ptt)(KeyerState& k, Platform& p, bool on);
   // Still keying what was handed over.
-  bool (*sending)(Logger& lg);
+  bool (*sending)(KeyerState& k, Platform& p);
   // What the keyer said while the logger waits for a key (a device's speed pot, a break-in).
-  void (*poll)(Logger& lg);
+  KeyerNews (*poll)(KeyerState& k, Platform& p);
   // The port is left: a device goes back to its paddle.
-  void (*close)(Logger& lg);
+  void (*close)(KeyerState& k, Platform& p);
 };
 
 extern const KeyerOps kLineKeyer;
 extern const KeyerOps kDeviceKeyer;
 
 // The keyer of the port chosen: a device when the platform has one open for it, else the key line.
-const KeyerOps& KeyerInUse(const Logger& lg);
+const KeyerOps& KeyerInUse(const Platform& p);
 
 }  // namespace euhfc

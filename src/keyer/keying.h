@@ -17,31 +17,33 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "core/entry.h"
 #include "keyer/keyer.h"
 
 namespace euhfc {
 
-struct Logger;
+struct Platform;
 
 // Resolves the port of the choice (1..7): register address, saved value, the three patterns; writes
 // the idle pattern.
-void SelectKeyingPort(Logger& lg, int choice);
+void SelectKeyingPort(KeyerState& k, Platform& p, int choice);
 // Puts the saved value back (nothing when there is no port).
-void RestoreKeyingPort(Logger& lg);
+void RestoreKeyingPort(KeyerState& k, Platform& p);
 // PTT on and the PTT delay; starts the keying clock.
-void StartTransmission(Logger& lg);
+void StartTransmission(KeyerState& k, Platform& p);
 // PTT off at once and the speaker off.
-void EndTransmission(Logger& lg);
-void KeyDown(Logger& lg);
-void KeyUp(Logger& lg);
-void WriteKeyingRegister(Logger& lg, uint8_t value);
+void EndTransmission(KeyerState& k, Platform& p);
+void KeyDown(KeyerState& k, Platform& p);
+void KeyUp(KeyerState& k, Platform& p);
+void WriteKeyingRegister(KeyerState& k, Platform& p, uint8_t value);
 
 // The keying clock.
-void StartKeyingClock(Logger& lg);
-void KeyingWait(Logger& lg, int ms);
+void StartKeyingClock(KeyerState& k, Platform& p);
+void KeyingWait(KeyerState& k, Platform& p, int ms);
 
 // The units of a message at its start: text unit 2/3 of the base with half-baud.
 SendTiming StartTiming(const KeyerSettings& settings);
@@ -53,23 +55,40 @@ void PlusRule(SendTiming& timing);
 // "-" in a message: back to the set speed's unit.
 void MinusRule(const KeyerSettings& settings, SendTiming& timing);
 
-// Keys one message character at the current unit; with watch, keys typed meanwhile are handled
-// after every unit (WatchedKey). Codes outside 0x22..0x5A return at once.
-void KeyCharacter(Logger& lg, uint8_t ch, SendTiming& timing, bool watch);
-// One unit wait of a message: the current unit, then one watched key if any is waiting.
-void UnitWait(Logger& lg, SendTiming& timing, bool watch);
-// With watch, handles one watched key when one is waiting.
-void WatchKeyboard(Logger& lg, SendTiming& timing, bool watch);
+// What the top did with a key typed while a message is keyed.
+enum class WatchNews : uint8_t { Served = 0, NewSpeed = 1 };
+
+// The top's part while a message is keyed. With on, keyWaiting is asked after every unit and
+// serveKey takes the waiting key through the command table; waitForKey is the device wait's step
+// (up to ms). pollClock runs between characters, showCall after a character during which a served
+// key changed the call field. An empty hook does nothing.
+struct SendWatch {
+  bool on = false;
+  std::function<bool()> keyWaiting;
+  std::function<WatchNews()> serveKey;
+  std::function<bool(int ms)> waitForKey;
+  std::function<void()> pollClock;
+  std::function<void()> showCall;
+};
+
+// A message being keyed: the keyer, the machine, the entry (the call field read as it stands, the
+// stop flag, the thanks and the last QSO's call for "@") and the top's watch.
+struct MessageSend {
+  KeyerState& keyer;
+  Platform& platform;
+  EntryState& entry;
+  SendWatch watch;
+};
+
+// Keys one message character at the current unit; with the watch on, a key typed meanwhile is
+// served after every unit. Codes outside 0x22..0x5A return at once.
+void KeyCharacter(MessageSend& s, uint8_t ch, SendTiming& timing);
 // Keys one character of the keyboard sender with the fixed corrections (5, 3 and 10 ms).
-void KeyTypedCharacter(Logger& lg, uint8_t ch, int unit);
+void KeyTypedCharacter(KeyerState& k, Platform& p, uint8_t ch, int unit);
 
-// One step of the speed table either way, or none; the unit follows and the speed is redrawn.
+// One step of the speed table either way, or none; the unit follows and the keyer in use is told.
 enum class SpeedChange : uint8_t { None = 0, Faster = 1, Slower = 2 };
-void StepSpeed(Logger& lg, SpeedChange direction);
-void DrawSpeed(Logger& lg);
-
-// The watched keys: one key typed while a message is keyed with watch on.
-void WatchedKey(Logger& lg, SendTiming& timing);
+void StepSpeed(KeyerState& k, Platform& p, SpeedChange direction);
 
 // Inserts what after position at (cut so that the text stays within 255 characters).
 void InsertAfter(std::string& text, size_t at, std::string_view what);
@@ -89,6 +108,6 @@ struct MessageCursor {
 // Keys the expanded text with the message rules (the word space at the set speed, "@", "$" and
 // "#" at the base unit, "+", "-") until it ends or the stop flag is set, then ends the
 // transmission.
-void KeyMessageText(Logger& lg, std::string text, bool watch);
+void KeyMessageText(MessageSend& s, std::string text);
 
 }  // namespace euhfc

@@ -9,7 +9,7 @@
 #include "core/line_layouts.h"
 #include "operating/logger.h"
 #include "core/offered_value.h"
-#include "keyer/messages.h"
+#include "operating/sending.h"
 #include "platform/keys.h"
 #include "screen/draw.h"
 #include "operating/screen_draws.h"

@@ -15,7 +15,7 @@
 #include "operating/logger.h"
 #include "editor/log_editor.h"
 #include "keyer/device_keying.h"
-#include "keyer/messages.h"
+#include "operating/sending.h"
 #include "platform/keys.h"
 #include "core/qso_frequencies.h"
 #include "operating/rig_follow.h"

@@ -1,7 +1,7 @@
 #include "operating/screen_draws.h"
 
 #include "core/band_changes.h"
-#include "keyer/cw_screen.h"
+#include "operating/cw_mode.h"
 #include "operating/entry_line.h"
 #include "operating/logger.h"
 

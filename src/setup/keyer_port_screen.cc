@@ -4,7 +4,7 @@
 
 #include "operating/logger.h"
 #include "keyer/cw_draw.h"
-#include "keyer/keying.h"
+#include "operating/sending.h"
 #include "platform/keying_lines.h"
 #include "platform/keys.h"
 #include "screen/keyer_dialogs_map.h"

@@ -3,7 +3,7 @@
 #include "core/fixed_text.h"
 #include "core/log_file.h"
 #include "operating/logger.h"
-#include "keyer/keying.h"
+#include "operating/sending.h"
 #include "screen/dialog_map.h"
 #include "screen/draw.h"
 #include "screen/screen_map.h"

@@ -4,7 +4,7 @@
 
 #include "operating/logger.h"
 #include "core/offered_value.h"
-#include "keyer/keying.h"
+#include "operating/sending.h"
 #include "setup/keyer_port_screen.h"
 #include "screen/boxes.h"
 #include "screen/dialog_map.h"

@@ -8,7 +8,7 @@
 #include "core/known_stations.h"
 #include "operating/qso_cycle.h"
 #include "operating/rig_follow.h"
-#include "keyer/messages.h"
+#include "operating/sending.h"
 #include "keyer/morse.h"
 #include "platform/keys.h"
 #include "screen/boxes.h"

@@ -1,7 +1,7 @@
 // Auto-CQ and the keyboard sender in virtual time.
 #include <gtest/gtest.h>
 
-#include "keyer/auto_cq.h"
+#include "operating/auto_cq.h"
 #include "keyer/keyer_fixture.h"
 #include "session.h"
 

@@ -20,7 +20,7 @@
 
 #include "keyer/device_fixture.h"
 #include "keyer/device_keying.h"
-#include "keyer/messages.h"
+#include "operating/sending.h"
 #include "platform/cwdaemon_link.h"
 
 namespace euhfc::test {

@@ -8,7 +8,7 @@
 
 #include "keyer/keyer_fixture.h"
 #include "setup/keyer_message_editor.h"
-#include "keyer/messages.h"
+#include "operating/sending.h"
 #include "operating/commands.h"
 
 namespace euhfc::test {

@@ -126,11 +126,11 @@ TEST(KeyerBackEnds, EachChoiceOpensItsOwnRowAndTheRecordOwnsItsState) {
 
 TEST(KeyerInUse, TheDeviceWhenOneIsOpenElseTheKeyLine) {
   DeviceRig rig;
-  EXPECT_EQ(&KeyerInUse(rig.lg()), &kLineKeyer);
+  EXPECT_EQ(&KeyerInUse(rig.lg().platform), &kLineKeyer);
   CwDevice device;
   rig.Use(device);
-  EXPECT_EQ(&KeyerInUse(rig.lg()), &kDeviceKeyer);
-  EXPECT_FALSE(kLineKeyer.sending(rig.lg()));
+  EXPECT_EQ(&KeyerInUse(rig.lg().platform), &kDeviceKeyer);
+  EXPECT_FALSE(kLineKeyer.sending(rig.lg().keyer, rig.lg().platform));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "operating/logger.h"
-#include "keyer/keying.h"
+#include "operating/sending.h"
 #include "keyer/morse.h"
 #include "platform/headless.h"
 

@@ -2,7 +2,7 @@
 
 #include "operating/entry_line.h"
 #include "keyer/keyer_fixture.h"
-#include "keyer/messages.h"
+#include "operating/sending.h"
 #include "platform/keying_lines.h"
 
 namespace euhfc::test {

@@ -6,7 +6,7 @@
 
 #include "operating/entry_line.h"
 #include "keyer/keyer_fixture.h"
-#include "keyer/messages.h"
+#include "operating/sending.h"
 
 namespace euhfc::test {
 namespace {

@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "keyer/auto_cq.h"
+#include "operating/auto_cq.h"
 #include "keyer/device_fixture.h"
 #include "keyer/device_keying.h"
-#include "keyer/messages.h"
+#include "operating/sending.h"
 #include "keyer/winkeyer_double.h"
 #include "platform/platform.h"
 #include "platform/terminal.h"
@@ -281,12 +281,12 @@ TEST(WinKeyerSend, TheSidetoneSwitchedOffAndOn) {
 TEST(WinKeyerSend, KeyboardSenderQueuesTypedCharacters) {
   WinKeyerRig rig;
   ASSERT_TRUE(rig.ready);
-  DeviceKeyTyped(rig.lg(), 'D', 40);
-  DeviceKeyTyped(rig.lg(), 0x8E, 40);  // Cyrillic O keys as O
-  DeviceKeyTyped(rig.lg(), 0x97, 40);  // Ch has no Latin twin: refused
-  DeviceKeyTyped(rig.lg(), ' ', 40);
-  DeviceKeyTyped(rig.lg(), '*', 40);
-  WaitForDevice(rig.lg());
+  DeviceKeyTyped(rig.lg().keyer, rig.lg().platform, 'D', 40);
+  DeviceKeyTyped(rig.lg().keyer, rig.lg().platform, 0x8E, 40);  // Cyrillic O keys as O
+  DeviceKeyTyped(rig.lg().keyer, rig.lg().platform, 0x97, 40);  // Ch has no Latin twin: refused
+  DeviceKeyTyped(rig.lg().keyer, rig.lg().platform, ' ', 40);
+  DeviceKeyTyped(rig.lg().keyer, rig.lg().platform, '*', 40);
+  WaitForDevice(rig.lg().platform);
   EXPECT_EQ(rig.keyer.Keyed(), "DO ");
 }
 
@@ -303,7 +303,7 @@ TEST(WinKeyerSend, KeyboardSenderPlusLogsTheQsoAndThanks) {
   rig.TypeAt(0, {'+'});
   rig.TypeAt(3000, {0x1B});  // ends the sender if "+" did not
   KeyboardSender(rig.lg());
-  WaitForDevice(rig.lg());
+  WaitForDevice(rig.lg().platform);
   const std::string log = ReadFile("DL1ABC.log");
   EXPECT_NE(log.find("OK1XYZ"), std::string::npos) << log;
   EXPECT_EQ(rig.lg().entry.callField, "");

@@ -11,7 +11,7 @@
 #include "../sessions/entry_harness.h"
 #include "keyer/device_fixture.h"
 #include "keyer/device_keying.h"
-#include "keyer/messages.h"
+#include "operating/sending.h"
 #include "platform/keying_lines.h"
 #include "operating/rig_follow.h"
 #include "rig/rig.h"

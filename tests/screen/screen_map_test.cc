@@ -10,7 +10,7 @@
 
 #include "operating/logger.h"
 #include "platform/headless.h"
-#include "keyer/messages.h"
+#include "operating/sending.h"
 #include "operating/screen_draws.h"
 
 namespace euhfc {

@@ -16,7 +16,7 @@
 #include "core/log_file.h"
 #include "operating/logger.h"
 #include "operating/qso_cycle.h"
-#include "keyer/messages.h"
+#include "operating/sending.h"
 #include "platform/headless.h"
 #include "operating/screen_draws.h"
 #include "session.h"

@@ -1,16 +1,14 @@
-#include "keyer/auto_cq.h"
+#include "operating/auto_cq.h"
 
 #include "operating/clock.h"
 #include "operating/command_table.h"
 #include "operating/entry_line.h"
 #include "operating/logger.h"
 #include "operating/qso_cycle.h"
-#include "keyer/cw_draw.h"
-#include "keyer/keyer_in_use.h"
-#include "keyer/keying.h"
-#include "keyer/messages.h"
-#include "platform/keys.h"
 #include "operating/screen_draws.h"
+#include "operating/sending.h"
+#include "keyer/keyer_in_use.h"
+#include "platform/keys.h"
 #include "setup/quit.h"
 
 namespace euhfc {
@@ -81,14 +79,14 @@ void SenderExtendedKey(Logger& lg, Key k, SenderKeys& state) {
 bool IsTypedKey(uint8_t c) { return c == ' ' || (c >= 0x22 && c <= 0x80); }
 
 void SenderKey(Logger& lg, uint8_t c, SenderKeys& state) {
-  const KeyerOps& keyer = KeyerInUse(lg);
+  const KeyerOps& keyer = KeyerInUse(lg.platform);
   const int unit = lg.keyer.keyboardUnit;
   if (c == key::kEnter) {
     SendMessage(lg, "DE $", false);
   } else if (c == key::kCtrlS) {
     lg.keyer.settings.sidetoneOn = !lg.keyer.settings.sidetoneOn;
   } else if (c == key::kEsc) {
-    keyer.stop(lg);  // what is typed ahead is dropped, as Esc says
+    keyer.stop(lg.keyer, lg.platform);  // what is typed ahead is dropped, as Esc says
     state.done = true;
   } else if (c == '+' || c == '=') {
     // A complete QSO is logged before its thanks, as "+" on the entry line logs it.
@@ -104,7 +102,7 @@ void SenderKey(Logger& lg, uint8_t c, SenderKeys& state) {
     SendKeyboardMessage(lg, Message::Query);
   } else if (IsTypedKey(c)) {
     // A keyer that times the elements itself queues the character; the next key is read at once.
-    keyer.keyTyped(lg, c, unit);
+    keyer.keyTyped(lg.keyer, lg.platform, c, unit);
   }
 }
 
@@ -123,7 +121,7 @@ void AutoCq(Logger& lg) {
 }
 
 void KeyboardSender(Logger& lg) {
-  KeyerInUse(lg).ptt(lg, true);
+  KeyerInUse(lg.platform).ptt(lg.keyer, lg.platform, true);
   DrawSenderLabel(lg, true);
   lg.keyer.keyboardUnit = kSpeedTable[lg.keyer.settings.speedStep].unitMs;
   SenderKeys state;
@@ -135,7 +133,7 @@ void KeyboardSender(Logger& lg) {
     else
       SenderKey(lg, UpperCase(static_cast<uint8_t>(k)), state);
   }
-  KeyerInUse(lg).ptt(lg, false);
+  KeyerInUse(lg.platform).ptt(lg.keyer, lg.platform, false);
   DrawSenderLabel(lg, false);
 }
 

@@ -1,0 +1,58 @@
+#include "operating/cw_mode.h"
+
+#include "keyer/cw_screen.h"
+#include "operating/entry_line.h"
+#include "operating/logger.h"
+#include "operating/sending.h"
+
+namespace euhfc {
+
+void SetCqSearch(Logger& lg, CqSearch value) {
+  lg.entry.cqSearch = value;
+  DrawCqSearch(lg.screen, lg.keyer.settings, value);
+}
+
+void ToggleCqSearch(Logger& lg) {
+  SetCqSearch(lg, lg.entry.cqSearch == CqSearch::Cq ? CqSearch::Search : CqSearch::Cq);
+}
+
+void DrawStyleBox(Logger& lg) { DrawStyleBox(lg.screen, lg.keyer.settings, lg.entry.cqSearch); }
+
+void DrawFunctionKeyLabel(Logger& lg, int k, int color) { DrawFunctionKeyLabel(lg.screen, k, color); }
+
+void DrawSenderLabel(Logger& lg, bool keyboard) {
+  DrawSenderLabel(lg.screen, keyboard);
+  if (!keyboard) StepSpeed(lg, SpeedChange::None);
+}
+
+void DrawHalfBaudArea(Logger& lg, int color) { DrawHalfBaudArea(lg.screen, lg.keyer.settings, color); }
+
+void ToggleHalfBaud(Logger& lg) {
+  if (!IsCwMode(lg)) return;
+  lg.keyer.settings.halfBaud = !lg.keyer.settings.halfBaud;
+  DrawHalfBaudArea(lg, color::kCyan);
+}
+
+void ToggleEnterStyle(Logger& lg) {
+  if (!IsOperatingCw(lg)) return;
+  lg.keyer.settings.enterStyle = !lg.keyer.settings.enterStyle;
+  DrawStyleBox(lg);
+}
+
+void ApplyMode(Logger& lg, Mode m) {
+  lg.model.mode = m;
+  if (IsCwMode(lg)) {
+    lg.entry.cqSearch = CqSearch::Search;
+    if (!IsWriteLogMode(lg)) StepSpeed(lg, SpeedChange::None);  // the speed in force, to the device
+  } else {
+    lg.keyer.settings.halfBaud = false;
+  }
+  lg.entry.cycleResult = CycleResult::Restart;
+}
+
+void DrawModeAreas(Logger& lg) {
+  DrawModeLabel(lg);
+  DrawKeyerAreas(lg.screen, lg.keyer.settings, lg.entry.cqSearch, IsCwMode(lg), IsWriteLogMode(lg));
+}
+
+}  // namespace euhfc
