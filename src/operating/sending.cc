@@ -11,6 +11,7 @@
 #include "operating/entry_line.h"
 #include "operating/logger.h"
 #include "platform/keys.h"
+#include "screen/keyer_dialogs_map.h"
 
 namespace euhfc {
 
@@ -74,19 +75,19 @@ namespace {
 // kind: what stands under the name instead of a file ("a FIFO"), empty when nothing is there.
 void ShowMissingFileWindow(Logger& lg, const std::string& kind) {
   Screen& s = lg.screen;
-  ClearArea(s, 11, 8, 40, 11, color::kBlack);
+  BlankArea(s, area::kMissingTextsWindow);
   const std::string first = kind.empty() ? "File \"Texts.lst\" is not found" : "\"Texts.lst\" is " + kind;
-  WriteAt(s, 11, 8, first, color::kWhite, color::kBlack);
-  WriteAt(s, 11, 9, "(needed only for  CW sending)", color::kWhite, color::kBlack);
-  WriteAt(s, 11, 10, " OK ?    Any key to continue,", color::kLightGrey, color::kBlack);
+  PutArea(s, AreaRow(area::kMissingTextsWindow, 1), first);
+  PutArea(s, AreaRow(area::kMissingTextsWindow, 2), "(needed only for  CW sending)");
+  PutArea(s, AreaRow(area::kMissingTextsQuestion, 1), " OK ?    Any key to continue,");
   constexpr std::string_view kLastLine = "        \"Alt+X\" to EXIT...";
-  WriteAt(s, 11, 11, kLastLine, color::kLightGrey, color::kBlack);
-  PlaceCursor(s, 11 + static_cast<int>(kLastLine.size()), 11);
+  PutArea(s, AreaRow(area::kMissingTextsQuestion, 2), kLastLine);
+  PlaceCursorBehind(s, AreaRow(area::kMissingTextsQuestion, 2), kLastLine);
   if (ReadPcKey(lg.platform) == AltLetter('X')) {
-    ClearArea(s, 1, 1, kScreenCols, kScreenRows, color::kBlack);
+    ClearArea(s, area::kWholeScreen);
     EndProgram(lg.platform, 0);
   }
-  ClearArea(s, 11, 8, 40, 11, color::kBlack);
+  BlankArea(s, area::kMissingTextsWindow);
 }
 
 bool Contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
