@@ -105,15 +105,16 @@ TEST(OperatingScreen, ScoreTableHighlightsTheCurrentBandAndShowsTheScore) {
   Logger& lg = *f.logger;
   ScoreTable& t = lg.model.score;
   t.bands[2] = BandScore{12, 3, 14, 9};
-  t.bands[5] = BandScore{1000, 20000, 30, 7};  // wider than its field: written in full
+  t.bands[5] = BandScore{1000, 20000, 30, 7};  // wider than its field: its column widens
   t.total = TotalScore{1012, 20003, 44, 16};
   DrawScoreTable(lg);
-  EXPECT_EQ(f.Text(7, 7, 20), "   12   3   14   9  ");
+  EXPECT_EQ(f.Text(7, 7, 20), "   12     3   14   9");
   EXPECT_EQ(f.Fg(7, 7), 1);
   EXPECT_EQ(f.Bg(7, 7), 7);
   EXPECT_EQ(f.Bg(7, 6), 1);
-  EXPECT_EQ(f.Text(7, 10, 21), " 100020000   30   7  ");
-  EXPECT_EQ(f.Text(7, 11, 21), " 101220003   44  16  ");
+  EXPECT_EQ(f.Text(7, 10, 20), " 1000 20000   30   7");
+  EXPECT_EQ(f.Text(7, 11, 20), " 1012 20003   44  16");
+  EXPECT_EQ(f.Char(27, 10), 179) << "inside the box";
   EXPECT_EQ(f.Text(42, 11, 7), "    704");
   EXPECT_EQ(f.Bg(42, 11), 7);
 }
