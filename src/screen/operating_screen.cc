@@ -111,6 +111,19 @@ void DrawTitleBar(Screen& s, bool writeLog) {
   PutArea(s, area::kHelpHint, kHelpHintText);
 }
 
+std::string RigFrequencyText(long long hz) {
+  constexpr long long kHzPerKhz = 1000, kWholeKhzFrom = 1'000'000'000;
+  if (hz <= 0) return "";
+  std::string figure = std::to_string(hz / kHzPerKhz);
+  if (hz < kWholeKhzFrom) figure += "." + std::to_string(hz % kHzPerKhz / 100);
+  figure += " kHz";
+  const size_t width = static_cast<size_t>(AreaWidth(area::kRigFrequency));
+  if (figure.size() > width) return "";
+  return std::string(width - figure.size(), ' ') + figure;
+}
+
+void DrawRigFrequency(Screen& s, long long hz) { DrawArea(s, area::kRigFrequency, RigFrequencyText(hz)); }
+
 void DrawScreenFrame(Screen& s, std::string_view ownCall, bool writeLog) {
   DrawTitleBar(s, writeLog);
   ClearArea(s, area::kBody);

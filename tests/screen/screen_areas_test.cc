@@ -109,6 +109,34 @@ TEST(ScreenAreas, ScoreRowsKeepABlankBetweenTheirNumbers) {
   }
 }
 
+// The radio's frequency as a dial shows it, the decimal point and the unit in fixed columns
+// whatever the band, so nothing on the title bar moves as the VFO turns.
+TEST(ScreenAreas, RigFrequencyInKilohertzOnTheTitleBar) {
+  struct Case {
+    long long hz;
+    const char* shown;  // columns 42-53
+  };
+  const Case cases[] = {
+      {14'025'300, " 14025.3 kHz"},   {14'025'399, " 14025.3 kHz"},  // tenths as the dial, not rounded
+      {1'830'000, "  1830.0 kHz"},    {3'799'950, "  3799.9 kHz"},   {28'999'999, " 28999.9 kHz"},
+      {145'000'000, "145000.0 kHz"},  {1'296'200'000, " 1296200 kHz"},  // whole kHz from 1 GHz
+      {999, "     0.9 kHz"},          {0, "            "},           {-5, "            "},
+      {123'456'789'012, "            "},  // wider than the area: nothing rather than a cut figure
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hz);
+    Screen s;
+    DrawTitleBar(s, false);
+    PutText(s, 42, 1, "XXXXXXXXXXXX", color::kCyan, color::kBlack);  // a figure shown before
+    DrawRigFrequency(s, c.hz);
+    EXPECT_EQ(TextAt(s, 42, 1, 12), c.shown);
+    EXPECT_EQ(TextColorAt(s, 52, 1), color::kWhite);
+    EXPECT_EQ(BackColorAt(s, 52, 1), color::kBlack);
+    EXPECT_EQ(TextAt(s, 3, 1, 24), "EUROPEAN HF CHAMPIONSHIP");
+    EXPECT_EQ(TextAt(s, 54, 1, 26), std::string(14, ' ') + "Alt+H = HELP") << "the help hint and its blank";
+  }
+}
+
 TEST(ScreenAreas, RecentListOfAGivenList) {
   const std::vector<RecentEntry> list = {
       "AUG.0814  CW 12:01 OK1AB        05   11    1   11",
