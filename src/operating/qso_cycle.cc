@@ -231,9 +231,6 @@ void PrepareQso(Logger& lg, CycleResult previous) {
 
 namespace {
 
-// The title bar names a side file's trouble where it names Rig.ini's.
-constexpr size_t kFrequencyNoteWidth = static_cast<size_t>(AreaWidth(area::kRigStatus));
-
 // The side file is not the log: when it cannot be written the QSO is logged all the same, the
 // failure is named once on the title bar and the side file left aside for the run.
 void AppendFrequencyOf(Logger& lg, std::string_view logLine, long long hz) {
@@ -242,9 +239,8 @@ void AppendFrequencyOf(Logger& lg, std::string_view logLine, long long hz) {
   if (!failed) return;
   lg.rig.frequencyFileFailed = true;
   std::string kind = NotAFileKind(frq);
-  std::string text = frq + ": " + (kind.empty() ? std::string(std::strerror(failed->error)) : "is " + kind);
-  text.resize(kFrequencyNoteWidth, ' ');
-  PutArea(lg.screen, area::kRigStatus, text);
+  // The title bar names a side file's trouble where it names Rig.ini's.
+  ShowRigNote(lg, frq + ": " + (kind.empty() ? std::string(std::strerror(failed->error)) : "is " + kind));
 }
 
 }  // namespace

@@ -19,10 +19,19 @@ namespace {
 constexpr size_t kStatusWidth = static_cast<size_t>(AreaWidth(area::kRigStatus));
 constexpr std::string_view kOffBandText = "OUT OF BAND";
 
-// A status text in its area; none: the title bar as it stands without one.
+// The frequency stands in the status area's middle while nothing else is said there; in WriteLog
+// mode that place is the note's, and the QSOs typed were not made on the radio's frequency now.
+void DrawFrequencyShown(Logger& lg) {
+  if (IsWriteLogMode(lg) || !lg.rig.statusShown.empty() || lg.rig.noteShown) return;
+  DrawRigFrequency(lg.screen, lg.rig.frequencyShownHz);
+}
+
+// A status text in its area; none: the title bar as it stands without one, the frequency on it.
 void DrawRigStatus(Logger& lg, std::string text) {
   if (text.empty()) {
     DrawTitleBar(lg);
+    lg.rig.noteShown = false;
+    DrawFrequencyShown(lg);
     return;
   }
   text.resize(kStatusWidth, ' ');
@@ -45,8 +54,9 @@ bool ApplyRigNews(Logger& lg, const RigNews& news) {
   if (news.mode) SetMode(lg, *news.mode);
   if (news.follow) AgreeWithRadio(lg.rig, lg.model.band, lg.model.mode);
   if (news.status) DrawRigStatus(lg, *news.status);
-  if (!news.keyerNote.empty()) DrawRigStatus(lg, news.keyerNote);
+  if (!news.keyerNote.empty()) ShowRigNote(lg, news.keyerNote);
   if (news.offBand) DrawOffBand(lg, *news.offBand);
+  if (news.frequencyHz) DrawFrequencyShown(lg);
   return news.band || news.mode;
 }
 
@@ -70,12 +80,16 @@ bool RigAllowsQso(Logger& lg) {
   return true;
 }
 
+void ShowRigNote(Logger& lg, std::string text) {
+  lg.rig.noteShown = true;
+  DrawRigStatus(lg, std::move(text));
+}
+
 bool SetRigAddress(Logger& lg, std::string_view address) { return SetRigAddress(lg.rig, address); }
 
-// What is wrong with Rig.ini stands in the rig's status area until the title bar is drawn again.
 void StartRig(Logger& lg) {
   const std::string problem = StartRig(lg.rig, lg.platform, lg.model.band, lg.model.mode);
-  if (!problem.empty()) DrawRigStatus(lg, std::string(kRigFileName) + ": " + problem);
+  if (!problem.empty()) ShowRigNote(lg, std::string(kRigFileName) + ": " + problem);
 }
 
 int MsToRigWork(const Logger& lg, int limitMs) { return MsToRigWork(lg.rig, lg.platform, limitMs); }

@@ -16,8 +16,11 @@ struct RigNews;
 // text is no HOST:PORT.
 bool SetRigAddress(Logger& lg, std::string_view address);
 // After the set-up: the radio started on the logger's band and mode; what is wrong with Rig.ini
-// in the rig's status area.
+// in the rig's status area (a note).
 void StartRig(Logger& lg);
+// A note in the rig's status area (the radio's keyer, Rig.ini, the side file): it stands, the
+// frequency hidden, until the title bar is drawn again.
+void ShowRigNote(Logger& lg, std::string text);
 // How long the key wait may sleep before the radio has work, at most limitMs.
 int MsToRigWork(const Logger& lg, int limitMs);
 // The frequency of the QSO now being logged: 0 when no radio has told it.
@@ -30,8 +33,8 @@ bool OpenRigKeyer(Logger& lg, CwDevice& d, std::string* why);
 // From the key wait of the entry line: polls the radio and applies what it said; true when its band
 // or mode changed the logger's, which restarts the QSO cycle.
 bool FollowRig(Logger& lg);
-// The news applied: band, mode, status line, keyer note, off-band warning, in that order; true when
-// the band or the mode changed.
+// The news applied: band, mode, status line, keyer note, off-band warning, frequency, in that
+// order; true when the band or the mode changed.
 bool ApplyRigNews(Logger& lg, const RigNews& news);
 // Before a QSO is logged: the radio's band and mode taken over; false (with the warning on the
 // entry line) when the radio is outside the contest bands.

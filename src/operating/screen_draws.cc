@@ -9,6 +9,10 @@ namespace euhfc {
 
 void DrawOperatingScreen(Logger& lg) {
   lg.display.helpShown = false;
+  // A fresh title bar: the radio's status and frequency are said again at its next poll.
+  lg.rig.statusShown.clear();
+  lg.rig.frequencyShownHz = 0;
+  lg.rig.noteShown = false;
   DrawScreenFrame(lg.screen, lg.station.ownCall, IsWriteLogMode(lg));
   DrawScoreTable(lg);
   DrawRecentList(lg);

@@ -96,6 +96,16 @@ void OffBandNews(RigState& rig, RigNews& news) {
   news.offBand = off;
 }
 
+// The frequency for the title bar once it moved by a shown step; none while the radio is lost or
+// refuses to tell it.
+void FrequencyNews(RigState& rig, RigNews& news) {
+  const bool known = RadioKnown(rig) && rig.pollErrors < kRigErrorPolls;
+  const long long shown = known ? rig.frequencyHz - rig.frequencyHz % kRigShownStepHz : 0;
+  if (shown == rig.frequencyShownHz) return;
+  rig.frequencyShownHz = shown;
+  news.frequencyHz = shown;
+}
+
 void PollAgain(RigState& rig, int64_t now) {
   if (now < rig.nextPoll || !rig.link.queue.empty() || rig.link.state == LinkState::Waiting) return;
   rig.nextPoll = now + kRigPollMicros;
@@ -208,6 +218,7 @@ RigNews PollRig(RigState& rig, Band band, Mode mode, int64_t now) {
   StatusNews(rig, news);
   KeyerNoteNews(rig, news);
   OffBandNews(rig, news);
+  FrequencyNews(rig, news);
   return news;
 }
 

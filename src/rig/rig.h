@@ -29,6 +29,7 @@ constexpr int64_t kRigReplyMicros = 1'000'000;   // a reply that takes longer: t
 constexpr int64_t kRigRetryMicros = 3'000'000;   // then tried again this often
 constexpr std::string_view kRigFileName = "Rig.ini";
 constexpr int kRigErrorPolls = 4;  // frequency polls refused in a row (a second) before the note
+constexpr long long kRigShownStepHz = 100;  // the title bar shows tenths of a kHz
 
 // The logger's mode for a rigctld mode: CW and CWR give CW, USB and LSB give SSB, others nothing.
 std::optional<Mode> ModeOfRigMode(std::string_view rigMode);
@@ -75,6 +76,10 @@ struct RigState {
   int pollErrors = 0;      // frequency polls answered with an error in a row
   int pollErrorCode = 0;   // the last one's RPRT code
   std::string statusShown;  // the rig status on the title bar; empty: none
+  long long frequencyShownHz = 0;  // the frequency on the title bar, to kRigShownStepHz; 0 none
+  // A note (the radio's keyer, Rig.ini, the side file) holds the status area: the frequency waits
+  // until the title bar is drawn again.
+  bool noteShown = false;
   bool offBandShown = false;
   // CALL.frq could not be written (a folder or FIFO under its name, a full disk): named once, and
   // no frequency is written for the rest of the run; the next start names the QSOs without one.
@@ -93,7 +98,7 @@ std::string StartRig(RigState& rig, Platform& platform, Band band, Mode mode);
 // The connection is among the platform's links already.
 bool RigStarted(const RigState& rig, const Platform& platform);
 // What the radio said at a poll, for the loop to apply: the band and mode it went to, the status
-// line and keyer note to show, the off-band warning turned on or off.
+// line and keyer note to show, the off-band warning turned on or off, the frequency to show.
 struct RigNews {
   bool follow = false;             // the radio was read: the logger takes its band and mode
   std::optional<Band> band;        // the radio is on another contest band than the logger
@@ -101,6 +106,7 @@ struct RigNews {
   std::optional<std::string> status;  // the status line changed: its text, empty for none
   std::string keyerNote;           // what the radio's keyer has to say, shown once
   std::optional<bool> offBand;     // the "OUT OF BAND" warning to show (true) or take away
+  std::optional<long long> frequencyHz;  // the frequency shown changed: to kRigShownStepHz, 0 none
 };
 // From the key wait of the entry line, with the logger's band and mode: takes the replies, sends
 // the logger's changes, polls again and says what changed. Never waits.

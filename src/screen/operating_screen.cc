@@ -78,11 +78,28 @@ void DrawRateAxis(Screen& s, int rate) {
   PutArea(s, area::kRateFigure, PaddedNumber(rate, AreaWidth(area::kRateFigure)));
 }
 
+// A score row's numbers: CW QSOs, SSB QSOs, points, multipliers.
+using ScoreFigures = std::array<long, 4>;
+using ScoreWidths = std::array<int, 4>;
+constexpr ScoreWidths kScoreWidths = {5, 4, 5, 4};  // then blanks to the row's end
+
+int Digits(long value) { return static_cast<int>(std::to_string(value).size()); }
+
+// Every column as wide as its widest figure and a blank before it, so that 1,000 SSB QSOs do not run
+// into the CW count; the blanks at the row's end give the room. Up to 999 the widths above.
+ScoreWidths ScoreColumnWidths(const std::array<ScoreFigures, kContestBands + 1>& rows) {
+  ScoreWidths widths = kScoreWidths;
+  for (const ScoreFigures& row : rows)
+    for (size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], Digits(row[i]) + 1);
+  return widths;
+}
+
 // Row n of the score rows: a band's, the totals' in the last.
-void DrawScoreRow(Screen& s, int n, long cw, long ssb, long points, long mults, bool highlight) {
-  PutArea(s, AreaRow(area::kScoreRows, n),
-          PaddedNumber(cw, 5) + PaddedNumber(ssb, 4) + PaddedNumber(points, 5) + PaddedNumber(mults, 4) + "  ",
-          highlight ? kFieldColors : kBodyColors);
+void DrawScoreRow(Screen& s, int n, const ScoreFigures& row, const ScoreWidths& widths, bool highlight) {
+  std::string text;
+  for (size_t i = 0; i < row.size(); ++i) text += PaddedNumber(row[i], widths[i]);
+  if (text.size() < static_cast<size_t>(AreaWidth(area::kScoreRows))) text.resize(AreaWidth(area::kScoreRows), ' ');
+  PutArea(s, AreaRow(area::kScoreRows, n), text, highlight ? kFieldColors : kBodyColors);
 }
 
 }  // namespace
@@ -93,6 +110,19 @@ void DrawTitleBar(Screen& s, bool writeLog) {
   if (writeLog) PutArea(s, area::kWriteLogNote, "(WriteLog mode)");
   PutArea(s, area::kHelpHint, kHelpHintText);
 }
+
+std::string RigFrequencyText(long long hz) {
+  constexpr long long kHzPerKhz = 1000, kWholeKhzFrom = 1'000'000'000;
+  if (hz <= 0) return "";
+  std::string figure = std::to_string(hz / kHzPerKhz);
+  if (hz < kWholeKhzFrom) figure += "." + std::to_string(hz % kHzPerKhz / 100);
+  figure += " kHz";
+  const size_t width = static_cast<size_t>(AreaWidth(area::kRigFrequency));
+  if (figure.size() > width) return "";
+  return std::string(width - figure.size(), ' ') + figure;
+}
+
+void DrawRigFrequency(Screen& s, long long hz) { DrawArea(s, area::kRigFrequency, RigFrequencyText(hz)); }
 
 void DrawScreenFrame(Screen& s, std::string_view ownCall, bool writeLog) {
   DrawTitleBar(s, writeLog);
@@ -105,13 +135,16 @@ void DrawScreenFrame(Screen& s, std::string_view ownCall, bool writeLog) {
 }
 
 void DrawScoreTable(Screen& s, const ScoreTable& score, Band band) {
-  for (int b = 1; b <= kContestBands; ++b) {
-    const BandScore& row = score.bands[static_cast<size_t>(b - 1)];
-    DrawScoreRow(s, b, row.cwQsos, row.ssbQsos, row.points, row.multipliers,
-                 BandNumber(band) == b);
+  std::array<ScoreFigures, kContestBands + 1> rows;
+  for (size_t b = 0; b < score.bands.size(); ++b) {
+    const BandScore& r = score.bands[b];
+    rows[b] = {r.cwQsos, r.ssbQsos, r.points, r.multipliers};
   }
   const TotalScore& t = score.total;
-  DrawScoreRow(s, kContestBands + 1, t.cwQsos, t.ssbQsos, t.points, t.multipliers, true);
+  rows[kContestBands] = {t.cwQsos, t.ssbQsos, t.points, t.multipliers};
+  const ScoreWidths widths = ScoreColumnWidths(rows);
+  for (int n = 1; n <= kContestBands + 1; ++n)
+    DrawScoreRow(s, n, rows[static_cast<size_t>(n - 1)], widths, n > kContestBands || BandNumber(band) == n);
   const Area& value = area::kTotalScoreValue;
   PutArea(s, value, PaddedNumber(static_cast<long>(TotalScoreValue(score)), AreaWidth(value)));
 }

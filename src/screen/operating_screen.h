@@ -23,6 +23,11 @@ constexpr int kRecentRows = 7;  // the recent list's rows, the newest QSO on its
 
 // The title bar of row 1, with the help key hint; writeLog adds "(WriteLog mode)".
 void DrawTitleBar(Screen& s, bool writeLog);
+// The radio's frequency in kHz to a tenth, right-aligned in the frequency area: " 14025.3 kHz";
+// from 1 GHz in whole kHz. Empty for none (0) and for a figure too wide for the area.
+std::string RigFrequencyText(long long hz);
+// The frequency in its area on the title bar; none or too wide: the area blank.
+void DrawRigFrequency(Screen& s, long long hz);
 // The title bar and the boxes of the body with their fixed texts (the rate box not in WriteLog
 // mode), the rest of the body and the bottom rows cleared.
 void DrawScreenFrame(Screen& s, std::string_view ownCall, bool writeLog);

@@ -47,6 +47,9 @@ constexpr Area kTitleBar{1, 1, 80, 1, kTitleColors};
 constexpr Area kTitle{3, 1, 26, 1, kTitleColors};
 constexpr Area kWriteLogNote{33, 1, 47, 1, kTitleColors};
 constexpr Area kRigStatus{29, 1, 66, 1, kStatusColors};
+// The radio's frequency while it answers, in the status area's blank middle (left of the help
+// page's header, right of the WriteLog note's place).
+constexpr Area kRigFrequency{42, 1, 53, 1, {color::kWhite, color::kBlack}};
 constexpr Area kHelpHint{68, 1, 79, 1, kHintColors};
 // The hint while the check-call list holds the panel.
 constexpr Area kCheckCallHint{66, 1, 77, 1, kHintColors};
@@ -185,11 +188,12 @@ struct NamedArea {
 };
 
 // Every area of the operating screen, for the test that pins them.
-constexpr std::array<NamedArea, 89> kScreenMap = {{
+constexpr std::array<NamedArea, 90> kScreenMap = {{
     {"title bar", area::kTitleBar},
     {"title", area::kTitle},
     {"WriteLog note", area::kWriteLogNote},
     {"rig status", area::kRigStatus},
+    {"rig frequency", area::kRigFrequency},
     {"help hint", area::kHelpHint},
     {"check-call hint", area::kCheckCallHint},
     {"help header", area::kHelpHeader},

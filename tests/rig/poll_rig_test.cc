@@ -55,6 +55,43 @@ TEST(PollRig, RepliesFedByHandComeBackAsNews) {
   }
 }
 
+// The title bar's frequency is news when it moves by a tenth of a kHz, not at every poll; a lost
+// radio or one refusing a second of polls takes it away.
+TEST(PollRig, TheFrequencyShownIsNewsOnlyWhenItsTenthChanges) {
+  struct Step {
+    const char* hz;
+    std::optional<long long> news;
+  };
+  const Step steps[] = {
+      {"14025300", 14'025'300}, {"14025300", std::nullopt}, {"14025399", std::nullopt},
+      {"14025400", 14'025'400}, {"7012000", 7'012'000},     {"10120000", 10'120'000},
+  };
+  RigState rig;
+  rig.agreedBand = Band::B14;
+  rig.agreedMode = Mode::Cw;
+  int64_t now = 1'000'000;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.hz);
+    FeedReplies(rig, step.hz, "CW");
+    const RigNews news = PollRig(rig, rig.agreedBand, Mode::Cw, now += 250'000);
+    EXPECT_EQ(news.frequencyHz, step.news);
+    if (news.band) AgreeWithRadio(rig, *news.band, Mode::Cw);
+  }
+  rig.link.answering = false;  // the radio lost
+  rig.link.losses = 1;
+  RigNews lost = PollRig(rig, rig.agreedBand, Mode::Cw, now += 250'000);
+  EXPECT_EQ(lost.frequencyHz, 0);
+  EXPECT_FALSE(PollRig(rig, rig.agreedBand, Mode::Cw, now += 250'000).frequencyHz.has_value());
+  // Back, then refusing: the fourth refusal in a row takes the figure away with the note.
+  FeedReplies(rig, "21030000", "CW");
+  EXPECT_EQ(PollRig(rig, rig.agreedBand, Mode::Cw, now += 250'000).frequencyHz, 21'030'000);
+  for (int i = 1; i <= kRigErrorPolls; ++i) {
+    rig.link.replies.push_back({10, "+f\n", "get_freq:\nRPRT -5\n"});
+    const RigNews refused = PollRig(rig, rig.agreedBand, Mode::Cw, now += 250'000);
+    EXPECT_EQ(refused.frequencyHz, i < kRigErrorPolls ? std::nullopt : std::optional<long long>(0)) << i;
+  }
+}
+
 TEST(PollRig, NothingWithoutARadio) {
   RigState rig;
   rig.link.replies.push_back({1, "+f\n", "get_freq:\nFrequency: 14025000\nRPRT 0\n"});

@@ -82,6 +82,42 @@ TEST(RigSession, BandAndModeFollowTheRadioAndTheQsoKeepsItsFrequency) {
   EXPECT_EQ(s.Row(10), keys.Row(10));
 }
 
+// The title bar as the operator reads it with the radio on frequency: the title, the radio's
+// frequency in kHz in columns 42-53, the help hint.
+std::string TitleRowWith(const std::string& frequency) {
+  return "  EUROPEAN HF CHAMPIONSHIP" + std::string(15, ' ') + frequency + std::string(14, ' ') + "Alt+H = HELP ";
+}
+
+// hamlib's dummy radio tuned by its own F command while the logger polls: the title bar follows the
+// VFO, and gives the place to the status line when the radio goes away.
+TEST(RigSession, TheRadiosFrequencyStandsOnTheTitleBarWhileItAnswers) {
+  TempFolder folder;
+  auto rig = std::make_unique<DummyRig>();
+  ASSERT_GE(rig->control, 0) << "rigctld did not start";
+  rig->Set(14'025'300, "CW");
+  const std::string address = rig->address();
+  EntrySession s;
+  s.headless.start = DateTime{2026, 8, 8, 12, 0, 0, 0};
+  s.band = Band::B14;
+  UseRig(s, address);
+  std::string first, turned;
+  AtTime(s, 1'500'000, [&] {
+    first = s.Text(1, 1, 80);
+    Ask(rig->control, "F 3525000\n");  // the plain command, as an operator at rigctl types it
+  });
+  AtTime(s, 3'000'000, [&] {
+    turned = s.Text(1, 1, 80);
+    rig.reset();  // rigctld ends: the radio is lost
+  });
+  s.Run("WAIT 1000 HOME WAIT 1500 HOME WAIT 3000 HOME");
+  EXPECT_EQ(first, TitleRowWith(" 14025.3 kHz"));
+  EXPECT_EQ(turned, TitleRowWith("  3525.0 kHz"));
+  EXPECT_EQ(s.logger->model.band, Band::B3_5);
+  const std::string lost = "Rig: no answer from " + address;
+  EXPECT_EQ(s.Text(29, 1, 38), lost + std::string(38 - lost.size(), ' ')) << "the status in place of the figure";
+  EXPECT_EQ(s.Text(1, 1, 80).find("kHz"), std::string::npos);
+}
+
 TEST(RigSession, UsbAndLsbGiveSsbAndOtherModesChangeNothing) {
   struct Case {
     long long hz;
@@ -253,7 +289,7 @@ TEST(RigSession, TheRefusalNoteNeedsASecondOfRefusalsAndGoesWithTheNextReading) 
     if (c.noted) {
       EXPECT_EQ(shown, "Rig: frequency unreadable (RPRT -5)   ");
     }
-    EXPECT_EQ(s.Text(29, 1, 38), std::string(38, ' ')) << c.refusals;
+    EXPECT_EQ(s.Text(29, 1, 38), std::string(13, ' ') + " 21025.0 kHz" + std::string(13, ' ')) << c.refusals;
     EXPECT_EQ(s.logger->model.band, Band::B21) << c.refusals;
     EXPECT_EQ(peer.connections.load(), 1);
   }
@@ -302,8 +338,7 @@ TEST(RigSession, TheStatusLineGoesWhenTheRadioAnswersAgain) {
   ASSERT_TRUE(late);
   ASSERT_GE(late->control, 0);
   EXPECT_EQ(shownWhileAway, "Rig: no answer from ");
-  EXPECT_EQ(s.Text(29, 1, 38), std::string(38, ' '));
-  EXPECT_EQ(s.Text(3, 1, 24), "EUROPEAN HF CHAMPIONSHIP");
+  EXPECT_EQ(s.Text(1, 1, 80), TitleRowWith(" 21020.0 kHz")) << "the title bar back, the frequency on it";
   EXPECT_EQ(s.logger->model.band, Band::B21);
 }
 

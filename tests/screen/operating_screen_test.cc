@@ -7,7 +7,9 @@
 
 #include "operating/entry_line.h"
 #include "operating/logger.h"
+#include "operating/rig_follow.h"
 #include "platform/headless.h"
+#include "rig/rig.h"
 #include "screen/boxes.h"
 #include "operating/screen_draws.h"
 
@@ -105,17 +107,56 @@ TEST(OperatingScreen, ScoreTableHighlightsTheCurrentBandAndShowsTheScore) {
   Logger& lg = *f.logger;
   ScoreTable& t = lg.model.score;
   t.bands[2] = BandScore{12, 3, 14, 9};
-  t.bands[5] = BandScore{1000, 20000, 30, 7};  // wider than its field: written in full
+  t.bands[5] = BandScore{1000, 20000, 30, 7};  // wider than its field: its column widens
   t.total = TotalScore{1012, 20003, 44, 16};
   DrawScoreTable(lg);
-  EXPECT_EQ(f.Text(7, 7, 20), "   12   3   14   9  ");
+  EXPECT_EQ(f.Text(7, 7, 20), "   12     3   14   9");
   EXPECT_EQ(f.Fg(7, 7), 1);
   EXPECT_EQ(f.Bg(7, 7), 7);
   EXPECT_EQ(f.Bg(7, 6), 1);
-  EXPECT_EQ(f.Text(7, 10, 21), " 100020000   30   7  ");
-  EXPECT_EQ(f.Text(7, 11, 21), " 101220003   44  16  ");
+  EXPECT_EQ(f.Text(7, 10, 20), " 1000 20000   30   7");
+  EXPECT_EQ(f.Text(7, 11, 20), " 1012 20003   44  16");
+  EXPECT_EQ(f.Char(27, 10), 179) << "inside the box";
   EXPECT_EQ(f.Text(42, 11, 7), "    704");
   EXPECT_EQ(f.Bg(42, 11), 7);
+}
+
+// The radio's news on the title bar: the frequency where nothing else is said, never over a note
+// (which stands until the title bar is drawn again) nor over WriteLog mode's note.
+TEST(OperatingScreen, TheRadiosFrequencyGivesWayToNotesAndStatus) {
+  const std::string note = "Rig: Esc cannot stop the radio's keyer";
+  for (LoggingStyle style : {LoggingStyle::Operating, LoggingStyle::WriteLog}) {
+    const bool writeLog = style == LoggingStyle::WriteLog;
+    SCOPED_TRACE(writeLog);
+    ScreenFixture f(Mode::Cw, style);
+    Logger& lg = *f.logger;
+    const std::string writeLogRow = f.Text(29, 1, 38);
+    RigNews tuned;
+    lg.rig.frequencyShownHz = 14'025'300;
+    tuned.frequencyHz = 14'025'300;
+    ApplyRigNews(lg, tuned);
+    EXPECT_EQ(f.Text(29, 1, 38), writeLog ? writeLogRow : std::string(13, ' ') + " 14025.3 kHz" + std::string(13, ' '));
+    ShowRigNote(lg, note);
+    lg.rig.frequencyShownHz = 14'025'400;
+    tuned.frequencyHz = 14'025'400;
+    ApplyRigNews(lg, tuned);
+    EXPECT_EQ(f.Text(29, 1, 38), note) << "the note stands";
+    RigNews lost;
+    lost.status = "Rig: no answer from 127.0.0.1:4532";
+    lg.rig.statusShown = *lost.status;
+    lg.rig.frequencyShownHz = 0;
+    lost.frequencyHz = 0;
+    ApplyRigNews(lg, lost);
+    EXPECT_EQ(f.Text(29, 1, 38), *lost.status + "    ");
+    RigNews back;
+    back.status = "";
+    lg.rig.statusShown.clear();
+    lg.rig.frequencyShownHz = 21'030'000;
+    back.frequencyHz = 21'030'000;
+    ApplyRigNews(lg, back);
+    EXPECT_EQ(f.Text(29, 1, 38), writeLog ? writeLogRow : std::string(13, ' ') + " 21030.0 kHz" + std::string(13, ' '));
+    EXPECT_EQ(f.Text(68, 1, 12), "Alt+H = HELP");
+  }
 }
 
 TEST(OperatingScreen, RecentListShowsTheLastSevenWithTheNewestAtTheBottom) {

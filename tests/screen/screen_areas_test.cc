@@ -2,6 +2,8 @@
 // each takes decides what it draws.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,79 @@ TEST(ScreenAreas, ScoreTableHighlightsTheBandItIsGiven) {
     for (int b = 1; b <= kContestBands; ++b)
       EXPECT_EQ(BackColorAt(s, 7, 4 + b), b == BandNumber(band) ? color::kLightGrey : color::kBlue) << b;
     EXPECT_EQ(BackColorAt(s, 7, 11), color::kLightGrey);  // the totals always
+  }
+}
+
+// Each score row read as an operator reads it: four numbers apart from one another, all inside the
+// box (its right edge in column 27 untouched). Up to 999 the seed's columns; a four-digit count in
+// any mode keeps a blank before it, as on a top station's 20 m.
+TEST(ScreenAreas, ScoreRowsKeepABlankBetweenTheirNumbers) {
+  struct Case {
+    const char* what;
+    BandScore band;  // on 20 m, the band in use; the totals the same
+    const char* row;
+  };
+  const Case cases[] = {
+      {"three digits everywhere", {999, 999, 999, 99}, "  999 999  999  99  "},
+      {"four-digit CW and points, SSB in three", {1000, 999, 1998, 99}, " 1000 999 1998  99  "},
+      {"1,293 SSB and 1,000 CW", {1000, 1293, 2250, 58}, " 1000 1293 2250  58 "},
+      {"four-digit SSB alone", {7, 1000, 1007, 100}, "    7 1000 1007 100 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScoreTable score;
+    score.bands[3] = c.band;
+    score.total = TotalScore{c.band.cwQsos, c.band.ssbQsos, c.band.points, c.band.multipliers};
+    Screen s;
+    for (int row = 5; row <= 11; ++row) PutText(s, 27, row, "|", color::kLightGrey, color::kBlue);
+    DrawScoreTable(s, score, Band::B14);
+    for (int row : {8, 11}) {
+      SCOPED_TRACE(row);
+      const std::string text = TextAt(s, 7, row, 20);
+      EXPECT_EQ(text, c.row);
+      std::istringstream words(text);
+      long cw = -1, ssb = -1, points = -1, mults = -1;
+      words >> cw >> ssb >> points >> mults;
+      EXPECT_EQ(cw, c.band.cwQsos);
+      EXPECT_EQ(ssb, c.band.ssbQsos);
+      EXPECT_EQ(points, c.band.points);
+      EXPECT_EQ(mults, c.band.multipliers);
+    }
+    for (int row = 5; row <= 11; ++row) EXPECT_EQ(TextAt(s, 27, row, 1), "|") << "the box edge, row " << row;
+    // The other bands in the same columns: each zero under a digit of the 20 m figures.
+    const std::string empty = TextAt(s, 7, 5, 20), full = c.row;
+    for (size_t i = 0; i < empty.size(); ++i) {
+      if (empty[i] == ' ') continue;
+      EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(full[i]))) << "column " << 7 + i;
+    }
+  }
+}
+
+// The radio's frequency as a dial shows it, the decimal point and the unit in fixed columns
+// whatever the band, so nothing on the title bar moves as the VFO turns.
+TEST(ScreenAreas, RigFrequencyInKilohertzOnTheTitleBar) {
+  struct Case {
+    long long hz;
+    const char* shown;  // columns 42-53
+  };
+  const Case cases[] = {
+      {14'025'300, " 14025.3 kHz"},   {14'025'399, " 14025.3 kHz"},  // tenths as the dial, not rounded
+      {1'830'000, "  1830.0 kHz"},    {3'799'950, "  3799.9 kHz"},   {28'999'999, " 28999.9 kHz"},
+      {145'000'000, "145000.0 kHz"},  {1'296'200'000, " 1296200 kHz"},  // whole kHz from 1 GHz
+      {999, "     0.9 kHz"},          {0, "            "},           {-5, "            "},
+      {123'456'789'012, "            "},  // wider than the area: nothing rather than a cut figure
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hz);
+    Screen s;
+    DrawTitleBar(s, false);
+    PutText(s, 42, 1, "XXXXXXXXXXXX", color::kCyan, color::kBlack);  // a figure shown before
+    DrawRigFrequency(s, c.hz);
+    EXPECT_EQ(TextAt(s, 42, 1, 12), c.shown);
+    EXPECT_EQ(TextColorAt(s, 52, 1), color::kWhite);
+    EXPECT_EQ(BackColorAt(s, 52, 1), color::kBlack);
+    EXPECT_EQ(TextAt(s, 3, 1, 24), "EUROPEAN HF CHAMPIONSHIP");
+    EXPECT_EQ(TextAt(s, 54, 1, 26), std::string(14, ' ') + "Alt+H = HELP") << "the help hint and its blank";
   }
 }
 

@@ -25,6 +25,7 @@ struct Place {
 constexpr Place kPlaces[] = {
     {"title bar", 1, 1, 80, 1, 3, 0},       {"title", 3, 1, 26, 1, 3, 0},
     {"WriteLog note", 33, 1, 47, 1, 3, 0},  {"rig status", 29, 1, 66, 1, 14, 0},
+    {"rig frequency", 42, 1, 53, 1, 15, 0},
     {"help hint", 68, 1, 79, 1, 7, 0},      {"check-call hint", 66, 1, 77, 1, 7, 0},
     {"help header", 55, 1, 80, 1, 14, 0},   {"message editor hint", 57, 1, 80, 1, 7, 0},
     {"body", 1, 2, 80, 22, 7, 1},           {"bottom", 1, 23, 80, 25, 7, 0},
