@@ -20,6 +20,7 @@
 #include "platform/folder_lock.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
+#include "screen/converter_map.h"
 #include "screen/draw.h"
 
 namespace euhfc {
@@ -29,12 +30,10 @@ namespace {
 // keeps up to 12 characters; cut to 8, a longer call could never find its own log.
 constexpr size_t kBaseNameLimit = 12;
 constexpr int64_t kKeyPollMicros = 40'000;
-constexpr size_t kOutcomeWidth = 27;  // columns 28-54 of the panel's last row
+constexpr size_t kOutcomeWidth = static_cast<size_t>(area::kOutputLine.right - area::kOutputLine.left + 1);
 
 void ClearWholeScreen(Screen& s) {
-  Window(s, 1, 1, kScreenCols, kScreenRows);
-  TextColor(s, color::kLightGrey);
-  TextBackground(s, color::kBlack);
+  WindowIn(s, area::kConverterScreen);
   ClrScr(s);
 }
 
@@ -46,33 +45,31 @@ void PutAt(Screen& s, int col, int row, uint8_t ch) {
 // The frame from (25,10) to (56,16), the title over its top edge, the blue panel and the prompt.
 void DrawExportScreen(Screen& s, std::string_view title) {
   ClearWholeScreen(s);
-  for (int col = 26; col <= 55; ++col) {
-    PutAt(s, col, 10, 205);
-    PutAt(s, col, 16, 196);
+  const Area& f = area::kConverterFrame;
+  for (int col = f.left + 1; col < f.right; ++col) {
+    PutAt(s, col, f.top, 205);
+    PutAt(s, col, f.bottom, 196);
   }
-  for (int row = 11; row <= 15; ++row) {
-    PutAt(s, 25, row, 186);
-    PutAt(s, 56, row, 179);
+  for (int row = f.top + 1; row < f.bottom; ++row) {
+    PutAt(s, f.left, row, 186);
+    PutAt(s, f.right, row, 179);
   }
-  PutAt(s, 25, 10, 201);
-  PutAt(s, 56, 10, 184);
-  PutAt(s, 25, 16, 211);
-  PutAt(s, 56, 16, 217);
-  GotoXY(s, 33, 10);
+  PutAt(s, f.left, f.top, 201);
+  PutAt(s, f.right, f.top, 184);
+  PutAt(s, f.left, f.bottom, 211);
+  PutAt(s, f.right, f.bottom, 217);
+  GotoXY(s, area::kConverterTitle.left, area::kConverterTitle.top);
   WriteText(s, title);
   WriteLineEnd(s);
-  Window(s, 27, 11, 54, 15);
-  TextColor(s, color::kWhite);
-  TextBackground(s, color::kBlue);
+  WindowIn(s, area::kConverterPanel);
   ClrScr(s);
-  GotoXY(s, 2, 2);
+  const Area& prompt = area::kFileNamePrompt;
+  GotoXY(s, prompt.left - area::kConverterPanel.left + 1, prompt.top - area::kConverterPanel.top + 1);
   WriteText(s, "FileName: ");
 }
 
 void DrawNameField(Screen& s, const std::string& text, int cursor) {
-  Window(s, 38, 12, 54, 12);
-  TextColor(s, color::kWhite);
-  TextBackground(s, color::kBlue);
+  WindowIn(s, area::kFileNameField);
   ClrScr(s);
   WriteText(s, text);
   GotoXY(s, cursor, 1);
@@ -102,9 +99,7 @@ std::string ReadFileName(Platform& p) {
 
 [[noreturn]] void EndNotFound(Platform& p, const std::string& baseName) {
   Screen& s = p.screen;
-  Window(s, 28, 14, 54, 14);
-  TextColor(s, color::kWhite);
-  TextBackground(s, color::kBlue);
+  WindowIn(s, area::kNotFoundLine);
   ClrScr(s);
   // The message stays on its one line: a long name gives way to the words.
   constexpr std::string_view kWords = " log is not found";
@@ -125,9 +120,7 @@ std::string ReadFileName(Platform& p) {
 // A message over the panel's rows 14-15, two seconds, then the end with the same words on standard error.
 [[noreturn]] void EndNothingConverted(Platform& p, const std::string& words, const std::string& report) {
   Screen& s = p.screen;
-  Window(s, 28, 14, 54, 15);
-  TextColor(s, color::kWhite);
-  TextBackground(s, color::kBlue);
+  WindowIn(s, area::kOutcomeLines);
   ClrScr(s);
   WriteText(s, words);
   Delay(p, 2000);
@@ -147,12 +140,12 @@ std::string ReadFileName(Platform& p) {
 [[noreturn]] void EndTwoLines(Platform& p, const std::string& first, const std::string& second, int exitCode,
                               const std::string& report) {
   Screen& s = p.screen;
-  Window(s, 1, 1, kScreenCols, kScreenRows);
-  TextColor(s, color::kWhite);
-  TextBackground(s, color::kBlue);
-  for (int row = 14; row <= 15; ++row) {
-    const std::string& text = row == 14 ? first : second;
-    GotoXY(s, 28, row);
+  WindowIn(s, area::kConverterScreen);
+  TextColor(s, area::kOutcomeLines.colors.text);
+  TextBackground(s, area::kOutcomeLines.colors.background);
+  for (int row = area::kOutcomeLines.top; row <= area::kOutcomeLines.bottom; ++row) {
+    const std::string& text = row == area::kOutcomeLines.top ? first : second;
+    GotoXY(s, area::kOutcomeLines.left, row);
     WriteText(s, (text.substr(0, kOutcomeWidth) + std::string(kOutcomeWidth, ' ')).substr(0, kOutcomeWidth));
   }
   Delay(p, 2000);
@@ -174,9 +167,7 @@ std::string Upper(std::string_view text) {
 // The conversion would write over the file it reads: say so, and leave both alone.
 [[noreturn]] void EndOwnInput(Platform& p, const ExportFormat& f, const std::string& baseName) {
   Screen& s = p.screen;
-  Window(s, 28, 12, 54, 15);
-  TextColor(s, color::kWhite);
-  TextBackground(s, color::kBlue);
+  WindowIn(s, area::kOwnInputLines);
   ClrScr(s);
   WriteText(s, "File " + baseName + Upper(f.extension));
   WriteLineEnd(s);
@@ -257,17 +248,17 @@ void DropWaitingKeys(Platform& p) {
   while (KeyPressed(p)) ReadKey(p);
 }
 
-constexpr int kProgressLeft = 27, kProgressRow = 14;
+constexpr int kProgressLeft = area::kProgressLine.left, kProgressRow = area::kProgressLine.top;
 
 void ShowProgressLine(Screen& s) {
-  PutText(s, kProgressLeft, kProgressRow, kReadingLogNoCount, color::kWhite, color::kBlue);
+  PutText(s, kProgressLeft, kProgressRow, kReadingLogNoCount, kPanelColors.text, kPanelColors.background);
   PlaceCursor(s, kProgressLeft + static_cast<int>(kReadingLogHead.size()), kProgressRow);
 }
 
 // The count on the progress line, written whole: a count of five digits and more widens the line
 // instead of running into the row below.
 void ShowCount(Screen& s, int qsoCount) {
-  PutText(s, kProgressLeft, kProgressRow, ReadingLogLine(qsoCount), color::kWhite, color::kBlue);
+  PutText(s, kProgressLeft, kProgressRow, ReadingLogLine(qsoCount), kPanelColors.text, kPanelColors.background);
   PlaceCursor(s, BehindReadingCount(kProgressLeft, qsoCount), kProgressRow);
 }
 
@@ -384,15 +375,15 @@ void ShowOutcome(Screen& s, const ExportFormat& f, const ExportRun& run, const s
   const std::string name = "'" + run.baseName + std::string(f.extension) + "'";
   std::string line = "Output file: " + name;
   if (line.size() > kOutcomeWidth) line = "Output: " + name;
-  Window(s, 1, 1, kScreenCols, kScreenRows);
-  TextColor(s, color::kWhite);
-  TextBackground(s, color::kBlue);
-  GotoXY(s, 28, 15);
+  WindowIn(s, area::kConverterScreen);
+  TextColor(s, area::kOutputLine.colors.text);
+  TextBackground(s, area::kOutputLine.colors.background);
+  GotoXY(s, area::kOutputLine.left, area::kOutputLine.top);
   WriteText(s, line.substr(0, kOutcomeWidth));
-  TextColor(s, color::kLightGrey);
-  TextBackground(s, color::kBlack);
+  TextColor(s, area::kConverterNotes.colors.text);
+  TextBackground(s, area::kConverterNotes.colors.background);
   for (size_t i = 0; i < notes.size(); ++i) {
-    GotoXY(s, 13, 18 + static_cast<int>(i));
+    GotoXY(s, area::kConverterNotes.left, area::kConverterNotes.top + static_cast<int>(i));
     WriteText(s, notes[i]);
   }
 }
@@ -409,7 +400,7 @@ void ShowOutcome(Screen& s, const ExportFormat& f, const ExportRun& run, const s
   }
   Delay(p, 1000);
   ClearWholeScreen(s);
-  GotoXY(s, 2, 25);
+  GotoXY(s, area::kConverterGoodbye.left, area::kConverterGoodbye.top);
   WriteText(s, "Good luck in contests!");
   WriteLineEnd(s);
   WriteText(s, "                   VARNEK");
