@@ -89,7 +89,9 @@ TEST(MetaForms, LettersWhereTextIsTyped) {
     for (char b : Utf8Of(c.codePoint)) FeedByte(plain, static_cast<uint8_t>(b), 0, want);
     EXPECT_EQ(Read(Utf8Of(c.codePoint), false), want) << c.key;
     // No letter vanishes (× and some of the digits' forms are no letters and have no PC byte).
-    if (c.codePoint >= 0xC1 && c.codePoint != 0xD7) EXPECT_FALSE(want.empty()) << c.key;
+    if (c.codePoint >= 0xC1 && c.codePoint != 0xD7) {
+      EXPECT_FALSE(want.empty()) << c.key;
+    }
   }
   // Letters beyond the meta forms are never Alt keys.
   EXPECT_EQ(Read("\xc3\xbc", true), std::vector<Key>{0x81});  // ü
