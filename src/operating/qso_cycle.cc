@@ -177,13 +177,13 @@ void CtrlEnterAction(Logger& lg) {
 }
 
 // Alt keys that xterm sent as accented letters (8-bit meta) are read as Alt keys here, but typed as
-// letters where text is taken: the one setting that makes the terminal send Esc and the key, once.
-constexpr std::string_view kMetaFormNote =
-    " Alt keys arrive as accented letters: set XTerm*metaSendsEscape: true (README)";
+// letters where text is taken: the one setting that makes the terminal send Esc and the key, once,
+// where the country of the call is shown until a call is typed.
+constexpr std::string_view kMetaFormNote = "Alt: XTerm*metaSendsEscape: true";
 
 void ShowMetaFormNote(Logger& lg) {
   lg.platform.metaFormNoteDue = false;
-  PutArea(lg.screen, AreaRow(area::kBottom, 2), kMetaFormNote);
+  PutArea(lg.screen, area::kCountryLine, kMetaFormNote);
 }
 
 void HandleKey(Logger& lg) {
