@@ -267,7 +267,9 @@ void Shutdown(TerminalState& t, bool drawLast) {
   t.active = false;
   DisarmTerminalRestore();
   // As the screen is left: the cursor on the last row, the pen reset and shown, the normal screen back.
-  std::string bytes;
+  // The passthrough to the terminal outside tmux first: tmux drops one while it redraws the pane,
+  // as it does after the alternate screen is left.
+  std::string bytes = t.metaAsk.restore;
   if (t.tabs) bytes += UsualTabStops();
   bytes += Parm("cup", kScreenRows - 1, 0);
   bytes += PenReset(t.output);
@@ -275,7 +277,6 @@ void Shutdown(TerminalState& t, bool drawLast) {
   bytes += TerminfoString("rmcup");
   WriteAll(STDOUT_FILENO, bytes);
   if (t.modifyOtherKeys) WriteAll(STDOUT_FILENO, kModifyOtherKeysReset);
-  WriteAll(STDOUT_FILENO, t.metaAsk.restore);
   tcsetattr(STDIN_FILENO, TCSANOW, &t.original);
   if (t.savedStderr >= 0) {
     dup2(t.savedStderr, STDERR_FILENO);
@@ -510,10 +511,9 @@ int WatchResize() {
 }
 
 std::string RestoreSequence(const TerminalState& t) {
-  std::string reset;
+  std::string reset = t.metaAsk.restore;  // before the alternate screen is left, as in Shutdown
   if (t.tabs) reset += UsualTabStops();
   if (t.modifyOtherKeys) reset += kModifyOtherKeysReset;
-  reset += t.metaAsk.restore;
   reset += PenReset(t.output);
   reset += TerminfoString("cnorm");
   reset += TerminfoString("rmcup");
@@ -613,10 +613,11 @@ bool InstallTerminal(Platform& p, std::string* error) {
   // keypad mode.
   // A terminal whose line-drawing set is shifted in (SO) has it only once enacs has named it as the
   // second set; without that the frame is drawn as the letters q, x, l, k.
-  std::string start = TerminfoString("smcup") + TerminfoString("enacs") + TerminfoString("sgr0") +
+  // The ask for Esc-prefixed Alt before the alternate screen: tmux drops a passthrough while it
+  // redraws the pane, as it does once the alternate screen is entered.
+  std::string start = t->metaAsk.on + TerminfoString("smcup") + TerminfoString("enacs") + TerminfoString("sgr0") +
                       TerminfoString("cnorm");
   if (t->modifyOtherKeys) start += kModifyOtherKeysOn;
-  start += t->metaAsk.on;
   WriteAll(STDOUT_FILENO, start);
   FillRecord(p, t);
   FollowSize(*t, p.screen);
