@@ -564,6 +564,7 @@ void FillRecord(Platform& p, const std::shared_ptr<TerminalState>& t) {
 }  // namespace
 
 MetaEscapeAsk MetaEscapeAskFor(std::string_view term, bool inTmux, bool inScreen) {
+  if (!XtermLike(term)) return {};  // the Linux console and real VTs: nothing to ask
   if (inTmux || term.starts_with("tmux")) {
     // tmux's passthrough: the ESCs inside doubled.
     auto wrap = [](std::string_view ask) {

@@ -22,7 +22,8 @@ namespace euhfc {
 // The ask for Esc-prefixed Alt keys (xterm's metaSendsEscape) and what puts the terminal's own
 // setting back: xterm is asked itself; under tmux (TMUX set, or TERM=tmux*) or GNU screen (STY set)
 // the ask is wrapped in their passthrough to reach the terminal outside (tmux passes it on only with
-// allow-passthrough on and drops it otherwise). Empty for other terminals.
+// allow-passthrough on and drops it otherwise). Empty for terminals that are not xterm-like (the
+// Linux console).
 struct MetaEscapeAsk {
   std::string on, restore;
 };

@@ -122,6 +122,7 @@ TEST(MetaForms, TheAskForEscPrefixedAltReachesTheTerminalOutside) {
       // Neither tmux nor screen is known to be there: no wrapper whose text another would show.
       {"screen", false, false, "", ""},
       {"linux", false, false, "", ""},
+      {"linux", true, false, "", ""},
       {"rxvt-unicode", false, false, "", ""},
   };
   for (const AskCase& c : cases) {
