@@ -176,6 +176,16 @@ void CtrlEnterAction(Logger& lg) {
   }
 }
 
+// Alt keys that xterm sent as accented letters (8-bit meta) are read as Alt keys here, but typed as
+// letters where text is taken: the one setting that makes the terminal send Esc and the key, once,
+// where the country of the call is shown until a call is typed.
+constexpr std::string_view kMetaFormNote = "Alt: XTerm*metaSendsEscape: true";
+
+void ShowMetaFormNote(Logger& lg) {
+  lg.platform.metaFormNoteDue = false;
+  PutArea(lg.screen, area::kCountryLine, kMetaFormNote);
+}
+
 void HandleKey(Logger& lg) {
   EntryState& e = lg.entry;
   e.callChanged = false;
@@ -198,6 +208,7 @@ void HandleKey(Logger& lg) {
     PlaceEntryCursor(lg);
   }
   Key k = ReadPcKey(lg.platform);
+  if (lg.platform.metaFormNoteDue) ShowMetaFormNote(lg);
   if (k >= 'a' && k <= 'z') k = k - 'a' + 'A';
   NoteTypedKey(lg, k);
   RunCommand(lg, k);
@@ -311,6 +322,8 @@ void PrepareFirstCycle(Logger& lg) {
 }
 
 void RunQsoCycles(Logger& lg) {
+  // From here on no field takes accented letters.
+  lg.platform.metaFormsAreAlt = true;
   PrepareFirstCycle(lg);
   for (;;) QsoCycle(lg);
 }

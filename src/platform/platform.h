@@ -48,6 +48,11 @@ struct Platform {
   std::function<bool()> keyPressed;       // a key (or the second byte of one) is waiting
   std::function<uint8_t()> readKey;       // waits for and takes one byte
   std::function<bool(int ms)> waitForKey;  // waits up to ms; true as soon as a key is waiting
+  // Set where no field takes accented letters (the operating screen): a letter that is an 8-bit meta
+  // form (Alt+Q sent as ñ) is read as its Alt key there. The terminal back end sets metaFormNoteDue
+  // the first time it did so, for the reader to say how the terminal sends Esc-prefixed Alt instead.
+  bool metaFormsAreAlt = false;
+  bool metaFormNoteDue = false;
 
   // Time.
   std::function<DateTime()> nowUtc;
