@@ -45,10 +45,12 @@ void DrawPortDevices(Logger& lg, int choice) {
   ClearArea(lg.screen, area::kPortDevices);
   const int leftRows = area::kPortDevicesLeft.bottom - area::kPortDevicesLeft.top + 1;
   for (int c = 1; c <= kPortChoices; ++c) {
-    const Area row = c <= leftRows ? AreaRow(area::kPortDevicesLeft, c) : AreaRow(area::kPortDevicesRight, c - leftRows);
+    const Area row =
+        c <= leftRows ? AreaRow(area::kPortDevicesLeft, c) : AreaRow(area::kPortDevicesRight, c - leftRows);
     const std::string name(kPortChoiceNames[c]);
     const size_t width = static_cast<size_t>(AreaWidth(row)) - name.size() - 1;
-    PutArea(lg.screen, row, name + " " + lg.platform.portDevice(c, width), c == choice ? kDialogTextColors : row.colors);
+    const Colors colors = c == choice ? kDialogTextColors : row.colors;
+    PutArea(lg.screen, row, name + " " + lg.platform.portDevice(c, width), colors);
   }
 }
 

@@ -53,7 +53,8 @@ TEST(ConsoleTty, NamedByTheKernelsActiveListAndMatchedByDeviceNumber) {
       {5, 0, ""},         // /dev/tty is the own terminal, refused elsewhere
       {64, 4, ""},        // major and minor the other way round
   };
-  for (const Case& c : cases) EXPECT_EQ(ConsoleTtyOf(makedev(c.major, c.minor), sys.path), c.console) << c.major << ":" << c.minor;
+  for (const Case& c : cases)
+    EXPECT_EQ(ConsoleTtyOf(makedev(c.major, c.minor), sys.path), c.console) << c.major << ":" << c.minor;
 }
 
 TEST(ConsoleTty, AListOrDeviceFileThatSaysNothingRefusesNothingButTheConsoleItself) {

@@ -127,7 +127,8 @@ struct ConsoleOnCom1 {
     struct stat st{};
     EXPECT_EQ(::stat(name.c_str(), &st), 0);
     sys.Write("class/tty/console/active", "ttyFAKE\n");
-    sys.Write("class/tty/ttyFAKE/dev", std::to_string(major(st.st_rdev)) + ":" + std::to_string(minor(st.st_rdev)) + "\n");
+    const std::string number = std::to_string(major(st.st_rdev)) + ":" + std::to_string(minor(st.st_rdev));
+    sys.Write("class/tty/ttyFAKE/dev", number + "\n");
   }
   ~ConsoleOnCom1() {
     ::close(slave);
