@@ -84,6 +84,9 @@ struct Platform {
   std::function<std::string(int choice)> portNote;
   // What a choice keys through when Keylines.ini names a keyer for it ("" for a key line).
   std::function<std::string(int choice)> portThrough;
+  // The device behind a choice in at most width characters ("/dev/ttyS0", "cwdaemon
+  // 127.0.0.1:6789"), listed on the CW port screen; unset (the test platform): no list.
+  std::function<std::string(int choice, size_t width)> portDevice;
   // The keyer of the resolved choice when it times the elements itself; null for a key line.
   CwDevice* keyerDevice = nullptr;
 
