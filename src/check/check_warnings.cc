@@ -18,7 +18,8 @@ namespace {
 
 constexpr std::array<std::string_view, 12> kMonths = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                                       "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-constexpr size_t kNearCallsShown = 3;
+constexpr size_t kNearCallsShown = 5;
+constexpr size_t kNearCallsLooked = 64;
 
 // Days since 1970-01-01 of a civil date (the proleptic Gregorian calendar).
 int DaysFromCivil(int year, int month, int day) {
@@ -126,7 +127,14 @@ void CheckUnknownCalls(const std::vector<CheckedQso>& qsos, const CheckSources& 
       index = BuildNearCallIndex(std::move(calls));
     }
     std::string text = q.base + " is in no MASTER.SCP, call history or other QSO of the log";
-    const std::vector<std::string> near = NearCalls(*index, q.base, kNearCallsShown);
+    // A station worked elsewhere in the log, then one the call data knows, is the likeliest right
+    // form: MASTER.SCP alone gives a dozen calls one edit away from a short call.
+    std::vector<std::string> near = NearCalls(*index, q.base, kNearCallsLooked);
+    std::stable_partition(near.begin(), near.end(), [&](const std::string& c) {
+      return FindCallRecord(s.known, FitText(c, kCallKeyLength)) >= 0;
+    });
+    std::stable_partition(near.begin(), near.end(), [&](const std::string& c) { return inLog.count(c) > 0; });
+    if (near.size() > kNearCallsShown) near.resize(kNearCallsShown);
     for (size_t i = 0; i < near.size(); ++i) text += (i == 0 ? " (maybe " : ", ") + near[i];
     if (!near.empty()) text += ")";
     AddFinding(r, s.logName, q.line, FindingKind::UnknownCall, text);
