@@ -19,6 +19,10 @@ int FindingCount(const CheckReport& r);
 // The score as the logger claims it and after the removals, the warnings, the class and the notes,
 // each line beginning with "logName: ".
 std::vector<std::string> SummaryLines(const CheckReport& r, std::string_view logName);
+// The check in a few lines of at most width characters for the Cabrillo converter's screen: the
+// score after the removals beside the claimed one, the count of each kind, and the command that lists
+// them ("euhfc-check S57AW").
+std::vector<std::string> CheckNotes(const CheckReport& r, std::string_view name, size_t width);
 // "QSOs 412, points 398, multipliers 87, score 34626".
 std::string TotalsText(const ClaimedTotals& t);
 
