@@ -16,9 +16,9 @@ MANDIR  ?= $(PREFIX)/share/man
 # logger and the tests. xvfb, xterm, xdotool: the Alt keys typed into a real xterm.
 PACKAGES = g++ cmake make pkg-config libncurses-dev libgtest-dev libbenchmark-dev libcw-dev tmux kbd cwdaemon \
            clang libclang-rt-14-dev strace man-db groff-base libhamlib-utils hamradio-files xvfb xterm xdotool
-PROGRAMS = euhfc-logger euhfc-export-dat euhfc-export-adif euhfc-export-cabrillo
+PROGRAMS = euhfc-logger euhfc-export-dat euhfc-export-adif euhfc-export-cabrillo euhfc-check
 # The programs this tree has (a converter exists once its main does, as in CMakeLists.txt).
-BUILT    = $(filter $(PROGRAMS),euhfc-logger $(patsubst src/export_%_main.cc,euhfc-export-%,$(wildcard src/export_*_main.cc)))
+BUILT    = $(filter $(PROGRAMS),euhfc-logger $(patsubst src/export_%_main.cc,euhfc-export-%,$(wildcard src/export_*_main.cc)) $(if $(wildcard src/check_main.cc),euhfc-check))
 
 # The ADIF read-back test's parser, an npm package installed into the build tree (NPM_DIR), skipped
 # when it is there. node and npm come from Debian when the machine has neither command.

@@ -422,6 +422,7 @@ std::vector<std::string> OutcomeNotes(const ExportFormat& f, const ExportRun& ru
   if (f.showSkipped && run.skipped > 0)
     notes.push_back(std::to_string(run.skipped) + (run.skipped == 1 ? " QSO line" : " QSO lines") +
                     " not written: band, date or time unreadable");
+  notes.insert(notes.end(), run.checkNotes.begin(), run.checkNotes.end());
   return notes;
 }
 

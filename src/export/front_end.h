@@ -29,6 +29,7 @@ struct ExportRun {
   std::string ownCall;     // formats that need the log's station fill these in their survey
   std::string header;
   std::vector<std::string> notes;  // lines the format wants on the screen at the end
+  std::vector<std::string> checkNotes;  // the log check's lines, under the notes
   FrequencyTable frequencies;      // CALL.frq beside the log, for formats that carry frequencies
 };
 
