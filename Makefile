@@ -72,11 +72,16 @@ build: deps $(BUILD)/CMakeCache.txt
 	cmake -S . -B $(BUILD) -DEUHFC_WERROR=$(WERROR) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Builds only the logger, so that it starts without waiting for the tests to compile.
+# Builds the four programs (not the tests, so that the logger starts without waiting for them) and
+# gives a new contest folder the example CW messages; a Texts.lst the operator has (or a link of that
+# name, even to nothing) is never written over.
 run: deps $(BUILD)/CMakeCache.txt
 	cmake -S . -B $(BUILD) -DEUHFC_WERROR=$(WERROR) >/dev/null
-	cmake --build $(BUILD) -j $(JOBS) --target euhfc-logger
+	cmake --build $(BUILD) -j $(JOBS) --target $(BUILT)
 	@mkdir -p "$(DIR)"
+	@if [ ! -e "$(DIR)/Texts.lst" ] && [ ! -L "$(DIR)/Texts.lst" ]; then \
+	  echo "cp examples/Texts.lst $(DIR)/"; cp -n examples/Texts.lst "$(DIR)/Texts.lst"; \
+	fi
 	cd "$(DIR)" && "$(abspath $(BUILD))/euhfc-logger"
 
 test: deps npm-deps

@@ -5,6 +5,7 @@
 #include "core/countries.h"
 #include "core/log_file.h"
 #include "export/adif_writer.h"
+#include "export/ascii_text.h"
 #include "export/cabrillo_writer.h"
 #include "export/dat_writer.h"
 #include "export/line_blocks.h"
@@ -115,7 +116,7 @@ void SurveyForCabrillo(Platform& p, const std::string& input, ExportRun& run) {
   if (!facts.category.note.empty()) run.notes.emplace_back(facts.category.note);
   facts.category = FitCategoryToLog(facts.category, counts, run.notes);
   facts.createdBy = "euhfc-export-cabrillo " EUHFC_VERSION;
-  run.ownCall = facts.ownCall;
+  run.ownCall = AsciiText(facts.ownCall);  // the QSO lines' column, as the header's CALLSIGN
   run.header = CabrilloHeader(facts);
   LoadFrequencies(p, run);
   AddCheckNotes(p, run);

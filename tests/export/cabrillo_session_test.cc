@@ -76,7 +76,7 @@ TEST(CabrilloGolden, AcceptedByAnIndependentReader) {
   EXPECT_EQ(log.Tag("EMAIL"), "dl1abc@example.org");
   EXPECT_EQ(log.tags.count("ADDRESS"), 3u);
   EXPECT_EQ(log.Tag("CREATED-BY"), "euhfc-export-cabrillo " EUHFC_VERSION);
-  EXPECT_EQ(log.Tag("OPERATORS"), "OK1ABC/P");
+  EXPECT_EQ(log.Tag("OPERATORS"), "OK1ABC");  // the own call without /P
   // Every QSO of the log, in its order, with its band edge, mode and numbers.
   ASSERT_EQ(log.qsos.size(), std::size(kGoldenQsos));
   constexpr int kEdges[] = {1800, 3500, 7000, 14000, 21000, 28000};
