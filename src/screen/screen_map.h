@@ -137,7 +137,7 @@ constexpr Area kCheckCallList{54, 3, 80, 18, kBodyColors};
 
 // The multiplier window over the body: a title row, the bands' headings and the units, the years of
 // ten decades, the count per band; a year is one column, a band ten beside its decade's label.
-constexpr Area kMultWindow{5, 3, 76, 19, kMultWindowColors};
+constexpr Area kMultWindow{4, 3, 77, 19, kMultWindowColors};
 constexpr Area kMultTitle{7, 4, 75, 4, kMultWindowColors};
 constexpr Area kMultBands{11, 6, 75, 6, kMultWindowColors};
 constexpr Area kMultUnits{11, 7, 75, 7, kMultWindowColors};

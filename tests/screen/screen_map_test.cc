@@ -46,7 +46,7 @@ constexpr Place kPlaces[] = {
     {"call query", 48, 21, 54, 21, 14, 6},  {"country line", 19, 22, 51, 22, 7, 1},
     {"not EU", 44, 22, 51, 22, 14, 4},      {"partial panel", 54, 2, 80, 20, 7, 1},
     {"mult year", 43, 22, 45, 22, 15, 1},   {"mult mark", 46, 22, 51, 22, 15, 2},
-    {"mult window", 5, 3, 76, 19, 0, 7},    {"mult title", 7, 4, 75, 4, 0, 7},
+    {"mult window", 4, 3, 77, 19, 0, 7},    {"mult title", 7, 4, 75, 4, 0, 7},
     {"mult bands", 11, 6, 75, 6, 0, 7},     {"mult units", 11, 7, 75, 7, 0, 7},
     {"mult decades", 7, 8, 9, 17, 0, 7},    {"mult years", 11, 8, 75, 17, 0, 7},
     {"mult counts", 7, 18, 75, 18, 0, 7},
