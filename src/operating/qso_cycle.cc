@@ -268,6 +268,7 @@ void LogQso(Logger& lg) {
   if (const long long hz = RigQsoFrequency(lg); hz != 0 && !lg.rig.frequencyFileFailed)
     frequency = [&lg, hz](std::string_view logLine) { AppendFrequencyOf(lg, logLine, hz); };
   AccountQso(lg.platform, lg.model, qso, style, LogTarget{LogFileName(lg.station), nullptr}, frequency);
+  AddNearCall(lg.model.nearCalls, e.callField);
   e.lastQso.hour = lg.clock.hourText;
   ShowBandModeChanges(lg);
 }
@@ -310,11 +311,13 @@ void QsoCycle(Logger& lg) {
   if (e.editRequest && !lg.model.recentList.empty()) {
     lg.clock.redisplayHour = true;
     RunLogEditor(lg);
+    BuildNearCalls(lg);  // the calls as the edited log has them
   }
   if (e.cycleResult == CycleResult::Log) LogQso(lg);
 }
 
 void PrepareFirstCycle(Logger& lg) {
+  BuildNearCalls(lg);
   lg.entry.cycleResult = CycleResult::Log;
   lg.model.rateSlots.fill(0);
   lg.display.lastRateBlock = kNoRateBlock;
