@@ -84,8 +84,8 @@ constexpr Area kLogEditorRows{4, 14, 50, 20, kHelpColors};
 constexpr Area kLogEditorText{4, 14, 43, 20, kHelpColors};
 constexpr Area kLogEditorTail{44, 14, 50, 20, kHelpColors};
 constexpr Area kLogEditorMarker{3, 14, 3, 20, kHelpColors};
-// The line under edit, white on black in the grey window.
-constexpr Area kLogEditorLine{4, 14, 43, 20, {color::kWhite, color::kBlack}};
+// The line under edit, a cyan bar in the grey window.
+constexpr Area kLogEditorLine{4, 14, 43, 20, {color::kBlack, color::kCyan}};
 // Over the log box's top and bottom edges while the editor is open: its name and keys.
 constexpr Area kLogEditorTitle{3, 12, 50, 12, kHelpColors};
 constexpr Area kLogEditorKeys{3, 22, 50, 22, kHelpColors};

@@ -40,7 +40,7 @@ constexpr Place kPlaces[] = {
     {"rewrite label", 17, 16, 40, 16, 15, 1},   {"rewrite count", 32, 16, 36, 17, 15, 1},
     {"log editor rows", 4, 14, 50, 20, 0, 7},   {"log editor text", 4, 14, 43, 20, 0, 7},
     {"log editor tail", 44, 14, 50, 20, 0, 7},  {"log editor marker", 3, 14, 3, 20, 0, 7},
-    {"log editor line", 4, 14, 43, 20, 15, 0},  {"log editor title", 3, 12, 50, 12, 0, 7},
+    {"log editor line", 4, 14, 43, 20, 0, 3},  {"log editor title", 3, 12, 50, 12, 0, 7},
     {"log editor keys", 3, 22, 50, 22, 0, 7},
 };
 

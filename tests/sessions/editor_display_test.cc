@@ -57,7 +57,7 @@ TEST(EditorDisplay, TheEdgesComeBackWhenTheEditorIsLeft) {
   }
 }
 
-// The line under edit is white on black in the grey window; a line left takes the window's colours
+// The line under edit is a cyan bar in the grey window; a line left takes the window's colours
 // again and keeps the text it showed.
 TEST(EditorDisplay, TheLineUnderEditStandsOutFromTheWindow) {
   struct Case {
@@ -72,7 +72,7 @@ TEST(EditorDisplay, TheLineUnderEditStandsOutFromTheWindow) {
     EXPECT_EQ(s.CursorRow(), c.editRow) << c.keys;
     for (int row = 18; row <= 20; ++row) {
       const bool edited = row == c.editRow;
-      EXPECT_TRUE(s.EditAreaIn(row, edited ? 15 : 0, edited ? 0 : 7)) << c.keys << ", row " << row;
+      EXPECT_TRUE(s.EditAreaIn(row, 0, edited ? 3 : 7)) << c.keys << ", row " << row;
       EXPECT_EQ(s.Bg(44, row), 7) << c.keys << ": the points stay in the window's colours, row " << row;
     }
     EXPECT_EQ(s.Bg(3, c.editRow), 7) << c.keys << ": the marker column";

@@ -65,10 +65,10 @@ TEST(EditorSession, ThreeQsosShowOnTheBottomRowsWithTheCursorBehindTheNumber) {
   EXPECT_EQ(s.CursorCol(), 40);
   for (int row = 14; row <= 20; ++row) {
     EXPECT_EQ(s.Bg(3, row), 7) << "the marker column, row " << row;
-    EXPECT_EQ(s.Bg(4, row), row == 20 ? 0 : 7) << row << ": the line under edit black, the window grey";
+    EXPECT_EQ(s.Bg(4, row), row == 20 ? 3 : 7) << row << ": the line under edit cyan, the window grey";
   }
   EXPECT_EQ(s.Fg(4, 18), 0);
-  EXPECT_EQ(s.Fg(10, 20), 15);
+  EXPECT_EQ(s.Fg(10, 20), 0);
 }
 
 TEST(EditorSession, UpOnTheOldestAndDownOnTheNewestDoNothing) {
