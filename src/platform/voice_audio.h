@@ -68,6 +68,10 @@ LoadedRecording LoadRecording(const std::string& path);
 // "F1.wav" for "voice/F1.wav": the name a note shows.
 std::string RecordingName(const std::string& path);
 
+// The part in the message's format: channels mixed down or copied, the rate changed by linear
+// interpolation (ALSA converts the message as a whole for the device).
+Recording ConvertRecording(const Recording& from, int rate, int channels);
+
 // ---- Playback ----
 // How much sound the device is given ahead: the key wait must poll within kVoicePollMs.
 inline constexpr int kVoiceBufferMs = 200;
@@ -134,6 +138,9 @@ struct CaptureProgress {
   int level = 0;  // 0..100, for the level bar
   std::string problem;
 };
+
+// The level bar's figure of a peak sample value: -60 dBFS and below 0, full scale 100.
+int LevelOfPeak(int peak);
 
 // Opens the input device and starts capturing. False with recorder.problem when it cannot be opened.
 bool StartCapture(VoiceRecorder& recorder, const std::string& device, int64_t nowMicros);
