@@ -120,7 +120,8 @@ bool StartPlayback(VoicePlayer& player, std::vector<Recording> parts, int64_t no
     return false;
   }
   const int rate = parts[0].rate, channels = parts[0].channels;
-  for (Recording& r : parts) r = ConvertRecording(r, rate, channels);
+  for (Recording& r : parts)
+    if (r.rate != rate || r.channels != channels) r = ConvertRecording(r, rate, channels);
   if (player.pcm != nullptr && (player.pcmRate != rate || player.pcmChannels != channels)) ClosePlayer(player);
   if (player.pcm == nullptr) {
     player.pcm = OpenPcm(player.device, SND_PCM_STREAM_PLAYBACK, rate, channels, kVoiceBufferMs, player.problem);
