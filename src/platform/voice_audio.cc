@@ -54,6 +54,9 @@ LoadedRecording ReadSoundFile(const std::string& path, int fd) {
     out.problem += ": no sound in it";
   } else if (info.frames > int64_t{kRecordingSecondsLimit} * info.samplerate) {
     out.problem += ": over " + std::to_string(kRecordingSecondsLimit) + " s";
+  } else if (info.frames * info.channels * 2 > kRecordingByteLimit) {
+    // A packed file (FLAC, Ogg) under the byte cap may still unpack to more than it.
+    out.problem += ": over " + std::to_string(kRecordingByteLimit >> 20) + " MB";
   } else {
     Recording& r = out.recording;
     r.rate = info.samplerate;
@@ -164,6 +167,9 @@ Recording ConvertRecording(const Recording& from, int rate, int channels) {
   Recording out;
   out.rate = rate;
   out.channels = channels;
+  if (from.frames <= 0 || from.rate <= 0 || from.channels <= 0 || rate <= 0 || channels <= 0 ||
+      from.samples.size() < static_cast<size_t>(from.frames * from.channels))
+    return out;  // nothing to convert
   out.frames = from.frames * rate / from.rate;
   out.samples.resize(static_cast<size_t>(out.frames) * static_cast<size_t>(channels));
   auto mono = [&](int64_t frame) {

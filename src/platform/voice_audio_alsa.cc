@@ -113,15 +113,23 @@ VoiceProgress ProgressOf(const VoicePlayer& player, int64_t nowMicros) {
 bool StartPlayback(VoicePlayer& player, std::vector<Recording> parts, int64_t nowMicros) {
   StopPlayback(player);
   player.problem.clear();
-  std::erase_if(parts, [](const Recording& r) { return r.frames <= 0 || r.rate <= 0 || r.channels <= 0; });
+  auto noSound = [](const Recording& r) {
+    return r.frames <= 0 || r.rate <= 0 || r.channels <= 0 ||
+           r.samples.size() < static_cast<size_t>(r.frames * r.channels);
+  };
+  std::erase_if(parts, noSound);
+  if (!parts.empty()) {
+    for (Recording& r : parts)
+      if (r.rate != parts[0].rate || r.channels != parts[0].channels)
+        r = ConvertRecording(r, parts[0].rate, parts[0].channels);
+    std::erase_if(parts, noSound);  // a part shorter than one frame at the message's rate
+  }
   if (parts.empty()) {
     player.problem = "nothing to play";
     player.state = VoiceState::Failed;
     return false;
   }
   const int rate = parts[0].rate, channels = parts[0].channels;
-  for (Recording& r : parts)
-    if (r.rate != rate || r.channels != channels) r = ConvertRecording(r, rate, channels);
   if (player.pcm != nullptr && (player.pcmRate != rate || player.pcmChannels != channels)) ClosePlayer(player);
   if (player.pcm == nullptr) {
     player.pcm = OpenPcm(player.device, SND_PCM_STREAM_PLAYBACK, rate, channels, kVoiceBufferMs, player.problem);

@@ -165,6 +165,10 @@ TEST_F(VoiceAudio, RefusesWhatIsNoSoundFileWithANoteAndNeverWaits) {
   std::ofstream(dir + "/damaged.wav") << "RIFF\x24\x00\x00\x00WAVEfmt garbage that is no format chunk";
   std::ofstream(dir + "/text.wav") << "CQ TEST DL1ABC\r\n";
   WriteWav(dir + "/long.wav", std::vector<int16_t>(61 * 1000, 100), 1000, 1);  // 61 s at 1 kHz
+  // 12 s of 8 channels at 384 kHz: a small FLAC file that unpacks to over 64 MB.
+  WriteWav(dir + "/packed.flac", std::vector<int16_t>(size_t{384000} * 8 * 12, 0), 384000, 8,
+           SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+  ASSERT_LT(std::filesystem::file_size(dir + "/packed.flac"), 64u << 20);
   {
     std::ofstream big(dir + "/big.wav");
   }
@@ -183,6 +187,7 @@ TEST_F(VoiceAudio, RefusesWhatIsNoSoundFileWithANoteAndNeverWaits) {
       {"text.wav", "text.wav: damaged or no sound file"},
       {"long.wav", "long.wav: over 60 s"},
       {"big.wav", "big.wav: over 64 MB"},
+      {"packed.flac", "packed.flac: over 64 MB"},
       {"fifo.wav", "fifo.wav is a FIFO: not played"},
       {"folder.wav", "folder.wav is a folder: not played"},
       {"dangling.wav", "dangling.wav is a link to nothing: not played"},
@@ -222,6 +227,11 @@ TEST(VoiceConvert, MixesChannelsAndChangesTheRateBetweenSamples) {
   const Recording down = ConvertRecording(ramp, 4000, 1);
   EXPECT_EQ(down.samples, (std::vector<int16_t>{0, 2000}));
   EXPECT_EQ(ConvertRecording(ramp, 8000, 1).samples, ramp.samples);
+  // A record that holds fewer samples than it claims is no sound, not a read past its end.
+  Recording shorter = ramp;
+  shorter.frames = 40;
+  EXPECT_EQ(ConvertRecording(shorter, 16000, 1).frames, 0);
+  EXPECT_TRUE(ConvertRecording(Recording{}, 16000, 1).samples.empty());
 }
 
 TEST(VoiceLevel, GoesFromMinusSixtyDecibelsToFullScale) {
@@ -296,7 +306,9 @@ TEST_F(VoiceAudio, PlaysPartsBackToBackInTheFirstPartsFormat) {
   for (int i = 0; i < 3200; ++i) letter.samples.push_back(static_cast<int16_t>(2 * i));
   letter.frames = 3200;
   player.device = "out";
-  ASSERT_TRUE(StartPlayback(player, {call, letter}, 0)) << player.problem;
+  Recording claimsMore = letter;  // a record short of the samples it claims is left out, not read past
+  claimsMore.frames = 99999;
+  ASSERT_TRUE(StartPlayback(player, {call, claimsMore, letter}, 0)) << player.problem;
   EXPECT_EQ(PollPlayback(player, 0).totalMs, 300 + 200);
   EXPECT_EQ(PlayOut(0), 500'000);
   ClosePlayer(player);
