@@ -108,22 +108,27 @@ VoiceProgress ProgressOf(const VoicePlayer& player, int64_t nowMicros) {
   return out;
 }
 
+bool NoSound(const Recording& r) {
+  return r.frames <= 0 || r.rate <= 0 || r.channels <= 0 ||
+         r.samples.size() < static_cast<size_t>(r.frames * r.channels);
+}
+
+// The parts that hold sound, all in the first one's format.
+void KeepPlayableParts(std::vector<Recording>& parts) {
+  std::erase_if(parts, NoSound);
+  if (parts.empty()) return;
+  for (Recording& r : parts)
+    if (r.rate != parts[0].rate || r.channels != parts[0].channels)
+      r = ConvertRecording(r, parts[0].rate, parts[0].channels);
+  std::erase_if(parts, NoSound);  // a part shorter than one frame at the message's rate
+}
+
 }  // namespace
 
 bool StartPlayback(VoicePlayer& player, std::vector<Recording> parts, int64_t nowMicros) {
   StopPlayback(player);
   player.problem.clear();
-  auto noSound = [](const Recording& r) {
-    return r.frames <= 0 || r.rate <= 0 || r.channels <= 0 ||
-           r.samples.size() < static_cast<size_t>(r.frames * r.channels);
-  };
-  std::erase_if(parts, noSound);
-  if (!parts.empty()) {
-    for (Recording& r : parts)
-      if (r.rate != parts[0].rate || r.channels != parts[0].channels)
-        r = ConvertRecording(r, parts[0].rate, parts[0].channels);
-    std::erase_if(parts, noSound);  // a part shorter than one frame at the message's rate
-  }
+  KeepPlayableParts(parts);
   if (parts.empty()) {
     player.problem = "nothing to play";
     player.state = VoiceState::Failed;
@@ -216,33 +221,44 @@ bool StartCapture(VoiceRecorder& recorder, const std::string& device, int64_t no
   return true;
 }
 
+namespace {
+
+// Reads what the input has, up to allowed samples in all; the peak of what was read (-1: nothing).
+// The device lost: Failed, with its note.
+int TakeCaptured(VoiceRecorder& recorder, int64_t allowed) {
+  int peak = -1, recoveries = 0;
+  int16_t chunk[4096];
+  while (static_cast<int64_t>(recorder.samples.size()) < allowed) {
+    const int64_t want = std::min<int64_t>(allowed - static_cast<int64_t>(recorder.samples.size()), 4096);
+    const snd_pcm_sframes_t n = snd_pcm_readi(recorder.pcm, chunk, static_cast<snd_pcm_uframes_t>(want));
+    if (n == -EAGAIN || n == 0) break;
+    if (n < 0) {
+      // An overrun loses a moment of the recording, not the recording.
+      if (++recoveries > kRecoveriesPerPoll || snd_pcm_recover(recorder.pcm, static_cast<int>(n), 1) < 0 ||
+          snd_pcm_start(recorder.pcm) < 0) {
+        recorder.problem = DeviceProblem("sound input", recorder.device, static_cast<int>(n)) + " (lost)";
+        StopCapture(recorder);
+        recorder.state = VoiceState::Failed;
+        break;
+      }
+      continue;
+    }
+    for (snd_pcm_sframes_t i = 0; i < n; ++i) peak = std::max(peak, std::abs(static_cast<int>(chunk[i])));
+    recorder.samples.insert(recorder.samples.end(), chunk, chunk + n);
+  }
+  return peak;
+}
+
+}  // namespace
+
 CaptureProgress PollCapture(VoiceRecorder& recorder, int64_t nowMicros) {
   CaptureProgress out;
   if (recorder.state == VoiceState::Playing) {
     const int64_t limit = int64_t{kCaptureSecondsLimit} * recorder.rate;
-    const int64_t allowed = std::min(limit, (nowMicros - recorder.startMicros) * recorder.rate / 1'000'000);
-    int peak = -1, recoveries = 0;
-    int16_t chunk[4096];
-    while (static_cast<int64_t>(recorder.samples.size()) < allowed) {
-      const int64_t want = std::min<int64_t>(allowed - static_cast<int64_t>(recorder.samples.size()), 4096);
-      const snd_pcm_sframes_t n = snd_pcm_readi(recorder.pcm, chunk, static_cast<snd_pcm_uframes_t>(want));
-      if (n == -EAGAIN || n == 0) break;
-      if (n < 0) {
-        // An overrun loses a moment of the recording, not the recording.
-        if (++recoveries > kRecoveriesPerPoll || snd_pcm_recover(recorder.pcm, static_cast<int>(n), 1) < 0 ||
-            snd_pcm_start(recorder.pcm) < 0) {
-          recorder.problem = DeviceProblem("sound input", recorder.device, static_cast<int>(n)) + " (lost)";
-          out.problem = recorder.problem;
-          StopCapture(recorder);
-          recorder.state = VoiceState::Failed;
-          break;
-        }
-        continue;
-      }
-      for (snd_pcm_sframes_t i = 0; i < n; ++i) peak = std::max(peak, std::abs(static_cast<int>(chunk[i])));
-      recorder.samples.insert(recorder.samples.end(), chunk, chunk + n);
-    }
+    const int64_t byClock = (nowMicros - recorder.startMicros) * recorder.rate / 1'000'000;
+    const int peak = TakeCaptured(recorder, std::min(limit, byClock));
     if (peak >= 0) recorder.level = LevelOfPeak(peak);
+    if (recorder.state == VoiceState::Failed) out.problem = recorder.problem;
     if (recorder.state == VoiceState::Playing && static_cast<int64_t>(recorder.samples.size()) >= limit)
       StopCapture(recorder);
   }
