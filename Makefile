@@ -13,13 +13,14 @@ MANDIR  ?= $(PREFIX)/share/man
 # kbd: loadkeys checks the Linux console keymap in contrib/. strace: the crash test's kills.
 # man-db, groff-base: the install test renders the man pages. libhamlib-utils: rigctld for the rig tests,
 # cwdaemon for the keyer tests. hamradio-files: the system country file (cty.dat) and MASTER.SCP, read by the
-# logger and the tests. libasound2-dev, libsndfile1-dev: the voice keyer's sound; alsa-utils: the sound tests' checks.
+# logger and the tests. xvfb, xterm, xdotool: the Alt keys typed into a real xterm. libasound2-dev,
+# libsndfile1-dev: the voice keyer's sound; alsa-utils: the sound tests' checks.
 PACKAGES = g++ cmake make pkg-config libncurses-dev libgtest-dev libbenchmark-dev libcw-dev tmux kbd cwdaemon \
-           clang libclang-rt-14-dev strace man-db groff-base libhamlib-utils hamradio-files \
+           clang libclang-rt-14-dev strace man-db groff-base libhamlib-utils hamradio-files xvfb xterm xdotool \
            libasound2-dev libsndfile1-dev alsa-utils
-PROGRAMS = euhfc-logger euhfc-export-dat euhfc-export-adif euhfc-export-cabrillo
+PROGRAMS = euhfc-logger euhfc-export-dat euhfc-export-adif euhfc-export-cabrillo euhfc-check
 # The programs this tree has (a converter exists once its main does, as in CMakeLists.txt).
-BUILT    = $(filter $(PROGRAMS),euhfc-logger $(patsubst src/export_%_main.cc,euhfc-export-%,$(wildcard src/export_*_main.cc)))
+BUILT    = $(filter $(PROGRAMS),euhfc-logger $(patsubst src/export_%_main.cc,euhfc-export-%,$(wildcard src/export_*_main.cc)) $(if $(wildcard src/check_main.cc),euhfc-check))
 
 # The ADIF read-back test's parser, an npm package installed into the build tree (NPM_DIR), skipped
 # when it is there. node and npm come from Debian when the machine has neither command.
@@ -73,11 +74,16 @@ build: deps $(BUILD)/CMakeCache.txt
 	cmake -S . -B $(BUILD) -DEUHFC_WERROR=$(WERROR) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Builds only the logger, so that it starts without waiting for the tests to compile.
+# Builds the four programs (not the tests, so that the logger starts without waiting for them) and
+# gives a new contest folder the example CW messages; a Texts.lst the operator has (or a link of that
+# name, even to nothing) is never written over.
 run: deps $(BUILD)/CMakeCache.txt
 	cmake -S . -B $(BUILD) -DEUHFC_WERROR=$(WERROR) >/dev/null
-	cmake --build $(BUILD) -j $(JOBS) --target euhfc-logger
+	cmake --build $(BUILD) -j $(JOBS) --target $(BUILT)
 	@mkdir -p "$(DIR)"
+	@if [ ! -e "$(DIR)/Texts.lst" ] && [ ! -L "$(DIR)/Texts.lst" ]; then \
+	  echo "cp examples/Texts.lst $(DIR)/"; cp -n examples/Texts.lst "$(DIR)/Texts.lst"; \
+	fi
 	cd "$(DIR)" && "$(abspath $(BUILD))/euhfc-logger"
 
 test: deps npm-deps

@@ -7,6 +7,7 @@
 
 #include "core/band.h"
 #include "core/log_file.h"
+#include "export/ascii_text.h"
 #include "export/log_words.h"
 
 namespace euhfc {
@@ -129,7 +130,8 @@ std::string AdifHeader(std::string_view foundName, std::string_view createdTimes
   h += "ADIF Export from VARNEK format.\r\n";
   h += "   VARNEK software (c) 2026\r\n";
   h += "\r\n";
-  h += "Sourse: " + std::string(foundName) + "\r\n";
+  // An ADI file is ASCII through and through (the _INTL fields are for ADX files only).
+  h += "Sourse: " + AsciiText(foundName) + "\r\n";
   AppendField(h, "<ADIF_VER:", kAdifVersion);
   AppendField(h, "<PROGRAMID:", kProgramId);
   AppendField(h, "<PROGRAMVERSION:", EUHFC_VERSION);
@@ -166,6 +168,9 @@ std::string ConvertAdifRecord(std::string_view logLine, long long hz) {
 }
 
 bool AppendAdifRecord(std::string& out, std::string_view logLine, long long hz) {
+  // Spelled before the fields are cut and counted: a length counts the characters written.
+  std::string spelled;
+  if (HasUpperHalf(logLine)) logLine = spelled = AsciiLetters(logLine);
   BlankedLine text;
   const LoggedQso q = SplitBlankedWords(CopyBlanked(logLine, "\t*", text), text);
   AdifRecord r;

@@ -9,6 +9,7 @@
 #include "core/fixed_text.h"
 #include "core/log_columns.h"
 #include "core/log_file.h"
+#include "export/ascii_text.h"
 #include "export/log_words.h"
 
 namespace euhfc {
@@ -152,7 +153,12 @@ void AddQsoCounts(LogQsoCounts& counts, const CabrilloQso& q) {
 }
 
 std::string Tag(std::string_view tag, std::string_view value) {
-  return std::string(tag) + ": " + PrintableAscii(value) + "\r\n";
+  return std::string(tag) + ": " + AsciiText(value) + "\r\n";
+}
+
+bool HasDigit(std::string_view s) { return s.find_first_of("0123456789") != std::string_view::npos; }
+bool HasLetter(std::string_view s) {
+  return std::any_of(s.begin(), s.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
 }
 
 }  // namespace
@@ -164,6 +170,9 @@ std::string ConvertCabrilloQso(std::string_view logLine, std::string_view ownCal
 }
 
 bool AppendCabrilloQso(std::string& out, std::string_view logLine, std::string_view ownCall, long long hz) {
+  // A hand-edited line may hold letters beyond ASCII: spelled as the header's texts are.
+  std::string spelled;
+  if (HasUpperHalf(logLine)) logLine = spelled = AsciiLetters(logLine);
   CabrilloQso q;
   if (!ReadCabrilloQso(logLine, q)) return false;
   const LoggedQso& w = q.words;
@@ -291,7 +300,7 @@ std::string CabrilloHeader(const CabrilloHeaderFacts& f) {
   if (!f.category.mode.empty()) h += Tag("CATEGORY-MODE", f.category.mode);
   if (!f.category.power.empty()) h += Tag("CATEGORY-POWER", f.category.power);
   h += Tag("CLAIMED-SCORE", std::to_string(uint64_t{f.score.points} * f.score.multipliers));
-  h += Tag("OPERATORS", f.ownCall);
+  h += Tag("OPERATORS", OperatorOfCall(f.ownCall));
   if (!f.summary.email.empty()) h += Tag("EMAIL", f.summary.email);
   for (const std::string& line : f.summary.address) h += Tag("ADDRESS", line);
   h += Tag("CREATED-BY", f.createdBy);
@@ -309,10 +318,17 @@ std::optional<std::string> StationOfLogLine(std::string_view line) {
   return std::string(call);
 }
 
-std::string PrintableAscii(std::string_view text) {
-  std::string s(text);
-  MakePrintable(s.data(), s.data() + s.size());
-  return s;
+std::string_view OperatorOfCall(std::string_view call) {
+  std::string_view best;
+  for (size_t start = 0; start <= call.size();) {
+    size_t slash = call.find('/', start);
+    if (slash == std::string_view::npos) slash = call.size();
+    const std::string_view part = call.substr(start, slash - start);
+    // A later part wins a tie: a visitor writes the country's prefix first (EA8/DL1ABC).
+    if (HasDigit(part) && HasLetter(part) && part.size() >= best.size()) best = part;
+    start = slash + 1;
+  }
+  return best.empty() ? call : best;
 }
 
 }  // namespace euhfc

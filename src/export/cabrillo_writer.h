@@ -1,6 +1,6 @@
 // The Cabrillo 3.0 export: the header tags the organiser's upload robot reads, one QSO line per QSO line of the log
 // in the template's fixed columns, and END-OF-LOG. Pure functions from the log's and the summary's text
-// to the text they write (lines end in CR LF, printable ASCII only).
+// to the text they write (lines end in CR LF, printable ASCII only: export/ascii_text.h).
 #pragma once
 
 #include <array>
@@ -99,7 +99,10 @@ std::string CabrilloFooter();
 
 // The station of the log's header line "Station : CALL", or nothing for another line.
 std::optional<std::string> StationOfLogLine(std::string_view line);
-// Every byte outside printable ASCII becomes "?".
-std::string PrintableAscii(std::string_view text);
+// The operator's own call in a call as signed: the part that is a call, without a portable or
+// maritime designator or the prefix of a country visited (DL1ABC/P, EA8/DL1ABC, DL1ABC/MM and
+// OH0/DL1ABC/P are DL1ABC); of two calls the longer, the later on a tie; the whole call when no part
+// holds a digit and a letter.
+std::string_view OperatorOfCall(std::string_view call);
 
 }  // namespace euhfc

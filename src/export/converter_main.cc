@@ -14,6 +14,7 @@ namespace euhfc {
 namespace {
 
 constexpr ProgramOption kConverterOptions[] = {
+    {'C', "directory", "DIR", "work in the contest folder DIR (it must exist)"},
     {'o', "output", "FILE", "write to FILE (\"-\": standard output); one NAME only"},
 };
 
@@ -41,6 +42,14 @@ int ConverterMain(std::string_view name, std::string_view summary, const ExportF
   }
   if (int status = AnswerStandardOptions(info, parsed); status >= 0) return status;
   const std::string program(name);
+  // As if started in DIR: the NAMEs and -o FILE are taken from there. A missing folder is a file
+  // operation that failed (status 2), and nothing is made in its place.
+  std::string folderError;
+  if (const std::string* dir = OptionValue(parsed, "directory");
+      dir != nullptr && !EnterExistingFolder(*dir, &folderError)) {
+    std::fprintf(stderr, "%s: cannot use the contest folder %s\n", program.c_str(), folderError.c_str());
+    return 2;
+  }
   static Platform platform;
   if (!parsed.operands.empty()) {
     InstallNoTerminal(platform);

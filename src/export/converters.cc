@@ -1,8 +1,11 @@
 #include "export/converters.h"
 
+#include "check/check_files.h"
+#include "check/check_report.h"
 #include "core/countries.h"
 #include "core/log_file.h"
 #include "export/adif_writer.h"
+#include "export/ascii_text.h"
 #include "export/cabrillo_writer.h"
 #include "export/dat_writer.h"
 #include "export/line_blocks.h"
@@ -72,6 +75,19 @@ void AddUpBlock(Platform&, LineBlock& block, void* sink) {
   s.counts.rtty += block.counts.rtty;
 }
 
+// What the robot will take from the log, said under the conversion's notes: the check of the
+// log's folder (the conversion runs there), with the command that lists the findings.
+void AddCheckNotes(Platform& p, ExportRun& run) {
+  constexpr size_t kNoteRoom = 64;  // the notes stand from column 13
+  CheckSources sources;
+  std::string error;
+  if (!LoadCheckSources(p, LogToCheck{"", run.foundName, ""}, sources, error)) return;
+  // The call finds CALL.log; a backup or another file is named as it is.
+  const bool callLog = UpperCase(run.foundName) == UpperCase(run.baseName + ".log");
+  for (std::string& line : CheckNotes(CheckLog(sources), callLog ? run.baseName : run.foundName, kNoteRoom))
+    run.checkNotes.push_back(std::move(line));
+}
+
 // The header needs the whole log (station, claimed score, the bands and modes the category is checked
 // against) and the summary beside it (class, e-mail, address): a first pass over the log, before the
 // output is opened, in blocks on the machine's cores as the conversion. It converts no QSO line.
@@ -100,9 +116,10 @@ void SurveyForCabrillo(Platform& p, const std::string& input, ExportRun& run) {
   if (!facts.category.note.empty()) run.notes.emplace_back(facts.category.note);
   facts.category = FitCategoryToLog(facts.category, counts, run.notes);
   facts.createdBy = "euhfc-export-cabrillo " EUHFC_VERSION;
-  run.ownCall = facts.ownCall;
+  run.ownCall = AsciiText(facts.ownCall);  // the QSO lines' column, as the header's CALLSIGN
   run.header = CabrilloHeader(facts);
   LoadFrequencies(p, run);
+  AddCheckNotes(p, run);
 }
 
 std::string CabrilloHeaderOf(const ExportRun& run) { return run.header; }

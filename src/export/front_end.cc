@@ -97,16 +97,21 @@ std::string ReadFileName(Platform& p) {
   }
 }
 
-[[noreturn]] void EndNotFound(Platform& p, const std::string& baseName) {
+// The prompt comes back after the message: an operator who types the name again (as one does after
+// a typing error) types it into the field, and no key reaches the shell behind the converter. The
+// first key typed ends the message early and is the first of the new name.
+void ShowNotFound(Platform& p, const std::string& shownName) {
   Screen& s = p.screen;
   WindowIn(s, area::kNotFoundLine);
   ClrScr(s);
-  // The message stays on its one line: a long name gives way to the words.
+  // The message stays on its one line: a long name gives way to the words (a line written to the
+  // window's last column would scroll it away).
   constexpr std::string_view kWords = " log is not found";
-  WriteText(s, std::string_view(baseName).substr(0, 27 - kWords.size()));
+  WriteText(s, std::string_view(shownName).substr(0, 26 - kWords.size()));
   WriteText(s, kWords);
-  Delay(p, 2000);
-  EndExport(p, 1);
+  p.waitForKey(2000);
+  ClrScr(s);
+  Window(s, 1, 1, kScreenCols, kScreenRows);
 }
 
 [[noreturn]] void EndInputNotOpened(Platform& p, const std::string& baseName) {
@@ -422,6 +427,7 @@ std::vector<std::string> OutcomeNotes(const ExportFormat& f, const ExportRun& ru
   if (f.showSkipped && run.skipped > 0)
     notes.push_back(std::to_string(run.skipped) + (run.skipped == 1 ? " QSO line" : " QSO lines") +
                     " not written: band, date or time unreadable");
+  notes.insert(notes.end(), run.checkNotes.begin(), run.checkNotes.end());
   return notes;
 }
 
@@ -431,6 +437,7 @@ LogSearch PlanLogSearch(std::string_view typed, bool baseFallback, bool fromProm
   std::string name(typed);
   std::replace(name.begin(), name.end(), '/', '-');
   LogSearch search;
+  search.shownName = std::string(typed.substr(0, typed.find('.')));
   if (name.find('.') == std::string::npos) {
     search.baseName = name.substr(0, std::min(name.find(' '), kBaseNameLimit));
     if (!search.baseName.empty()) search.patterns = {search.baseName + ".*"};
@@ -502,7 +509,7 @@ Refused OpenMeantLog(Platform& p, const ExportFormat& f, std::string_view typed,
   LogSearch search = PlanLogSearch(typed, f.baseFallback, fromPrompt);
   if (auto why = NotALogReason(".", search)) return {Refusal::NotALog, why->first, why->second};
   std::optional<std::string> found = FindLogFile(".", search, HoldsLoggerLog);
-  if (!found) return {Refusal::NotFound, search.baseName, ""};
+  if (!found) return {Refusal::NotFound, search.shownName, ""};
   if (HasExtension(*found, ".SUM")) return {Refusal::NotALog, *found, "the summary"};
   run.foundName = *found;
   run.baseName = BaseNameOf(*found);
@@ -533,14 +540,19 @@ bool ConvertOpenedLog(Platform& p, const ExportFormat& f, TextReader& in, Export
 
 void RunExport(Platform& p, const ExportFormat& f) {
   DrawExportScreen(p.screen, f.title);
-  std::string typed = ReadFileName(p);
   ExportRun run;
   TextReader in;
-  Refused refused = OpenMeantLog(p, f, typed, true, run, in);
+  Refused refused;
+  for (refused.why = Refusal::NotFound; refused.why == Refusal::NotFound;) {
+    const std::string typed = ReadFileName(p);
+    run = ExportRun{};
+    refused = OpenMeantLog(p, f, typed, true, run, in);
+    if (refused.why == Refusal::NotFound) ShowNotFound(p, refused.name);
+  }
   switch (refused.why) {
     case Refusal::None: break;
     case Refusal::NotALog: EndNotALog(p, refused.name, refused.kind);
-    case Refusal::NotFound: EndNotFound(p, refused.name);
+    case Refusal::NotFound: break;  // the prompt came back
     case Refusal::NotOpened: EndInputNotOpened(p, refused.name);
     case Refusal::OwnInput: EndOwnInput(p, f, refused.name);
     case Refusal::NotLoggerLog:

@@ -29,6 +29,7 @@ struct ExportRun {
   std::string ownCall;     // formats that need the log's station fill these in their survey
   std::string header;
   std::vector<std::string> notes;  // lines the format wants on the screen at the end
+  std::vector<std::string> checkNotes;  // the log check's lines, under the notes
   FrequencyTable frequencies;      // CALL.frq beside the log, for formats that carry frequencies
 };
 
@@ -79,8 +80,9 @@ int ConvertNamedLogs(Platform& p, const ExportFormat& f, const std::vector<std::
 
 // The file-name rules, apart for the tests.
 struct LogSearch {
-  std::string baseName;               // what names the output and the not-found message
+  std::string baseName;               // what names the output
   std::vector<std::string> patterns;  // tried in order; none when the name cannot name a log
+  std::string shownName = {};         // the not-found message's: the name as typed, without extension
 };
 // From the typed name: "/" becomes "-"; a name with "." is searched as it stands (cut to 11 when it
 // has 12 characters) and, with fallback, as its base name with any extension; a name without "." as

@@ -33,6 +33,14 @@ std::string RefusalLine(const ExportFormat& f, const Refused& r) {
   return "";
 }
 
+// Letters, digits and "/" between them: what an own call typed with "/" is.
+bool IsCallShaped(std::string_view name) {
+  if (name.empty() || name.front() == '/' || name.back() == '/') return false;
+  for (char c : name)
+    if (!(c == '/' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+  return true;
+}
+
 // A name with a folder in it ("../2025/S57AW.log") is a log in that folder: the conversion runs
 // there, where the summary beside the log is, and the output goes beside it.
 std::string FolderOf(const std::string& name) {
@@ -42,9 +50,19 @@ std::string FolderOf(const std::string& name) {
   struct stat st {};
   struct stat self {};
   if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "";
-  // An own call with "/" ("S57AW/P") is a name in this folder unless it names an entry there.
-  if (::lstat(name.c_str(), &self) != 0) return "";
+  // An own call with "/" ("S57AW/P") is a name in this folder unless it names an entry there; a name
+  // no call can be ("/home/op/contest/DL7TRL", "../2025/S57AW") is a log in its folder, found there
+  // with any extension as at the prompt.
+  if (::lstat(name.c_str(), &self) != 0 && IsCallShaped(name)) return "";
   return folder;
+}
+
+// The name as given for the not-found line, its folders kept, without the extension of its last part.
+std::string ShownName(const std::string& name) {
+  const size_t slash = name.rfind('/');
+  const size_t base = slash == std::string::npos ? 0 : slash + 1;
+  const size_t dot = name.find('.', base);
+  return dot == base ? name : name.substr(0, dot);
 }
 
 bool IsSearchSafe(std::string_view name) { return name.find_first_of("*?") == std::string_view::npos && !name.empty(); }
@@ -113,6 +131,7 @@ int ConvertNamedLog(Platform& p, const ExportFormat& f, const std::string& name,
   Refused refused = IsSearchSafe(typed) ? OpenMeantLog(p, f, typed, false, run, in)
                                         : Refused{Refusal::NotFound, typed, ""};
   int status = 0;
+  if (refused.why == Refusal::NotFound) refused.name = ShownName(name);
   if (refused.why != Refusal::None) {
     tell(RefusalLine(f, refused));
     status = StatusOf(refused.why);

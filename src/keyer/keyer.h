@@ -58,7 +58,9 @@ inline FiledKeyerSettings FiledSettingsOf(const KeyerSettings& s) {
 constexpr int kPortNone = 7;
 
 struct KeyingPort {
-  uint8_t choice = 1;     // 1-4 COM1-COM4, 5-6 LPT1-LPT2, 7 NONE; kept between runs
+  // 1-4 COM1-COM4, 5-6 LPT1-LPT2, 7 NONE; kept between runs. A first run starts on NONE: COM1's
+  // /dev/ttyS0 may be the system console.
+  uint8_t choice = kPortNone;
   uint16_t address = 0;   // the register written; 0 = no port (also before the port is resolved)
   uint8_t savedValue = 0;  // read when the port was resolved, written back at quit
   uint8_t idlePattern = 0x00;

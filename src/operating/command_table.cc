@@ -127,6 +127,7 @@ constexpr auto kCommandTable = std::to_array<Command>({
     Row(AltLetter('B'), kA, Do<BandUp>, 1),
     Row(key::kAltF2, kA, Do<BandUp>, 18),
     Row(AltLetter('M'), kA, Do<SwitchMode>, 8),
+    Row(AltLetter('N'), kA, Do<ShowMultWindow>, 46),
     Row(key::kCtrlF1, kA, Do<SwitchMode>, 30),
     Row(key::kCtrlF2, kA, Do<SwitchMode>, 30),
     Queued(key::kF1, kCw, FunctionKey, P::F1, 31),

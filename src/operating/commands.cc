@@ -12,6 +12,7 @@
 #include "operating/sending.h"
 #include "platform/keys.h"
 #include "screen/draw.h"
+#include "screen/mult_window.h"
 #include "operating/screen_draws.h"
 #include "screen/dialog_map.h"
 #include "screen/screen_map.h"
@@ -141,6 +142,16 @@ void CheckCall(Logger& lg) {
     WriteText(s, SpanOf(entry, c::kBand, c::kTime) + "  " + FitText(SpanOf(entry, c::kSent, c::kNumber), 9));
   }
   WindowOver(s, area::kWholeScreen);
+}
+
+// The window stands until any key, which does nothing else; the screen under it comes back cell by
+// cell, so nothing the window covered has to know of it.
+void ShowMultWindow(Logger& lg) {
+  const Screen before = lg.screen;
+  DrawMultWindow(lg.screen, lg.model.multTable, lg.model.band);
+  (void)ReadPcKey(lg.platform);
+  lg.screen.cells = before.cells;
+  lg.screen.writtenRows = kAllRowsWritten;
 }
 
 void EditSentExchange(Logger& lg) {

@@ -176,6 +176,16 @@ void CtrlEnterAction(Logger& lg) {
   }
 }
 
+// Alt keys that xterm sent as accented letters (8-bit meta) are read as Alt keys here, but typed as
+// letters where text is taken: the one setting that makes the terminal send Esc and the key, once,
+// where the country of the call is shown until a call is typed.
+constexpr std::string_view kMetaFormNote = "Alt: XTerm*metaSendsEscape: true";
+
+void ShowMetaFormNote(Logger& lg) {
+  lg.platform.metaFormNoteDue = false;
+  PutArea(lg.screen, area::kCountryLine, kMetaFormNote);
+}
+
 void HandleKey(Logger& lg) {
   EntryState& e = lg.entry;
   e.callChanged = false;
@@ -198,6 +208,7 @@ void HandleKey(Logger& lg) {
     PlaceEntryCursor(lg);
   }
   Key k = ReadPcKey(lg.platform);
+  if (lg.platform.metaFormNoteDue) ShowMetaFormNote(lg);
   if (k >= 'a' && k <= 'z') k = k - 'a' + 'A';
   NoteTypedKey(lg, k);
   RunCommand(lg, k);
@@ -257,6 +268,7 @@ void LogQso(Logger& lg) {
   if (const long long hz = RigQsoFrequency(lg); hz != 0 && !lg.rig.frequencyFileFailed)
     frequency = [&lg, hz](std::string_view logLine) { AppendFrequencyOf(lg, logLine, hz); };
   AccountQso(lg.platform, lg.model, qso, style, LogTarget{LogFileName(lg.station), nullptr}, frequency);
+  AddNearCall(lg.model.nearCalls, e.callField);
   e.lastQso.hour = lg.clock.hourText;
   ShowBandModeChanges(lg);
 }
@@ -299,11 +311,13 @@ void QsoCycle(Logger& lg) {
   if (e.editRequest && !lg.model.recentList.empty()) {
     lg.clock.redisplayHour = true;
     RunLogEditor(lg);
+    BuildNearCalls(lg);  // the calls as the edited log has them
   }
   if (e.cycleResult == CycleResult::Log) LogQso(lg);
 }
 
 void PrepareFirstCycle(Logger& lg) {
+  BuildNearCalls(lg);
   lg.entry.cycleResult = CycleResult::Log;
   lg.model.rateSlots.fill(0);
   lg.display.lastRateBlock = kNoRateBlock;
@@ -311,6 +325,8 @@ void PrepareFirstCycle(Logger& lg) {
 }
 
 void RunQsoCycles(Logger& lg) {
+  // From here on no field takes accented letters.
+  lg.platform.metaFormsAreAlt = true;
   PrepareFirstCycle(lg);
   for (;;) QsoCycle(lg);
 }

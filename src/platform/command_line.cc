@@ -187,6 +187,14 @@ bool EnterFolder(const std::string& path, std::string* error) {
     }
     if (slash == std::string::npos) break;
   }
+  return EnterExistingFolder(path, error);
+}
+
+bool EnterExistingFolder(const std::string& path, std::string* error) {
+  if (path.empty()) {
+    *error = "empty folder name";
+    return false;
+  }
   if (::chdir(path.c_str()) != 0) {
     *error = path + ": " + std::strerror(errno);
     return false;

@@ -48,6 +48,9 @@ int AnswerStandardOptions(const ProgramInfo& info, const ParsedCommandLine& pars
 // Creates the folder and the folders above it where missing (as `mkdir -p`) and makes it the
 // current folder; false with the reason when that fails.
 bool EnterFolder(const std::string& path, std::string* error);
+// Makes an existing folder the current one (a converter's -C: it never makes a folder); false with
+// the reason when it is missing or cannot be entered.
+bool EnterExistingFolder(const std::string& path, std::string* error);
 
 // argv without the program name.
 std::vector<std::string> ArgumentsOf(int argc, char** argv);

@@ -85,6 +85,13 @@ constexpr PcCodes kPcCodes[] = {
     {TK::F11, 133, 135, 137, 139}, {TK::F12, 134, 136, 138, 140},
 };
 
+// The 8-bit meta forms: the Latin-1 code points of Alt with a digit, a capital and a small letter.
+struct MetaFormRange {
+  char32_t first, last;
+  char key;  // the character of the first
+};
+constexpr MetaFormRange kMetaFormRanges[] = {{0xB0, 0xB9, '0'}, {0xC1, 0xDA, 'A'}, {0xE1, 0xFA, 'a'}};
+
 std::vector<SequenceEntry> BuildSequences() {
   std::vector<SequenceEntry> table;
   for (const LiteralSequence& l : kLiterals) table.push_back({std::string(l.bytes), l.key, l.mods});
@@ -117,9 +124,10 @@ SequenceMatch MatchUtf8(std::string_view bytes) {
   return Found({TK::Char, cp, 0}, need);
 }
 
-SequenceMatch MatchCharacter(std::string_view bytes) {
+SequenceMatch MatchCharacter(std::string_view bytes, bool latin1) {
   auto b = static_cast<uint8_t>(bytes[0]);
-  if (b < 0x80) return Found({TK::Char, b, 0}, 1);
+  if (b < 0x80 || (latin1 && b >= 0xA0)) return Found({TK::Char, b, 0}, 1);
+  if (latin1) return Dropped(1);  // a C1 control
   return MatchUtf8(bytes);
 }
 
@@ -171,7 +179,7 @@ SequenceMatch MatchByGrammar(std::string_view bytes) {
   return bytes.size() >= kLongestSequence ? Dropped(bytes.size()) : Partial();
 }
 
-SequenceMatch MatchEscape(std::string_view bytes) {
+SequenceMatch MatchEscape(std::string_view bytes, bool latin1) {
   if (bytes.size() == 1) return Partial();
   bool prefixOfEntry = false;
   for (const SequenceEntry& e : TerminalSequences()) {
@@ -185,7 +193,7 @@ SequenceMatch MatchEscape(std::string_view bytes) {
     // ESC before a whole sequence is Alt with that key (rxvt); otherwise the first ESC is the Esc key.
     if (bytes.size() == 2) return Partial();
     if (bytes[2] != '[' && bytes[2] != 'O') return Found({TK::Char, 27, 0}, 1);
-    SequenceMatch rest = MatchEscape(bytes.substr(1));
+    SequenceMatch rest = MatchEscape(bytes.substr(1), latin1);
     if (rest.answer == DecodeAnswer::Partial) return Partial();
     if (rest.answer == DecodeAnswer::Found && rest.input.key != TK::Char) {
       rest.input.mods |= kModAlt;
@@ -194,7 +202,7 @@ SequenceMatch MatchEscape(std::string_view bytes) {
     return Found({TK::Char, 27, 0}, 1);
   }
   // Alt+key: ESC and the key's character.
-  SequenceMatch ch = MatchCharacter(bytes.substr(1));
+  SequenceMatch ch = MatchCharacter(bytes.substr(1), latin1);
   if (ch.answer != DecodeAnswer::Found) return ch.answer == DecodeAnswer::Partial ? Partial() : Dropped(1 + ch.length);
   ch.input.mods |= kModAlt;
   return Found(ch.input, ch.length + 1);
@@ -243,10 +251,29 @@ const std::vector<SequenceEntry>& TerminalSequences() {
   return table;
 }
 
-SequenceMatch MatchSequence(std::string_view bytes) {
+SequenceMatch MatchSequence(std::string_view bytes, bool latin1) {
   if (bytes.empty()) return Partial();
-  if (bytes[0] == kEsc) return MatchEscape(bytes);
-  return MatchCharacter(bytes);
+  if (bytes[0] == kEsc) return MatchEscape(bytes, latin1);
+  return MatchCharacter(bytes, latin1);
+}
+
+Key MetaFormAltKey(char32_t cp) {
+  for (const MetaFormRange& r : kMetaFormRanges) {
+    if (cp < r.first || cp > r.last) continue;
+    const char c = static_cast<char>(r.key + (cp - r.first));
+    return r.key == '0' ? AltDigit(c) : AltLetter(c);
+  }
+  return 0;
+}
+
+void ResolveMetaForm(Key k, bool asAlt, std::vector<Key>& out) {
+  if (!IsMetaForm(k)) {
+    out.push_back(k);
+    return;
+  }
+  const auto cp = static_cast<char32_t>(k - kMetaForm);
+  if (asAlt) out.push_back(MetaFormAltKey(cp));
+  else AppendPcKeys({TK::Char, cp, 0}, out);
 }
 
 Key PcKeyFor(const TermInput& in) {
@@ -281,20 +308,27 @@ void SkipOverlong(KeyDecoder& d) {
   }
 }
 
+void AppendDecoded(const KeyDecoder& d, const TermInput& in, std::vector<Key>& out) {
+  if (d.keepMetaForms && in.key == TK::Char && in.mods == 0 && MetaFormAltKey(in.ch) != 0)
+    out.push_back(kMetaForm + static_cast<Key>(in.ch));
+  else
+    AppendPcKeys(in, out);
+}
+
 // Takes every complete key from the front of the pending bytes.
 DecodeAnswer Drain(KeyDecoder& d, std::vector<Key>& out) {
   DecodeAnswer answer = DecodeAnswer::None;
   while (!d.pending.empty()) {
     SkipOverlong(d);
     if (d.pending.empty()) break;
-    SequenceMatch m = MatchSequence(d.pending);
+    SequenceMatch m = MatchSequence(d.pending, d.latin1Input);
     if (m.answer == DecodeAnswer::Partial) {
       if (answer == DecodeAnswer::None) answer = DecodeAnswer::Partial;
       break;
     }
     if (m.answer == DecodeAnswer::Found) {
       size_t before = out.size();
-      AppendPcKeys(m.input, out);
+      AppendDecoded(d, m.input, out);
       if (out.size() > before) answer = DecodeAnswer::Found;
     }
     if (m.answer == DecodeAnswer::None && m.length >= kLongestSequence) d.skippingSequence = true;

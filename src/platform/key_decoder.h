@@ -42,7 +42,8 @@ struct SequenceMatch {
   TermInput input;
   size_t length = 0;
 };
-SequenceMatch MatchSequence(std::string_view bytes);
+// latin1: the terminal sends Latin-1, one byte a character, instead of UTF-8.
+SequenceMatch MatchSequence(std::string_view bytes, bool latin1 = false);
 
 // Stage 2: the PC key for a reported key, or 0 when the PC has none (the input is dropped).
 Key PcKeyFor(const TermInput& input);
@@ -58,6 +59,19 @@ struct SequenceEntry {
 };
 // The whole stage-1 table, built once from the literals and templates.
 const std::vector<SequenceEntry>& TerminalSequences();
+
+// Alt keys as xterm sends them by default (8-bit meta): the key's character with its top bit set, a
+// Latin-1 letter - Alt+q is ñ (0xF1), Alt+Q with Shift or Caps Lock Ñ (0xD1), Alt+0 ° (0xB0) - as that
+// byte or in UTF-8 (C3 B1). Where no field takes accented letters such a letter is the Alt key;
+// elsewhere it is the letter. A decoder that keeps them hands one over as kMetaForm + its code point,
+// for the reader to resolve when it takes the key.
+constexpr Key kMetaForm = 2 * kExtended;
+constexpr bool IsMetaForm(Key k) { return k >= kMetaForm; }
+// The Alt key whose 8-bit meta form is the code point (0xB0-0xB9, 0xC1-0xDA, 0xE1-0xFA); 0 for any other.
+Key MetaFormAltKey(char32_t cp);
+// A key the decoder handed over, as the reader takes it: an 8-bit meta form as its Alt key (asAlt)
+// or as the typed letter; any other key as it is.
+void ResolveMetaForm(Key k, bool asAlt, std::vector<Key>& out);
 
 // A control sequence longer than this is garbage; its rest is skipped up to its final byte.
 constexpr size_t kLongestSequence = 32;
@@ -76,6 +90,10 @@ struct KeyDecoder {
   int64_t escapeWindowMicros = kEscapeWindowMicros;
   // A sequence begun (ESC [, ESC O ...): how long its rest may take before it is given up.
   int64_t escapeTimeoutMicros = 100'000;
+  // Hand 8-bit meta forms over as kMetaForm + code point instead of as letters.
+  bool keepMetaForms = false;
+  // The terminal sends Latin-1 (an ISO 8859-1 or -15 locale): every byte from 0x80 is one character.
+  bool latin1Input = false;
 };
 
 // Feeds one byte that came at micros; completed keys are appended to out. Found when a key came out,

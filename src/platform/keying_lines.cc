@@ -9,11 +9,13 @@
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 
 #include "platform/files.h"
@@ -25,6 +27,10 @@ namespace {
 
 constexpr std::array<std::string_view, kPortChoices + 1> kDefaultDevice = {
     "", "/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3", "/dev/parport0", "/dev/parport1", ""};
+constexpr std::string_view kKeysThrough = "keys through ";
+// /dev/tty is whatever terminal the logger runs on, /dev/console the system console (Linux's fixed
+// numbers, major 5).
+constexpr unsigned kTtyAliasMajor = 5, kControllingTtyMinor = 0, kConsoleMinor = 1;
 
 std::string Trim(std::string_view s) {
   size_t b = 0, e = s.size();
@@ -69,6 +75,7 @@ std::string GroupOf(const std::string& device) {
 bool IsOwnTerminal(const std::string& device) {
   struct stat dev{};
   if (::stat(device.c_str(), &dev) != 0 || !S_ISCHR(dev.st_mode)) return false;
+  if (dev.st_rdev == makedev(kTtyAliasMajor, kControllingTtyMinor)) return true;
   for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
     struct stat st{};
     if (::isatty(fd) && ::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == dev.st_rdev) return true;
@@ -83,6 +90,40 @@ std::string Reason(std::string_view before, const std::string& device, std::stri
   std::string shown = device;
   if (shown.size() > room && room > 3) shown = "..." + device.substr(device.size() - (room - 3));
   return std::string(before) + shown + std::string(after);
+}
+
+// A small sysfs file's text (at most 256 bytes), "" when it is no regular file or cannot be read:
+// opened without waiting, so that nothing under the name holds the port screen.
+std::string ReadSmallFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return "";
+  struct stat st{};
+  char buffer[256];
+  ssize_t got = 0;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) got = ::read(fd, buffer, sizeof buffer);
+  ::close(fd);
+  return got > 0 ? std::string(buffer, static_cast<size_t>(got)) : "";
+}
+
+// A sysfs "dev" file ("4:64\n") names exactly this device number.
+bool NamesDevice(std::string_view text, dev_t device) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  const size_t colon = text.find(':');
+  if (colon == std::string_view::npos) return false;
+  unsigned major = 0, minor = 0;
+  const char* end = text.data() + text.size();
+  const auto [afterMajor, e1] = std::from_chars(text.data(), text.data() + colon, major);
+  const auto [afterMinor, e2] = std::from_chars(text.data() + colon + 1, end, minor);
+  if (e1 != std::errc() || e2 != std::errc() || afterMajor != text.data() + colon || afterMinor != end) return false;
+  return makedev(major, minor) == device;
+}
+
+// Keeps text's first keep characters and cuts the rest at its start so that the whole fits width.
+std::string CutStartAfter(const std::string& text, size_t keep, size_t width) {
+  if (text.size() <= width) return text;
+  if (keep + 3 >= width) return text.substr(0, width);
+  const size_t tail = width - keep - 3;
+  return text.substr(0, keep) + "..." + text.substr(text.size() - tail);
 }
 
 // Opens and checks a serial line: a terminal device whose modem lines can be read. why says what
@@ -150,7 +191,7 @@ KeyerName ParseKeyerName(std::string_view name) {
 }
 
 std::string ThroughShownWhere(const KeyerBackEnd& row, const KeyingLines&, const std::string& where) {
-  return "keys through " + std::string(row.shown) + " " + where;
+  return std::string(kKeysThrough) + std::string(row.shown) + " " + where;
 }
 
 bool OpenRigHook(const KeyingLines& lines, const std::string&, CwDevice& d, std::string* why) {
@@ -161,12 +202,46 @@ bool OpenRigHook(const KeyingLines& lines, const std::string&, CwDevice& d, std:
 
 std::string RigThrough(const KeyerBackEnd&, const KeyingLines& lines, const std::string&) {
   const std::string where = lines.rigWhere ? lines.rigWhere() : "";
-  return where.empty() ? "keys through rig (needs Rig.ini)" : "keys through rig (" + where + ")";
+  return std::string(kKeysThrough) + (where.empty() ? "rig (needs Rig.ini)" : "rig (" + where + ")");
 }
 
 std::string KeyerThrough(const KeyingLines& lines, int choice) {
   const KeyerName k = ParseKeyerName(DeviceForChoice(lines, choice));
   return k.backEnd ? k.backEnd->through(*k.backEnd, lines, k.where) : "";
+}
+
+std::string PortDevice(const KeyingLines& lines, int choice, size_t width) {
+  const KeyerName k = ParseKeyerName(DeviceForChoice(lines, choice));
+  if (!k.backEnd) return CutStartAfter(k.where.empty() ? std::string(kNoKeyLine) : k.where, 0, width);
+  const std::string shown(k.backEnd->shown);
+  if (k.backEnd->isDevice && k.where.empty()) return CutStartAfter(shown + " (needs a device)", 0, width);
+  // What the port screen's note says it keys through, the keyer's name kept whole.
+  const std::string through = k.backEnd->through(*k.backEnd, lines, k.where).substr(kKeysThrough.size());
+  return CutStartAfter(through, shown.size() + 1, width);
+}
+
+std::string ConsoleTtyOf(dev_t device, const std::string& sysRoot) {
+  if (device == makedev(kTtyAliasMajor, kConsoleMinor)) return "console";
+  const std::string active = ReadSmallFile(sysRoot + "/class/tty/console/active");
+  size_t at = 0;
+  while (at < active.size()) {
+    const size_t begin = active.find_first_not_of(" \t\n", at);
+    if (begin == std::string::npos) break;
+    const size_t end = std::min(active.find_first_of(" \t\n", begin), active.size());
+    const std::string name = active.substr(begin, end - begin);
+    at = end;
+    // A name is one entry of class/tty, never a way out of it.
+    if (name.find('/') != std::string::npos || name == "." || name == "..") continue;
+    if (NamesDevice(ReadSmallFile(sysRoot + "/class/tty/" + name + "/dev"), device)) return name;
+  }
+  return "";
+}
+
+std::string ConsoleRefusal(const KeyingLines& lines, const std::string& device) {
+  struct stat st{};
+  if (device.empty() || ::stat(device.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) return "";
+  if (ConsoleTtyOf(st.st_rdev, lines.sysRoot).empty()) return "";
+  return Reason("", device, " is the system console");
 }
 
 namespace {
@@ -198,6 +273,7 @@ std::string KeyingLineNote(const KeyingLines& lines, int choice) {
   const KeyerName keyer = ParseKeyerName(DeviceOfChoiceIn(file, choice));
   if (keyer.backEnd && !keyer.backEnd->isDevice) return "";
   const std::string device = keyer.where;
+  if (std::string console = ConsoleRefusal(lines, device); !console.empty()) return console;
   if (device.empty() || ::access(device.c_str(), F_OK) != 0) return "";
   if (::access(device.c_str(), R_OK | W_OK) == 0) return "";
   return OpenFailureText(device, errno, KindOfChoice(choice));
@@ -206,16 +282,19 @@ std::string KeyingLineNote(const KeyingLines& lines, int choice) {
 namespace {
 
 // Opens the keyer device a choice names; the reason in why when it does not answer. A device file
-// must be named and must not be the logger's own terminal, whichever back end keys through it.
+// must be named and must be neither the logger's own terminal nor the system console, whichever
+// back end keys through it.
 void OpenKeyerDevice(KeyingLines& lines, const KeyerName& name, std::string* why) {
   const KeyerBackEnd& row = *name.backEnd;
   std::string failure;
-  CwDevice opened;
   if (row.isDevice && name.where.empty())
     failure = std::string(row.name) + ": needs a device (" + std::string(row.name) + ":/dev/ttyUSB0)";
   else if (row.isDevice && IsOwnTerminal(name.where))
     failure = Reason("", name.where, " is the logger's own terminal");
-  else if (row.open(lines, name.where, opened, &failure)) {
+  else if (row.isDevice)
+    failure = ConsoleRefusal(lines, name.where);
+  CwDevice opened;
+  if (failure.empty() && row.open(lines, name.where, opened, &failure)) {
     lines.keyer = std::move(opened);
     lines.keyerDevice = &lines.keyer;
     return;
@@ -243,6 +322,11 @@ uint16_t ResolveKeyingLine(KeyingLines& lines, int choice, std::string* why) {
   if (device.empty()) return 0;
   if (IsOwnTerminal(device)) {
     if (why) *why = Reason("", device, " is the logger's own terminal");
+    return 0;
+  }
+  // Checked before the open: the kernel raises DTR and RTS as it opens a serial device.
+  if (std::string console = ConsoleRefusal(lines, device); !console.empty()) {
+    if (why) *why = console;
     return 0;
   }
   std::string failure;
@@ -381,6 +465,7 @@ void InstallKeyingLines(Platform& p, KeyingLines& lines) {
   };
   p.portNote = [&lines](int choice) { return KeyingLineNote(lines, choice); };
   p.portThrough = [&lines](int choice) { return KeyerThrough(lines, choice); };
+  p.portDevice = [&lines](int choice, size_t width) { return PortDevice(lines, choice, width); };
 }
 
 }  // namespace euhfc

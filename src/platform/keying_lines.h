@@ -16,6 +16,9 @@
 // The keyer sees a register address as on the PC; only the address of the one open device reaches
 // it. A device that is missing, cannot be opened or is no key line resolves to address 0 with a
 // reason; the CW port screen shows it and asks again, a stored choice taken as it is keys nothing.
+//
+// The system console (the ttys behind /dev/console) is never opened as a key line: on a machine
+// whose serial console is /dev/ttyS0, COM1's DTR and RTS are the console's modem lines.
 #pragma once
 
 #include <array>
@@ -24,6 +27,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <sys/types.h>
 
 #include "platform/cw_device.h"
 #include "platform/keyer_back_ends.h"
@@ -57,6 +62,7 @@ KeyerName ParseKeyerName(std::string_view name);
 
 struct KeyingLines {
   std::string folder = ".";  // the contest folder, where Keylines.ini is looked for
+  std::string sysRoot = "/sys";  // where sysfs names the console's ttys
   int fd = -1;
   LineKind kind = LineKind::None;
   uint16_t address = 0;  // the register address handed out for the open device
@@ -86,6 +92,19 @@ constexpr size_t kReasonWidth = 44;
 std::string KeyingLineNote(const KeyingLines& lines, int choice);
 // What the choice keys through when it names a keyer device ("" for a key line).
 std::string KeyerThrough(const KeyingLines& lines, int choice);
+// The device behind a choice as the CW port screen lists it, at most width characters: the key
+// line's device ("/dev/ttyS0"), the keyer and where it is ("cwdaemon 127.0.0.1:6789"), or for NONE
+// without a device, that nothing is keyed. A long device name loses its start.
+std::string PortDevice(const KeyingLines& lines, int choice, size_t width);
+constexpr std::string_view kNoKeyLine = "no key line (sidetone only)";
+
+// The console tty a character device number belongs to: one of the names in
+// SYSROOT/class/tty/console/active whose SYSROOT/class/tty/NAME/dev holds that major:minor, or
+// "console" for /dev/console itself; "" when the device is none of them.
+std::string ConsoleTtyOf(dev_t device, const std::string& sysRoot);
+// Why device cannot be a key line because it is the system console ("" when it is not), said from
+// its device number alone: nothing is opened.
+std::string ConsoleRefusal(const KeyingLines& lines, const std::string& device);
 // The text shown for the radio's keyer when nothing holds a rig connection.
 constexpr std::string_view kRigNotReady = "rig: needs Rig.ini (rigctld)";
 
@@ -94,7 +113,7 @@ std::string OpenFailureText(const std::string& device, int error, LineKind kind)
 
 // Closes the line in use, then opens the device of the choice. Returns its register address, or 0
 // with the reason in why: the device and what is wrong with it (missing, no access, not a serial
-// line or parallel port, no modem lines, the logger's own terminal).
+// line or parallel port, no modem lines, the logger's own terminal, the system console).
 uint16_t ResolveKeyingLine(KeyingLines& lines, int choice, std::string* why);
 // The register as the PC shows it: the modem control bits DTR (0x01) and RTS (0x02) of a serial
 // line, the low four control bits of a parallel port. Any other address reads 0 and writes nothing;
@@ -131,7 +150,7 @@ void FollowTransmitter(KeyingLines& lines, uint16_t address, uint8_t value);
 // the watched list.
 void FollowKeyerDevice(Platform& p, KeyingLines& lines);
 
-// Fills portRead, portWrite, resolvePort and portNote of the record (the timing of the line is
+// Fills portRead, portWrite, resolvePort, portNote, portThrough and portDevice of the record (the timing of the line is
 // InstallKeyLineTimer's); lines must outlive it.
 void InstallKeyingLines(Platform& p, KeyingLines& lines);
 

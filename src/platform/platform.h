@@ -48,6 +48,11 @@ struct Platform {
   std::function<bool()> keyPressed;       // a key (or the second byte of one) is waiting
   std::function<uint8_t()> readKey;       // waits for and takes one byte
   std::function<bool(int ms)> waitForKey;  // waits up to ms; true as soon as a key is waiting
+  // Set where no field takes accented letters (the operating screen): a letter that is an 8-bit meta
+  // form (Alt+Q sent as ñ) is read as its Alt key there. The terminal back end sets metaFormNoteDue
+  // the first time it did so, for the reader to say how the terminal sends Esc-prefixed Alt instead.
+  bool metaFormsAreAlt = false;
+  bool metaFormNoteDue = false;
 
   // Time.
   std::function<DateTime()> nowUtc;
@@ -79,6 +84,9 @@ struct Platform {
   std::function<std::string(int choice)> portNote;
   // What a choice keys through when Keylines.ini names a keyer for it ("" for a key line).
   std::function<std::string(int choice)> portThrough;
+  // The device behind a choice in at most width characters ("/dev/ttyS0", "cwdaemon
+  // 127.0.0.1:6789"), listed on the CW port screen; unset (the test platform): no list.
+  std::function<std::string(int choice, size_t width)> portDevice;
   // The keyer of the resolved choice when it times the elements itself; null for a key line.
   CwDevice* keyerDevice = nullptr;
 

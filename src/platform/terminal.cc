@@ -19,6 +19,7 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -55,13 +56,15 @@ struct TerminalState {
   OutputCaps output;          // the terminal's sequences
   TerminalPicture picture;    // what the terminal shows, its cursor and pen
   KeyDecoder decoder;
-  std::deque<uint8_t> ready;  // PC key bytes decoded and not yet read
+  std::deque<Key> ready;      // keys decoded and not yet read (8-bit meta forms still open)
+  int pendingScan = -1;       // the scan code of an extended key whose 0 was read
+  bool metaFormNoted = false;  // an 8-bit meta form was read as an Alt key once
   Screen* screen = nullptr;   // the platform's screen, drawn once more at the end
   Screen shown;               // what the terminal shows now
   bool haveShown = false;
   bool tooSmall = false;
   bool modifyOtherKeys = false;
-  bool metaSendsEscape = false;
+  MetaEscapeAsk metaAsk;
   bool tabs = false;  // our own tab stops are set (and put back at the end)
   bool active = false;
   int signalFd = -1;
@@ -232,6 +235,7 @@ void FollowSize(TerminalState& t, Screen& s) {
   }
   t.haveShown = false;
   t.tooSmall = rows < kScreenRows || cols < kScreenCols;
+  t.output.rowEndsAtScreen = cols == kScreenCols;
   // From a known state: the pen reset, the screen cleared in the default colours.
   std::string clear = TerminfoString("clear");
   if (clear.empty() && !TerminfoString("ed").empty()) clear = Parm("cup", 0, 0) + TerminfoString("ed");
@@ -263,7 +267,9 @@ void Shutdown(TerminalState& t, bool drawLast) {
   t.active = false;
   DisarmTerminalRestore();
   // As the screen is left: the cursor on the last row, the pen reset and shown, the normal screen back.
-  std::string bytes;
+  // The passthrough to the terminal outside tmux first: tmux drops one while it redraws the pane,
+  // as it does after the alternate screen is left.
+  std::string bytes = t.metaAsk.restore;
   if (t.tabs) bytes += UsualTabStops();
   bytes += Parm("cup", kScreenRows - 1, 0);
   bytes += PenReset(t.output);
@@ -271,7 +277,6 @@ void Shutdown(TerminalState& t, bool drawLast) {
   bytes += TerminfoString("rmcup");
   WriteAll(STDOUT_FILENO, bytes);
   if (t.modifyOtherKeys) WriteAll(STDOUT_FILENO, kModifyOtherKeysReset);
-  if (t.metaSendsEscape) WriteAll(STDOUT_FILENO, kMetaSendsEscapeRestore);
   tcsetattr(STDIN_FILENO, TCSANOW, &t.original);
   if (t.savedStderr >= 0) {
     dup2(t.savedStderr, STDERR_FILENO);
@@ -302,15 +307,40 @@ void Shutdown(TerminalState& t, bool drawLast) {
 
 // ---- Input ----
 
-void Queue(TerminalState& t, const std::vector<Key>& keys) {
-  for (Key k : keys) {
-    if (IsExtended(k)) {
-      t.ready.push_back(0);
-      t.ready.push_back(static_cast<uint8_t>(ScanCode(k)));
-    } else {
-      t.ready.push_back(static_cast<uint8_t>(k));
-    }
+void Queue(TerminalState& t, const std::vector<Key>& keys) { t.ready.insert(t.ready.end(), keys.begin(), keys.end()); }
+
+bool HasKey(const TerminalState& t) { return t.pendingScan >= 0 || !t.ready.empty(); }
+
+// The next key gives the reader something (an 8-bit meta form that is no PC character gives nothing).
+bool ResolvesToAKey(const TerminalState& t, const Platform& p) {
+  if (t.pendingScan >= 0 || t.ready.empty() || !IsMetaForm(t.ready.front())) return true;
+  std::vector<Key> keys;
+  ResolveMetaForm(t.ready.front(), p.metaFormsAreAlt, keys);
+  return !keys.empty();
+}
+
+// The next byte for the reader, an 8-bit meta form resolved as the reader now wants it: the Alt key
+// where no field takes accented letters (noted once for the reader to show), the letter elsewhere.
+// Empty when the key resolved to nothing.
+std::optional<uint8_t> TakeByte(TerminalState& t, Platform& p) {
+  if (t.pendingScan >= 0) {
+    const auto scan = static_cast<uint8_t>(t.pendingScan);
+    t.pendingScan = -1;
+    return scan;
   }
+  const Key k = t.ready.front();
+  t.ready.pop_front();
+  std::vector<Key> keys;
+  ResolveMetaForm(k, p.metaFormsAreAlt, keys);
+  if (IsMetaForm(k) && p.metaFormsAreAlt && !t.metaFormNoted) {
+    t.metaFormNoted = true;
+    p.metaFormNoteDue = true;
+  }
+  if (keys.empty()) return std::nullopt;
+  t.ready.insert(t.ready.begin(), keys.begin() + 1, keys.end());
+  if (!IsExtended(keys[0])) return static_cast<uint8_t>(keys[0]);
+  t.pendingScan = ScanCode(keys[0]);
+  return uint8_t{0};
 }
 
 void ReadInput(TerminalState& t) {
@@ -355,7 +385,7 @@ bool WaitForInput(TerminalState& t, Screen& s, int64_t deadline, const std::vect
     std::vector<Key> keys;
     int64_t now = MonotonicMicros();
     if (SettleDecoder(t.decoder, now, keys)) Queue(t, keys);
-    if (!t.ready.empty()) return true;
+    if (HasKey(t)) return true;
     int64_t wake = deadline;
     if (auto settle = SettleDeadline(t.decoder)) wake = wake < 0 ? *settle : std::min(wake, *settle);
     timespec ts{};
@@ -386,11 +416,11 @@ bool WaitForInput(TerminalState& t, Screen& s, int64_t deadline, const std::vect
     if (n > 0 && (fds[0].revents & POLLNVAL)) EndNow(t, 1, "the terminal was closed", false);
     if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) ReadInput(t);
     const bool served = n > 0 && ServeWatched(watched, fds, firstWatched);
-    if (!t.ready.empty()) return true;
+    if (HasKey(t)) return true;
     if (served && deadline >= 0) return false;
     if (deadline >= 0 && MonotonicMicros() >= deadline) {
       if (SettleDecoder(t.decoder, MonotonicMicros(), keys)) Queue(t, keys);
-      return !t.ready.empty();
+      return HasKey(t);
     }
   }
 }
@@ -481,10 +511,9 @@ int WatchResize() {
 }
 
 std::string RestoreSequence(const TerminalState& t) {
-  std::string reset;
+  std::string reset = t.metaAsk.restore;  // before the alternate screen is left, as in Shutdown
   if (t.tabs) reset += UsualTabStops();
   if (t.modifyOtherKeys) reset += kModifyOtherKeysReset;
-  if (t.metaSendsEscape) reset += kMetaSendsEscapeRestore;
   reset += PenReset(t.output);
   reset += TerminfoString("cnorm");
   reset += TerminfoString("rmcup");
@@ -497,14 +526,18 @@ void FillRecord(Platform& p, const std::shared_ptr<TerminalState>& t) {
   t->links = &p.links;
   p.keyPressed = [t, pp] {
     Show(*t, pp->screen);
-    return WaitForInput(*t, pp->screen, MonotonicMicros(), pp->watched);
+    while (WaitForInput(*t, pp->screen, MonotonicMicros(), pp->watched)) {
+      if (ResolvesToAKey(*t, *pp)) return true;
+      t->ready.pop_front();
+    }
+    return false;
   };
   p.readKey = [t, pp]() -> uint8_t {
-    Show(*t, pp->screen);
-    WaitForInput(*t, pp->screen, -1, pp->watched);
-    uint8_t b = t->ready.front();
-    t->ready.pop_front();
-    return b;
+    for (;;) {
+      Show(*t, pp->screen);
+      WaitForInput(*t, pp->screen, -1, pp->watched);
+      if (std::optional<uint8_t> b = TakeByte(*t, *pp)) return *b;
+    }
   };
   p.waitForKey = [t, pp](int ms) {
     Show(*t, pp->screen);
@@ -530,6 +563,25 @@ void FillRecord(Platform& p, const std::shared_ptr<TerminalState>& t) {
 
 }  // namespace
 
+MetaEscapeAsk MetaEscapeAskFor(std::string_view term, bool inTmux, bool inScreen) {
+  if (!XtermLike(term)) return {};  // the Linux console and real VTs: nothing to ask
+  if (inTmux || term.starts_with("tmux")) {
+    // tmux's passthrough: the ESCs inside doubled.
+    auto wrap = [](std::string_view ask) {
+      std::string out = "\x1bPtmux;";
+      for (char c : ask) out += c == '\x1b' ? std::string("\x1b\x1b") : std::string(1, c);
+      return out + "\x1b\\";
+    };
+    return {wrap(kMetaSendsEscapeOn), wrap(kMetaSendsEscapeRestore)};
+  }
+  if (inScreen && term.starts_with("screen")) {
+    auto wrap = [](std::string_view ask) { return "\x1bP" + std::string(ask) + "\x1b\\"; };
+    return {wrap(kMetaSendsEscapeOn), wrap(kMetaSendsEscapeRestore)};
+  }
+  if (term.starts_with("xterm")) return {std::string(kMetaSendsEscapeOn), std::string(kMetaSendsEscapeRestore)};
+  return {};
+}
+
 bool InstallTerminal(Platform& p, std::string* error) {
   std::setlocale(LC_ALL, "");
   if (!isatty(STDIN_FILENO)) return Refuse(error, "standard input is not a terminal");
@@ -553,16 +605,20 @@ bool InstallTerminal(Platform& p, std::string* error) {
   t->output = OutputCapsFromTerminfo(t->caps.colors, lfKeepsColumn, t->tabs);
   t->signalFd = WatchResize();
   t->modifyOtherKeys = XtermLike(term);
-  t->metaSendsEscape = std::string_view(term).starts_with("xterm");
+  const char* codeset = nl_langinfo(CODESET);
+  t->decoder.keepMetaForms = true;
+  t->decoder.latin1Input = std::strcmp(codeset, "ISO-8859-1") == 0 || std::strcmp(codeset, "ISO-8859-15") == 0;
+  t->metaAsk = MetaEscapeAskFor(term, std::getenv("TMUX") != nullptr, std::getenv("STY") != nullptr);
   ArmTerminalRestore(t->original, RestoreSequence(*t), t->savedStderr, t->capturedStderr);
   // The alternate screen, the cursor shown; keys are read here, never through the description's
   // keypad mode.
   // A terminal whose line-drawing set is shifted in (SO) has it only once enacs has named it as the
   // second set; without that the frame is drawn as the letters q, x, l, k.
-  std::string start = TerminfoString("smcup") + TerminfoString("enacs") + TerminfoString("sgr0") +
+  // The ask for Esc-prefixed Alt before the alternate screen: tmux drops a passthrough while it
+  // redraws the pane, as it does once the alternate screen is entered.
+  std::string start = t->metaAsk.on + TerminfoString("smcup") + TerminfoString("enacs") + TerminfoString("sgr0") +
                       TerminfoString("cnorm");
   if (t->modifyOtherKeys) start += kModifyOtherKeysOn;
-  if (t->metaSendsEscape) start += kMetaSendsEscapeOn;
   WriteAll(STDOUT_FILENO, start);
   FillRecord(p, t);
   FollowSize(*t, p.screen);

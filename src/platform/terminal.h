@@ -13,10 +13,21 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/platform.h"
 
 namespace euhfc {
+
+// The ask for Esc-prefixed Alt keys (xterm's metaSendsEscape) and what puts the terminal's own
+// setting back: xterm is asked itself; under tmux (TMUX set, or TERM=tmux*) or GNU screen (STY set)
+// the ask is wrapped in their passthrough to reach the terminal outside (tmux passes it on only with
+// allow-passthrough on and drops it otherwise). Empty for terminals that are not xterm-like (the
+// Linux console).
+struct MetaEscapeAsk {
+  std::string on, restore;
+};
+MetaEscapeAsk MetaEscapeAskFor(std::string_view term, bool inTmux, bool inScreen);
 
 // Sets up the terminal and fills the platform record; false with a one-line reason when the
 // terminal cannot be used (no terminal, an unusable TERM). Call it once, before anything is drawn.

@@ -368,11 +368,13 @@ struct Encoder {
           ++end;
         }
         const int run = end - col;
-        if (end > kScreenCols && !caps.el.empty() && caps.el.size() < static_cast<size_t>(changed)) {
+        const bool toRowEnd = end > kScreenCols;
+        if (toRowEnd && caps.rowEndsAtScreen && !caps.el.empty() &&
+            caps.el.size() < static_cast<size_t>(changed)) {
           Erase(col, row, -1, want);
           return;
         }
-        if (end <= kScreenCols && !caps.ech[run].empty() && !caps.cuf[run].empty() &&
+        if ((!toRowEnd || !caps.rowEndsAtScreen) && !caps.ech[run].empty() && !caps.cuf[run].empty() &&
             caps.ech[run].size() + caps.cuf[run].size() < static_cast<size_t>(changed)) {
           Erase(col, row, run, want);
           col = end;

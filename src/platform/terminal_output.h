@@ -20,6 +20,9 @@ struct OutputCaps {
   bool bce = false;           // an erase fills with the pen's background, not the terminal's default
   bool lastCellSafe = true;   // the bottom-right cell can be written without scrolling the screen
   bool sgr0EndsAcs = false;   // sgr0 also leaves the line-drawing set
+  // The terminal is 80 columns wide: an erase to the end of the row stops at column 80. On a wider
+  // one it would paint the background out to the right edge, where the screen has nothing.
+  bool rowEndsAtScreen = true;
   std::string cr, cub1, cuf1, cuu1, cud1;  // cud1 only when it keeps the column (no CR added on output)
   std::string el, sgr0, bold, rev, smacs, rmacs;
   std::array<std::string, 16> setaf, setab;           // terminal colour numbers 0-15

@@ -39,6 +39,21 @@ void DrawPortNote(Logger& lg, int choice, const std::string& refusal) {
   }
 }
 
+// Where every choice keys, as Keylines.ini resolves it, the highlighted one in white.
+void DrawPortDevices(Logger& lg, int choice) {
+  if (!lg.platform.portDevice) return;
+  ClearArea(lg.screen, area::kPortDevices);
+  const int leftRows = area::kPortDevicesLeft.bottom - area::kPortDevicesLeft.top + 1;
+  for (int c = 1; c <= kPortChoices; ++c) {
+    const Area row =
+        c <= leftRows ? AreaRow(area::kPortDevicesLeft, c) : AreaRow(area::kPortDevicesRight, c - leftRows);
+    const std::string name(kPortChoiceNames[c]);
+    const size_t width = static_cast<size_t>(AreaWidth(row)) - name.size() - 1;
+    const Colors colors = c == choice ? kDialogTextColors : row.colors;
+    PutArea(lg.screen, row, name + " " + lg.platform.portDevice(c, width), colors);
+  }
+}
+
 void DrawPortList(Logger& lg, int choice, const std::string& refusal) {
   for (int c = 1; c <= kPortChoices; ++c) {
     const Area row = AreaRow(area::kPortList, c);
@@ -47,6 +62,7 @@ void DrawPortList(Logger& lg, int choice, const std::string& refusal) {
     PutArea(lg.screen, row, PortLabel(c), colors);
   }
   DrawPortNote(lg, choice, refusal);
+  DrawPortDevices(lg, choice);
   PlaceCursorInArea(lg.screen, area::kPortCursor, 1);
 }
 
@@ -97,6 +113,7 @@ SetupStep RunCwPortScreen(Logger& lg, int& choice) {
   }
   ClearArea(lg.screen, area::kPortList);
   BlankArea(lg.screen, area::kPortNote);
+  if (lg.platform.portDevice) ClearArea(lg.screen, area::kPortDevices);
   PutArea(lg.screen, area::kPortChosen, PortLabel(choice));
   if (step != SetupStep::Finished) SelectKeyingPort(lg, choice);  // whichever way it is left
   return step;

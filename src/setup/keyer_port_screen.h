@@ -8,7 +8,8 @@ namespace euhfc {
 struct Logger;
 
 // Lets the operator pick the key line (choice 1..7, wrapping) and switch the sidetone with Ctrl+S;
-// a choice the user may not open is explained in one line. Leaving it either way resolves the port
+// the device of every choice is listed above the form, and a choice the user may not open (or the
+// system console) is explained in one line. Leaving it either way resolves the port
 // (SelectKeyingPort). Returns Finished (Enter, Ctrl+Enter, Tab: go on) or LoggingStyle (Shift+Tab:
 // back); Alt+X ends the program.
 SetupStep RunCwPortScreen(Logger& lg, int& choice);

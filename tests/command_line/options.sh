@@ -44,6 +44,9 @@ cases=(
   "euhfc-export-cabrillo|--help|0|^Usage: euhfc-export-cabrillo|"
   "euhfc-export-cabrillo|--version|0|^euhfc-export-cabrillo $version$|"
   "euhfc-export-cabrillo|-o|2||^euhfc-export-cabrillo: option -o needs FILE$"
+  "euhfc-check|--help|0|^Usage: euhfc-check \[OPTION\]\.\.\. \[NAME\.\.\.\]$|"
+  "euhfc-check|--version|0|^euhfc-check $version$|"
+  "euhfc-check|--bogus|2||^euhfc-check: unknown option --bogus$"
   # A wrong option is never hidden by --help or --version beside it, before or after.
   "euhfc-logger|-V --bogus|2||^euhfc-logger: unknown option --bogus$"
   "euhfc-logger|--bogus -V|2||^euhfc-logger: unknown option --bogus$"
@@ -70,7 +73,7 @@ for c in "${cases[@]}"; do
 done
 
 # The help of each program lists every option with a line of its own.
-for program in euhfc-logger euhfc-export-dat euhfc-export-adif euhfc-export-cabrillo; do
+for program in euhfc-logger euhfc-export-dat euhfc-export-adif euhfc-export-cabrillo euhfc-check; do
   run "$program" --help
   for option in --help --version; do
     grep -qE -- "^  -[hV], $option  +[a-z]" <<<"$out" || fail "$program --help has no line for $option"

@@ -79,6 +79,7 @@ std::map<Key, Expected> ExpectedKeys() {
   m[AltLetter('K')] = Plain(G::CwOnly, "Alt+K   Keyboard On/Off");
   m[AltLetter('M')] = Plain(G::Always, "Alt+M   Change Mode");
   m[AltLetter('L')] = Plain(G::CwOnly, "Alt+L   Set PTT Delay");
+  m[AltLetter('N')] = Plain(G::Always, "Alt+N   Mults worked");
   m[AltLetter('Q')] = Plain(G::Always, "Alt+Q   Exit program");
   m[AltLetter('S')] = Plain(G::CwOnly, "Alt+S   Edit CW speed");
   m[AltLetter('T')] = Plain(G::CwOnly, "Alt+T   Edit CW MSGs");

@@ -39,6 +39,13 @@ struct CabrilloRun {
   std::string Note(int row) const { return TextAt(s.screens.back(), 13, row, 60); }
 };
 
+// The converter's own notes in the report left on the terminal: the lines before the log check's,
+// which follow them (tests/check pins those).
+std::string OwnReport(const std::string& report) {
+  const size_t check = report.starts_with("Check: ") ? 0 : report.find("\nCheck: ");
+  return check == std::string::npos ? report : report.substr(0, check);
+}
+
 std::string WithVersion(std::string text) {
   const std::string marker = "@VERSION@";
   for (size_t at; (at = text.find(marker)) != std::string::npos;) text.replace(at, marker.size(), EUHFC_VERSION);
@@ -69,7 +76,7 @@ TEST(CabrilloGolden, AcceptedByAnIndependentReader) {
   EXPECT_EQ(log.Tag("EMAIL"), "dl1abc@example.org");
   EXPECT_EQ(log.tags.count("ADDRESS"), 3u);
   EXPECT_EQ(log.Tag("CREATED-BY"), "euhfc-export-cabrillo " EUHFC_VERSION);
-  EXPECT_EQ(log.Tag("OPERATORS"), "OK1ABC/P");
+  EXPECT_EQ(log.Tag("OPERATORS"), "OK1ABC");  // the own call without /P
   // Every QSO of the log, in its order, with its band edge, mode and numbers.
   ASSERT_EQ(log.qsos.size(), std::size(kGoldenQsos));
   constexpr int kEdges[] = {1800, 3500, 7000, 14000, 21000, 28000};
@@ -96,7 +103,7 @@ TEST(CabrilloSession, SwlIsSentAsACheckLogAndSaidOnTheScreen) {
   EXPECT_EQ(log.Tag("CATEGORY-OPERATOR"), "CHECKLOG");
   EXPECT_EQ(run.Note(18).substr(0, 39), "SWL is no entry class: sent as CHECKLOG");
   EXPECT_EQ(run.end.exitCode, 0);
-  EXPECT_EQ(run.end.report, "SWL is no entry class: sent as CHECKLOG");  // left on the terminal
+  EXPECT_EQ(OwnReport(run.end.report), "SWL is no entry class: sent as CHECKLOG");  // left on the terminal
 }
 
 // The golden log holds 8 CW and 4 SSB QSOs on all six bands.
@@ -108,7 +115,7 @@ TEST(CabrilloSession, SingleModeClassWithQsosOfTheOtherModeSaysSo) {
   EXPECT_EQ(log.Tag("CATEGORY-MODE"), "CW");
   EXPECT_EQ(log.qsos.size(), std::size(kGoldenQsos));  // the SSB QSOs stay in the file
   EXPECT_EQ(run.Note(18).substr(0, 42), "4 QSOs not in CW: sent as CATEGORY-MODE CW");
-  EXPECT_EQ(run.end.report, "4 QSOs not in CW: sent as CATEGORY-MODE CW");
+  EXPECT_EQ(OwnReport(run.end.report), "4 QSOs not in CW: sent as CATEGORY-MODE CW");
 }
 
 TEST(CabrilloSession, OneBandEntryTakesItsBandFromTheLog) {
@@ -133,7 +140,7 @@ TEST(CabrilloSession, OneBandEntryTakesItsBandFromTheLog) {
   EXPECT_TRUE(one.Valid());
   EXPECT_EQ(one.Tag("CATEGORY-BAND"), "40M");
   EXPECT_EQ(one.qsos.size(), 2u);
-  EXPECT_EQ(single.Note(18), std::string(60, ' '));
+  EXPECT_EQ(single.Note(18).substr(0, 7), "Check: ");  // no note of the converter's
 }
 
 TEST(CabrilloSession, NewClassesByTheirDesignation) {
@@ -159,7 +166,7 @@ TEST(CabrilloSession, NewClassesByTheirDesignation) {
       if (line.starts_with("CATEGORY-")) written.emplace_back(line.substr(0, line.find(':')), line.substr(line.find(':') + 2));
     EXPECT_EQ(written, c.tags) << c.className;
     EXPECT_EQ(log.qsos.size(), std::size(kGoldenQsos)) << c.className;
-    EXPECT_EQ(run.Note(18), std::string(60, ' ')) << c.className;
+    EXPECT_EQ(run.Note(18).substr(0, 7), "Check: ") << c.className;  // no note of the converter's
   }
 }
 
@@ -170,7 +177,7 @@ TEST(CabrilloSession, CheckLogWithoutEmail) {
   EXPECT_TRUE(log.Valid());
   EXPECT_EQ(log.Tag("CATEGORY-OPERATOR"), "CHECKLOG");
   EXPECT_EQ(log.tags.count("EMAIL"), 0u);
-  EXPECT_EQ(run.Note(18), std::string(60, ' '));
+  EXPECT_EQ(run.Note(18).substr(0, 7), "Check: ");  // no note of the converter's
 }
 
 TEST(CabrilloSession, NoSummaryGivesSingleOpMixedHighWithANote) {
@@ -197,7 +204,7 @@ TEST(CabrilloSession, SkippedLinesAreCountedOnTheScreen) {
   EXPECT_EQ(written.qsos.size(), std::size(kGoldenQsos));
   EXPECT_EQ(written.Tag("CLAIMED-SCORE"), "45");  // the points of the lines left out do not count
   EXPECT_EQ(run.Note(18).substr(0, 52), "3 QSO lines not written: band, date or time unreadab");
-  EXPECT_EQ(run.end.report, "3 QSO lines not written: band, date or time unreadable");
+  EXPECT_EQ(OwnReport(run.end.report), "3 QSO lines not written: band, date or time unreadable");
   EXPECT_EQ(run.s.headless.nowMicros, 5'000'000);  // the notes stay 5 seconds without a key
   EXPECT_FALSE(run.end.scriptExhausted);
 }

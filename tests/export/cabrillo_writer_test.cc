@@ -304,7 +304,7 @@ TEST(CabrilloHeader, TagsInOrderEmptyOnesLeftOut) {
   f.summary.email = "dl1abc@example.org";
   f.summary.address = {"Hans M\x81ller", "Hauptstrasse 1"};
   std::string h = CabrilloHeader(f);
-  EXPECT_NE(h.find("CLAIMED-SCORE: 6000\r\nOPERATORS: DL1ABC\r\nEMAIL: dl1abc@example.org\r\nADDRESS: Hans M?ller\r\n"
+  EXPECT_NE(h.find("CLAIMED-SCORE: 6000\r\nOPERATORS: DL1ABC\r\nEMAIL: dl1abc@example.org\r\nADDRESS: Hans Mueller\r\n"
                    "ADDRESS: Hauptstrasse 1\r\nCREATED-BY: "),
             std::string::npos)
       << h;
@@ -331,6 +331,31 @@ TEST(StationOfLogLine, HeaderLineTwo) {
   EXPECT_EQ(StationOfLogLine("Station : OK1ABC/P"), "OK1ABC/P");
   EXPECT_EQ(StationOfLogLine("Station : "), std::nullopt);
   EXPECT_EQ(StationOfLogLine("Contest : EUROPEAN HF CHAMPIONSHIP"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace euhfc
+
+namespace euhfc {
+namespace {
+
+// OPERATORS holds the operator's own call: no portable or maritime designator, no visited country.
+TEST(OperatorOfCall, TheOwnCallOfACallAsSigned) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"DL1ABC", "DL1ABC"},        {"DL1ABC/P", "DL1ABC"},   {"DL1ABC/M", "DL1ABC"},
+      {"DL1ABC/MM", "DL1ABC"},     {"DL1ABC/AM", "DL1ABC"},  {"DL1ABC/QRP", "DL1ABC"},
+      {"EA8/DL1ABC", "DL1ABC"},    {"DL1ABC/EA8", "DL1ABC"}, {"OH0/DL1ABC/P", "DL1ABC"},
+      {"PA/DL1ABC", "DL1ABC"},     {"F/DL1ABC/P", "DL1ABC"}, {"DL1ABC/1", "DL1ABC"},
+      {"9A/S57AW", "S57AW"},       {"S57AW/9A", "S57AW"},    {"VP2E/W1AW", "W1AW"},
+      {"3DA0/DL1ABC", "DL1ABC"},   {"/P", "/P"},             {"", ""},
+  };
+  for (const auto& [call, own] : cases) EXPECT_EQ(OperatorOfCall(call), own) << call;
+  CabrilloHeaderFacts f;
+  f.ownCall = "EA8/DL1ABC/P";
+  f.category = CategoryFor(SummaryFacts{});
+  const std::string h = CabrilloHeader(f);
+  EXPECT_NE(h.find("CALLSIGN: EA8/DL1ABC/P\r\n"), std::string::npos) << h;
+  EXPECT_NE(h.find("OPERATORS: DL1ABC\r\n"), std::string::npos) << h;
 }
 
 }  // namespace

@@ -430,3 +430,38 @@ TEST(ConverterInputs, TwoNamesThatGiveOneOutput) {
 
 }  // namespace
 }  // namespace euhfc::test
+
+namespace euhfc::test {
+namespace {
+
+// A name on the command line that finds no log is named as given, folders and "/" kept; a path to a
+// log given without its extension is found in its folder as a name at the prompt.
+TEST(NamedLogs, NotFoundNamedAsGivenAndAPathWithoutExtensionFound) {
+  TempFolder root;
+  std::filesystem::create_directories("home/op/contest");
+  const std::string contest = root.path() + "/home/op/contest";
+  struct Case {
+    std::string name, line;
+  };
+  const Case cases[] = {
+      {contest + "/DL7TRL", contest + "/DL7TRL: " + contest + "/DL7TRL log is not found"},
+      {contest + "/DL7TRL.log", contest + "/DL7TRL.log: " + contest + "/DL7TRL log is not found"},
+      {"home/op/contest/../contest/DL7TRL", "home/op/contest/../contest/DL7TRL: home/op/contest/../contest/DL7TRL log is not found"},
+      {"S57AW/P", "S57AW/P: S57AW/P log is not found"},
+      {"DL7TRL", "DL7TRL: DL7TRL log is not found"},
+  };
+  for (const Case& c : cases) {
+    NamedRun r = RunNamed(kCabrilloFormat, {c.name});
+    EXPECT_EQ(r.status, 1) << c.name;
+    EXPECT_EQ(r.said, std::vector<std::string>{c.line}) << c.name;
+  }
+  WriteFile(contest + "/DL7TRL.log", ReadFile(std::string(EUHFC_FIXTURES) + "/export_golden.log"));
+  NamedRun r = RunNamed(kCabrilloFormat, {contest + "/DL7TRL"});
+  EXPECT_EQ(r.status, 0);
+  ASSERT_FALSE(r.said.empty());
+  EXPECT_NE(r.said.front().find("written to " + contest + "/DL7TRL.cbr"), std::string::npos) << r.said.front();
+  EXPECT_TRUE(std::filesystem::exists(contest + "/DL7TRL.cbr"));
+}
+
+}  // namespace
+}  // namespace euhfc::test

@@ -211,10 +211,8 @@ TEST(ExportSession, TwelveCharacterNameWithExtension) {
     WriteFile("DL1ABCDE.log", LogWith(2));
     ExportSession s;
     HeadlessEnd end = s.Run(RunExportAdif, R"("DL1ABCDE.LOG" ENTER)");
-    EXPECT_EQ(end.exitCode, 1);  // nothing converted: a failure for a script
-    EXPECT_FALSE(end.scriptExhausted);
+    EXPECT_TRUE(end.scriptExhausted);  // the message waits for a key, then the prompt comes back
     EXPECT_EQ(TextAt(s.platform.screen, 28, 14, 27), "DL1ABCDE log is not found  ");
-    EXPECT_EQ(s.headless.nowMicros, 2'000'000);
     EXPECT_EQ(FolderFiles(), std::vector<std::string>{"DL1ABCDE.log"});
   }
   {
@@ -257,6 +255,38 @@ TEST(ExportSession, FullNamePicksThatFile) {
   EXPECT_EQ(DosLines(ReadFile("DL1ABC.dat"))[3], "Sourse:     'DL1ABC.bak' in VARNEK format.");
 }
 
+// After "log is not found" the prompt comes back, for the name typed again: the name is shown as
+// typed (its "/" kept, without the extension), the message stays two seconds or until the first key
+// of the new name, which goes into the field; Alt+X still leaves without a file.
+TEST(ExportSession, NotFoundGoesBackToThePrompt) {
+  const std::pair<const char*, const char*> typedShown[] = {{"dl7trl/p", "DL7TRL/P log is not found  "},
+                                                            {"dl7trx.log", "DL7TRX log is not found    "},
+                                                            {"ea8/dl7trl", "EA8/DL7TR log is not found "}};
+  for (const auto& [typed, shown] : typedShown) {
+    TempFolder folder;
+    WriteFile("DL7TRL.log", LogWith(2));
+    ExportSession s;
+    HeadlessEnd end = s.Run(RunExportCabrillo, std::string("\"") + typed + "\" ENTER");
+    EXPECT_TRUE(end.scriptExhausted) << typed;
+    EXPECT_EQ(TextAt(s.platform.screen, 28, 14, 27), shown) << typed;
+  }
+  TempFolder folder;
+  WriteFile("DL7TRL.log", LogWith(2));
+  {
+    ExportSession s;
+    s.Run(RunExportAdif, R"("dl7trl/p" ENTER WAIT 500 "dl7trl" ENTER)");
+    EXPECT_TRUE(FileExists("DL7TRL.adi"));  // the name typed again during the message
+  }
+  {
+    ExportSession s;
+    HeadlessEnd end = s.Run(RunExportDat, R"("nobody" ENTER WAIT 3000 ALT_X)");
+    EXPECT_EQ(end.exitCode, 0);
+    EXPECT_FALSE(end.scriptExhausted);
+    EXPECT_EQ(TextAt(s.platform.screen, 28, 14, 27), std::string(27, ' '));
+    EXPECT_FALSE(FileExists("DL7TRL.dat"));
+  }
+}
+
 TEST(ExportSession, NamesThatNameNoLog) {
   struct Case {
     const char* name;
@@ -268,7 +298,7 @@ TEST(ExportSession, NamesThatNameNoLog) {
     WriteFile(".log", LogWith(1));
     ExportSession s;
     HeadlessEnd end = s.Run(RunExportDat, std::string("\"") + c.typed + "\" ENTER");
-    EXPECT_EQ(end.exitCode, 1) << c.name;
+    EXPECT_TRUE(end.scriptExhausted) << c.name;
     EXPECT_NE(TextAt(s.platform.screen, 28, 14, 27).find("log is not found"), std::string::npos) << c.name;
     EXPECT_EQ(FolderFiles(), (std::vector<std::string>{".log"})) << c.name;
   }
@@ -338,7 +368,7 @@ TEST(ExportSession, TheSummaryIsNeverTakenForTheLog) {
     WriteFile("DL1ABC.sum", summary);
     ExportSession s;
     HeadlessEnd end = s.Run(RunExportAdif, R"("DL1ABC" ENTER)");
-    EXPECT_EQ(end.exitCode, 1);
+    EXPECT_TRUE(end.scriptExhausted);
     EXPECT_NE(TextAt(s.platform.screen, 28, 14, 27).find("log is not found"), std::string::npos);
     EXPECT_EQ(FolderFiles(), std::vector<std::string>{"DL1ABC.sum"});
   }

@@ -41,9 +41,12 @@ for program in dat adif cabrillo; do
   smoke_wait_text "Output file: 'OK1ABC-P.$ext'" 5
   [[ $program == cabrillo ]] && smoke_wait_text "SWL is no entry class: sent as CHECKLOG" 2
   smoke_wait_text "EXIT:0" 8
-  if [[ $program == cabrillo ]]; then  # the note stays on the terminal after the screen is gone
-    tmux -L "$SMOKE_SOCKET" capture-pane -p | grep -B1 'EXIT:0' | grep -q 'SWL is no entry class' ||
-      fail "the note is not left on the terminal"
+  if [[ $program == cabrillo ]]; then  # the notes stay on the terminal after the screen is gone
+    pane=$(tmux -L "$SMOKE_SOCKET" capture-pane -p)
+    grep -B6 'EXIT:0' <<<"$pane" | grep -q '^SWL is no entry class' || fail "the note is not left on the terminal"
+    # The log check's lines come last, ending in the command that lists its findings.
+    grep -B1 'EXIT:0' <<<"$pane" | grep -q '^The list: euhfc-check OK1ABC-P' ||
+      fail "the check is not left on the terminal: $pane"
   fi
   smoke_stop
 done

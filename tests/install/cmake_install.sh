@@ -18,7 +18,7 @@ listing() { (cd "$1" && find . -type f | sed 's|^\./||' | sort); }
 by_cmake=$(listing "$work/cmake")
 by_make=$(listing "$work/make")
 [[ "$by_cmake" == "$by_make" ]] || fail "cmake --install gave: $by_cmake; make install gave: $by_make"
-for p in euhfc-logger euhfc-export-dat euhfc-export-adif euhfc-export-cabrillo; do
+for p in euhfc-logger euhfc-export-dat euhfc-export-adif euhfc-export-cabrillo euhfc-check; do
   grep -qx "${prefix#/}/bin/$p" <<<"$by_cmake" || fail "$p not installed"
   grep -qx "${prefix#/}/share/man/man1/$p.1" <<<"$by_cmake" || fail "$p.1 not installed"
 done

@@ -15,7 +15,7 @@ make -s -C "$src" BUILD="$build" DESTDIR="$dest" PREFIX="$prefix" install >"$des
   { cat "$dest.log" >&2; fail "make install failed"; }
 
 expected=""
-for p in euhfc-logger euhfc-export-dat euhfc-export-adif euhfc-export-cabrillo; do
+for p in euhfc-logger euhfc-export-dat euhfc-export-adif euhfc-export-cabrillo euhfc-check; do
   [[ -x "$build/$p" ]] && expected+="${prefix#/}/bin/$p"$'\n'"${prefix#/}/share/man/man1/$p.1"$'\n'
 done
 [[ -n "$expected" ]] || fail "nothing is built in $build"

@@ -310,6 +310,23 @@ TEST(TerminalOutput, APictureDrawnOnceIsNotDrawnAgain) {
   EXPECT_EQ(At(p, 59, 2).glyph, U('C'));
 }
 
+// The list's blue panel drawn onto a cleared screen: on an 80-column terminal an erase to the end of
+// the row is the cheapest way; on a wider one it would paint blue out to the right edge, so the
+// blanks stop at column 80 (erased by count or written).
+TEST(TerminalOutput, BlanksToTheRowEndStopAtColumn80OnAWiderTerminal) {
+  Frame f;
+  for (int row = 2; row <= 20; ++row)
+    for (int col = 54; col <= 80; ++col) f.cells.push_back({col, row, U(' '), kBlankBlue});
+  for (const bool eightyWide : {true, false}) {
+    TerminalPicture p = ClearedPicture(ColorMode::Sixteen);
+    OutputCaps caps = AnsiOutputCaps(ColorMode::Sixteen);
+    caps.rowEndsAtScreen = eightyWide;
+    const std::string bytes = EncodeFrame(f, p, caps);
+    EXPECT_EQ(bytes.find("\x1b[K") != std::string::npos, eightyWide) << bytes;
+    for (int row = 2; row <= 20; ++row) EXPECT_EQ(At(p, 80, row).look, kBlankBlue) << "row " << row;
+  }
+}
+
 // Bold and reverse (monochrome): switching one off resets the pen; switching on adds only it.
 TEST(TerminalOutput, MonochromeBoldAndReverse) {
   const OutputCaps caps = AnsiOutputCaps(ColorMode::Mono);

@@ -25,6 +25,9 @@ constexpr Place kPlaces[] = {
     {"port chosen", 32, 12, 37, 12, 15, 0},
     {"sound hint", 29, 20, 41, 21, 15, 0},
     {"port note", 3, 23, 46, 23, 12, 0},
+    {"port devices", 3, 3, 78, 6, 7, 0},
+    {"port devices left", 3, 3, 39, 6, 7, 0},
+    {"port devices right", 42, 3, 78, 5, 7, 0},
     {"missing texts window", 11, 8, 40, 11, 15, 0},
     {"missing texts question", 11, 10, 40, 11, 7, 0},
 };
@@ -73,6 +76,16 @@ TEST(KeyerDialogsMap, AreasLieOnTheScreenAndHoldWhatTheyShow) {
   // The title "CW port ↑↓ :" ends before the list; the chosen port stands in the list's first row.
   EXPECT_LT(area::kPortTitle.left + 11, area::kPortList.left);
   EXPECT_EQ(area::kPortChosen.top, area::kPortList.top);
+  // The device list: COM1-COM4 on the left, LPT1, LPT2 and NONE on the right, both within the list's
+  // area and above the set-up form, whose own call stands in row 8.
+  EXPECT_EQ(area::kPortDevicesLeft.bottom - area::kPortDevicesLeft.top + 1, 4);
+  EXPECT_EQ(area::kPortDevicesRight.bottom - area::kPortDevicesRight.top + 1, kPortChoices - 4);
+  EXPECT_LT(area::kPortDevicesLeft.right + 1, area::kPortDevicesRight.left);
+  for (const Area& a : {area::kPortDevicesLeft, area::kPortDevicesRight}) {
+    EXPECT_TRUE(a.left >= area::kPortDevices.left && a.right <= area::kPortDevices.right);
+    EXPECT_TRUE(a.top >= area::kPortDevices.top && a.bottom <= area::kPortDevices.bottom);
+  }
+  EXPECT_LT(area::kPortDevices.bottom, 7);
   // The question is the window's lower half.
   EXPECT_EQ(area::kMissingTextsQuestion.bottom, area::kMissingTextsWindow.bottom);
   EXPECT_EQ(AreaWidth(area::kMissingTextsQuestion), AreaWidth(area::kMissingTextsWindow));

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The logger asks xterm-compatible terminals (and tmux) for modifyOtherKeys mode 1 at start, so that
-# Ctrl+Enter arrives, and resets it at the end; xterm is also asked to send ESC for Alt (its own setting
-# saved and restored). The Linux console is asked for neither. Read from the bytes the pane received.
+# Ctrl+Enter arrives, and resets it at the end; the terminal is also asked to send ESC for Alt (its own
+# setting saved and restored), here inside tmux through tmux's passthrough to the terminal outside,
+# whatever TERM says. The Linux console is asked for neither. Read from the bytes the pane received.
 source "$(dirname "$0")/lib/smoke.bash"
 smoke_init "$1"
 logger="$SMOKE_BUILD/euhfc-logger"
@@ -23,12 +24,11 @@ for term in tmux-256color xterm-256color screen linux; do
   sleep 0.2
   on=$(count $'\e[>4;1m' "$out")
   reset=$(count $'\e[>4m' "$out")
-  meta=$(count $'\e[?1036h' "$out")
-  metaBack=$(count $'\e[?1036r' "$out")
+  meta=$(count $'\ePtmux;\e\e[?1036s\e\e[?1036h\e\\' "$out")
+  metaBack=$(count $'\ePtmux;\e\e[?1036r\e\\' "$out")
   case "$term" in
     linux) want="0 0 0 0" ;;
-    xterm*) want="1 1 1 1" ;;
-    *) want="1 1 0 0" ;;
+    *) want="1 1 1 1" ;;
   esac
   [[ "$on $reset $meta $metaBack" == "$want" ]] ||
     fail "TERM=$term: modifyOtherKeys on/reset, metaSendsEscape on/restore sent $on $reset $meta $metaBack times, want $want"

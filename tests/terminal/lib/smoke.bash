@@ -7,7 +7,8 @@
 #   smoke_stop                       kills the server; the next smoke_start gets a new one
 #   smoke_keys <key>...              tmux send-keys
 #   smoke_wait_text <text> [secs]    waits until the pane shows the text
-#   smoke_capture                    reads the pane into SMOKE_WORK/cells: "row col fg bg bold char"
+#   smoke_capture [-N]               reads the pane into SMOKE_WORK/cells: "row col fg bg bold char"
+#                                    (-N: the blanks at the ends of the rows too)
 #   smoke_text <col> <row> <len>     text of the pane at a place (after smoke_capture)
 #   smoke_fg <col> <row>             text colour there: 0-255, or "default"
 #   fail <message>                   prints and exits 1
@@ -76,7 +77,7 @@ smoke_wait_text() {
 }
 
 smoke_capture() {
-  tmux -L "$SMOKE_SOCKET" capture-pane -p -e >"$SMOKE_WORK/pane"
+  tmux -L "$SMOKE_SOCKET" capture-pane -p -e "$@" >"$SMOKE_WORK/pane"
   # The colour state carries over from line to line, as capture-pane writes only changes.
   LC_ALL=C awk '
     function sgr(params,   n, p, i) {
