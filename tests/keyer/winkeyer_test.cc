@@ -258,7 +258,7 @@ TEST(WinKeyerSend, SpeedPotChangesTheSpeedDisplay) {
     PollKeyerDevice(rig.lg());
   }
   EXPECT_EQ(rig.lg().keyer.settings.speedStep, 17);  // 59 ms, 20 WpM on the device
-  EXPECT_EQ(RowText(rig.lg().screen, 22).substr(69, 9), " 16 WpM  ");
+  EXPECT_EQ(RowText(rig.lg().screen, 22).substr(69, 9), " 20 WpM  ");  // the pot's figure
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
   EXPECT_NE(rig.keyer.Received().find(Bytes({0x02, 20})), std::string::npos);
 }
