@@ -198,7 +198,8 @@ TEST(CwRows, EnterStyleBoxShowsCqOrSearch) {
   EXPECT_EQ(rig.lg().entry.cqSearch, CqSearch::Cq);
   DrawStyleBox(rig.lg());
   EXPECT_EQ(TextAt(s, 70, 25, 4), "DOVA");
-  EXPECT_EQ(TextAt(s, 66, 24, 12), " " "  CQ  " "     ");  // no F11 beside it in DOVA
+  EXPECT_EQ(TextAt(s, 66, 24, 8), "   CQ   ");
+  EXPECT_EQ(TextAt(s, 75, 24, 3), "   ");  // no F11 beside it in DOVA
 }
 
 TEST(CwRows, WriteLogModeLeavesTheKeyerRowsEmpty) {
