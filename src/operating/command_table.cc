@@ -5,6 +5,7 @@
 #include "operating/commands.h"
 #include "operating/entry_line.h"
 #include "operating/entry_time.h"
+#include "operating/cw_mode.h"
 #include "operating/logger.h"
 #include "operating/qso_cycle.h"
 #include "editor/delete_last.h"
@@ -31,11 +32,16 @@ void TypedKey(Logger& lg, Key k) {
 
 void Backspace(Logger& lg, Key) { DeleteBackward(lg); }
 void FieldSwitch(Logger& lg, Key) { SwitchField(lg); }
-void CallCharacter(Logger& lg, Key k) { InsertCallCharacter(lg, static_cast<uint8_t>(k)); }
-void Digit(Logger& lg, Key k) { InsertDigit(lg, static_cast<uint8_t>(k)); }
-void Sidetone(Logger& lg, Key) {
-  if (IsCwMode(lg)) lg.keyer.settings.sidetoneOn = !lg.keyer.settings.sidetoneOn;
+// A letter or "/" has no place in the number field: it is refused with its reason, not dropped.
+void CallCharacter(Logger& lg, Key k) {
+  if (lg.entry.activeField == Field::Number) {
+    ShowEntryNote(lg, "digits only");
+    return;
+  }
+  InsertCallCharacter(lg, static_cast<uint8_t>(k));
 }
+void Digit(Logger& lg, Key k) { InsertDigit(lg, static_cast<uint8_t>(k)); }
+void Sidetone(Logger& lg, Key) { ToggleSidetone(lg); }
 void ClearQso(Logger& lg, Key) { lg.entry.cycleResult = CycleResult::Clear; }
 void SendQuote(Logger& lg, Key) { SendMessage(lg, "\"", true); }
 void SendQuery(Logger& lg, Key) { SendStoredMessage(lg, Message::Query); }

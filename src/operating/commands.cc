@@ -7,6 +7,7 @@
 #include "operating/entry_line.h"
 #include "core/fixed_text.h"
 #include "core/line_layouts.h"
+#include "operating/cw_mode.h"
 #include "operating/logger.h"
 #include "core/offered_value.h"
 #include "operating/sending.h"
@@ -100,8 +101,10 @@ void LogWithoutSending(Logger& lg) {
     if (IsCallPlausible(lg)) lg.entry.cycleResult = CycleResult::Log;
   } else if (lg.entry.activeField == Field::Call) {
     ToNumberField(lg);
+    SayNumberMissing(lg);
   } else {
     ToCallField(lg, true);
+    SayNumberMissing(lg);
   }
 }
 

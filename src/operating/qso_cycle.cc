@@ -12,6 +12,7 @@
 #include "operating/change_question.h"
 #include "operating/entry_line.h"
 #include "operating/entry_time.h"
+#include "operating/cw_mode.h"
 #include "operating/logger.h"
 #include "editor/log_editor.h"
 #include "keyer/device_keying.h"
@@ -131,7 +132,12 @@ void SendAndLog(Logger& lg, Message message) {
 void EnterAction(Logger& lg) {
   EntryState& e = lg.entry;
   const bool enterStyle = lg.keyer.settings.enterStyle;
-  switch (EntryStateValue(lg)) {
+  // Enter in the empty number field, with nothing to send, can only have meant to log.
+  const EntryCode state = EntryStateValue(lg);
+  if ((state == EntryCode::SearchCall || state == EntryCode::CqCall) && e.activeField == Field::Number &&
+      !(enterStyle && IsOperatingCw(lg)))
+    SayNumberMissing(lg);
+  switch (state) {
     case EntryCode::SearchEmpty:
     case EntryCode::CqEmpty:
       if (enterStyle) {
@@ -167,7 +173,10 @@ void EnterAction(Logger& lg) {
 
 void CtrlEnterAction(Logger& lg) {
   switch (EntryStateValue(lg)) {
-    case EntryCode::SearchCall: case EntryCode::CqCall: ToNumberField(lg); break;
+    case EntryCode::SearchCall: case EntryCode::CqCall:
+      ToNumberField(lg);
+      SayNumberMissing(lg);
+      break;
     case EntryCode::SearchNumber: case EntryCode::CqNumber: ToCallField(lg, true); break;
     case EntryCode::SearchComplete: case EntryCode::CqComplete:
       if (IsCallPlausible(lg) && LoggableState(lg)) lg.entry.cycleResult = CycleResult::Log;
@@ -210,6 +219,7 @@ void HandleKey(Logger& lg) {
   Key k = ReadPcKey(lg.platform);
   if (lg.platform.metaFormNoteDue) ShowMetaFormNote(lg);
   if (k >= 'a' && k <= 'z') k = k - 'a' + 'A';
+  ClearEntryNote(lg);
   NoteTypedKey(lg, k);
   RunCommand(lg, k);
 }

@@ -155,6 +155,13 @@ constexpr Area kTimeNote{54, 21, 78, 21, kBodyColors};
 constexpr Area kKeyerNote{54, 21, 78, 21, kKeyerColors};  // half-baud sending and the settings
 constexpr Area kSenderLabel{54, 22, 69, 22, kKeyerColors};
 constexpr Area kSpeedLabel{70, 22, 78, 22, kKeyerColors};
+// The keyer note's cells while CW goes out: the message keyed (the part sent in reverse) or what the
+// keyboard sender keys; nothing else stands there then but the half-baud note, which the line keeps
+// as a leading half sign.
+constexpr Area kSendingLine{54, 21, 78, 21, kKeyerColors};
+constexpr Colors kSentColors{color::kBlack, color::kCyan};
+// A refused key's reason (NR?, digits only) or a toggle's new value, there until the next key.
+constexpr Area kEntryNote{54, 21, 78, 21, {color::kYellow, color::kBlack}};
 constexpr Area kDatePrompt{57, 21, 77, 21, kQuestionColors};
 constexpr Area kDateField{65, 21, 77, 21, kQuestionColors};
 
@@ -212,7 +219,7 @@ struct NamedArea {
 };
 
 // Every area of the operating screen, for the test that pins them.
-constexpr std::array<NamedArea, 99> kScreenMap = {{
+constexpr std::array<NamedArea, 101> kScreenMap = {{
     {"title bar", area::kTitleBar},
     {"title", area::kTitle},
     {"WriteLog note", area::kWriteLogNote},
@@ -277,6 +284,8 @@ constexpr std::array<NamedArea, 99> kScreenMap = {{
     {"keyer note", area::kKeyerNote},
     {"sender label", area::kSenderLabel},
     {"speed label", area::kSpeedLabel},
+    {"sending line", area::kSendingLine},
+    {"entry note", area::kEntryNote},
     {"date prompt", area::kDatePrompt},
     {"date field", area::kDateField},
     {"zero prompt", area::kZeroPrompt},

@@ -54,7 +54,7 @@ std::map<Key, Expected> ExpectedKeys() {
   m[27] = Keeps({G::Always, true, W::Stops, P::None, false, " Esc   Delete Stn/Rec"});
   m['"'] = Queues(G::Always, P::Quote);
   m['\''] = Plain(G::Always);
-  m['*'] = Plain(G::Always, "  *    Half-baud send");
+  m['*'] = Plain(G::Always, "  *    Half-baud x1.5");
   m['+'] = Keeps(Queues(G::Always, P::Plus, "  +    Send \"TU\"+OWN"));
   m[','] = {G::Always, false, W::Queued, P::Quote, false, {}};
   m['-'] = Keeps(Queues(G::Always, P::Minus, "  -    Send \"TU\"+ NR"));
@@ -81,7 +81,7 @@ std::map<Key, Expected> ExpectedKeys() {
   m[AltLetter('L')] = Plain(G::CwOnly, "Alt+L   Set PTT Delay");
   m[AltLetter('N')] = Plain(G::Always, "Alt+N   Mults worked");
   m[AltLetter('Q')] = Plain(G::Always, "Alt+Q   Exit program");
-  m[AltLetter('S')] = Plain(G::CwOnly, "Alt+S   Edit CW speed");
+  m[AltLetter('S')] = Plain(G::CwOnly, "Alt+S   CW speed WpM 8-60");
   m[AltLetter('T')] = Plain(G::CwOnly, "Alt+T   Edit CW MSGs");
   m[AltLetter('W')] = {G::Always, true, W::AtOnce, P::None, false, "Alt+W   Clear QSO"};
   m[AltLetter('X')] = Plain(G::Always, "Alt+X   Exit program");
@@ -101,8 +101,8 @@ std::map<Key, Expected> ExpectedKeys() {
   m[key::kF10] = Queues(G::CwOnly, P::F10, " F10   CQ AutoSender");
   m[key::kF11] = Plain(G::CwOnly, " F11   Set CQ/S&P");
   m[key::kF12] = Plain(G::Always, " F12   Logging QSO");
-  m[key::kUp] = NewSpeed(" \x18 \x19   CW speed  \x18\x19");
-  m[key::kDown] = NewSpeed(" \x18 \x19   CW speed  \x18\x19");
+  m[key::kUp] = NewSpeed(" \x18 \x19   Speed \x18\x19 2-3 WpM");
+  m[key::kDown] = NewSpeed(" \x18 \x19   Speed \x18\x19 2-3 WpM");
   m[key::kIns] = Queues(G::Always, P::Ins, " Ins   Send STN + NR");
   m[key::kPgUp] = Plain(G::HelpShown);
   m[key::kPgDn] = Plain(G::HelpShown);

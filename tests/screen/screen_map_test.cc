@@ -57,6 +57,7 @@ constexpr Place kPlaces[] = {
     {"keyer corner", 53, 21, 80, 22, 7, 0}, {"time note", 54, 21, 78, 21, 7, 1},
     {"keyer note", 54, 21, 78, 21, 3, 0},   {"sender label", 54, 22, 69, 22, 3, 0},
     {"speed label", 70, 22, 78, 22, 3, 0},  {"date prompt", 57, 21, 77, 21, 15, 4},
+    {"sending line", 54, 21, 78, 21, 3, 0}, {"entry note", 54, 21, 78, 21, 14, 0},
     {"date field", 65, 21, 77, 21, 15, 4},  {"quit question", 7, 22, 46, 22, 15, 4},
     {"zero prompt", 54, 21, 77, 21, 0, 7},  {"zero choice", 68, 21, 68, 21, 0, 7},
     {"PTT prompt", 54, 21, 77, 21, 15, 0},  {"PTT field", 69, 21, 71, 21, 15, 0},
