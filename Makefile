@@ -14,8 +14,10 @@ MANDIR  ?= $(PREFIX)/share/man
 # man-db, groff-base: the install test renders the man pages. libhamlib-utils: rigctld for the rig tests,
 # cwdaemon for the keyer tests. hamradio-files: the system country file (cty.dat) and MASTER.SCP, read by the
 # logger and the tests. xvfb, xterm, xdotool: the Alt keys typed into a real xterm.
+# libasound2-dev, libsndfile1-dev: the voice keyer's sound; alsa-utils: the sound tests' checks.
 PACKAGES = g++ cmake make pkg-config libncurses-dev libgtest-dev libbenchmark-dev libcw-dev tmux kbd cwdaemon \
-           clang libclang-rt-14-dev strace man-db groff-base libhamlib-utils hamradio-files xvfb xterm xdotool
+           clang libclang-rt-14-dev strace man-db groff-base libhamlib-utils hamradio-files xvfb xterm xdotool \
+           libasound2-dev libsndfile1-dev alsa-utils
 PROGRAMS = euhfc-logger euhfc-export-dat euhfc-export-adif euhfc-export-cabrillo euhfc-check
 # The programs this tree has (a converter exists once its main does, as in CMakeLists.txt).
 BUILT    = $(filter $(PROGRAMS),euhfc-logger $(patsubst src/export_%_main.cc,euhfc-export-%,$(wildcard src/export_*_main.cc)) $(if $(wildcard src/check_main.cc),euhfc-check))
