@@ -64,7 +64,7 @@ inline constexpr std::array<HelpLine, kHelpLineCount> kHelpLines = {{
     {"  *    Half-baud send", false},
     {" Esc   Delete Stn/Rec", false},
     {"    or STOP Sending", false},
-    {"", false},
+    {"Alt+R   Record SSB MSG", false},
 }};
 
 // The page's part of the display state: whether it is shown and its first line. Alt+H's toggle and
