@@ -184,7 +184,7 @@ constexpr std::string_view kPageLines[] = {
       "  *    Half-baud send",
       " Esc   Delete Stn/Rec",
       "    or STOP Sending",
-      "",
+      "Alt+R   Record SSB MSG",
 };
 bool IsRedLine(int line) { return line == 24 || line == 25 || line == 27 || line == 28; }
 
