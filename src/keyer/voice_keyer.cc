@@ -220,6 +220,7 @@ void PlayVoiceMessage(MessageSend& s, VoiceKeyer& v, const VoicePlan& plan) {
   ShowVoiceNote(screen, note);
   VoicePtt(s.keyer, s.platform, true);
   v.pttOn = true;
+  v.player.device = v.settings.output;
   if (WaitPttDelay(s)) {
     if (StartPlayback(v.player, std::move(recordings), s.platform.monotonicMicros()))
       PlayUntilEnd(s, v, plan);
