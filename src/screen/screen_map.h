@@ -135,8 +135,8 @@ constexpr Area kDatePrompt{57, 21, 77, 21, kQuestionColors};
 constexpr Area kDateField{65, 21, 77, 21, kQuestionColors};
 // The voice keyer's CW line in SSB: a note (no recording, the device) above the message's progress
 // or the microphone's level while a message is recorded.
-constexpr Area kVoiceNote{54, 21, 80, 21, kKeyerColors};
-constexpr Area kVoiceLine{54, 22, 80, 22, kKeyerColors};
+constexpr Area kVoiceNote{55, 21, 80, 21, kKeyerColors};
+constexpr Area kVoiceLine{55, 22, 80, 22, kKeyerColors};
 
 // The CW settings prompts: row 21 from column 54 with the value's place in it, the speed typed
 // over its own digits in row 22 (the blank before them in column 70).

@@ -174,7 +174,7 @@ TEST(VoicePlay, TheRecordingGoesOutWholeWithPttAroundIt) {
   const double keyedMs = (rig.headless.portWrites[1].micros - rig.headless.portWrites[0].micros) / 1000.0;
   EXPECT_GE(keyedMs, 50 + 400);  // the PTT delay, then the whole recording by the clock
   EXPECT_LE(keyedMs, 50 + 400 + kVoicePollMs + 5);
-  EXPECT_EQ(TextAt(rig.platform.screen, 54, 22, 27), std::string(27, ' '));  // the progress cleared
+  EXPECT_EQ(TextAt(rig.platform.screen, 55, 22, 26), std::string(26, ' '));  // the progress cleared
 }
 
 TEST(VoicePlay, NothingIsTransmittedWithoutAPlayableRecording) {
@@ -196,7 +196,7 @@ TEST(VoicePlay, NothingIsTransmittedWithoutAPlayableRecording) {
     const auto done = std::async(std::launch::async, [&] { SendStoredMessage(rig.lg(), Message::Cq); });
     ASSERT_EQ(done.wait_for(std::chrono::seconds(5)), std::future_status::ready) << c.name << ": hangs";
     EXPECT_TRUE(rig.Writes().empty()) << c.name;
-    EXPECT_EQ(TextAt(rig.platform.screen, 54, 21, static_cast<int>(c.note.size())), c.note) << c.name;
+    EXPECT_EQ(TextAt(rig.platform.screen, 55, 21, static_cast<int>(c.note.size())), c.note) << c.name;
     EXPECT_TRUE(rig.folder.Played().empty()) << c.name;
   }
 }
@@ -206,9 +206,9 @@ TEST(VoicePlay, ADeviceThatCannotBeOpenedIsNamedAndThePttLetGo) {
   WriteWav("voice/F1.wav", Ramp(800));
   rig.folder.Ini("Output = nosuchdevice\n");
   SendStoredMessage(rig.lg(), Message::Cq);
-  EXPECT_NE(TextAt(rig.platform.screen, 54, 21, 27).find("F1: "), std::string::npos);
-  EXPECT_NE(TextAt(rig.platform.screen, 54, 21, 27).find("nosuch"), std::string::npos)
-      << TextAt(rig.platform.screen, 54, 21, 27);
+  EXPECT_NE(TextAt(rig.platform.screen, 55, 21, 26).find("F1: "), std::string::npos);
+  EXPECT_NE(TextAt(rig.platform.screen, 55, 21, 26).find("nosuch"), std::string::npos)
+      << TextAt(rig.platform.screen, 55, 21, 26);
   ASSERT_FALSE(rig.Writes().empty());
   EXPECT_EQ(rig.Writes().back(), 0x00);
 }
@@ -228,7 +228,7 @@ TEST(VoicePlay, ProgressShowsTheMessageWhileItPlays) {
   WriteWav("voice/F2.wav", Ramp(8000));  // 1 s
   std::string seen;
   rig.lg().platform.keyPressed = [&, inner = rig.platform.keyPressed] {
-    if (seen.empty() && rig.headless.nowMicros > 400'000) seen = TextAt(rig.platform.screen, 54, 22, 27);
+    if (seen.empty() && rig.headless.nowMicros > 400'000) seen = TextAt(rig.platform.screen, 55, 22, 26);
     return inner();
   };
   SendStoredMessage(rig.lg(), Message::Exchange);
