@@ -78,6 +78,12 @@ void DrawFunctionKeyBar(Screen& s) {
   }
 }
 
+void DrawRecordedKeyBar(Screen& s, const std::array<bool, 10>& recorded) {
+  DrawFunctionKeyBar(s);
+  for (size_t k = 0; k < recorded.size(); ++k)
+    if (!recorded[k]) PutArea(s, KeyLabelPlace(kKeyBoxes[k]), " -- ");
+}
+
 void DrawFunctionKeyLabel(Screen& s, int k, int color) {
   if (k < 1 || k > 10) return;
   PutArea(s, KeyLabelPlace(kKeyBoxes[k - 1]), kKeyBoxes[k - 1].label, {color, color::kBlack});

@@ -3,6 +3,7 @@
 // keyer settings it shows; the top (operating/cw_mode.h) changes the settings and calls these.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -19,6 +20,8 @@ struct Screen;
 void DrawCqSearch(Screen& s, const KeyerSettings& settings, CqSearch cqSearch);
 void DrawStyleBox(Screen& s, const KeyerSettings& settings, CqSearch cqSearch);
 void DrawFunctionKeyBar(Screen& s);
+// The bar in SSB: a message without its recordings shows " -- " instead of its label.
+void DrawRecordedKeyBar(Screen& s, const std::array<bool, 10>& recorded);
 void DrawFunctionKeyLabel(Screen& s, int k, int color);  // the label of F1..F10 in its box
 // "KeyBoard sender:" or "FuncKeys sender:"; the speed beside it is DrawSpeed's.
 void DrawSenderLabel(Screen& s, bool keyboard);

@@ -51,7 +51,7 @@ void AutoCqPause(Logger& lg) {
 }
 
 void SendKeyboardMessage(Logger& lg, Message m) {
-  SendMessage(lg, lg.keyer.messages.text[static_cast<size_t>(m)], false);
+  SendMessage(lg, lg.keyer.messages.text[static_cast<size_t>(m)], false, m);
 }
 
 struct SenderKeys {
@@ -95,7 +95,7 @@ void SenderKey(Logger& lg, uint8_t c, SenderKeys& state) {
   } else if (c == '+' || c == '=') {
     // A complete QSO is logged before its thanks, as "+" on the entry line logs it.
     if (IsComplete(EntryStateValue(lg))) {
-      TakeQsoWithThanks(lg, MessageText(lg, Message::ThanksAndCall), false);
+      TakeQsoWithThanks(lg, MessageText(lg, Message::ThanksAndCall), false, Message::ThanksAndCall);
       state.done = true;
     } else {
       SendKeyboardMessage(lg, Message::ThanksAndCall);

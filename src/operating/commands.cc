@@ -89,11 +89,11 @@ void RequestLogEditor(Logger& lg) {
 // the number field and not at the end of the call being keyed.
 void SendAndMoveToNumber(Logger& lg) {
   ToNumberFieldIfCall(lg);
-  if (!IsCwMode(lg)) return;
+  if (!SendsMessages(lg)) return;
   if (lg.model.dupeFlag)
-    SendMessage(lg, "@ " + std::string(MessageText(lg, Message::WorkedBefore)), true);
+    SendMessage(lg, "@ " + std::string(MessageText(lg, Message::WorkedBefore)), true, Message::WorkedBefore);
   else
-    SendCountedMessage(lg, MessageText(lg, Message::CallAndExchange));
+    SendCountedMessage(lg, MessageText(lg, Message::CallAndExchange), Message::CallAndExchange);
 }
 
 void LogWithoutSending(Logger& lg) {

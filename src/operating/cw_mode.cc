@@ -86,6 +86,7 @@ void ApplyMode(Logger& lg, Mode m) {
 void DrawModeAreas(Logger& lg) {
   DrawModeLabel(lg);
   DrawKeyerAreas(lg.screen, lg.keyer.settings, lg.entry.cqSearch, IsCwMode(lg), IsWriteLogMode(lg));
+  if (VoiceKeyerOn(lg)) DrawVoiceKeyBar(lg);  // in SSB: which messages have recordings
 }
 
 }  // namespace euhfc

@@ -55,11 +55,11 @@ void PendingThanks(Logger& lg) {
       DrawNumberField(lg);
     }
     if (LoggableState(lg)) {
-      TakeQsoWithThanks(lg, thanks, true);
+      TakeQsoWithThanks(lg, thanks, true, Message::ThanksAndCall);
       return;
     }
   }
-  SendMessage(lg, thanks, true);
+  SendMessage(lg, thanks, true, Message::ThanksAndCall);
 }
 
 void RunPendingCommand(Logger& lg, PendingCommand command) {
@@ -93,7 +93,7 @@ void WaitForKey(Logger& lg) {
 }
 
 // Enter in the ENTER sending style: message k to the sender and counted.
-void SendCounted(Logger& lg, Message message) { SendCountedMessage(lg, MessageText(lg, message)); }
+void SendCounted(Logger& lg, Message message) { SendCountedMessage(lg, MessageText(lg, message), message); }
 
 // Call and number given: the exchange (or the confirmation) in the ENTER style in CW, then logging
 // once enough has been sent. A message that brings the count to 2 logs: keyed, it is the thanks of
@@ -102,13 +102,14 @@ void EnterOnComplete(Logger& lg, Message firstMessage, Message repeatMessage) {
   EntryState& e = lg.entry;
   if (!IsCallPlausible(lg)) return;
   const EntryCode state = EntryStateValue(lg);
-  if (lg.keyer.settings.enterStyle && IsCwMode(lg)) {
-    const std::string_view text = MessageText(lg, e.qsoSendCount != 0 ? repeatMessage : firstMessage);
-    if (IsOperatingCw(lg) && CountAfterMessage(lg, e.qsoSendCount, text) >= 2) {
-      TakeQsoWithThanks(lg, text, true);
+  if (lg.keyer.settings.enterStyle && SendsMessages(lg)) {
+    const Message message = e.qsoSendCount != 0 ? repeatMessage : firstMessage;
+    const std::string_view text = MessageText(lg, message);
+    if (SendsInOperating(lg) && CountAfterMessage(lg, e.qsoSendCount, text) >= 2) {
+      TakeQsoWithThanks(lg, text, true, message);
       return;
     }
-    SendCountedMessage(lg, text);
+    SendCountedMessage(lg, text, message);
   } else {
     e.qsoSendCount = 2;
   }
@@ -121,11 +122,11 @@ void EnterOnComplete(Logger& lg, Message firstMessage, Message repeatMessage) {
 // with its thanks they have nothing to thank for.
 void SendAndLog(Logger& lg, Message message) {
   if (lg.entry.qsoTaken) return;
-  if (IsOperatingCw(lg) && LoggableState(lg)) {
-    TakeQsoWithThanks(lg, MessageText(lg, message), true);
+  if (SendsInOperating(lg) && LoggableState(lg)) {
+    TakeQsoWithThanks(lg, MessageText(lg, message), true, message);
     return;
   }
-  if (IsCwMode(lg)) Send(lg, message);
+  if (SendsMessages(lg)) Send(lg, message);
   LogIfComplete(lg);
 }
 
@@ -159,7 +160,7 @@ void EnterAction(Logger& lg) {
     case EntryCode::CqCall:
       ToNumberFieldIfCall(lg);
       if (enterStyle && lg.model.dupeFlag)
-        SendMessage(lg, "@ " + std::string(MessageText(lg, Message::WorkedBefore)), true);
+        SendMessage(lg, "@ " + std::string(MessageText(lg, Message::WorkedBefore)), true, Message::WorkedBefore);
       else if (enterStyle)
         SendCounted(lg, Message::CallAndExchange);
       break;
@@ -202,7 +203,7 @@ void HandleKey(Logger& lg) {
   SaveChangedKeyerSettings(lg);
   if (!IsWriteLogMode(lg)) {
     // A command set by "=" outside CW is dropped: it must not log a QSO later on.
-    if (IsCwMode(lg)) {
+    if (SendsMessages(lg)) {
       WorkOffPendingCommands(lg);
     } else {
       e.pendingCommand = PendingCommand::None;
@@ -287,15 +288,15 @@ bool QsoMayBeLogged(Logger& lg) { return CallCanBeStored(lg) && RigAllowsQso(lg)
 
 // The cycle goes on as the next QSO's: its preparation is done here, before the thanks, so that
 // the keys typed during the thanks stay in the fields.
-void TakeQsoWithThanks(Logger& lg, std::string_view thanks, bool watch) {
+void TakeQsoWithThanks(Logger& lg, std::string_view thanks, bool watch, Message voice) {
   EntryState& e = lg.entry;
-  if (!IsOperatingCw(lg)) {
-    SendMessage(lg, thanks, watch);
+  if (!SendsInOperating(lg)) {
+    SendMessage(lg, thanks, watch, voice);
     e.cycleResult = CycleResult::Log;
     return;
   }
   if (!QsoMayBeLogged(lg)) {
-    SendMessage(lg, thanks, watch);
+    SendMessage(lg, thanks, watch, voice);
     return;
   }
   // The hour's 11th change is logged only when the operator says so; a QSO kept back gets no thanks.
@@ -304,7 +305,7 @@ void TakeQsoWithThanks(Logger& lg, std::string_view thanks, bool watch) {
   PrepareQso(lg, CycleResult::Log);
   e.qsoTaken = true;
   e.thanking = true;
-  SendMessage(lg, thanks, watch);
+  SendMessage(lg, thanks, watch, voice);
   e.thanking = false;
   e.qsoSendCount = 0;  // a TEST or DE in the thanks counted nothing for the next QSO
 }

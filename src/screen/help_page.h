@@ -33,8 +33,8 @@ inline constexpr std::array<HelpLine, kHelpLineCount> kHelpLines = {{
     {"Alt+T   Edit CW MSGs", false},
     {"Alt+W   Clear QSO", false},
     {"Alt+X   Exit program", false},
-    {"Alt+Y   Delete  last", false},
-    {"         logged QSO", false},
+    {"Alt+Y   Delete last QSO", false},
+    {"Alt+N   Mults worked", false},
     {"Alt+0   Edit \"0\"", false},
     {"Alt+F1/F2 Bands \x18\x19", false},
     {"Alt+F9    CW Speed \x19", false},
@@ -64,7 +64,7 @@ inline constexpr std::array<HelpLine, kHelpLineCount> kHelpLines = {{
     {"  *    Half-baud x1.5", false},
     {" Esc   Delete Stn/Rec", false},
     {"    or STOP Sending", false},
-    {"Alt+N   Mults worked", false},
+    {"Alt+R   Record SSB MSG", false},
 }};
 
 // The page's part of the display state: whether it is shown and its first line. Alt+H's toggle and

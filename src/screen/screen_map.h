@@ -164,6 +164,10 @@ constexpr Colors kSentColors{color::kBlack, color::kCyan};
 constexpr Area kEntryNote{54, 21, 78, 21, {color::kYellow, color::kBlack}};
 constexpr Area kDatePrompt{57, 21, 77, 21, kQuestionColors};
 constexpr Area kDateField{65, 21, 77, 21, kQuestionColors};
+// The voice keyer's CW line in SSB: a note (no recording, the device) above the message's progress
+// or the microphone's level while a message is recorded.
+constexpr Area kVoiceNote{55, 21, 80, 21, kKeyerColors};
+constexpr Area kVoiceLine{55, 22, 80, 22, kKeyerColors};
 
 // The CW settings prompts: row 21 from column 54 with the value's place in it, the speed typed
 // over its own digits in row 22 (the blank before them in column 70).
@@ -219,7 +223,7 @@ struct NamedArea {
 };
 
 // Every area of the operating screen, for the test that pins them.
-constexpr std::array<NamedArea, 101> kScreenMap = {{
+constexpr std::array<NamedArea, 103> kScreenMap = {{
     {"title bar", area::kTitleBar},
     {"title", area::kTitle},
     {"WriteLog note", area::kWriteLogNote},
@@ -283,6 +287,8 @@ constexpr std::array<NamedArea, 101> kScreenMap = {{
     {"time note", area::kTimeNote},
     {"keyer note", area::kKeyerNote},
     {"sender label", area::kSenderLabel},
+    {"voice note", area::kVoiceNote},
+    {"voice line", area::kVoiceLine},
     {"speed label", area::kSpeedLabel},
     {"sending line", area::kSendingLine},
     {"entry note", area::kEntryNote},

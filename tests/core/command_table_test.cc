@@ -60,8 +60,8 @@ std::map<Key, Expected> ExpectedKeys() {
   m['-'] = Keeps(Queues(G::Always, P::Minus, "  -    Send \"TU\"+ NR"));
   m['_'] = Keeps(Queues(G::Always, P::Minus));
   m['='] = Keeps(Queues(G::Always, P::Plus));
-  m['\\'] = Queues(G::CwOnly, P::Backslash, "  \\    Send \"?\"");
-  m['|'] = Queues(G::CwOnly, P::Backslash);
+  m['\\'] = Queues(G::Sends, P::Backslash, "  \\    Send \"?\"");
+  m['|'] = Queues(G::Sends, P::Backslash);
   m['/'] = Now();
   m['?'] = Now();
   for (Key c = '0'; c <= '9'; ++c) m[c] = Now();
@@ -74,6 +74,7 @@ std::map<Key, Expected> ExpectedKeys() {
   m[AltLetter('C')] = Plain(G::CwOnly, "Alt+C   Set CQ/S&P");
   m[AltLetter('D')] = Plain(G::Always, "Alt+D   Check Call");
   m[AltLetter('E')] = Plain(G::Always, "Alt+E   Edit Log");
+  m[AltLetter('R')] = Plain(G::OperatingSsb, "Alt+R   Record SSB MSG");
   m[AltLetter('H')] = Plain(G::Always, "Alt+H   Help On/Off");
   m[AltLetter('I')] = Plain(G::Always, "Alt+I   Inc Rec_Number");
   m[AltLetter('K')] = Plain(G::CwOnly, "Alt+K   Keyboard On/Off");
@@ -85,7 +86,7 @@ std::map<Key, Expected> ExpectedKeys() {
   m[AltLetter('T')] = Plain(G::CwOnly, "Alt+T   Edit CW MSGs");
   m[AltLetter('W')] = {G::Always, true, W::AtOnce, P::None, false, "Alt+W   Clear QSO"};
   m[AltLetter('X')] = Plain(G::Always, "Alt+X   Exit program");
-  m[AltLetter('Y')] = Plain(G::RecentNotEmpty, "Alt+Y   Delete  last");
+  m[AltLetter('Y')] = Plain(G::RecentNotEmpty, "Alt+Y   Delete last QSO");
   m[key::kAlt0] = Plain(G::CwOnly, "Alt+0   Edit \"0\"");
   m[key::kAltF1] = Plain(G::Always, "Alt+F1/F2 Bands \x18\x19");
   m[key::kAltF2] = Plain(G::Always, "Alt+F1/F2 Bands \x18\x19");
@@ -97,8 +98,8 @@ std::map<Key, Expected> ExpectedKeys() {
   m[key::kCtrlF2] = Plain(G::Always, "Ctrl+F1/F2 Change Mode");
   const PendingCommand functionKeys[] = {P::F1, P::F2, P::F3, P::F4, P::F5, P::F6, P::F7, P::F8, P::F9};
   const Key fKeys[] = {key::kF1, key::kF2, key::kF3, key::kF4, key::kF5, key::kF6, key::kF7, key::kF8, key::kF9};
-  for (int i = 0; i < 9; ++i) m[fKeys[i]] = Queues(G::CwOnly, functionKeys[i], "F1-F10 Send CW Texts");
-  m[key::kF10] = Queues(G::CwOnly, P::F10, " F10   CQ AutoSender");
+  for (int i = 0; i < 9; ++i) m[fKeys[i]] = Queues(G::Sends, functionKeys[i], "F1-F10 Send CW Texts");
+  m[key::kF10] = Queues(G::Sends, P::F10, " F10   CQ AutoSender");
   m[key::kF11] = Plain(G::CwOnly, " F11   Set CQ/S&P");
   m[key::kF12] = Plain(G::Always, " F12   Logging QSO");
   m[key::kUp] = NewSpeed(" \x18 \x19   Speed \x18\x19 2-3 WpM");

@@ -153,8 +153,8 @@ constexpr std::string_view kPageLines[] = {
       "Alt+T   Edit CW MSGs",
       "Alt+W   Clear QSO",
       "Alt+X   Exit program",
-      "Alt+Y   Delete  last",
-      "         logged QSO",
+      "Alt+Y   Delete last QSO",
+      "Alt+N   Mults worked",
       "Alt+0   Edit \"0\"",
       "Alt+F1/F2 Bands \x18\x19",
       "Alt+F9    CW Speed \x19",
@@ -184,7 +184,7 @@ constexpr std::string_view kPageLines[] = {
       "  *    Half-baud x1.5",
       " Esc   Delete Stn/Rec",
       "    or STOP Sending",
-      "Alt+N   Mults worked",
+      "Alt+R   Record SSB MSG",
 };
 bool IsRedLine(int line) { return line == 24 || line == 25 || line == 27 || line == 28; }
 

@@ -96,7 +96,7 @@ keys_operating() {
   want_at 55 1 "PgUp" "Alt+H"
   want_at 55 2 "Alt+A   Set AUTO-CQ delay" "Alt+H"
   press PgDn
-  want_at 55 2 "Alt+Y   Delete  last" "PgDn"
+  want_at 55 2 "Alt+Y   Delete last QSO" "PgDn"
   press PgUp
   want_at 55 2 "Alt+A   Set AUTO-CQ delay" "PgUp"
   press AltH
