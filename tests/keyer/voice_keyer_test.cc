@@ -85,6 +85,13 @@ struct VoiceFolder {
   std::vector<int16_t> Played() const { return ReadRaw(dir + "/out.raw"); }
 };
 
+// The CW line in SSB: the message's progress where CW shows the text keyed, the notes under it.
+constexpr int kProgressCol = 54, kProgressRow = 21, kProgressWidth = 25;
+constexpr int kNoteCol = 54, kNoteRow = 22, kNoteWidth = 27;
+
+std::string Progress(const Screen& s) { return TextAt(s, kProgressCol, kProgressRow, kProgressWidth); }
+std::string Note(const Screen& s) { return TextAt(s, kNoteCol, kNoteRow, kNoteWidth); }
+
 std::vector<std::string> Names(const std::vector<std::string>& paths) {
   std::vector<std::string> names;
   for (const std::string& p : paths) names.push_back(RecordingName(p));
@@ -174,7 +181,7 @@ TEST(VoicePlay, TheRecordingGoesOutWholeWithPttAroundIt) {
   const double keyedMs = (rig.headless.portWrites[1].micros - rig.headless.portWrites[0].micros) / 1000.0;
   EXPECT_GE(keyedMs, 50 + 400);  // the PTT delay, then the whole recording by the clock
   EXPECT_LE(keyedMs, 50 + 400 + kVoicePollMs + 5);
-  EXPECT_EQ(TextAt(rig.platform.screen, 55, 22, 26), std::string(26, ' '));  // the progress cleared
+  EXPECT_EQ(Progress(rig.platform.screen), std::string(kProgressWidth, ' '));  // the progress cleared
 }
 
 TEST(VoicePlay, NothingIsTransmittedWithoutAPlayableRecording) {
@@ -196,21 +203,31 @@ TEST(VoicePlay, NothingIsTransmittedWithoutAPlayableRecording) {
     const auto done = std::async(std::launch::async, [&] { SendStoredMessage(rig.lg(), Message::Cq); });
     ASSERT_EQ(done.wait_for(std::chrono::seconds(5)), std::future_status::ready) << c.name << ": hangs";
     EXPECT_TRUE(rig.Writes().empty()) << c.name;
-    EXPECT_EQ(TextAt(rig.platform.screen, 55, 21, static_cast<int>(c.note.size())), c.note) << c.name;
+    EXPECT_EQ(Note(rig.platform.screen).substr(0, c.note.size()), c.note) << c.name;
     EXPECT_TRUE(rig.folder.Played().empty()) << c.name;
   }
 }
 
-TEST(VoicePlay, ADeviceThatCannotBeOpenedIsNamedAndThePttLetGo) {
-  SsbRig rig;
+size_t Count(const std::string& text, const std::string& word) {
+  size_t n = 0;
+  for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+  return n;
+}
+
+// The device is found unusable before the transmitter is keyed: the key line never leaves idle, and
+// the note names the device once.
+TEST(VoicePlay, ADeviceThatCannotBeOpenedIsNamedAndNothingIsKeyed) {
+  SsbRig rig("WAIT 10 F1");
   WriteWav("voice/F1.wav", Ramp(800));
   rig.folder.Ini("Output = nosuchdevice\n");
+  rig.lg().keyer.settings.pttDelayMs = 50;
   SendStoredMessage(rig.lg(), Message::Cq);
-  EXPECT_NE(TextAt(rig.platform.screen, 55, 21, 26).find("F1: "), std::string::npos);
-  EXPECT_NE(TextAt(rig.platform.screen, 55, 21, 26).find("nosuch"), std::string::npos)
-      << TextAt(rig.platform.screen, 55, 21, 26);
-  ASSERT_FALSE(rig.Writes().empty());
-  EXPECT_EQ(rig.Writes().back(), 0x00);
+  const std::string note = Note(rig.platform.screen);
+  EXPECT_EQ(note.substr(0, 20), "sound nosuchdevice: ") << note;
+  EXPECT_EQ(Count(note, "nosuchdevice"), 1u) << note;
+  EXPECT_TRUE(rig.Writes().empty());
+  EXPECT_FALSE(rig.lg().voice.pttOn);
+  EXPECT_TRUE(rig.folder.Played().empty());
 }
 
 TEST(VoicePlay, EscStopsAtOnceAndReleasesPtt) {
@@ -228,11 +245,11 @@ TEST(VoicePlay, ProgressShowsTheMessageWhileItPlays) {
   WriteWav("voice/F2.wav", Ramp(8000));  // 1 s
   std::string seen;
   rig.lg().platform.keyPressed = [&, inner = rig.platform.keyPressed] {
-    if (seen.empty() && rig.headless.nowMicros > 400'000) seen = TextAt(rig.platform.screen, 55, 22, 26);
+    if (seen.empty() && rig.headless.nowMicros > 400'000) seen = Progress(rig.platform.screen);
     return inner();
   };
   SendStoredMessage(rig.lg(), Message::Exchange);
-  EXPECT_EQ(seen.substr(0, 4), "F2  ");
+  EXPECT_EQ(seen.substr(0, 5), " F2  ");
   EXPECT_NE(seen.find("#"), std::string::npos) << seen;
   EXPECT_NE(seen.find("."), std::string::npos) << seen;
 }
@@ -333,6 +350,50 @@ TEST(VoicePtt, CwdaemonGetsPttOnAndOff) {
   const size_t on = out.find("escaped request: \"<ESC>a1\"");
   EXPECT_NE(on, std::string::npos) << out;
   EXPECT_NE(out.find("escaped request: \"<ESC>a0\"", on == std::string::npos ? 0 : on), std::string::npos) << out;
+  CloseCwDaemon(link);
+}
+
+// A sound device that cannot be opened keys nothing through the devices either: rigctld never gets
+// "T 1" (and reads 0), cwdaemon never gets ESC a1.
+TEST(VoicePtt, ADeviceThatCannotBeOpenedKeysNeitherRadioNorCwdaemon) {
+  {
+    SsbDeviceRig rig;
+    rig.folder.Ini("Output = nosuchdevice\n");
+    DummyRig radio;
+    ASSERT_GE(radio.control, 0) << "rigctld did not start";
+    ASSERT_TRUE(SetRigAddress(rig.lg(), radio.address()));
+    CwDevice device;
+    std::string why;
+    ASSERT_TRUE(OpenRigKeyer(rig.lg(), device, &why)) << why;
+    SelectKeyingPort(rig.lg(), kPortNone);
+    rig.Use(device);
+    SendStoredMessage(rig.lg(), Message::Cq);
+    for (int i = 0; i < 100 && !rig.lg().rig.link.queue.empty(); ++i)
+      ServeLinks({&rig.lg().rig.link}, MonotonicMicros(), 10);
+    for (const RigKeyerRequest& r : rig.lg().rig.keyer.requests) EXPECT_FALSE(r.request.starts_with("T ")) << r.request;
+    EXPECT_EQ(Ask(radio.control, "t\n"), "0\n");
+    EXPECT_NE(Note(rig.platform.screen).find("nosuchdevice"), std::string::npos);
+  }
+  if (::access("/usr/sbin/cwdaemon", X_OK) != 0) GTEST_SKIP() << "cwdaemon is not installed";
+  SsbDeviceRig rig;
+  rig.folder.Ini("Output = nosuchdevice\n");
+  CwDaemonProcess daemon;
+  CwDaemonLink link;
+  std::string why;
+  bool open = false;
+  for (int i = 0; i < 40 && !open; ++i) {
+    open = OpenCwDaemon(link, "127.0.0.1:" + std::to_string(daemon.port), &why);
+    if (!open) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(open) << why;
+  CwDevice device;
+  InstallCwDaemon(device, link);
+  SelectKeyingPort(rig.lg(), kPortNone);
+  rig.Use(device);
+  SendStoredMessage(rig.lg(), Message::Cq);
+  SendStoredMessage(rig.lg(), Message::Cq);  // a second try is refused the same way
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  EXPECT_EQ(daemon.Output().find("<ESC>a1"), std::string::npos) << daemon.Output();
   CloseCwDaemon(link);
 }
 

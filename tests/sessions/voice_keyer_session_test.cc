@@ -63,7 +63,7 @@ TEST(VoiceKeyerSession, WithoutTheRecordingNothingGoesAndTheQsoStillLogs) {
   s.Start(std::string(kToOperatingScreen) + "ALT_M \"OK1XYZ\" TAB \"15\" \"+\" WAIT 500 \"DL\"");
   EXPECT_EQ(s.Qsos().size(), 1u);
   EXPECT_EQ(s.PttOns(), 0u);
-  EXPECT_EQ(s.Text(55, 21, 24), "+: no recording Plus.wav");
+  EXPECT_EQ(s.Text(54, 22, 24), "+: no recording Plus.wav");
 }
 
 TEST(VoiceKeyerSession, TheKeyBarShowsWhichMessagesHaveRecordings) {
@@ -95,7 +95,7 @@ TEST(VoiceKeyerSession, AltRRecordsFromTheInputAndEscKeepsTheOldRecording) {
   EXPECT_GT(info.frames, 0);
   sf_close(f);
   EXPECT_EQ(ReadFile("voice/F3.wav"), oldF3);
-  EXPECT_EQ(s.Text(55, 21, 26), "F3.wav: cancelled, kept as");
+  EXPECT_EQ(s.Text(54, 22, 27), "F3.wav: cancelled, kept as ");
   EXPECT_EQ(s.Text(15, 24, 3), " NR");  // the bar now shows F2 recorded
 }
 
