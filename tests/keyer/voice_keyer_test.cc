@@ -17,6 +17,7 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <map>
 #include <thread>
 
 #include "keyer/device_fixture.h"
@@ -182,6 +183,36 @@ TEST(VoicePlay, TheRecordingGoesOutWholeWithPttAroundIt) {
   EXPECT_GE(keyedMs, 50 + 400);  // the PTT delay, then the whole recording by the clock
   EXPECT_LE(keyedMs, 50 + 400 + kVoicePollMs + 5);
   EXPECT_EQ(Progress(rig.platform.screen), std::string(kProgressWidth, ' '));  // the progress cleared
+}
+
+// Ins with "F5 = @" and "F2 = F2 #": the call spelt, F2's recording, the number spelt, as one
+// message: the device gets each part's samples whole, in order, nothing between them.
+TEST(VoicePlay, ASpokenCallAndNumberGoOutAsThePartsBackToBack) {
+  SsbRig rig;
+  rig.folder.Ini("Output = out\nF5 = @\nF2 = F2 #\n");
+  std::map<std::string, std::vector<int16_t>> parts;
+  int seed = 1;
+  for (const char* name : {"O", "K", "1", "X", "Y", "Z", "F2", "0", "9"}) {
+    std::vector<int16_t> samples;
+    for (int f = 0; f < 400 + 40 * seed; ++f) samples.push_back(static_cast<int16_t>(seed * 1000 + f % 97));
+    parts[name] = samples;
+    WriteWav(std::string("voice/") + name + ".wav", samples);
+    ++seed;
+  }
+  rig.lg().entry.callField = "OK1XYZ";
+  SendStoredMessage(rig.lg(), Message::CallAndExchange);
+  ClosePlayer(rig.lg().voice.player);
+  std::vector<int16_t> expected;
+  for (const char* name : {"O", "K", "1", "X", "Y", "Z", "F2", "0", "9"})
+    expected.insert(expected.end(), parts[name].begin(), parts[name].end());
+  const std::vector<int16_t> played = rig.folder.Played();
+  ASSERT_GE(played.size(), expected.size());
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), played.begin()));
+  EXPECT_EQ(std::count(played.begin() + static_cast<long>(expected.size()), played.end(), 0),
+            static_cast<long>(played.size() - expected.size()));
+  EXPECT_EQ(rig.Writes(), (std::vector<uint8_t>{0x02, 0x00}));  // one transmission for the whole
+  const double keyedMs = (rig.headless.portWrites[1].micros - rig.headless.portWrites[0].micros) / 1000.0;
+  EXPECT_GE(keyedMs, expected.size() / 8.0);  // 8 kHz: the parts' length together by the clock
 }
 
 TEST(VoicePlay, NothingIsTransmittedWithoutAPlayableRecording) {
