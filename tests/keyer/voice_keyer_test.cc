@@ -26,6 +26,7 @@
 #include "operating/rig_follow.h"
 #include "operating/sending.h"
 #include "platform/cwdaemon_link.h"
+#include "platform/terminal_restore.h"
 #include "platform/winkeyer.h"
 #include "rig/rig_keyer.h"
 #include "../rig/rig_peers.h"
@@ -321,6 +322,64 @@ TEST(VoicePtt, TheRadioOverRigctldTransmitsWhileTheRecordingPlays) {
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(during.get(), "1\n");
   EXPECT_EQ(Ask(radio.control, "t\n"), "0\n");
+}
+
+// rigctld restarted while a recording plays: the release armed on the lost connection is dropped
+// with it (its number may be another file's next), the new connection gets "T 1" and carries the
+// release, and the end of the message gives "T 0" on it.
+TEST(VoicePtt, ARadioReconnectedWhilePttIsHeldGetsItAgainWithTheReleaseOnTheNewConnection) {
+  SsbDeviceRig rig;
+  WriteWav("voice/F1.wav", Ramp(64000));  // 8 s
+  auto radio = std::make_unique<DummyRig>();
+  ASSERT_GE(radio->control, 0) << "rigctld did not start";
+  const int port = radio->port;
+  ASSERT_TRUE(SetRigAddress(rig.lg(), radio->address()));
+  rig.lg().rig.link.retryMicros = 200'000;
+  CwDevice device;
+  std::string why;
+  ASSERT_TRUE(OpenRigKeyer(rig.lg(), device, &why)) << why;
+  SelectKeyingPort(rig.lg(), kPortNone);
+  rig.Use(device);
+  const StationLink& link = rig.lg().rig.link;
+  const int firstFd = link.fd;
+  bool sawGap = false, sawNew = false, staleArmed = false, newArmed = true;
+  rig.platform.waitForKey = [&](int ms) {
+    ServeLinks(rig.platform.links, MonotonicMicros(), ms);
+    if (rig.lg().voice.pttOn && link.fd < 0) {
+      sawGap = true;
+      staleArmed = staleArmed || DeviceReleaseFd() >= 0;
+    }
+    if (rig.lg().voice.pttOn && sawGap && link.fd >= 0 && link.state != LinkState::Connecting) {
+      sawNew = true;
+      newArmed = newArmed && DeviceReleaseFd() == link.fd;
+    }
+    return rig.Due();
+  };
+  std::string during;
+  std::unique_ptr<DummyRig> again;
+  std::thread restart([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    radio.reset();  // rigctld ended by its id
+    again = std::make_unique<DummyRig>(port);
+    // rigctld may take a few seconds to listen again on the same port; then the link's next retry.
+    for (int i = 0; i < 40 && again->control >= 0 && during != "1\n"; ++i) {
+      during = Ask(again->control, "t\n");
+      if (during != "1\n") std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  });
+  SendStoredMessage(rig.lg(), Message::Cq);
+  restart.join();
+  for (int i = 0; i < 100 && !rig.lg().rig.link.queue.empty(); ++i) ServeLinks({&rig.lg().rig.link}, MonotonicMicros(), 10);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_GE(firstFd, 0);
+  EXPECT_TRUE(sawGap) << "the connection was not lost";
+  EXPECT_TRUE(sawNew) << "no new connection while the message played";
+  EXPECT_FALSE(staleArmed) << "the release stayed armed on the closed connection";
+  EXPECT_TRUE(newArmed) << "the release is not on the new connection";
+  EXPECT_EQ(during, "1\n");  // the restarted rigctld was told
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(Ask(again->control, "t\n"), "0\n");
+  EXPECT_EQ(DeviceReleaseFd(), -1);
 }
 
 struct CwDaemonProcess {
