@@ -382,6 +382,49 @@ TEST(VoicePtt, ARadioReconnectedWhilePttIsHeldGetsItAgainWithTheReleaseOnTheNewC
   EXPECT_EQ(DeviceReleaseFd(), -1);
 }
 
+// The logger ended by SIGTERM in the middle of a recording: the release armed with "T 1" gives the
+// radio "T 0" on the way out. The message plays in a child process, as the logger would.
+TEST(VoicePtt, ASignalMidMessageLeavesTheRadioUnkeyed) {
+  DummyRig radio;
+  ASSERT_GE(radio.control, 0) << "rigctld did not start";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, STDIN_FILENO);  // the restore's tcsetattr finds no terminal here
+    SsbDeviceRig rig;
+    WriteWav("voice/F1.wav", Ramp(80000));  // 10 s
+    std::string why;
+    CwDevice device;
+    if (!SetRigAddress(rig.lg(), radio.address()) || !OpenRigKeyer(rig.lg(), device, &why)) ::_exit(3);
+    SelectKeyingPort(rig.lg(), kPortNone);
+    rig.Use(device);
+    rig.platform.waitForKey = [&rig](int ms) {
+      ServeLinks(rig.platform.links, MonotonicMicros(), ms);
+      return rig.Due();
+    };
+    ArmTerminalRestore(termios{}, "", -1, -1);
+    SendStoredMessage(rig.lg(), Message::Cq);
+    ::_exit(4);  // the message ended before the signal came
+  }
+  ASSERT_GT(child, 0);
+  std::string keyed;
+  for (int i = 0; i < 80 && keyed != "1\n"; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    keyed = Ask(radio.control, "t\n");
+  }
+  ::kill(child, SIGTERM);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_EQ(keyed, "1\n") << "the radio was never keyed";
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  std::string after;
+  for (int i = 0; i < 20 && after != "0\n"; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    after = Ask(radio.control, "t\n");
+  }
+  EXPECT_EQ(after, "0\n");
+}
+
 struct CwDaemonProcess {
   pid_t pid = -1;
   int port = 0;
