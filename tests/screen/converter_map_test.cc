@@ -4,17 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "map_pins.h"
+
 #include <set>
 #include <string>
 
 namespace euhfc {
 namespace {
-
-// 0 black, 1 blue, 7 light grey, 15 white.
-struct Place {
-  std::string_view name;
-  int left, top, right, bottom, text, background;
-};
 
 constexpr Place kPlaces[] = {
     {"converter screen", 1, 1, 80, 25, 7, 0}, {"converter frame", 25, 10, 56, 16, 7, 0},
@@ -27,22 +23,7 @@ constexpr Place kPlaces[] = {
 };
 
 TEST(ConverterMap, EveryAreaStandsWhereTheConverterPutsIt) {
-  std::set<std::string_view> mapped;
-  for (const NamedArea& named : kConverterMap) {
-    EXPECT_TRUE(mapped.insert(named.name).second) << named.name << " is in the map twice";
-    const Place* place = nullptr;
-    for (const Place& p : kPlaces)
-      if (p.name == named.name) place = &p;
-    ASSERT_NE(place, nullptr) << named.name << " is in the map but not pinned";
-    const Area& a = named.place;
-    EXPECT_EQ(a.left, place->left) << named.name;
-    EXPECT_EQ(a.top, place->top) << named.name;
-    EXPECT_EQ(a.right, place->right) << named.name;
-    EXPECT_EQ(a.bottom, place->bottom) << named.name;
-    EXPECT_EQ(a.colors.text, place->text) << named.name;
-    EXPECT_EQ(a.colors.background, place->background) << named.name;
-  }
-  for (const Place& p : kPlaces) EXPECT_TRUE(mapped.count(p.name)) << p.name << " is pinned but not in the map";
+  ExpectEveryAreaPinned(kConverterMap, kPlaces);
 }
 
 // The panel's lines lie inside the frame, the name field follows its prompt on the same row.

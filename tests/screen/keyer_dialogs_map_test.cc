@@ -4,18 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "map_pins.h"
+
 #include <set>
 
 #include "platform/keying_lines.h"
 
 namespace euhfc {
 namespace {
-
-// 0 black, 7 light grey, 12 light red, 15 white.
-struct Place {
-  std::string_view name;
-  int left, top, right, bottom, text, background;
-};
 
 constexpr Place kPlaces[] = {
     {"whole screen", 1, 1, 80, 25, 7, 0},
@@ -33,22 +29,7 @@ constexpr Place kPlaces[] = {
 };
 
 TEST(KeyerDialogsMap, EveryAreaStandsWhereTheLayoutPutsIt) {
-  std::set<std::string_view> mapped;
-  for (const NamedArea& named : kKeyerDialogsMap) {
-    mapped.insert(named.name);
-    const Place* place = nullptr;
-    for (const Place& p : kPlaces)
-      if (p.name == named.name) place = &p;
-    ASSERT_NE(place, nullptr) << named.name << " is in the map but not pinned";
-    const Area& a = named.place;
-    EXPECT_EQ(a.left, place->left) << named.name;
-    EXPECT_EQ(a.top, place->top) << named.name;
-    EXPECT_EQ(a.right, place->right) << named.name;
-    EXPECT_EQ(a.bottom, place->bottom) << named.name;
-    EXPECT_EQ(a.colors.text, place->text) << named.name;
-    EXPECT_EQ(a.colors.background, place->background) << named.name;
-  }
-  for (const Place& p : kPlaces) EXPECT_TRUE(mapped.count(p.name)) << p.name << " is pinned but not in the map";
+  ExpectEveryAreaPinned(kKeyerDialogsMap, kPlaces);
 }
 
 // The colours a port note or a highlighted choice is drawn in, beside the areas.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "map_pins.h"
+
 #include <memory>
 #include <set>
 #include <string>
@@ -15,12 +17,6 @@
 
 namespace euhfc {
 namespace {
-
-// 0 black, 1 blue, 2 green, 3 cyan, 4 red, 6 brown, 7 light grey, 14 yellow, 15 white.
-struct Place {
-  std::string_view name;
-  int left, top, right, bottom, text, background;
-};
 
 constexpr Place kPlaces[] = {
     {"title bar", 1, 1, 80, 1, 3, 0},       {"title", 3, 1, 26, 1, 3, 0},
@@ -80,22 +76,7 @@ constexpr Place kPlaces[] = {
 };
 
 TEST(ScreenMap, EveryAreaStandsWhereTheLayoutPutsIt) {
-  std::set<std::string_view> mapped;
-  for (const NamedArea& named : kScreenMap) {
-    mapped.insert(named.name);
-    const Place* place = nullptr;
-    for (const Place& p : kPlaces)
-      if (p.name == named.name) place = &p;
-    ASSERT_NE(place, nullptr) << named.name << " is in the map but not pinned";
-    const Area& a = named.place;
-    EXPECT_EQ(a.left, place->left) << named.name;
-    EXPECT_EQ(a.top, place->top) << named.name;
-    EXPECT_EQ(a.right, place->right) << named.name;
-    EXPECT_EQ(a.bottom, place->bottom) << named.name;
-    EXPECT_EQ(a.colors.text, place->text) << named.name;
-    EXPECT_EQ(a.colors.background, place->background) << named.name;
-  }
-  for (const Place& p : kPlaces) EXPECT_TRUE(mapped.count(p.name)) << p.name << " is pinned but not in the map";
+  ExpectEveryAreaPinned(kScreenMap, kPlaces);
 }
 
 // The colours of what the call display and the multiplier window write into their areas.
