@@ -87,7 +87,13 @@ void RunBlockPass(Platform& p, TextReader& in, size_t limit, const BlockPass& pa
 
 // The size of the open file (0 when it cannot be told).
 size_t FileBytes(const TextReader& in);
-// Workers for a pass over a file of this size on this machine: none for a log of a few blocks.
+// The CPUs this process may run on (its affinity: a `taskset` or a container's share), at least 1.
+unsigned UsableCpus();
+// More workers than this convert no faster: the reading and the writing on their threads are then
+// what the pass waits for.
+constexpr unsigned kMostWorkers = 8;
+// Workers for a pass over a file of this size on the CPUs the process may use: none for a log of a
+// few blocks, one CPU left to the reading and the writing, at most kMostWorkers.
 unsigned WorkersFor(size_t fileBytes);
 
 }  // namespace euhfc
