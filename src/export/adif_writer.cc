@@ -172,7 +172,7 @@ bool AppendAdifRecord(std::string& out, std::string_view logLine, long long hz) 
   std::string spelled;
   if (HasUpperHalf(logLine)) logLine = spelled = AsciiLetters(logLine);
   BlankedLine text;
-  const LoggedQso q = SplitBlankedWords(CopyBlanked(logLine, "\t*", text), text);
+  const LoggedQso q = ReadWriterLine(logLine, "\t*", text);
   AdifRecord r;
   AdifDate(FromField(q, q.date), r);
   int band = BandNumber(BandFromText(FromField(q, q.band)));

@@ -125,7 +125,7 @@ struct CabrilloQso {
 
 // False when the line's band, date, time or mode cannot be read or its received number is missing.
 bool ReadCabrilloQso(std::string_view logLine, CabrilloQso& q) {
-  q.words = SplitBlankedWords(CopyBlanked(logLine, "\t", q.text), q.text);
+  q.words = ReadWriterLine(logLine, "\t", q.text);
   const LoggedQso& w = q.words;
   q.band = BandFromText(w.band);
   auto mode = CabrilloMode(w.mode);

@@ -167,6 +167,7 @@ const ExportFormat kDatFormat = {
     .surveyBlock = nullptr,
     .addUp = nullptr,
     .afterSurvey = nullptr,
+    .heldBytes = 0,
 };
 
 const ExportFormat kAdifFormat = {
@@ -185,6 +186,7 @@ const ExportFormat kAdifFormat = {
     .surveyBlock = nullptr,
     .addUp = nullptr,
     .afterSurvey = nullptr,
+    .heldBytes = 0,
 };
 
 const ExportFormat kCabrilloFormat = {
@@ -203,6 +205,7 @@ const ExportFormat kCabrilloFormat = {
     .surveyBlock = SurveyBlock,
     .addUp = AddUpBlock,
     .afterSurvey = CabrilloAfterSurvey,
+    .heldBytes = kHeldBodyBytes,
 };
 
 void RunExportDat(Platform& p) { RunExport(p, kDatFormat); }

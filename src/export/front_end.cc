@@ -357,7 +357,7 @@ void HoldBlock(Platform& p, LineBlock& block, void* sink) {
     s.heldBytes += block.out.size();
     s.held.push_back(std::move(block.out));
     block.out = std::string();
-    if (s.heldBytes > kHeldBodyBytes) {
+    if (s.heldBytes > s.context->format.heldBytes) {
       s.context->letGo.store(true, std::memory_order_relaxed);
       std::vector<std::string>().swap(s.held);
     }

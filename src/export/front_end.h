@@ -70,10 +70,12 @@ struct ExportFormat {
   void (*surveyBlock)(LineBlock& block, const ExportRun& run);
   void (*addUp)(LineBlock& block, ExportRun& run);
   bool (*afterSurvey)(Platform& p, ExportRun& run);
+  // The most converted bytes held while the survey goes on: a body past it is let go and the log is
+  // read a second time for it.
+  size_t heldBytes;
 };
 
-// The most converted bytes held while the survey goes on: a body past it is let go and the log is
-// read a second time for it (a log of some 3,000,000 QSO lines; the man page says so).
+// The Cabrillo converter's bound: some 3,000,000 QSO lines (the man page says so).
 constexpr size_t kHeldBodyBytes = size_t{256} << 20;
 
 // Runs the whole converter: dialog, search, conversion, end. Ends the program: 0 after a conversion
