@@ -229,9 +229,7 @@ unsigned UsableCpus() {
 unsigned WorkersFor(size_t fileBytes) {
   const size_t blocks = fileBytes / kLineBlockBytes;
   if (blocks < 4) return 0;
-  // The program's thread writes and a thread reads: one CPU is theirs when there are more.
-  const unsigned cpus = UsableCpus();
-  return static_cast<unsigned>(std::min<size_t>({blocks, cpus - (cpus > 1 ? 1 : 0), kMostWorkers}));
+  return static_cast<unsigned>(std::min<size_t>({blocks, UsableCpus(), kMostWorkers}));
 }
 
 void RunBlockPass(Platform& p, TextReader& in, size_t limit, const BlockPass& pass) {

@@ -89,11 +89,12 @@ void RunBlockPass(Platform& p, TextReader& in, size_t limit, const BlockPass& pa
 size_t FileBytes(const TextReader& in);
 // The CPUs this process may run on (its affinity: a `taskset` or a container's share), at least 1.
 unsigned UsableCpus();
-// More workers than this convert no faster: the reading and the writing on their threads are then
-// what the pass waits for.
+// More workers than this convert no faster (measured on 15 CPUs: 8 workers as fast as 11): the
+// reading and the writing on their threads are then what the pass waits for.
 constexpr unsigned kMostWorkers = 8;
 // Workers for a pass over a file of this size on the CPUs the process may use: none for a log of a
-// few blocks, one CPU left to the reading and the writing, at most kMostWorkers.
+// few blocks, else one a CPU up to kMostWorkers (the reading and the writing threads mostly wait for
+// the file, so a CPU left to them would sit idle: on two CPUs two workers are half again as fast).
 unsigned WorkersFor(size_t fileBytes);
 
 }  // namespace euhfc
