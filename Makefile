@@ -13,9 +13,14 @@ MANDIR  ?= $(PREFIX)/share/man
 # kbd: loadkeys checks the Linux console keymap in contrib/. strace: the crash test's kills.
 # man-db, groff-base: the install test renders the man pages. libhamlib-utils: rigctld for the rig tests,
 # cwdaemon for the keyer tests. hamradio-files: the system country file (cty.dat) and MASTER.SCP, read by the
-# logger and the tests. xvfb, xterm, xdotool: the Alt keys typed into a real xterm.
+# logger and the tests. xvfb, xterm, xdotool: the Alt keys typed into a real xterm. libasound2-dev,
+# libsndfile1-dev: the voice keyer's sound; alsa-utils: the sound tests' checks.
 PACKAGES = g++ cmake make pkg-config libncurses-dev libgtest-dev libbenchmark-dev libcw-dev tmux kbd cwdaemon \
-           clang libclang-rt-14-dev strace man-db groff-base libhamlib-utils hamradio-files xvfb xterm xdotool
+           clang libclang-rt-14-dev strace man-db groff-base libhamlib-utils hamradio-files xvfb xterm xdotool \
+           libasound2-dev libsndfile1-dev alsa-utils
+# The Debian package (make deb, tests/package/): dpkg-buildpackage, dh, lintian; devscripts for
+# hardening-check.
+PACKAGES += dpkg-dev debhelper lintian devscripts
 PROGRAMS = euhfc-logger euhfc-export-dat euhfc-export-adif euhfc-export-cabrillo euhfc-check
 # The programs this tree has (a converter exists once its main does, as in CMakeLists.txt).
 BUILT    = $(filter $(PROGRAMS),euhfc-logger $(patsubst src/export_%_main.cc,euhfc-export-%,$(wildcard src/export_*_main.cc)) $(if $(wildcard src/check_main.cc),euhfc-check))
@@ -26,7 +31,7 @@ NPM_DIR      ?= $(BUILD)/npm
 NPM_PACKAGES  = adif-parser-ts@0.7.7
 NODE_DEBS     = nodejs npm
 
-.PHONY: all deps npm-deps build run test install uninstall clean asan-test release-check fuzz
+.PHONY: all deps npm-deps build run test install uninstall clean asan-test release-check fuzz deb
 
 all: build
 
@@ -115,10 +120,10 @@ clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(RELEASE_BUILD)
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer (part of `make test`).
-# The smoke tests of the real binaries in tmux, the install test and the long crash test (minutes
-# under the sanitizers) run in the ordinary build only.
+# The smoke tests of the real binaries in tmux, the install and package tests and the long crash test
+# (minutes under the sanitizers) run in the ordinary build only.
 ASAN_BUILD ?= build-asan
-ASAN_SKIP  ?= ^(terminal[.]|install[.]|editor[.]editor_crash$$)
+ASAN_SKIP  ?= ^(terminal[.]|install[.]|package[.]|editor[.]editor_crash$$)
 
 $(ASAN_BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEUHFC_SANITIZE=ON -DEUHFC_WERROR=ON
@@ -149,3 +154,28 @@ RELEASE_BUILD ?= build-release
 release-check: deps
 	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DEUHFC_WERROR=ON >/dev/null
 	cmake --build $(RELEASE_BUILD) -j $(JOBS) --target $(BUILT)
+
+# The Debian package, built by dpkg-buildpackage in a copy of the tree under /tmp (the tree itself
+# gets no debian/ build files), checked by lintian (no error, no warning) and put into DEB_DIR with
+# its build log (.build).
+# The copy holds git's files (tracked and untracked, not ignored), or without git the tree less its
+# build folders.
+DEB_DIR  ?= build-deb
+DEB_JOBS ?= $(JOBS)
+
+deb: deps
+	@work=$$(mktemp -d /tmp/euhfc-deb-XXXXXX) && trap 'rm -rf "$$work"' EXIT && \
+	mkdir "$$work/euhfc" && \
+	if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then \
+	  git ls-files -z --cached --others --exclude-standard | xargs -0 -r sh -c 'for f; do [ -e "$$f" ] && printf "%s\0" "$$f"; done' sh | \
+	    tar --null -T - -cf - | tar -xf - -C "$$work/euhfc"; \
+	else \
+	  tar --exclude='./.git' --exclude='./build*' --exclude='./obj-*' --exclude='./$(DIR)' -cf - . | tar -xf - -C "$$work/euhfc"; \
+	fi && \
+	(cd "$$work/euhfc" && DEB_BUILD_OPTIONS="parallel=$(DEB_JOBS) $$DEB_BUILD_OPTIONS" \
+	  env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL dpkg-buildpackage -us -uc -b >"$$work/build.log" 2>&1) || \
+	  { tail -n 40 "$$work/build.log" >&2; echo "dpkg-buildpackage failed (log above)" >&2; exit 1; }; \
+	deb=$$(ls "$$work"/euhfc_*.deb) || exit 1; \
+	lintian --fail-on error,warning --display-info "$$deb" || { echo "lintian found an error or a warning" >&2; exit 1; }; \
+	mkdir -p "$(DEB_DIR)" && cp "$$deb" "$(DEB_DIR)/" && cp "$$work/build.log" "$(DEB_DIR)/$$(basename "$$deb" .deb).build" && \
+	echo "The package: $(abspath $(DEB_DIR))/$$(basename "$$deb") (install it: sudo apt install $(abspath $(DEB_DIR))/$$(basename "$$deb"))"

@@ -129,7 +129,7 @@ void CheckUnknownCalls(const std::vector<CheckedQso>& qsos, const CheckSources& 
     std::string text = q.base + " is in no MASTER.SCP, call history or other QSO of the log";
     // A station worked elsewhere in the log, then one the call data knows, is the likeliest right
     // form: MASTER.SCP alone gives a dozen calls one edit away from a short call.
-    std::vector<std::string> near = NearCalls(*index, q.base, kNearCallsLooked);
+    std::vector<std::string> near = FindNearCalls(*index, q.base, static_cast<int>(kNearCallsLooked));
     std::stable_partition(near.begin(), near.end(), [&](const std::string& c) {
       return FindCallRecord(s.known, FitText(c, kCallKeyLength)) >= 0;
     });

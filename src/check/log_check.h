@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "check/near_calls.h"
+#include "core/near_calls.h"
 #include "core/call_table.h"
 #include "core/countries.h"
 #include "core/model.h"

@@ -12,6 +12,7 @@
 #include "core/call_table.h"
 #include "core/countries.h"
 #include "core/log_columns.h"
+#include "core/near_calls.h"
 #include "core/scp.h"
 
 namespace euhfc {
@@ -63,6 +64,9 @@ struct ContestModel {
 
   CallTable callTable;
   ScpList scp;  // MASTER.SCP, read at start; no rebuild touches it
+  // The calls of the CallTable and of MASTER.SCP, for the calls one edit away from the typed one;
+  // built when the QSO cycles start, each call logged since added.
+  NearCallIndex nearCalls;
   // The country file in force (the start-up loads it before the log restore): which calls score.
   CountryTable countries = BuiltInCountries();
   MultTable multTable{};

@@ -11,6 +11,7 @@
 #include "operating/logger.h"
 #include "editor/rewrite.h"
 #include "platform/keys.h"
+#include "screen/boxes.h"
 #include "screen/dialog_map.h"
 #include "screen/draw.h"
 #include "screen/operating_screen.h"
@@ -24,6 +25,15 @@ constexpr int kShownEditText = AreaWidth(area::kLogEditorText) - 1;
 // The editor's marker; the text starts one column right.
 constexpr int kMarkerColumn = area::kLogEditorMarker.left;
 constexpr int kWordLimit = 12;
+// The received number's places in the edit text; digits go in at the cursor up to its last place.
+constexpr int kReceivedFirst = 35, kReceivedWidth = 2;
+constexpr int kLastDigitCursor = kReceivedFirst + kReceivedWidth - 1;
+
+// Over the log box's edges while the editor is open: every way out keeps the changes.
+constexpr std::string_view kTitleText = " LOG EDITOR: \x18\x19 PgUp PgDn move, Ctrl+Y deletes ";
+constexpr std::string_view kKeysText = " Enter or Esc: leave, changes saved ";
+static_assert(kTitleText.size() <= AreaWidth(area::kLogEditorTitle) &&
+              kKeysText.size() <= AreaWidth(area::kLogEditorKeys));
 
 struct EditorState {
   int top = 0;     // list index (1-based) of the QSO on window row 0; below 1 with fewer than 7 QSOs
@@ -51,7 +61,24 @@ bool EditLine(EditorState& ed, Key k) {
   return changed;
 }
 
+// Behind the received number (where the editor opens and End goes) no character goes in at the
+// cursor; a digit typed there goes into the number, which keeps its last two digits: the two digits
+// of the right number give it, whatever stood there.
+void DigitIntoReceived(EditorState& ed, char digit) {
+  const size_t first = kReceivedFirst - 1, width = kReceivedWidth;
+  if (ed.text.size() < first + width) ed.text.resize(first + width, ' ');
+  std::string number;
+  for (char c : ed.text.substr(first, width))
+    if (c != ' ') number += c;
+  number += digit;
+  number = number.substr(number.size() > width ? number.size() - width : 0);
+  number.resize(width, ' ');
+  ed.text.replace(first, width, number);
+  ed.lineChanged = true;
+}
+
 void TypeCharacter(EditorState& ed, char c) {
+  if (c >= '0' && c <= '9' && ed.cursor > kLastDigitCursor) return DigitIntoReceived(ed, c);
   if (EditLine(ed, static_cast<uint8_t>(c))) ed.lineChanged = true;
 }
 
@@ -172,9 +199,14 @@ void DrawEditorWindow(Logger& lg, const EditorState& ed) {
 
 void DrawLineUnderEdit(Logger& lg, const EditorState& ed) {
   Screen& s = lg.screen;
-  const Area line = AreaRow(area::kLogEditorText, 1 + ed.row);
+  const Area line = AreaRow(area::kLogEditorLine, 1 + ed.row);
   DrawArea(s, line, CutText(ed.text, kShownEditText));
   PlaceCursor(s, kMarkerColumn + ed.cursor, line.top);
+}
+
+// The row left keeps the text it showed, in the window's colours again.
+void DrawLineLeft(Logger& lg, const EditorState& ed) {
+  DrawArea(lg.screen, AreaRow(area::kLogEditorText, 1 + ed.setRow), CutText(ed.text, kShownEditText));
 }
 
 void SetUpLine(Logger& lg, EditorState& ed) {
@@ -228,6 +260,8 @@ bool SaveLine(Logger& lg, EditorState& ed) {
 void OpenEditor(Logger& lg, EditorState& ed) {
   Screen& s = lg.screen;
   ClearArea(s, area::kLogEditorMarker);
+  PutArea(s, area::kLogEditorTitle, kTitleText);
+  PutArea(s, area::kLogEditorKeys, kKeysText);
   ed.top = Count(lg) - 6;
   ed.row = kLastWindowRow;
   ed.cursor = 37;
@@ -236,6 +270,9 @@ void OpenEditor(Logger& lg, EditorState& ed) {
 void CloseEditor(Logger& lg, EditorState& ed) {
   Screen& s = lg.screen;
   ClearArea(s, area::kLogEditorMarker, Colors{color::kBlack, color::kBlue});
+  const Area& box = area::kLogBox;
+  TextBackground(s, box.colors.background);
+  DrawBox(s, box.left, box.top, box.right, box.bottom, box.colors.text);
   if (ed.anySaved) RewriteLog(lg, ed.beyond);
 }
 
@@ -292,7 +329,11 @@ void RunLogEditor(Logger& lg) {
     if (ed.row == ed.setRow && ed.top == ed.setTop && !ed.leave) continue;
     const bool removed = ed.lineChanged && SaveLine(lg, ed);
     if (ed.leave || lg.model.recentList.empty()) break;
-    if (removed || ed.top != ed.setTop) DrawEditorWindow(lg, ed);
+    if (removed || ed.top != ed.setTop) {
+      DrawEditorWindow(lg, ed);
+    } else {
+      DrawLineLeft(lg, ed);
+    }
     SetUpLine(lg, ed);
   }
   CloseEditor(lg, ed);

@@ -1,8 +1,10 @@
 #include "keyer/cw_screen.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
+#include "keyer/device_keying.h"
 #include "screen/boxes.h"
 #include "screen/screen_map.h"
 
@@ -43,8 +45,7 @@ constexpr std::string_view kFuncKeysSender = "FuncKeys sender:";
 
 }  // namespace
 
-void DrawCqSearch(Screen& s, const KeyerSettings& settings, CqSearch cqSearch) {
-  if (!settings.enterStyle) return;
+void DrawCqSearch(Screen& s, const KeyerSettings&, CqSearch cqSearch) {
   if (cqSearch == CqSearch::Cq)
     PutArea(s, area::kCqSearch, "  CQ  ", {color::kWhite, color::kBlack});
   else
@@ -66,6 +67,7 @@ void DrawStyleBox(Screen& s, const KeyerSettings& settings, CqSearch cqSearch) {
   PutArea(s, AreaRow(area::kStyleName, 2), "       ");
   PutArea(s, area::kStyleMaker, "DOVA", kWhite);
   PutArea(s, area::kStyleKey, "   ");
+  DrawCqSearch(s, settings, cqSearch);
 }
 
 void DrawFunctionKeyBar(Screen& s) {
@@ -74,6 +76,12 @@ void DrawFunctionKeyBar(Screen& s) {
     PutArea(s, KeyNamePlace(box), box.name);
     PutArea(s, KeyLabelPlace(box), box.label);
   }
+}
+
+void DrawRecordedKeyBar(Screen& s, const std::array<bool, 10>& recorded) {
+  DrawFunctionKeyBar(s);
+  for (size_t k = 0; k < recorded.size(); ++k)
+    if (!recorded[k]) PutArea(s, KeyLabelPlace(kKeyBoxes[k]), " -- ");
 }
 
 void DrawFunctionKeyLabel(Screen& s, int k, int color) {
@@ -88,11 +96,35 @@ void DrawSenderLabel(Screen& s, bool keyboard) {
     PutArea(s, area::kSenderLabel, kFuncKeysSender);
 }
 
+int ShownWpm(const KeyerSettings& settings) { return UnitWpm(settings.unit); }
+
 void DrawSpeed(Screen& s, const KeyerSettings& settings) {
-  const std::string label(kSpeedTable[settings.speedStep].label);
   ClearArea(s, area::kSpeedLabel, kHintColors);
-  PutArea(s, area::kSpeedLabel, " " + label + " WpM");
+  PutArea(s, area::kSpeedLabel, " " + std::to_string(ShownWpm(settings)) + " WpM");
 }
+
+SendingView SendingLineView(std::string_view text, size_t sent, size_t width) {
+  constexpr size_t kAhead = 8;  // characters still to go kept in sight
+  sent = std::min(sent, text.size());
+  size_t from = 0;
+  if (text.size() > width && sent + kAhead > width) from = std::min(sent + kAhead - width, text.size() - width);
+  return {std::string(text.substr(from, width)), sent - from};
+}
+
+void DrawSendingLine(Screen& s, const KeyerSettings& settings, std::string_view text, size_t sent) {
+  const Area& line = area::kSendingLine;
+  ClearArea(s, line, kHintColors);
+  Area at = line;
+  if (settings.halfBaud) {
+    PutArea(s, at, "\xAB");
+    at = AreaFrom(line, 3);
+  }
+  const SendingView view = SendingLineView(text, sent, static_cast<size_t>(AreaWidth(at)));
+  PutArea(s, at, std::string_view(view.text).substr(0, view.sent), area::kSentColors);
+  PutArea(s, AreaFrom(at, static_cast<int>(view.sent) + 1), std::string_view(view.text).substr(view.sent));
+}
+
+void ClearSendingLine(Screen& s, const KeyerSettings& settings) { DrawHalfBaudArea(s, settings, color::kCyan); }
 
 void DrawHalfBaudArea(Screen& s, const KeyerSettings& settings, int color) {
   ClearArea(s, area::kKeyerNote, kHintColors);
@@ -109,7 +141,6 @@ void DrawKeyerAreas(Screen& s, const KeyerSettings& settings, CqSearch cqSearch,
     DrawFunctionKeyBar(s);
     DrawStyleBox(s, settings, cqSearch);
   }
-  DrawCqSearch(s, settings, cqSearch);
   ClearArea(s, area::kKeyerCorner);
   if (writeLog) return;
   PutArea(s, area::kSenderLabel, kFuncKeysSender);

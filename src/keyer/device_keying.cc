@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "keyer/cw_screen.h"
 #include "keyer/messages.h"
@@ -22,18 +23,40 @@ constexpr std::string_view kDeviceAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234567
 
 bool IsKeyedCharacter(char c) { return c == '"' || (c >= '/' && c <= 'Z'); }
 
-// Text runs of one speed each, handed to the device as each run ends.
+// The units a device keys a character in, its gap after it included: a word space adds 4 to the 3
+// after the character before it.
+int DeviceUnits(const MorseTable& morse, char c) {
+  if (c == ' ') return 4;
+  int units = 2;
+  for (char element : MorseElements(morse, static_cast<uint8_t>(c))) units += element == '3' ? 4 : 2;
+  return units;
+}
+
+// Text runs of one speed each, handed to the device as each run ends; beside them the sending
+// line's text and when each of its characters will have gone out, from the PTT lead on.
 struct RunQueue {
   CwDevice& device;
+  const MorseTable& morse;
   std::string text;
   int unit = -1;
   int64_t longestMicros = 0;  // the time the runs could take at most (22 units a character: "0")
+  std::string shown;
+  std::vector<int64_t> shownEnds;
+  int64_t atMicros = 0;
   void Put(char c, int atUnit) {
     if (c == 0) return;
     if (atUnit != unit) Flush();
     unit = atUnit;
     text += c;
     longestMicros += int64_t{22} * std::max(atUnit, 1) * 1000;
+    atMicros += int64_t{DeviceUnits(morse, c)} * std::max(atUnit, 0) * 1000;
+    if (c == ' ' && shown.empty()) return;  // a queued message's leading word space
+    shown += c;
+    shownEnds.push_back(atMicros);
+  }
+  // The characters gone out after elapsed microseconds of the message.
+  size_t SentBy(int64_t elapsed) const {
+    return static_cast<size_t>(std::upper_bound(shownEnds.begin(), shownEnds.end(), elapsed) - shownEnds.begin());
   }
   void Flush() {
     if (!text.empty()) device.send(text, UnitWpm(unit));
@@ -73,7 +96,7 @@ void DeviceSendMessage(MessageSend& m, std::string text) {
   const KeyerSettings& s = m.keyer.settings;
   d.configure(s.pttDelayMs, s.sidetoneOn);
   SendTiming timing = StartTiming(s);
-  RunQueue runs{d, "", -1, 0};
+  RunQueue runs{d, m.keyer.morse, "", -1, 0, "", {}, int64_t{s.pttDelayMs} * 1000};
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == ' ') {
@@ -101,6 +124,9 @@ void DeviceSendMessage(MessageSend& m, std::string text) {
   }
   runs.Flush();
   e.stopFlag = false;
+  const int64_t queued = p.monotonicMicros();
+  size_t sent = 0;
+  DrawSendingLine(p.screen, s, runs.shown, sent);
   // A device that stops answering (unplugged, a lost echo) ends the message when it would have ended
   // at the latest, so that the QSO cycle goes on.
   const int64_t giveUp = p.monotonicMicros() + runs.longestMicros + int64_t{s.pttDelayMs} * 1000 + kSlackMicros;
@@ -117,9 +143,14 @@ void DeviceSendMessage(MessageSend& m, std::string text) {
       Delay(p, kWaitStepMs);
     }
     ApplyNews(m, d);
+    if (const size_t now = runs.SentBy(p.monotonicMicros() - queued); now != sent) {
+      sent = now;
+      DrawSendingLine(p.screen, s, runs.shown, sent);
+    }
     if (w.pollClock) w.pollClock();
   }
   if (e.stopFlag) d.stop();
+  ClearSendingLine(p.screen, s);
 }
 
 void DeviceKeyTyped(KeyerState& k, Platform& p, uint8_t ch, int unit) {

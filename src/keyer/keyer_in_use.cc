@@ -86,6 +86,17 @@ constexpr KeyerOps kDeviceKeyer = {
     .close = DeviceClose,
 };
 
+void VoicePtt(KeyerState& k, Platform& p, bool on) {
+  if (p.keyerDevice == nullptr) return LinePtt(k, p, on);
+  CwDevice& d = Device(p);
+  if (on) LinePtt(k, p, true);
+  if (d.voicePtt)
+    d.voicePtt(on);
+  else if (d.ptt)
+    d.ptt(on);
+  if (!on) LinePtt(k, p, false);
+}
+
 const KeyerOps& KeyerInUse(const Platform& p) { return p.keyerDevice != nullptr ? kDeviceKeyer : kLineKeyer; }
 
 }  // namespace euhfc

@@ -49,6 +49,10 @@ struct KeyerOps {
 extern const KeyerOps kLineKeyer;
 extern const KeyerOps kDeviceKeyer;
 
+// The transmitter keyed for a voice message through the keyer in use: the key line's PTT pattern,
+// or the device's voice PTT (the radio's "T 1" over rigctld, cwdaemon's and a WinKeyer's PTT).
+void VoicePtt(KeyerState& k, Platform& p, bool on);
+
 // The keyer of the port chosen: a device when the platform has one open for it, else the key line.
 const KeyerOps& KeyerInUse(const Platform& p);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "keyer/cw_screen.h"
 #include "keyer/keyer_in_use.h"
 #include "keyer/messages.h"
 #include "keyer/morse.h"
@@ -258,6 +259,7 @@ void KeyMessageStep(MessageSend& s, MessageCursor& c) {
   const EntryState& e = s.entry;
   if (c.inCall) {
     if (c.j < e.callField.size() && !e.stopFlag) {
+      c.keyed += e.callField[c.j];
       KeyCharacter(s, static_cast<uint8_t>(e.callField[c.j++]), c.timing);
       return;
     }
@@ -268,6 +270,7 @@ void KeyMessageStep(MessageSend& s, MessageCursor& c) {
   }
   const char ch = c.text[c.i];
   if (ch == ' ') {
+    c.keyed += ' ';
     SpaceRule(s.keyer, s.platform, c.timing);
   } else if (ch == '@') {
     c.timing.currentUnit = c.timing.baseUnit;
@@ -284,9 +287,15 @@ void KeyMessageStep(MessageSend& s, MessageCursor& c) {
   } else if (ch == '-') {
     MinusRule(s.keyer.settings, c.timing);
   } else if (IsKeyedCharacter(ch)) {
+    c.keyed += ch;
     KeyCharacter(s, static_cast<uint8_t>(ch), c.timing);
   }
   ++c.i;
+}
+
+void ShowSending(MessageSend& s, const MessageCursor& c) {
+  const SendingText shown = SendingTextOf(c, s.entry);
+  DrawSendingLine(s.platform.screen, s.keyer.settings, shown.text, shown.sent);
 }
 
 // Where the plan stands after each step, and the deadline that step ends on.
@@ -360,6 +369,7 @@ void FollowPlannedMessage(MessageSend& s, MessageCursor c) {
     }
     c = next.cursor;
     k.deadlineMicros = next.deadlineMicros;
+    ShowSending(s, c);
     if (!replan || n == plan.size()) continue;
     if (next.deadlineMicros - p.keyLeadMicros < p.monotonicMicros()) continue;  // behind: catch up first
     if (speedChanged) AdoptSpeedChange(k.settings, c.timing);
@@ -372,17 +382,42 @@ void FollowPlannedMessage(MessageSend& s, MessageCursor c) {
 
 }  // namespace
 
+SendingText SendingTextOf(const MessageCursor& c, const EntryState& e) {
+  std::string line = c.keyed;
+  const size_t sent = line.size();
+  size_t i = c.i;
+  if (c.inCall) {
+    if (c.j < e.callField.size()) line += e.callField.substr(c.j);
+    ++i;
+  }
+  for (; i < c.text.size(); ++i) {
+    const char ch = c.text[i];
+    if (ch == '@' && !e.callField.empty() && !e.thanking) line += e.callField;
+    else if (ch == '@') line += e.lastQso.call;
+    else if (ch == ' ' || IsKeyedCharacter(ch)) line += ch;
+  }
+  const size_t lead = std::min(line.find_first_not_of(' '), line.size());
+  return {line.substr(lead), sent > lead ? sent - lead : 0};
+}
+
+// The sending line follows the message character by character and is cleared when it ends, however
+// it ends (its end, Esc, the stop of the auto-CQ).
 void KeyMessageText(MessageSend& s, std::string text) {
   MessageCursor c;
   c.text = std::move(text);
   c.timing = StartTiming(s.keyer.settings);
   s.entry.stopFlag = false;
+  ShowSending(s, c);
   if (s.platform.portPlan) {
     FollowPlannedMessage(s, std::move(c));
-    return;
+  } else {
+    while (!MessageEnded(s, c)) {
+      KeyMessageStep(s, c);
+      ShowSending(s, c);
+    }
+    EndTransmission(s.keyer, s.platform);
   }
-  while (!MessageEnded(s, c)) KeyMessageStep(s, c);
-  EndTransmission(s.keyer, s.platform);
+  ClearSendingLine(s.platform.screen, s.keyer.settings);
 }
 
 }  // namespace euhfc

@@ -104,7 +104,16 @@ struct MessageCursor {
   bool inCall = false;
   size_t j = 0;
   SendTiming timing;
+  std::string keyed;  // what has gone out, as the sending line shows it
 };
+// The sending line's text: what has gone out and what is still to go from the cursor, "@" as the
+// call it will key and the macro and speed characters left out; sent counts the part gone out.
+// Leading blanks (the word space of a queued message) are not shown.
+struct SendingText {
+  std::string text;
+  size_t sent = 0;
+};
+SendingText SendingTextOf(const MessageCursor& c, const EntryState& e);
 // Keys the expanded text with the message rules (the word space at the set speed, "@", "$" and
 // "#" at the base unit, "+", "-") until it ends or the stop flag is set, then ends the
 // transmission.

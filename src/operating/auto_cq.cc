@@ -1,5 +1,7 @@
 #include "operating/auto_cq.h"
 
+#include <string>
+
 #include "operating/clock.h"
 #include "operating/command_table.h"
 #include "operating/entry_line.h"
@@ -7,6 +9,7 @@
 #include "operating/qso_cycle.h"
 #include "operating/screen_draws.h"
 #include "operating/sending.h"
+#include "keyer/cw_screen.h"
 #include "keyer/keyer_in_use.h"
 #include "platform/keys.h"
 #include "setup/quit.h"
@@ -48,11 +51,12 @@ void AutoCqPause(Logger& lg) {
 }
 
 void SendKeyboardMessage(Logger& lg, Message m) {
-  SendMessage(lg, lg.keyer.messages.text[static_cast<size_t>(m)], false);
+  SendMessage(lg, lg.keyer.messages.text[static_cast<size_t>(m)], false, m);
 }
 
 struct SenderKeys {
   bool done = false;
+  std::string typed;  // what was typed and keyed, for the sending line
 };
 
 // An extended key in the keyboard sender.
@@ -84,14 +88,14 @@ void SenderKey(Logger& lg, uint8_t c, SenderKeys& state) {
   if (c == key::kEnter) {
     SendMessage(lg, "DE $", false);
   } else if (c == key::kCtrlS) {
-    lg.keyer.settings.sidetoneOn = !lg.keyer.settings.sidetoneOn;
+    ToggleSidetone(lg);
   } else if (c == key::kEsc) {
     keyer.stop(lg.keyer, lg.platform);  // what is typed ahead is dropped, as Esc says
     state.done = true;
   } else if (c == '+' || c == '=') {
     // A complete QSO is logged before its thanks, as "+" on the entry line logs it.
     if (IsComplete(EntryStateValue(lg))) {
-      TakeQsoWithThanks(lg, MessageText(lg, Message::ThanksAndCall), false);
+      TakeQsoWithThanks(lg, MessageText(lg, Message::ThanksAndCall), false, Message::ThanksAndCall);
       state.done = true;
     } else {
       SendKeyboardMessage(lg, Message::ThanksAndCall);
@@ -102,7 +106,11 @@ void SenderKey(Logger& lg, uint8_t c, SenderKeys& state) {
     SendKeyboardMessage(lg, Message::Query);
   } else if (IsTypedKey(c)) {
     // A keyer that times the elements itself queues the character; the next key is read at once.
+    state.typed += static_cast<char>(c);
+    const size_t n = state.typed.size();
+    DrawSendingLine(lg.screen, lg.keyer.settings, state.typed, n - 1);
     keyer.keyTyped(lg.keyer, lg.platform, c, unit);
+    DrawSendingLine(lg.screen, lg.keyer.settings, state.typed, n);
   }
 }
 
@@ -134,6 +142,7 @@ void KeyboardSender(Logger& lg) {
       SenderKey(lg, UpperCase(static_cast<uint8_t>(k)), state);
   }
   KeyerInUse(lg.platform).ptt(lg.keyer, lg.platform, false);
+  ClearSendingLine(lg.screen, lg.keyer.settings);
   DrawSenderLabel(lg, false);
 }
 

@@ -5,6 +5,7 @@
 #include "operating/commands.h"
 #include "operating/entry_line.h"
 #include "operating/entry_time.h"
+#include "operating/cw_mode.h"
 #include "operating/logger.h"
 #include "operating/qso_cycle.h"
 #include "editor/delete_last.h"
@@ -31,11 +32,16 @@ void TypedKey(Logger& lg, Key k) {
 
 void Backspace(Logger& lg, Key) { DeleteBackward(lg); }
 void FieldSwitch(Logger& lg, Key) { SwitchField(lg); }
-void CallCharacter(Logger& lg, Key k) { InsertCallCharacter(lg, static_cast<uint8_t>(k)); }
-void Digit(Logger& lg, Key k) { InsertDigit(lg, static_cast<uint8_t>(k)); }
-void Sidetone(Logger& lg, Key) {
-  if (IsCwMode(lg)) lg.keyer.settings.sidetoneOn = !lg.keyer.settings.sidetoneOn;
+// A letter or "/" has no place in the number field: it is refused with its reason, not dropped.
+void CallCharacter(Logger& lg, Key k) {
+  if (lg.entry.activeField == Field::Number) {
+    ShowEntryNote(lg, "digits only");
+    return;
+  }
+  InsertCallCharacter(lg, static_cast<uint8_t>(k));
 }
+void Digit(Logger& lg, Key k) { InsertDigit(lg, static_cast<uint8_t>(k)); }
+void Sidetone(Logger& lg, Key) { ToggleSidetone(lg); }
 void ClearQso(Logger& lg, Key) { lg.entry.cycleResult = CycleResult::Clear; }
 void SendQuote(Logger& lg, Key) { SendMessage(lg, "\"", true); }
 void SendQuery(Logger& lg, Key) { SendStoredMessage(lg, Message::Query); }
@@ -57,6 +63,7 @@ using W = WhileSending;
 using P = PendingCommand;
 constexpr auto kA = G::Always;
 constexpr auto kCw = G::CwOnly;
+constexpr auto kSends = G::Sends;
 
 constexpr Command Row(Key k, Gate gate, CommandAction action, int8_t helpLine) {
   return {k, k, gate, action, W::Ignored, nullptr, P::None, false, helpLine};
@@ -102,15 +109,16 @@ constexpr auto kCommandTable = std::to_array<Command>({
     KeepsTaken(Queued('=', kA, TypedKey, P::Plus, -1)),
     AtOnce('?', '?', kA, TypedKey, Digit, -1),
     AtOnce('A', 'Z', kA, TypedKey, CallCharacter, -1),
-    Queued('\\', kCw, SendQuery, P::Backslash, 42),
+    Queued('\\', kSends, SendQuery, P::Backslash, 42),
     KeepsTaken(Queued('_', kA, ThanksAndExchange, P::Minus, -1)),
-    Queued('|', kCw, SendQuery, P::Backslash, -1),
+    Queued('|', kSends, SendQuery, P::Backslash, -1),
 
     Row(key::kShiftTab, G::WriteLogOnly, Do<TimeEntry>, -1),
     Row(AltLetter('Q'), kA, Do<QuitDialog>, 10),
     Row(AltLetter('X'), kA, Do<QuitDialog>, 14),
     AtOnce(AltLetter('W'), AltLetter('W'), kA, ClearQso, Do<ClearEntryWhileSending>, 13),
     Row(AltLetter('E'), kA, Do<RequestLogEditor>, 4),
+    Row(AltLetter('R'), G::OperatingSsb, Do<RecordVoiceMessage>, 46),
     Row(AltLetter('T'), kCw, MessageEditor, 12),
     Row(AltLetter('Y'), G::RecentNotEmpty, Do<AskToDeleteLastQso>, 15),
     Row(AltLetter('I'), kA, Do<IncrementNumber>, 6),
@@ -127,18 +135,19 @@ constexpr auto kCommandTable = std::to_array<Command>({
     Row(AltLetter('B'), kA, Do<BandUp>, 1),
     Row(key::kAltF2, kA, Do<BandUp>, 18),
     Row(AltLetter('M'), kA, Do<SwitchMode>, 8),
+    Row(AltLetter('N'), kA, Do<ShowMultWindow>, 16),
     Row(key::kCtrlF1, kA, Do<SwitchMode>, 30),
     Row(key::kCtrlF2, kA, Do<SwitchMode>, 30),
-    Queued(key::kF1, kCw, FunctionKey, P::F1, 31),
-    Queued(key::kF2, kCw, FunctionKey, P::F2, 31),
-    Queued(key::kF3, kCw, FunctionKey, P::F3, 31),
-    Queued(key::kF4, kCw, FunctionKey, P::F4, 31),
-    Queued(key::kF5, kCw, FunctionKey, P::F5, 31),
-    Queued(key::kF6, kCw, FunctionKey, P::F6, 31),
-    Queued(key::kF7, kCw, FunctionKey, P::F7, 31),
-    Queued(key::kF8, kCw, FunctionKey, P::F8, 31),
-    Queued(key::kF9, kCw, FunctionKey, P::F9, 31),
-    Queued(key::kF10, kCw, Do<AutoCq>, P::F10, 32),
+    Queued(key::kF1, kSends, FunctionKey, P::F1, 31),
+    Queued(key::kF2, kSends, FunctionKey, P::F2, 31),
+    Queued(key::kF3, kSends, FunctionKey, P::F3, 31),
+    Queued(key::kF4, kSends, FunctionKey, P::F4, 31),
+    Queued(key::kF5, kSends, FunctionKey, P::F5, 31),
+    Queued(key::kF6, kSends, FunctionKey, P::F6, 31),
+    Queued(key::kF7, kSends, FunctionKey, P::F7, 31),
+    Queued(key::kF8, kSends, FunctionKey, P::F8, 31),
+    Queued(key::kF9, kSends, FunctionKey, P::F9, 31),
+    Queued(key::kF10, kSends, Do<AutoCq>, P::F10, 32),
     AtOnce(key::kHome, key::kHome, kA, Cursor, Cursor, -1),
     Speed(key::kUp, Faster, 36),
     Speed(key::kAltF10, Faster, 20),
@@ -165,6 +174,8 @@ bool GateOpen(const Logger& lg, Gate gate) {
     case Gate::OperatingCw: return IsOperatingCw(lg);
     case Gate::HelpShown: return lg.display.helpShown;
     case Gate::RecentNotEmpty: return !lg.model.recentList.empty();
+    case Gate::Sends: return SendsMessages(lg);
+    case Gate::OperatingSsb: return !IsCwMode(lg) && !IsWriteLogMode(lg);
   }
   return false;
 }

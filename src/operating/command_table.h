@@ -14,7 +14,8 @@ namespace euhfc {
 struct Logger;
 
 // When a key acts outside a message.
-enum class Gate : uint8_t { Always, CwOnly, WriteLogOnly, OperatingCw, HelpShown, RecentNotEmpty };
+// Sends: CW, or SSB with the voice keyer (the message keys); OperatingSsb: SSB in operating mode.
+enum class Gate : uint8_t { Always, CwOnly, WriteLogOnly, OperatingCw, HelpShown, RecentNotEmpty, Sends, OperatingSsb };
 
 // What a key does while a message is keyed.
 enum class WhileSending : uint8_t {

@@ -7,11 +7,13 @@
 #include "operating/entry_line.h"
 #include "core/fixed_text.h"
 #include "core/line_layouts.h"
+#include "operating/cw_mode.h"
 #include "operating/logger.h"
 #include "core/offered_value.h"
 #include "operating/sending.h"
 #include "platform/keys.h"
 #include "screen/draw.h"
+#include "screen/mult_window.h"
 #include "operating/screen_draws.h"
 #include "screen/dialog_map.h"
 #include "screen/screen_map.h"
@@ -87,11 +89,11 @@ void RequestLogEditor(Logger& lg) {
 // the number field and not at the end of the call being keyed.
 void SendAndMoveToNumber(Logger& lg) {
   ToNumberFieldIfCall(lg);
-  if (!IsCwMode(lg)) return;
+  if (!SendsMessages(lg)) return;
   if (lg.model.dupeFlag)
-    SendMessage(lg, "@ " + std::string(MessageText(lg, Message::WorkedBefore)), true);
+    SendMessage(lg, "@ " + std::string(MessageText(lg, Message::WorkedBefore)), true, Message::WorkedBefore);
   else
-    SendCountedMessage(lg, MessageText(lg, Message::CallAndExchange));
+    SendCountedMessage(lg, MessageText(lg, Message::CallAndExchange), Message::CallAndExchange);
 }
 
 void LogWithoutSending(Logger& lg) {
@@ -99,8 +101,10 @@ void LogWithoutSending(Logger& lg) {
     if (IsCallPlausible(lg)) lg.entry.cycleResult = CycleResult::Log;
   } else if (lg.entry.activeField == Field::Call) {
     ToNumberField(lg);
+    SayNumberMissing(lg);
   } else {
     ToCallField(lg, true);
+    SayNumberMissing(lg);
   }
 }
 
@@ -141,6 +145,16 @@ void CheckCall(Logger& lg) {
     WriteText(s, SpanOf(entry, c::kBand, c::kTime) + "  " + FitText(SpanOf(entry, c::kSent, c::kNumber), 9));
   }
   WindowOver(s, area::kWholeScreen);
+}
+
+// The window stands until any key, which does nothing else; the screen under it comes back cell by
+// cell, so nothing the window covered has to know of it.
+void ShowMultWindow(Logger& lg) {
+  const Screen before = lg.screen;
+  DrawMultWindow(lg.screen, lg.model.multTable, lg.model.band);
+  (void)ReadPcKey(lg.platform);
+  lg.screen.cells = before.cells;
+  lg.screen.writtenRows = kAllRowsWritten;
 }
 
 void EditSentExchange(Logger& lg) {

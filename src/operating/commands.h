@@ -26,5 +26,6 @@ void LogWithoutSending(Logger& lg);    // F12
 void IncrementNumber(Logger& lg);      // Alt+I
 void CheckCall(Logger& lg);            // Alt+D
 void EditSentExchange(Logger& lg);     // Alt+Ins
+void ShowMultWindow(Logger& lg);       // Alt+N
 
 }  // namespace euhfc

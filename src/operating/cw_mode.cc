@@ -1,7 +1,9 @@
 #include "operating/cw_mode.h"
 
 #include "keyer/cw_screen.h"
+#include "screen/screen_map.h"
 #include "operating/entry_line.h"
+#include "operating/entry_time.h"
 #include "operating/logger.h"
 #include "operating/sending.h"
 
@@ -26,6 +28,37 @@ void DrawSenderLabel(Logger& lg, bool keyboard) {
 }
 
 void DrawHalfBaudArea(Logger& lg, int color) { DrawHalfBaudArea(lg.screen, lg.keyer.settings, color); }
+
+void ShowEntryNote(Logger& lg, std::string_view text) {
+  const Area& note = area::kEntryNote;
+  const int background = IsCwMode(lg) ? note.colors.background : kBodyColors.background;
+  ClearArea(lg.screen, note, {note.colors.text, background});
+  PutArea(lg.screen, note, text, {note.colors.text, background});
+  lg.display.entryNote = true;
+}
+
+void SayNumberMissing(Logger& lg) {
+  const EntryState& e = lg.entry;
+  if (!e.callField.empty() && e.numberField.empty()) ShowEntryNote(lg, "NR?");
+}
+
+void ClearEntryNote(Logger& lg) {
+  if (!lg.display.entryNote) return;
+  lg.display.entryNote = false;
+  if (IsWriteLogMode(lg))
+    ShowTimeHint(lg);
+  else if (IsCwMode(lg))
+    DrawHalfBaudArea(lg, color::kCyan);
+  else
+    ClearArea(lg.screen, area::kTimeNote);
+}
+
+void ToggleSidetone(Logger& lg) {
+  if (!IsCwMode(lg)) return;
+  bool& on = lg.keyer.settings.sidetoneOn;
+  on = !on;
+  ShowEntryNote(lg, on ? "Sidetone on" : "Sidetone off");
+}
 
 void ToggleHalfBaud(Logger& lg) {
   if (!IsCwMode(lg)) return;
@@ -53,6 +86,7 @@ void ApplyMode(Logger& lg, Mode m) {
 void DrawModeAreas(Logger& lg) {
   DrawModeLabel(lg);
   DrawKeyerAreas(lg.screen, lg.keyer.settings, lg.entry.cqSearch, IsCwMode(lg), IsWriteLogMode(lg));
+  if (VoiceKeyerOn(lg)) DrawVoiceKeyBar(lg);  // in SSB: which messages have recordings
 }
 
 }  // namespace euhfc

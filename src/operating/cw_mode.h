@@ -2,6 +2,8 @@
 // the switch between CW and SSB, and the CW rows (keyer/cw_screen.h) drawn from the Logger's parts.
 #pragma once
 
+#include <string_view>
+
 #include "core/band.h"
 #include "core/entry.h"
 
@@ -13,6 +15,14 @@ void ToggleHalfBaud(Logger& lg);             // "*" in CW
 void ToggleEnterStyle(Logger& lg);           // Ctrl+Ins in operating mode and CW
 void ToggleCqSearch(Logger& lg);             // Alt+C, F11 in CW
 void DrawHalfBaudArea(Logger& lg, int color);  // the keyer note right of the entry line
+// A short line right of the entry line until the next key: why a key was refused ("NR?", "digits
+// only") or what a toggle without a place of its own set ("Sidetone off").
+void ShowEntryNote(Logger& lg, std::string_view text);
+// A key that would log finds the call but no number (none offered either): "NR?".
+void SayNumberMissing(Logger& lg);
+// The next key: what stood there before comes back (the half-baud note, WriteLog's time hint).
+void ClearEntryNote(Logger& lg);
+void ToggleSidetone(Logger& lg);  // Ctrl+S in CW
 
 void SetCqSearch(Logger& lg, CqSearch value);
 

@@ -2,7 +2,9 @@
 // that hold the typed call, then the MASTER.SCP calls that hold it and are in neither the log nor the
 // known stations; it offers the number known for the call, flags a dupe on this band and mode,
 // marks a call that none of them knows, and names the country of a complete call. A portable form
-// ("DL1ABC/EA", "OK/DL1ABC") also finds what the data knows of its home call.
+// ("DL1ABC/EA", "OK/DL1ABC") also finds what the data knows of its home call. From four characters on
+// the calls one edit away follow the partial matches, and under the entry line stands whether the
+// number in hand (or the year the station sent before) is a new multiplier on the band.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -44,6 +46,11 @@ void ListCall(Logger& lg, int n, const CallRecord& record, int column) {
   ListText(lg, n, RecordText(record).substr(0, 12), textColor);
 }
 
+std::string TrimmedCall(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return std::string(text);
+}
+
 bool HasLetterAndDigit(std::string_view call) {
   bool letter = false, digit = false;
   for (char c : call) {
@@ -75,15 +82,17 @@ std::string CountryName(const CountryTable& table, const CallCountry& c) {
   return table.entities[static_cast<size_t>(c.entity)].name;
 }
 
-void ShowCallCountry(Logger& lg, const std::string& call) {
+// True when " NOT EU " stands.
+bool ShowCallCountry(Logger& lg, const std::string& call) {
   ClearCallCountry(lg);
-  if (!IsCompleteCall(call)) return;
+  if (!IsCompleteCall(call)) return false;
   const CountryTable& table = lg.model.countries;
   const CallCountry country = LookUpCall(table, call);
   std::string name = CountryName(table, country);
   if (name.size() > kCountryNameWidth) name = name.substr(0, kCountryNameWidth - 1) + "~";
   PutArea(lg.screen, area::kCountryLine, " " + name + " ", kCountryColors);
   if (country.continent != "EU") PutArea(lg.screen, area::kNotEu, kNotEuMark);
+  return country.continent != "EU";
 }
 
 // The restore's note on the empty panel, in the rows of the DUPE lines (the help page holds 2-18).
@@ -125,6 +134,80 @@ std::vector<int> FindListedScpCalls(const ContestModel& m, const std::string& ca
   return found;
 }
 
+// The calls one edit away from the typed call, then from its home call, that the panel does not show
+// already: those of the CallTable (the log, the known stations) before those of MASTER.SCP, each
+// part in call order. The busted call's right form is most often one the log or the history knows.
+constexpr size_t kNearCallsFrom = 4;
+constexpr int kNearCallsAsked = 2 * kMaxListedCalls;
+std::vector<std::string> FindShownNearCalls(const ContestModel& m, const std::string& call, const std::string& base,
+                                            const std::vector<std::string>& shown) {
+  std::vector<std::string> near = FindNearCalls(m.nearCalls, call, kNearCallsAsked);
+  if (base != call && base.size() >= kNearCallsFrom)
+    for (std::string& c : FindNearCalls(m.nearCalls, base, kNearCallsAsked))
+      if (c != call && std::find(near.begin(), near.end(), c) == near.end()) near.push_back(std::move(c));
+  std::erase_if(near, [&](const std::string& c) { return std::find(shown.begin(), shown.end(), c) != shown.end(); });
+  const auto known = [&](const std::string& c) { return FindCallRecord(m.callTable, FitText(c, kCallKeyLength)) >= 0; };
+  std::stable_partition(near.begin(), near.end(), known);
+  return near;
+}
+
+// The panel from slot first on: the partial matches keep their places, the near calls take the
+// slots left.
+void ListNearCalls(Logger& lg, int first, const std::string& call, const std::string& base,
+                   const std::vector<std::string>& shown) {
+  if (call.size() < kNearCallsFrom || first >= kMaxListedCalls) return;
+  int n = first;
+  for (const std::string& c : FindShownNearCalls(lg.model, call, base, shown)) {
+    if (n >= kMaxListedCalls) break;
+    ListText(lg, n++, c, kNearCallColors.text);
+  }
+}
+
+// The partial matches of the CallTable and of MASTER.SCP on the panel, then the near calls.
+void ListCalls(Logger& lg, const std::vector<int>& records, const std::string& call, const std::string& base) {
+  const ContestModel& m = lg.model;
+  const int column = BandModeColumn(m.band, m.mode);
+  const int count = static_cast<int>(records.size());
+  std::vector<std::string> shown;
+  for (int n = 0; n < count; ++n) {
+    const CallRecord& record = m.callTable.records[static_cast<size_t>(records[static_cast<size_t>(n)])];
+    ListCall(lg, n, record, column);
+    shown.push_back(TrimmedCall(RecordCall(record)));
+  }
+  const std::vector<int> scpCalls = FindListedScpCalls(m, call, base, kMaxListedCalls - count);
+  for (size_t n = 0; n < scpCalls.size(); ++n) {
+    shown.push_back(m.scp.calls[static_cast<size_t>(scpCalls[n])]);
+    ListText(lg, count + static_cast<int>(n), shown.back(), kScpCallColor);
+  }
+  ListNearCalls(lg, count + static_cast<int>(scpCalls.size()), call, base, shown);
+}
+
+// A two-digit number as a year 0-99, or -1.
+int YearOf(std::string_view number) {
+  if (number.size() != 2 || number[0] < '0' || number[0] > '9' || number[1] < '0' || number[1] > '9') return -1;
+  return (number[0] - '0') * 10 + (number[1] - '0');
+}
+
+// The number in hand, else the year the call sent before, would count on this band: the QSO scores
+// (no dupe, a European call once the call is complete) and the band has no such multiplier yet.
+bool IsNewMult(const Logger& lg, int year) {
+  const ContestModel& m = lg.model;
+  const std::string& call = lg.entry.callField;
+  if (year < 0 || !IsContestBand(m.band) || (call.size() > 1 && m.dupeFlag)) return false;
+  if (IsCompleteCall(call) && !IsEuropeanCall(m.countries, FitText(call, kCallFieldLength))) return false;
+  return !m.multTable[static_cast<size_t>(BandIndex(m.band))][static_cast<size_t>(year)];
+}
+
+// Nothing beside " NOT EU " or a dupe: neither scores a multiplier.
+void DrawMultMark(Logger& lg, bool notEu) {
+  const std::string& number = lg.entry.numberField;
+  const bool offeredYear = number.empty() && !lg.model.expectedNumber.empty();
+  const int year = YearOf(offeredYear ? lg.model.expectedNumber : number);
+  if (year < 0 || notEu || (lg.model.dupeFlag && lg.entry.callField.size() > 1)) return;
+  if (offeredYear) PutArea(lg.screen, area::kMultYear, " " + lg.model.expectedNumber);
+  if (IsNewMult(lg, year)) PutArea(lg.screen, area::kMultMark, " MULT ");
+}
+
 // The two DUPE lines of the panel and the indicator: the earlier QSO with this call on this band
 // and mode.
 void ShowDupe(Logger& lg, std::string_view key) {
@@ -153,14 +236,26 @@ bool IsCompleteCall(std::string_view call) {
   return base.size() >= 3 && HasLetterAndDigit(base) && base.back() >= 'A' && base.back() <= 'Z';
 }
 
+void DrawCountryAndMult(Logger& lg) {
+  const bool notEu = ShowCallCountry(lg, lg.entry.callField);
+  DrawMultMark(lg, notEu);
+}
+
+void BuildNearCalls(Logger& lg) {
+  ContestModel& m = lg.model;
+  std::vector<std::string> calls = m.scp.calls;
+  for (const CallRecord& record : m.callTable.records) calls.push_back(TrimmedCall(RecordCall(record)));
+  m.nearCalls = BuildNearCallIndex(std::move(calls));
+}
+
 void RefreshCallDisplay(Logger& lg) {
   ContestModel& m = lg.model;
   ClearIndicator(lg);
   m.expectedNumber.clear();
   ClearPanel(lg);
   const std::string& call = lg.entry.callField;
-  ShowCallCountry(lg, call);
   if (call.size() <= 1) {
+    DrawCountryAndMult(lg);
     if (!lg.display.helpShown) ShowRestoreNote(lg);
     return;
   }
@@ -170,14 +265,7 @@ void RefreshCallDisplay(Logger& lg) {
   const std::string base = BaseCall(call);
   const int column = BandModeColumn(m.band, m.mode);
   const ListedRecords listed = FindListedRecords(m.callTable, call, base);
-  if (!lg.display.helpShown) {
-    const int count = static_cast<int>(listed.records.size());
-    for (int n = 0; n < count; ++n)
-      ListCall(lg, n, m.callTable.records[static_cast<size_t>(listed.records[static_cast<size_t>(n)])], column);
-    const std::vector<int> scpCalls = FindListedScpCalls(m, call, base, kMaxListedCalls - count);
-    for (size_t n = 0; n < scpCalls.size(); ++n)
-      ListText(lg, count + static_cast<int>(n), m.scp.calls[static_cast<size_t>(scpCalls[n])], kScpCallColor);
-  }
+  if (!lg.display.helpShown) ListCalls(lg, listed.records, call, base);
   if (listed.exact < 0 && listed.baseExact < 0) MarkUnknownCall(lg, call, base);
   // The number the call sent, else the one its home call sent.
   for (int index : {listed.exact, listed.baseExact}) {
@@ -193,6 +281,7 @@ void RefreshCallDisplay(Logger& lg) {
     m.dupeFlag = true;
     ShowDupe(lg, key);
   }
+  DrawCountryAndMult(lg);
 }
 
 }  // namespace euhfc

@@ -72,7 +72,10 @@ void DrawModeLabel(Logger& lg) {
 }
 
 void DrawCallField(Logger& lg) { DrawField(lg, area::kCallField, lg.entry.callField); }
-void DrawNumberField(Logger& lg) { DrawField(lg, area::kNumberField, lg.entry.numberField); }
+void DrawNumberField(Logger& lg) {
+  DrawField(lg, area::kNumberField, lg.entry.numberField);
+  DrawCountryAndMult(lg);
+}
 
 void DrawSentExchange(Logger& lg) {
   PutArea(lg.screen, area::kSentField, lg.station.sentExchange);
@@ -207,7 +210,7 @@ void ClearActiveField(Logger& lg) {
   lg.model.dupeFlag = false;
   if (!lg.display.helpShown) ClearArea(lg.screen, area::kPartialPanel);
   ClearIndicator(lg);
-  ClearCallCountry(lg);
+  DrawCountryAndMult(lg);
   DrawCallField(lg);
   DropTypedTimeOfEmptyEntry(lg);
 }

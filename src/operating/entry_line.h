@@ -80,5 +80,12 @@ void RefreshCallDisplay(Logger& lg);
 bool IsCompleteCall(std::string_view call);
 // The country under the call field and the " NOT EU " mark gone (the log box's edge again).
 void ClearCallCountry(Logger& lg);
+// Row 22 under the entry line: the country of the call in hand, " NOT EU ", and beside them the year
+// a known station sent before and " MULT " for a number new on the band (after every change of the
+// call, the number, the band).
+void DrawCountryAndMult(Logger& lg);
+// The index of the calls one edit away, from the CallTable (the log, the known stations and call
+// histories) and MASTER.SCP.
+void BuildNearCalls(Logger& lg);
 
 }  // namespace euhfc

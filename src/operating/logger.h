@@ -5,6 +5,7 @@
 #include "core/entry.h"
 #include "core/model.h"
 #include "keyer/keyer.h"
+#include "keyer/voice_keyer.h"
 #include "platform/platform.h"
 #include "rig/rig.h"
 #include "screen/display.h"
@@ -27,6 +28,7 @@ struct Logger {
   KeyerState keyer;       // keyer/keyer.h
   StationSetup station;   // setup/station.h
   RigState rig;           // rig/rig.h
+  VoiceKeyer voice;       // keyer/voice_keyer.h: the messages in SSB
 };
 
 }  // namespace euhfc

@@ -12,6 +12,7 @@
 #include "operating/change_question.h"
 #include "operating/entry_line.h"
 #include "operating/entry_time.h"
+#include "operating/cw_mode.h"
 #include "operating/logger.h"
 #include "editor/log_editor.h"
 #include "keyer/device_keying.h"
@@ -54,11 +55,11 @@ void PendingThanks(Logger& lg) {
       DrawNumberField(lg);
     }
     if (LoggableState(lg)) {
-      TakeQsoWithThanks(lg, thanks, true);
+      TakeQsoWithThanks(lg, thanks, true, Message::ThanksAndCall);
       return;
     }
   }
-  SendMessage(lg, thanks, true);
+  SendMessage(lg, thanks, true, Message::ThanksAndCall);
 }
 
 void RunPendingCommand(Logger& lg, PendingCommand command) {
@@ -92,7 +93,7 @@ void WaitForKey(Logger& lg) {
 }
 
 // Enter in the ENTER sending style: message k to the sender and counted.
-void SendCounted(Logger& lg, Message message) { SendCountedMessage(lg, MessageText(lg, message)); }
+void SendCounted(Logger& lg, Message message) { SendCountedMessage(lg, MessageText(lg, message), message); }
 
 // Call and number given: the exchange (or the confirmation) in the ENTER style in CW, then logging
 // once enough has been sent. A message that brings the count to 2 logs: keyed, it is the thanks of
@@ -101,13 +102,14 @@ void EnterOnComplete(Logger& lg, Message firstMessage, Message repeatMessage) {
   EntryState& e = lg.entry;
   if (!IsCallPlausible(lg)) return;
   const EntryCode state = EntryStateValue(lg);
-  if (lg.keyer.settings.enterStyle && IsCwMode(lg)) {
-    const std::string_view text = MessageText(lg, e.qsoSendCount != 0 ? repeatMessage : firstMessage);
-    if (IsOperatingCw(lg) && CountAfterMessage(lg, e.qsoSendCount, text) >= 2) {
-      TakeQsoWithThanks(lg, text, true);
+  if (lg.keyer.settings.enterStyle && SendsMessages(lg)) {
+    const Message message = e.qsoSendCount != 0 ? repeatMessage : firstMessage;
+    const std::string_view text = MessageText(lg, message);
+    if (SendsInOperating(lg) && CountAfterMessage(lg, e.qsoSendCount, text) >= 2) {
+      TakeQsoWithThanks(lg, text, true, message);
       return;
     }
-    SendCountedMessage(lg, text);
+    SendCountedMessage(lg, text, message);
   } else {
     e.qsoSendCount = 2;
   }
@@ -120,18 +122,23 @@ void EnterOnComplete(Logger& lg, Message firstMessage, Message repeatMessage) {
 // with its thanks they have nothing to thank for.
 void SendAndLog(Logger& lg, Message message) {
   if (lg.entry.qsoTaken) return;
-  if (IsOperatingCw(lg) && LoggableState(lg)) {
-    TakeQsoWithThanks(lg, MessageText(lg, message), true);
+  if (SendsInOperating(lg) && LoggableState(lg)) {
+    TakeQsoWithThanks(lg, MessageText(lg, message), true, message);
     return;
   }
-  if (IsCwMode(lg)) Send(lg, message);
+  if (SendsMessages(lg)) Send(lg, message);
   LogIfComplete(lg);
 }
 
 void EnterAction(Logger& lg) {
   EntryState& e = lg.entry;
   const bool enterStyle = lg.keyer.settings.enterStyle;
-  switch (EntryStateValue(lg)) {
+  // Enter in the empty number field, with nothing to send, can only have meant to log.
+  const EntryCode state = EntryStateValue(lg);
+  if ((state == EntryCode::SearchCall || state == EntryCode::CqCall) && e.activeField == Field::Number &&
+      !(enterStyle && IsOperatingCw(lg)))
+    SayNumberMissing(lg);
+  switch (state) {
     case EntryCode::SearchEmpty:
     case EntryCode::CqEmpty:
       if (enterStyle) {
@@ -153,7 +160,7 @@ void EnterAction(Logger& lg) {
     case EntryCode::CqCall:
       ToNumberFieldIfCall(lg);
       if (enterStyle && lg.model.dupeFlag)
-        SendMessage(lg, "@ " + std::string(MessageText(lg, Message::WorkedBefore)), true);
+        SendMessage(lg, "@ " + std::string(MessageText(lg, Message::WorkedBefore)), true, Message::WorkedBefore);
       else if (enterStyle)
         SendCounted(lg, Message::CallAndExchange);
       break;
@@ -167,7 +174,10 @@ void EnterAction(Logger& lg) {
 
 void CtrlEnterAction(Logger& lg) {
   switch (EntryStateValue(lg)) {
-    case EntryCode::SearchCall: case EntryCode::CqCall: ToNumberField(lg); break;
+    case EntryCode::SearchCall: case EntryCode::CqCall:
+      ToNumberField(lg);
+      SayNumberMissing(lg);
+      break;
     case EntryCode::SearchNumber: case EntryCode::CqNumber: ToCallField(lg, true); break;
     case EntryCode::SearchComplete: case EntryCode::CqComplete:
       if (IsCallPlausible(lg) && LoggableState(lg)) lg.entry.cycleResult = CycleResult::Log;
@@ -193,7 +203,7 @@ void HandleKey(Logger& lg) {
   SaveChangedKeyerSettings(lg);
   if (!IsWriteLogMode(lg)) {
     // A command set by "=" outside CW is dropped: it must not log a QSO later on.
-    if (IsCwMode(lg)) {
+    if (SendsMessages(lg)) {
       WorkOffPendingCommands(lg);
     } else {
       e.pendingCommand = PendingCommand::None;
@@ -210,6 +220,7 @@ void HandleKey(Logger& lg) {
   Key k = ReadPcKey(lg.platform);
   if (lg.platform.metaFormNoteDue) ShowMetaFormNote(lg);
   if (k >= 'a' && k <= 'z') k = k - 'a' + 'A';
+  ClearEntryNote(lg);
   NoteTypedKey(lg, k);
   RunCommand(lg, k);
 }
@@ -268,6 +279,7 @@ void LogQso(Logger& lg) {
   if (const long long hz = RigQsoFrequency(lg); hz != 0 && !lg.rig.frequencyFileFailed)
     frequency = [&lg, hz](std::string_view logLine) { AppendFrequencyOf(lg, logLine, hz); };
   AccountQso(lg.platform, lg.model, qso, style, LogTarget{LogFileName(lg.station), nullptr}, frequency);
+  AddNearCall(lg.model.nearCalls, e.callField);
   e.lastQso.hour = lg.clock.hourText;
   ShowBandModeChanges(lg);
 }
@@ -276,15 +288,15 @@ bool QsoMayBeLogged(Logger& lg) { return CallCanBeStored(lg) && RigAllowsQso(lg)
 
 // The cycle goes on as the next QSO's: its preparation is done here, before the thanks, so that
 // the keys typed during the thanks stay in the fields.
-void TakeQsoWithThanks(Logger& lg, std::string_view thanks, bool watch) {
+void TakeQsoWithThanks(Logger& lg, std::string_view thanks, bool watch, Message voice) {
   EntryState& e = lg.entry;
-  if (!IsOperatingCw(lg)) {
-    SendMessage(lg, thanks, watch);
+  if (!SendsInOperating(lg)) {
+    SendMessage(lg, thanks, watch, voice);
     e.cycleResult = CycleResult::Log;
     return;
   }
   if (!QsoMayBeLogged(lg)) {
-    SendMessage(lg, thanks, watch);
+    SendMessage(lg, thanks, watch, voice);
     return;
   }
   // The hour's 11th change is logged only when the operator says so; a QSO kept back gets no thanks.
@@ -293,7 +305,7 @@ void TakeQsoWithThanks(Logger& lg, std::string_view thanks, bool watch) {
   PrepareQso(lg, CycleResult::Log);
   e.qsoTaken = true;
   e.thanking = true;
-  SendMessage(lg, thanks, watch);
+  SendMessage(lg, thanks, watch, voice);
   e.thanking = false;
   e.qsoSendCount = 0;  // a TEST or DE in the thanks counted nothing for the next QSO
 }
@@ -310,11 +322,13 @@ void QsoCycle(Logger& lg) {
   if (e.editRequest && !lg.model.recentList.empty()) {
     lg.clock.redisplayHour = true;
     RunLogEditor(lg);
+    BuildNearCalls(lg);  // the calls as the edited log has them
   }
   if (e.cycleResult == CycleResult::Log) LogQso(lg);
 }
 
 void PrepareFirstCycle(Logger& lg) {
+  BuildNearCalls(lg);
   lg.entry.cycleResult = CycleResult::Log;
   lg.model.rateSlots.fill(0);
   lg.display.lastRateBlock = kNoRateBlock;

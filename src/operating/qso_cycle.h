@@ -38,6 +38,7 @@ bool QsoMayBeLogged(Logger& lg);
 // the next QSO and then the thanks is keyed, so that what is typed meanwhile is the next QSO's and a
 // QSO whose thanks is cut short (Esc, a crash) is in the log. A QSO that may not be logged gets its
 // thanks and stays on the entry line. Outside operating CW nothing is keyed: the cycle logs it.
-void TakeQsoWithThanks(Logger& lg, std::string_view thanks, bool watch);
+// In SSB with the voice keyer the same, with voice's recording for the thanks.
+void TakeQsoWithThanks(Logger& lg, std::string_view thanks, bool watch, Message voice);
 
 }  // namespace euhfc

@@ -96,7 +96,27 @@ bool Contains(std::string_view text, std::string_view word) { return text.find(w
 // of a pending command) would key the PTT for nothing.
 bool KeysText(const Logger& lg, std::string_view text) {
   const bool nothingToSend = text.find_first_not_of(' ') == std::string_view::npos;
-  return IsCwMode(lg) && !nothingToSend && !IsWriteLogMode(lg);
+  return SendsMessages(lg) && !nothingToSend && !IsWriteLogMode(lg);
+}
+
+// The call "@" speaks: the call field, or the QSO just taken's while its thanks goes (as CW's "@").
+std::string CallBeingWorked(const Logger& lg) {
+  const EntryState& e = lg.entry;
+  return e.callField.empty() || e.thanking ? e.lastQso.call : e.callField;
+}
+
+void SpeakMessage(Logger& lg, Message voice, std::string_view unexpanded, bool watch) {
+  const int m = static_cast<int>(voice);
+  ReadVoiceSettings(lg.platform, lg.voice);
+  // "@ " put before a message that does not begin with it: the call first (worked before).
+  const std::string_view stored = MessageText(lg, voice);
+  const bool callFirst = unexpanded.find_first_not_of(' ') != std::string_view::npos &&
+                         unexpanded.substr(unexpanded.find_first_not_of(' ')).starts_with("@ ") &&
+                         !stored.starts_with("@");
+  const SpokenTexts texts{lg.station.ownCall, lg.station.sentExchange, CallBeingWorked(lg)};
+  const VoicePlan plan = PlanVoiceMessage(lg.voice, m, texts, callFirst);
+  MessageSend s = SendOf(lg, watch);
+  PlayVoiceMessage(s, lg.voice, plan);
 }
 
 // "TEST" in the unexpanded text is a CQ, "DE" a call in search and pounce.
@@ -118,8 +138,22 @@ void LoadMessages(Logger& lg) {
   if (!news.problem.empty()) lg.station.callFileReport.push_back(news.problem);
 }
 
-void SendMessage(Logger& lg, std::string_view original, bool watch) {
+bool VoiceKeyerOn(const Logger& lg) { return !IsCwMode(lg) && !IsWriteLogMode(lg) && VoiceFolderThere(); }
+
+bool SendsMessages(const Logger& lg) { return IsCwMode(lg) || VoiceKeyerOn(lg); }
+
+bool SendsInOperating(const Logger& lg) { return IsOperatingCw(lg) || VoiceKeyerOn(lg); }
+
+void SendMessage(Logger& lg, std::string_view original, bool watch, Message voice) {
   const std::string unexpanded(original.substr(0, kSendTextLength));
+  if (!IsCwMode(lg)) {
+    const int m = static_cast<int>(voice);
+    if (m < 1 || m > kMessageCount || kVoiceMessages[m].key.empty() || !VoiceKeyerOn(lg)) return;
+    SetQsoStateFromText(lg, unexpanded);
+    lg.entry.pendingCommand = PendingCommand::None;
+    SpeakMessage(lg, voice, unexpanded, watch);
+    return;
+  }
   if (!KeysText(lg, unexpanded)) return;
   const KeyerOps& keyer = KeyerInUse(lg.platform);
   keyer.lead(lg.keyer, lg.platform);
@@ -129,9 +163,9 @@ void SendMessage(Logger& lg, std::string_view original, bool watch) {
   keyer.send(s, ExpandMessage(unexpanded, lg.station.ownCall, lg.station.sentExchange, lg.keyer.settings.zeroCharacter));
 }
 
-void SendCountedMessage(Logger& lg, std::string_view text) {
+void SendCountedMessage(Logger& lg, std::string_view text, Message voice) {
   const int after = CountAfterMessage(lg, lg.entry.qsoSendCount, text);
-  SendMessage(lg, text, true);
+  SendMessage(lg, text, true, voice);
   lg.entry.qsoSendCount = after;
 }
 
@@ -150,16 +184,16 @@ std::string_view MessageText(const Logger& lg, Message m) {
 
 void SendStoredMessage(Logger& lg, Message m) {
   const int k = static_cast<int>(m);
-  if (k >= 1 && k <= kMessageCount) SendMessage(lg, lg.keyer.messages.text[k], true);
+  if (k >= 1 && k <= kMessageCount) SendMessage(lg, lg.keyer.messages.text[k], true, m);
 }
 
 void SendPendingMessage(Logger& lg, Message m) {
   const int k = static_cast<int>(m);
-  if (k >= 1 && k <= kMessageCount) SendMessage(lg, " " + lg.keyer.messages.text[k], true);
+  if (k >= 1 && k <= kMessageCount) SendMessage(lg, " " + lg.keyer.messages.text[k], true, m);
 }
 
 void FunctionKeyMessage(Logger& lg, int k) {
-  if (!IsCwMode(lg) || k < 1 || k > 9) return;
+  if (!SendsMessages(lg) || k < 1 || k > 9) return;
   if (k == 4) SetCqSearch(lg, CqSearch::Search);
   SendStoredMessage(lg, MessageOfFunctionKey(k));
 }

@@ -51,13 +51,23 @@ void PollKeyerDevice(Logger& lg);
 // files' report, which comes next.
 void LoadMessages(Logger& lg);
 
-// Sends one message text: only in CW, in operating mode and when the text is not empty. With watch,
-// keys typed meanwhile are handled between units. Callers read the StopFlag afterwards.
-void SendMessage(Logger& lg, std::string_view text, bool watch);
+// No recording stands for the text (a double quote, the question mark): nothing goes in SSB.
+constexpr Message kNoVoice = static_cast<Message>(0);
+// SSB in operating mode with the voice/ folder there: the messages are recordings (keyer/voice_keyer.h).
+bool VoiceKeyerOn(const Logger& lg);
+// CW, or SSB with the voice keyer: the message keys send.
+bool SendsMessages(const Logger& lg);
+// Operating mode and a message sent: the QSO cycle's logging keys log at the key.
+bool SendsInOperating(const Logger& lg);
+
+// Sends one message text: in CW keyed, in SSB with the voice keyer the recording of voice; only in
+// operating mode and when the text is not empty. With watch, keys typed meanwhile are handled
+// between units. Callers read the StopFlag afterwards.
+void SendMessage(Logger& lg, std::string_view text, bool watch, Message voice = kNoVoice);
 // Sends an exchange message of the QSO in hand (Enter in the ENTER style, Ins) and counts it in
 // QsoSendCount. A TEST or DE in the text does not take back what the QSO had counted before it, so
 // a confirmation that holds TEST still logs.
-void SendCountedMessage(Logger& lg, std::string_view text);
+void SendCountedMessage(Logger& lg, std::string_view text, Message voice = kNoVoice);
 // The QsoSendCount that SendCountedMessage leaves after the text, known before it is keyed: one
 // more than before, from at least 1 when the keyed text holds "DE".
 int CountAfterMessage(const Logger& lg, int before, std::string_view text);
@@ -69,6 +79,10 @@ void SendStoredMessage(Logger& lg, Message m);
 void SendPendingMessage(Logger& lg, Message m);
 
 // The sending keys the command keys hand over.
-void FunctionKeyMessage(Logger& lg, int k);  // F1-F9 in CW; F4 first switches to Search
+void FunctionKeyMessage(Logger& lg, int k);  // F1-F9 in CW and SSB; F4 first switches to Search
+// Alt+R in SSB: the next function key records its message from the microphone.
+void RecordVoiceMessage(Logger& lg);
+// The F-key bar in SSB with the voice keyer: which messages have recordings.
+void DrawVoiceKeyBar(Logger& lg);
 
 }  // namespace euhfc

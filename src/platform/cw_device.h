@@ -33,6 +33,9 @@ struct CwDevice {
   std::function<void(int wpm)> setSpeed;
   // PTT held on (the keyboard sender) or left to the device's own lead and tail.
   std::function<void(bool on)> ptt;
+  // PTT for a voice message, where it differs from ptt (the radio: CW keys its own break-in, speech
+  // needs the transmitter keyed). Unset: ptt.
+  std::function<void(bool on)> voicePtt;
   // PTT lead in ms and the sidetone, sent only when they changed.
   std::function<void(int leadMs, bool sidetone)> configure;
   // Still keying what was queued.

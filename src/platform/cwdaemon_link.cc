@@ -112,8 +112,10 @@ bool OpenCwDaemon(CwDaemonLink& link, const std::string& where, std::string* why
     *why = "cwdaemon " + where + " does not answer";
     return false;
   }
+  // The abort, then the PTT a voice message may hold, each a datagram of its own.
   static const char kRelease[] = {kEsc, '4'};
-  ArmDeviceRelease(fd, kRelease, sizeof kRelease);
+  static const char kPttOff[] = {kEsc, 'a', '0'};
+  ArmDeviceRelease(fd, kRelease, sizeof kRelease, kPttOff, sizeof kPttOff);
   why->clear();
   return true;
 }

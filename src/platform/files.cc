@@ -492,10 +492,13 @@ void ReplaceFile(Platform& p, const std::string& path, const std::vector<std::st
 }
 
 std::optional<IoError> TryReplaceFile(Platform& p, const std::string& path, const std::vector<std::string>& lines) {
+  return TryReplaceFileBytes(p, path, DosText(lines));
+}
+
+std::optional<IoError> TryReplaceFileBytes(Platform& p, const std::string& path, std::string_view data) {
   std::string tmp;
   int fd = CreateTemporaryFile(p, path, tmp);
   if (fd < 0) return LastError(FileOp::Open, tmp);
-  const std::string data = DosText(lines);
   std::optional<IoError> failed;
   if (!WriteAll(p, fd, tmp, data.data(), data.size())) {
     failed = LastError(FileOp::Write, tmp);

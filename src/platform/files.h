@@ -142,6 +142,8 @@ void AbandonReplace(Platform& p, TextWriter& w);
 void ReplaceFile(Platform& p, const std::string& path, const std::vector<std::string>& lines);
 // The same with the check off: the failure is returned, the temporary file already removed.
 std::optional<IoError> TryReplaceFile(Platform& p, const std::string& path, const std::vector<std::string>& lines);
+// The same for bytes as they are (a sound file), no line ends added.
+std::optional<IoError> TryReplaceFileBytes(Platform& p, const std::string& path, std::string_view bytes);
 
 // Durable append: open for appending, write the lines (CR LF), fdatasync, close. The file must be a
 // regular file with one name: a link is not followed (ELOOP), a FIFO, device or folder is refused

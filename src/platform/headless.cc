@@ -1,16 +1,37 @@
 #include "platform/headless.h"
 
+#include <algorithm>
 #include <cctype>
 #include <ctime>
 #include <vector>
 
 #include "platform/key_decoder.h"
+#include "platform/machine.h"
 
 #include "platform/station_link.h"
 
 namespace euhfc {
 
 namespace {
+
+bool ReplyAwaited(const std::vector<StationLink*>& links) {
+  for (const StationLink* l : links)
+    if (l->state == LinkState::Waiting || l->state == LinkState::Connecting) return true;
+  return false;
+}
+
+// A virtual wait of ms gives the links real time as the key wait's 40 ms steps would (linkWaitMs a
+// step), ended once no reply is awaited. A quiet reply, which a real wait sleeps through until its
+// owner's time, is woken for here: the virtual clock stands still meanwhile, and a real peer would
+// otherwise look slow.
+void ServeLinksInWait(const std::vector<StationLink*>& links, const Headless& h, int64_t now, int ms) {
+  for (StationLink* l : links) WakeForReply(*l);
+  const int64_t until = MonotonicMicros() + int64_t{std::min(ms, h.linkWaitMs * std::max(1, ms / 40))} * 1000;
+  do {
+    const int64_t leftMs = (until - MonotonicMicros()) / 1000;
+    ServeLinks(links, now, static_cast<int>(std::clamp<int64_t>(leftMs, 0, h.linkWaitMs)));
+  } while (ReplyAwaited(links) && MonotonicMicros() < until);
+}
 
 bool ScriptExhausted(const Headless& h) {
   return h.pending.empty() && h.next >= h.script.size() && h.decoder.pending.empty();
@@ -193,7 +214,7 @@ void InstallHeadless(Platform& p, Headless& h) {
     std::optional<int64_t> wake = NextInputMicros(h);
     if (!wake) EndRun("the script has no more keys");
     int64_t limit = h.nowMicros + int64_t{ms} * 1000;
-    if (!pp->links.empty()) ServeLinks(pp->links, std::min(limit, *wake), std::min(ms, h.linkWaitMs));
+    if (!pp->links.empty()) ServeLinksInWait(pp->links, h, std::min(limit, *wake), ms);
     for (; wake && *wake <= limit; wake = NextInputMicros(h)) {
       AdvanceTo(h, *wake);
       if (KeyDue(h)) {

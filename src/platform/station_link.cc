@@ -11,7 +11,7 @@ namespace euhfc {
 
 namespace {
 
-bool LineComplete(std::string_view received) { return received.find('\n') != std::string_view::npos; }
+bool LineComplete(std::string_view, std::string_view received) { return received.find('\n') != std::string_view::npos; }
 
 void Lose(StationLink& link, int64_t now, LinkLoss why = LinkLoss::NoAnswer) {
   CloseLink(link);
@@ -91,7 +91,7 @@ void ReadReply(StationLink& link, int64_t now) {
   if (link.state != LinkState::Waiting) return;  // bytes nobody asked for
   link.inFlight.text.append(bytes);
   auto complete = link.replyComplete ? link.replyComplete : LineComplete;
-  if (!complete(link.inFlight.text)) return;
+  if (!complete(link.inFlight.request, link.inFlight.text)) return;
   link.replies.push_back(std::move(link.inFlight));
   link.inFlight = LinkReply{};
   link.answering = true;
@@ -100,14 +100,30 @@ void ReadReply(StationLink& link, int64_t now) {
   SendNext(link, now);
 }
 
-}  // namespace
-
-uint64_t LinkRequest(StationLink& link, std::string text, int64_t now) {
+uint64_t QueueRequest(StationLink& link, std::string text, bool quiet, int64_t now) {
   const uint64_t number = link.nextNumber++;
-  link.queue.push_back(LinkReply{number, std::move(text), ""});
+  link.queue.push_back(LinkReply{number, std::move(text), "", quiet});
   if (link.state == LinkState::Closed && link.deadline == 0) Connect(link, now);
   SendNext(link, now);
   return number;
+}
+
+}  // namespace
+
+uint64_t LinkRequest(StationLink& link, std::string text, int64_t now) {
+  return QueueRequest(link, std::move(text), false, now);
+}
+
+uint64_t LinkQuietRequest(StationLink& link, std::string text, int64_t now) {
+  return QueueRequest(link, std::move(text), true, now);
+}
+
+void WakeForReply(StationLink& link) { link.inFlight.quiet = false; }
+
+void TakeArrived(StationLink& link, int64_t now) {
+  if (link.fd < 0) return;
+  const bool reading = link.state == LinkState::Waiting || link.state == LinkState::Ready;
+  ServeLink(link, reading ? POLLIN : 0, now);
 }
 
 void DropQueuedRequests(StationLink& link) { link.queue.clear(); }
@@ -125,7 +141,10 @@ pollfd LinkPollEntry(const StationLink& link) {
   short events = 0;
   if (link.state == LinkState::Connecting) events = POLLOUT;
   if (link.state == LinkState::Ready || link.state == LinkState::Waiting) events = POLLIN;
-  return pollfd{link.fd, events, 0};
+  // A hang-up or error is still reported without events.
+  const bool sleepThrough = link.state == LinkState::Waiting && link.inFlight.quiet && link.answering &&
+                            link.queue.empty();
+  return pollfd{link.fd, sleepThrough ? short{0} : events, 0};
 }
 
 int64_t LinkDeadline(const StationLink& link) { return link.deadline; }

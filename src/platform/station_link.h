@@ -2,7 +2,8 @@
 // later) that the logger polls from its key wait and never waits on. One request at a time: the next
 // queued request goes out only after the reply to the one before is complete; every read has a
 // time-out; a lost or silent peer is closed and tried again after a pause, and so is one that sends
-// more than a reply's worth for one request (a flood would hold the key wait busy reading).
+// more than a reply's worth for one request (a flood would hold the key wait busy reading). A quiet
+// request's reply is taken by its owner at its own time (TakeArrived): the wait does not wake for it.
 #pragma once
 
 #include <poll.h>
@@ -24,6 +25,7 @@ struct LinkReply {
   uint64_t number = 0;
   std::string request;
   std::string text;
+  bool quiet = false;  // the wait does not wake for the reply while the peer is answering
 };
 
 struct StationLink;
@@ -37,8 +39,8 @@ struct StationLink {
 
   std::string host;  // an address (127.0.0.1, ::1) or "localhost": nothing is looked up by name
   int port = 0;
-  // Whether the bytes received so far hold the whole reply to a request; null: one line is a reply.
-  bool (*replyComplete)(std::string_view received) = nullptr;
+  // Whether the bytes received so far hold the whole reply to the request; null: one line is a reply.
+  bool (*replyComplete)(std::string_view request, std::string_view received) = nullptr;
   int64_t replyTimeoutMicros = 1'000'000;  // a read (and a connect) that takes longer loses the peer
   int64_t retryMicros = 3'000'000;         // the pause before the next connect
   // The most the peer may send after a request went out (its reply and anything unasked) before the
@@ -64,6 +66,14 @@ struct StationLink {
 // Queues a request (its line end included) and returns its number; it goes out as soon as the peer
 // is connected and has answered the requests before it. A closed link connects now.
 uint64_t LinkRequest(StationLink& link, std::string text, int64_t now);
+// The same for a request whose reply the owner takes with TakeArrived when its time comes (a poll
+// read at the next poll): while the peer is answering and nothing is queued behind it, the wait
+// sleeps through the reply's arrival. A first reply after a connect is woken for as any other.
+uint64_t LinkQuietRequest(StationLink& link, std::string text, int64_t now);
+// The owner's time came and the quiet reply is not complete: from now on the wait wakes for it.
+void WakeForReply(StationLink& link);
+// Reads what has arrived without waiting, as a wait woken by it would (time-outs included).
+void TakeArrived(StationLink& link, int64_t now);
 // Drops the requests not yet sent (a reply in progress is still awaited).
 void DropQueuedRequests(StationLink& link);
 // Closes the connection; the link stays closed until the next request or the retry time.

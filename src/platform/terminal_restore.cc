@@ -41,6 +41,8 @@ struct RestoreRecord {
   volatile sig_atomic_t deviceFd = -1;
   char deviceBytes[16]{};
   size_t deviceLength = 0;
+  char deviceSecond[16]{};  // a second write: a datagram peer takes one request a datagram
+  size_t deviceSecondLength = 0;
   char name[64] = "euhfc-logger";  // the program, for the signal's note
 };
 RestoreRecord gRestore;
@@ -108,7 +110,9 @@ void ReleaseKeyLine() {
 void ReleaseDevice() {
   int fd = gRestore.deviceFd;
   gRestore.deviceFd = -1;
-  if (fd >= 0) WriteQuietly(fd, gRestore.deviceBytes, gRestore.deviceLength);
+  if (fd < 0) return;
+  WriteQuietly(fd, gRestore.deviceBytes, gRestore.deviceLength);
+  if (gRestore.deviceSecondLength > 0) WriteQuietly(fd, gRestore.deviceSecond, gRestore.deviceSecondLength);
 }
 
 void OnEndSignal(int sig) {
@@ -187,10 +191,12 @@ bool BeginKeyLineWrite() {
 
 void EndKeyLineWrite() { gKeyWriting.fetch_sub(1); }
 
-void ArmDeviceRelease(int fd, const char* bytes, size_t size) {
+void ArmDeviceRelease(int fd, const char* bytes, size_t size, const char* second, size_t secondSize) {
   gRestore.deviceFd = -1;
   gRestore.deviceLength = std::min(size, sizeof gRestore.deviceBytes);
   std::memcpy(gRestore.deviceBytes, bytes, gRestore.deviceLength);
+  gRestore.deviceSecondLength = second != nullptr ? std::min(secondSize, sizeof gRestore.deviceSecond) : 0;
+  if (gRestore.deviceSecondLength > 0) std::memcpy(gRestore.deviceSecond, second, gRestore.deviceSecondLength);
   gRestore.deviceFd = fd;
   if (!gRestore.atExitInstalled) {
     std::atexit(OnExit);

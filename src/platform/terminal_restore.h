@@ -33,8 +33,9 @@ void EndKeyLineWrite();
 void ReleaseTransmitter();
 
 // The keyer that times the elements itself (a WinKeyer, cwdaemon): on a signal or a stray exit the
-// bytes (at most 16) are written to fd, so that it stops keying and lets go of the host mode.
-void ArmDeviceRelease(int fd, const char* bytes, size_t size);
+// bytes (at most 16) are written to fd, so that it stops keying, drops its PTT and lets go of the host
+// mode; second (at most 16 bytes), when given, is written after them as a write of its own.
+void ArmDeviceRelease(int fd, const char* bytes, size_t size, const char* second = nullptr, size_t secondSize = 0);
 void DisarmDeviceRelease();
 
 }  // namespace euhfc

@@ -126,8 +126,10 @@ bool OpenWinKeyer(WinKeyer& wk, const std::string& device, std::string* why) {
     *why = "WinKeyer " + Shown(device) + " does not answer";
     return false;
   }
-  // An end by signal clears the buffer and closes the host mode, so the keyer never keys on alone.
-  static const char kRelease[] = {static_cast<char>(kClear), static_cast<char>(kAdmin), static_cast<char>(kHostClose)};
+  // An end by signal drops the PTT a voice message holds, clears the buffer and closes the host mode,
+  // so the keyer never keys on alone.
+  static const char kRelease[] = {static_cast<char>(kPtt), 0, static_cast<char>(kClear), static_cast<char>(kAdmin),
+                                  static_cast<char>(kHostClose)};
   ArmDeviceRelease(fd, kRelease, sizeof kRelease);
   WriteBytes(wk, Command({kPotSetup, kPotLowest, kPotRange, 0}));
   why->clear();

@@ -39,17 +39,28 @@ std::string StatusText(const RigState& rig) {
 
 bool RadioKnown(const RigState& rig) { return rig.link.answering && rig.frequencyHz > 0; }
 
-void TakeReply(RigState& rig, const LinkReply& r) {
-  if (r.number < rig.ignoreBefore) return;
-  if (r.request == "+f\n") {
-    RigReply reply = ParseRigReply(r.text, "Frequency");
+// One reading of a poll: the frequency ("+f") or the mode ("+m"); other requests say nothing here.
+void TakeReading(RigState& rig, std::string_view command, std::string_view text) {
+  if (command == "+f") {
+    RigReply reply = ParseRigReply(text, "Frequency");
     rig.pollErrors = reply.code != 0 ? rig.pollErrors + 1 : 0;
     rig.pollErrorCode = reply.code;
     if (reply.code != 0) return;
     if (auto hz = NumberOf(reply.value); hz && *hz > 0) rig.frequencyHz = *hz;
-  } else if (r.request == "+m\n") {
-    RigReply reply = ParseRigReply(r.text, "Mode");
+  } else if (command == "+m") {
+    RigReply reply = ParseRigReply(text, "Mode");
     if (reply.code == 0) rig.radioMode = ModeOfRigMode(reply.value);
+  }
+}
+
+// rigctld answers the commands of one request in turn, each reply ending in its RPRT line.
+void TakeReply(RigState& rig, const LinkReply& r) {
+  if (r.number < rig.ignoreBefore) return;
+  std::string_view request = r.request, text = r.text;
+  while (!request.empty()) {
+    const size_t end = std::min(request.find('\n'), request.size());
+    TakeReading(rig, request.substr(0, end), TakeRigReply(text));
+    request.remove_prefix(std::min(end + 1, request.size()));
   }
 }
 
@@ -106,11 +117,13 @@ void FrequencyNews(RigState& rig, RigNews& news) {
   news.frequencyHz = shown;
 }
 
+// Both readings in one request: its reply is read at the next poll, so an idle logger wakes once a
+// poll. A reply not complete by then (a slow radio) is woken for.
 void PollAgain(RigState& rig, int64_t now) {
+  if (rig.link.state == LinkState::Waiting && now >= rig.nextPoll) WakeForReply(rig.link);
   if (now < rig.nextPoll || !rig.link.queue.empty() || rig.link.state == LinkState::Waiting) return;
   rig.nextPoll = now + kRigPollMicros;
-  LinkRequest(rig.link, "+f\n", now);
-  LinkRequest(rig.link, "+m\n", now);
+  LinkQuietRequest(rig.link, std::string(kRigPollRequest), now);
 }
 
 }  // namespace
@@ -127,6 +140,27 @@ std::string_view RigModeFor(Mode mode, long long hz) {
 }
 
 bool RigReplyComplete(std::string_view received) { return ParseRigReply(received, "").complete; }
+
+bool RigRequestAnswered(std::string_view request, std::string_view received) {
+  const auto commands = std::count(request.begin(), request.end(), '\n');
+  for (auto i = commands; i > 0; --i)
+    if (TakeRigReply(received).empty()) return false;
+  return true;
+}
+
+std::string_view TakeRigReply(std::string_view& text) {
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) break;
+    if (text.substr(start).starts_with("RPRT ")) {
+      const std::string_view reply = text.substr(0, end + 1);
+      text.remove_prefix(end + 1);
+      return reply;
+    }
+    start = end + 1;
+  }
+  return {};
+}
 
 RigReply ParseRigReply(std::string_view text, std::string_view key) {
   RigReply reply;
@@ -179,7 +213,7 @@ std::string StartRig(RigState& rig, Platform& platform, Band band, Mode mode) {
   std::string problem;
   if (!rig.configured) problem = StartRigFromFile(rig, platform);
   if (!rig.configured) return problem;
-  rig.link.replyComplete = RigReplyComplete;
+  rig.link.replyComplete = RigRequestAnswered;
   rig.link.replyTimeoutMicros = kRigReplyMicros;
   rig.link.retryMicros = kRigRetryMicros;
   rig.agreedBand = band;
@@ -193,7 +227,9 @@ std::string StartRig(RigState& rig, Platform& platform, Band band, Mode mode) {
 int MsToRigWork(const RigState& rig, const Platform& platform, int limitMs) {
   constexpr int kReplyPollMs = 40;
   if (!rig.configured) return limitMs;
-  if (rig.link.state == LinkState::Waiting || rig.link.state == LinkState::Connecting || !rig.link.queue.empty())
+  const bool sleepingThrough = rig.link.state == LinkState::Waiting && LinkPollEntry(rig.link).events == 0;
+  const bool awaited = rig.link.state == LinkState::Waiting && !sleepingThrough;
+  if (awaited || rig.link.state == LinkState::Connecting || !rig.link.queue.empty())
     return std::min(limitMs, kReplyPollMs);
   const int64_t toPoll = (rig.nextPoll - platform.monotonicMicros()) / 1000;
   return static_cast<int>(std::clamp<int64_t>(toPoll + 1, 1, limitMs));
@@ -202,6 +238,7 @@ int MsToRigWork(const RigState& rig, const Platform& platform, int limitMs) {
 RigNews PollRig(RigState& rig, Band band, Mode mode, int64_t now) {
   RigNews news;
   if (!rig.configured) return news;
+  TakeArrived(rig.link, now);
   TakeRigKeyerReplies(rig.keyer);
   bool read = false;
   while (!rig.link.replies.empty()) {

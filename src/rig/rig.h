@@ -1,6 +1,6 @@
 // The radio through hamlib's rigctld, spoken to over TCP in its extended response protocol ("+f",
-// "+m": every reply ends in "RPRT n"). The logger polls frequency and mode a few times a second from
-// its key wait; the band and mode follow the radio as the band and mode keys would, a band or mode
+// "+m": every reply ends in "RPRT n"). The logger polls frequency and mode together a few times a
+// second from its key wait; the band and mode follow the radio as the band and mode keys would, a band or mode
 // changed in the logger goes to the radio, and each QSO's frequency goes to CALL.frq.
 //
 // The connection carries any rigctld request in turn, so a keyer through the radio can queue
@@ -36,8 +36,15 @@ std::optional<Mode> ModeOfRigMode(std::string_view rigMode);
 // The rigctld mode the logger asks for: CW, or the sideband of the frequency (LSB below 10 MHz).
 std::string_view RigModeFor(Mode mode, long long hz);
 
+// The poll: frequency and mode in one write, answered in turn.
+constexpr std::string_view kRigPollRequest = "+f\n+m\n";
+
 // A rigctld reply in the extended protocol: complete once its "RPRT n" line has ended.
 bool RigReplyComplete(std::string_view received);
+// A request of one command a line is answered once each has its reply.
+bool RigRequestAnswered(std::string_view request, std::string_view received);
+// The first reply of text through its RPRT line, taken off text; empty while none is complete.
+std::string_view TakeRigReply(std::string_view& text);
 struct RigReply {
   bool complete = false;
   int code = 0;  // n of "RPRT n": 0 success, negative an error

@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
+#include "platform/terminal_restore.h"
 #include "rig/rig.h"
 
 namespace euhfc {
@@ -91,6 +92,24 @@ void Stop(RigKeyer& k) {
   const uint64_t number = Ask(k, "+\\stop_morse\n");
   auto it = std::find_if(queue.begin(), queue.end(), [&](const LinkReply& r) { return r.number == number; });
   if (it != queue.end()) std::rotate(queue.begin(), it, it + 1);
+}
+
+// Speech needs the transmitter keyed by the logger: "T 1" / "T 0" ahead of the polls, so that the
+// PTT delay and the end of the message hold. While it is keyed an end of the program by a signal
+// sends "T 0" on the connection too.
+void VoicePtt(RigKeyer& k, bool on) {
+  if (!k.open || k.link == nullptr) return;
+  auto& queue = k.link->queue;
+  std::erase_if(queue, [](const LinkReply& r) { return r.request.starts_with("T "); });
+  const uint64_t number = Ask(k, on ? "T 1\n" : "T 0\n");
+  auto it = std::find_if(queue.begin(), queue.end(), [&](const LinkReply& r) { return r.number == number; });
+  if (it != queue.end()) std::rotate(queue.begin(), it, it + 1);
+  ServeLinks({k.link}, k.now(), 0);
+  static const char kRelease[] = {'T', ' ', '0', '\n'};
+  if (on && k.link->fd >= 0)
+    ArmDeviceRelease(k.link->fd, kRelease, sizeof kRelease);
+  else
+    DisarmDeviceRelease();
 }
 
 void SetSpeed(RigKeyer& k, int wpm) {
@@ -186,6 +205,7 @@ void InstallRigKeyer(CwDevice& d, RigKeyer& k) {
   // The radio's own break-in keys the transmitter for its keyer, with its own delay: PTT by the
   // logger would hold the radio in transmit, and the lead has no rigctld request.
   d.ptt = [](bool) {};
+  d.voicePtt = [&k](bool on) { VoicePtt(k, on); };
   d.configure = [](int, bool) {};
   d.sending = [&k] {
     Serve(k);

@@ -29,6 +29,8 @@ constexpr Area kBannerCursor{38, 25, 38, 25, kFrameColors};
 constexpr Area kLoadNote{17, 7, 60, 7, kDialogColors};
 constexpr Area kMemoryCheck{27, 8, 53, 12, kDialogColors};
 constexpr Area kCallFileReport{3, 16, 46, 20, kFrameColors};
+// Why a set-up dialog refused a key, above the dialogs, until the next key.
+constexpr Area kSetupRefusal{3, 7, 78, 7, kFailureColors};
 
 // The set-up dialogs: one row each from row 8, the prompt left of column 32, the answer from it,
 // the previous set-up's hint from column 47.
@@ -82,11 +84,16 @@ constexpr Area kLogEditorRows{4, 14, 50, 20, kHelpColors};
 constexpr Area kLogEditorText{4, 14, 43, 20, kHelpColors};
 constexpr Area kLogEditorTail{44, 14, 50, 20, kHelpColors};
 constexpr Area kLogEditorMarker{3, 14, 3, 20, kHelpColors};
+// The line under edit, a cyan bar in the grey window.
+constexpr Area kLogEditorLine{4, 14, 43, 20, {color::kBlack, color::kCyan}};
+// Over the log box's top and bottom edges while the editor is open: its name and keys.
+constexpr Area kLogEditorTitle{3, 12, 50, 12, kHelpColors};
+constexpr Area kLogEditorKeys{3, 22, 50, 22, kHelpColors};
 
 }  // namespace area
 
 // Every area of the dialog screens, for the test that pins them.
-constexpr std::array<NamedArea, 43> kDialogMap = {{
+constexpr std::array<NamedArea, 47> kDialogMap = {{
     {"whole screen", area::kWholeScreen},
     {"banner title", area::kBannerTitle},
     {"banner frame", area::kBannerFrame},
@@ -94,6 +101,7 @@ constexpr std::array<NamedArea, 43> kDialogMap = {{
     {"load note", area::kLoadNote},
     {"memory check", area::kMemoryCheck},
     {"call file report", area::kCallFileReport},
+    {"set-up refusal", area::kSetupRefusal},
     {"own call prompt", area::kOwnCallPrompt},
     {"sent prompt", area::kSentPrompt},
     {"country prompt", area::kCountryPrompt},
@@ -130,6 +138,9 @@ constexpr std::array<NamedArea, 43> kDialogMap = {{
     {"log editor text", area::kLogEditorText},
     {"log editor tail", area::kLogEditorTail},
     {"log editor marker", area::kLogEditorMarker},
+    {"log editor line", area::kLogEditorLine},
+    {"log editor title", area::kLogEditorTitle},
+    {"log editor keys", area::kLogEditorKeys},
 }};
 
 // The area as the text window: writes, line ends and scrolls stay in it.

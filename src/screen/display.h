@@ -15,6 +15,7 @@ struct DisplayState {
   // "12 QSOs rescored": the restore gave QSOs another point than the old log's (the country file in
   // force decides). Shown on the empty partial-call panel until the first call is typed.
   std::string restoreNote;
+  bool entryNote = false;  // a refused key's reason or a toggle's value stands right of the entry line
 };
 
 }  // namespace euhfc

@@ -11,7 +11,7 @@
 namespace euhfc {
 
 namespace color {
-constexpr int kBlack = 0, kBlue = 1, kCyan = 3, kRed = 4, kBrown = 6, kLightGrey = 7, kLightCyan = 11,
+constexpr int kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kBrown = 6, kLightGrey = 7, kLightCyan = 11,
               kLightRed = 12, kYellow = 14, kWhite = 15;
 }  // namespace color
 

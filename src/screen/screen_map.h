@@ -37,6 +37,14 @@ constexpr Colors kDupeLineColors{color::kWhite, color::kBlue};
 constexpr Colors kHelpColors{color::kBlack, color::kLightGrey};
 constexpr Colors kHelpHeaderColors{color::kYellow, color::kBlack};
 constexpr Colors kKeyerColors{color::kCyan, color::kBlack};  // the function-key bar, sender, speed
+// The calls one edit away from the typed one, after the partial matches on the panel.
+constexpr Colors kNearCallColors{color::kYellow, color::kBlue};
+// A received number that would be a new multiplier on the band.
+constexpr Colors kMultColors{color::kWhite, color::kGreen};
+// The multiplier window: its frame and text, a year worked, the current band's column heading.
+constexpr Colors kMultWindowColors{color::kBlack, color::kLightGrey};
+constexpr Colors kMultWorkedColors{color::kWhite, color::kGreen};
+constexpr Colors kMultBandColors{color::kWhite, color::kBlue};
 
 constexpr std::string_view kHelpHintText = "Alt+H = HELP";
 
@@ -112,6 +120,11 @@ constexpr Area kCallQuery{48, 21, 54, 21, kCallQueryColors};
 constexpr Area kCountryLine{19, 22, 51, 22, kBodyColors};
 constexpr Area kNotEu{44, 22, 51, 22, kWarningColors};
 constexpr int kCountryNameWidth = 23;  // columns 20-42
+// Beside the country, under the number field: the year a known station sent before (" 85", while
+// the number field is empty) and " MULT " for a number new on the band. A call that scores no
+// multiplier (a dupe, " NOT EU ") shows neither, so they never stand together.
+constexpr Area kMultYear{43, 22, 45, 22, kCountryColors};
+constexpr Area kMultMark{46, 22, 51, 22, kMultColors};
 
 // The partial-call panel, in columns of 14 from column 54; the help page holds rows 2-18 of it.
 constexpr Area kPartialPanel{54, 2, 80, 20, kBodyColors};
@@ -125,14 +138,36 @@ constexpr Area kRestoreNote{54, 19, 80, 20, kPanelNoteColors};
 constexpr Area kCheckCall{54, 2, 80, 18, kBodyColors};
 constexpr Area kCheckCallList{54, 3, 80, 18, kBodyColors};
 
+// The multiplier window over the body: a title row, the bands' headings and the units, the years of
+// ten decades, the count per band; a year is one column, a band ten beside its decade's label.
+constexpr Area kMultWindow{4, 3, 77, 19, kMultWindowColors};
+constexpr Area kMultTitle{7, 4, 75, 4, kMultWindowColors};
+constexpr Area kMultBands{11, 6, 75, 6, kMultWindowColors};
+constexpr Area kMultUnits{11, 7, 75, 7, kMultWindowColors};
+constexpr Area kMultDecades{7, 8, 9, 17, kMultWindowColors};
+constexpr Area kMultYears{11, 8, 75, 17, kMultWindowColors};
+constexpr Area kMultCounts{7, 18, 75, 18, kMultWindowColors};
+constexpr int kMultBandStep = 11;  // columns from one band's years to the next
+
 // Rows 21-22 right of the entry line: the time entry's note in SSB, the keyer's rows in CW.
 constexpr Area kKeyerCorner{53, 21, 80, 22, kHintColors};
 constexpr Area kTimeNote{54, 21, 78, 21, kBodyColors};
 constexpr Area kKeyerNote{54, 21, 78, 21, kKeyerColors};  // half-baud sending and the settings
 constexpr Area kSenderLabel{54, 22, 69, 22, kKeyerColors};
 constexpr Area kSpeedLabel{70, 22, 78, 22, kKeyerColors};
+// The keyer note's cells while CW goes out: the message keyed (the part sent in reverse) or what the
+// keyboard sender keys; nothing else stands there then but the half-baud note, which the line keeps
+// as a leading half sign.
+constexpr Area kSendingLine{54, 21, 78, 21, kKeyerColors};
+constexpr Colors kSentColors{color::kBlack, color::kCyan};
+// A refused key's reason (NR?, digits only) or a toggle's new value, there until the next key.
+constexpr Area kEntryNote{54, 21, 78, 21, {color::kYellow, color::kBlack}};
 constexpr Area kDatePrompt{57, 21, 77, 21, kQuestionColors};
 constexpr Area kDateField{65, 21, 77, 21, kQuestionColors};
+// The voice keyer's CW line in SSB: a note (no recording, the device) above the message's progress
+// or the microphone's level while a message is recorded.
+constexpr Area kVoiceNote{55, 21, 80, 21, kKeyerColors};
+constexpr Area kVoiceLine{55, 22, 80, 22, kKeyerColors};
 
 // The CW settings prompts: row 21 from column 54 with the value's place in it, the speed typed
 // over its own digits in row 22 (the blank before them in column 70).
@@ -188,7 +223,7 @@ struct NamedArea {
 };
 
 // Every area of the operating screen, for the test that pins them.
-constexpr std::array<NamedArea, 90> kScreenMap = {{
+constexpr std::array<NamedArea, 103> kScreenMap = {{
     {"title bar", area::kTitleBar},
     {"title", area::kTitle},
     {"WriteLog note", area::kWriteLogNote},
@@ -232,6 +267,8 @@ constexpr std::array<NamedArea, 90> kScreenMap = {{
     {"call query", area::kCallQuery},
     {"country line", area::kCountryLine},
     {"not EU", area::kNotEu},
+    {"mult year", area::kMultYear},
+    {"mult mark", area::kMultMark},
     {"partial panel", area::kPartialPanel},
     {"help page", area::kHelpPage},
     {"dupe heading", area::kDupeHeading},
@@ -239,11 +276,22 @@ constexpr std::array<NamedArea, 90> kScreenMap = {{
     {"restore note", area::kRestoreNote},
     {"check call", area::kCheckCall},
     {"check-call list", area::kCheckCallList},
+    {"mult window", area::kMultWindow},
+    {"mult title", area::kMultTitle},
+    {"mult bands", area::kMultBands},
+    {"mult units", area::kMultUnits},
+    {"mult decades", area::kMultDecades},
+    {"mult years", area::kMultYears},
+    {"mult counts", area::kMultCounts},
     {"keyer corner", area::kKeyerCorner},
     {"time note", area::kTimeNote},
     {"keyer note", area::kKeyerNote},
     {"sender label", area::kSenderLabel},
+    {"voice note", area::kVoiceNote},
+    {"voice line", area::kVoiceLine},
     {"speed label", area::kSpeedLabel},
+    {"sending line", area::kSendingLine},
+    {"entry note", area::kEntryNote},
     {"date prompt", area::kDatePrompt},
     {"date field", area::kDateField},
     {"zero prompt", area::kZeroPrompt},

@@ -1,6 +1,7 @@
 #include "setup/field_editor.h"
 
 #include <algorithm>
+#include <array>
 
 #include "operating/logger.h"
 #include "screen/dialog_map.h"
@@ -48,7 +49,38 @@ WhenFull WhenFullOf(Accepts accepts) {
   }
 }
 
+// What each kind of field says of a character it does not take, and the unit of its maximum.
+struct FieldRefusalText {
+  Accepts accepts;
+  std::string_view notTaken;
+  std::string_view unit;
+};
+constexpr auto kFieldRefusals = std::to_array<FieldRefusalText>({
+    {Accepts::CallSign, "A call sign takes letters, digits and / only", " characters"},
+    {Accepts::Digits, "Digits only", " digits"},
+    {Accepts::Country, "A country takes letters, digits and blanks only", " characters"},
+    {Accepts::Email, "An e-mail address takes no accented letters", " characters"},
+    {Accepts::Address, "An address takes no such character", " characters a line"},
+});
+constexpr std::string_view kEmailBlank = "An e-mail address takes no blanks";
+
+bool IsTypedCharacter(Key k) { return !IsExtended(k) && k >= ' ' && k <= 255; }
+
 }  // namespace
+
+std::string CharacterRefusal(const FieldLayout& layout, const FieldEdit& before, const FieldEdit& after, Key k) {
+  if (!IsTypedCharacter(k) || after.text != before.text || after.cursor != before.cursor) return {};
+  const Key typed = LineKey(LineLayoutOf(layout), k);
+  for (const FieldRefusalText& r : kFieldRefusals) {
+    if (r.accepts != layout.accepts) continue;
+    if (IsAccepted(r.accepts, typed)) return "At most " + std::to_string(layout.maxLength) + std::string(r.unit);
+    return std::string(r.accepts == Accepts::Email && typed == ' ' ? kEmailBlank : r.notTaken);
+  }
+  return {};
+}
+
+void ShowRefusal(Logger& lg, std::string_view why) { DrawArea(lg.screen, area::kSetupRefusal, why); }
+void ClearRefusal(Logger& lg) { ClearArea(lg.screen, area::kSetupRefusal, kDialogColors); }
 
 std::optional<std::string> CallAsTyped(std::string_view text) {
   text = text.substr(0, text.find_last_not_of(' ') + 1);

@@ -49,6 +49,14 @@ LineLayout LineLayoutOf(const FieldLayout& layout);
 // Applies one editing key with the field's rules (ApplyLineKey).
 bool ApplyEditKey(FieldEdit& edit, const FieldLayout& layout, Key k);
 
+// Why the field left out the character k typed into `before` (the edit as the key found it): not a
+// character of the field, or the field full. Empty when k is no character or it went in.
+std::string CharacterRefusal(const FieldLayout& layout, const FieldEdit& before, const FieldEdit& after, Key k);
+
+// Why a dialog refused a key, in one short line above the dialogs; ClearRefusal takes it away.
+void ShowRefusal(Logger& lg, std::string_view why);
+void ClearRefusal(Logger& lg);
+
 // Clears the field window in its colours, writes the text and places the cursor.
 void DrawField(Logger& lg, const FieldLayout& layout, const FieldEdit& edit);
 

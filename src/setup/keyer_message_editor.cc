@@ -37,7 +37,7 @@ void DrawPanel(Logger& lg) {
   PutArea(s, TextRow(kEditedMessages + 1), "= F5 + F2");
   PutArea(s, area::kEditorRule, std::string(AreaWidth(area::kEditorRule), '-'));
   PutArea(s, AreaRow(area::kEditorLegend, 1), " $ OwnCall       # Sent_NR");
-  PutArea(s, AreaRow(area::kEditorLegend, 2), " @ Station       + - 4 WpM");
+  PutArea(s, AreaRow(area::kEditorLegend, 2), " @ Station  +x1.5  -normal");
 }
 
 struct EditorState {

@@ -7,6 +7,8 @@
 #include "operating/logger.h"
 #include "core/offered_value.h"
 #include "keyer/cw_draw.h"
+#include "keyer/cw_screen.h"
+#include "keyer/device_keying.h"
 #include "operating/sending.h"
 #include "platform/keys.h"
 #include "screen/draw.h"
@@ -55,19 +57,15 @@ void OpenPrompt(Screen& s, const Area& prompt, std::string_view text) {
 
 }  // namespace
 
+// The figure typed is the PARIS WpM the speed display shows: the step keyed nearest to it.
 int SpeedStepForText(const std::string& text) {
   if (!IsNumber(text)) return 0;
-  int v = std::stoi(text);
-  if (v % 2 != 0) --v;
-  v = std::clamp(v, 6, 48);
-  for (int step = 1; step <= kSpeedSteps; ++step)
-    if (kSpeedTable[step].label == std::to_string(v)) return step;
-  return 0;
+  return StepOfWpm(std::stoi(text));
 }
 
 // The digits stand behind the blank that opens the field.
 void EditSpeed(Logger& lg) {
-  std::string shown(kSpeedTable[lg.keyer.settings.speedStep].label);
+  std::string shown = std::to_string(ShownWpm(lg.keyer.settings));
   LineEdit e{shown, 1, OffersValue(shown)};
   bool onBlank = true;
   for (;;) {

@@ -22,8 +22,9 @@ namespace {
 
 constexpr size_t kMessageWidth = AreaWidth(area::kRestoreMessage);
 // How often the replay looks for typed keys, which also shows the running count: a look at the
-// terminal per line would cost many times the replay itself.
+// terminal per line would cost many times the replay itself. The clock is read once a block of lines.
 constexpr int64_t kReplayLookMicros = 30'000;
+constexpr unsigned kReplayBlockLines = 64;
 
 std::string Head(std::string_view s, size_t n) { return std::string(s.substr(0, n)); }
 
@@ -115,6 +116,7 @@ ReplayOutcome ReplayOldLog(Platform& p, ContestModel& m, ReplayTrail& trail, std
   // on the last real band: on "?" every new QSO would be logged on no band and count nowhere.
   Band operatingBand = m.band;
   int64_t nextLook = p.monotonicMicros();
+  unsigned lineCount = 0;
   BeginBulkLoad(m.callTable);
   // One character more than the replay takes, to know a line it cuts.
   while (ReadLine(p, r, line, kRestoreLineLimit + 1)) {
@@ -128,18 +130,20 @@ ReplayOutcome ReplayOldLog(Platform& p, ContestModel& m, ReplayTrail& trail, std
       if (IsContestBand(m.band)) operatingBand = m.band;
       // A last line without its line end may have lost the rest of its number.
       if (!r.lineEnded) outcome.lastLineCut = true;
-      ShowCount(p.screen, m.recentList.size());
       counted = true;
     } else if (!IsLogFrameLine(line)) {
       ++outcome.linesNotTaken;
     }
+    if (++lineCount % kReplayBlockLines != 0) continue;
     if (const int64_t now = p.monotonicMicros(); now >= nextLook) {
+      if (counted) ShowCount(p.screen, m.recentList.size());
       PlaceReadingCursor(p.screen, counted);
       DropTypedKeys(p);
       nextLook = now + kReplayLookMicros;
     }
   }
   EndBulkLoad(m.callTable);
+  if (counted) ShowCount(p.screen, m.recentList.size());
   PlaceReadingCursor(p.screen, counted);
   DropTypedKeys(p);  // the final count, and what was typed since the last look
   Close(p, r);

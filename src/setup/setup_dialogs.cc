@@ -59,6 +59,35 @@ struct CallOffer {
 };
 
 bool IsEnterKey(Key k) { return k == key::kEnter || k == key::kTab || k == key::kCtrlEnter; }
+
+// Why a key did nothing, standing above the dialogs until the next key.
+constexpr std::string_view kShortCall = "A call sign has at least 3 characters";
+constexpr std::string_view kNoExchange = "The number sent has two digits";
+constexpr std::string_view kOneDigit = "The number sent has two digits: type the second";
+constexpr std::string_view kNoCountry = "The country is needed";
+constexpr std::string_view kNoAddress = "An address line or an e-mail is needed";
+constexpr std::string_view kNoPrevious = "No complete previous set-up: go on with Enter";
+constexpr std::string_view kChooseInList = "Choose with \x18\x19, then Enter";
+
+void Refuse(Logger& lg, SetupSession& ss, std::string_view why) {
+  ShowRefusal(lg, why);
+  ss.refusalShown = true;
+}
+Key ReadDialogKey(Logger& lg, SetupSession& ss) {
+  const Key k = ReadSetupKey(lg);
+  if (ss.refusalShown) ClearRefusal(lg);
+  ss.refusalShown = false;
+  return k;
+}
+// One editing key on a field; a character left out says why. False when it is no editing key.
+bool EditField(Logger& lg, SetupSession& ss, FieldEdit& e, const FieldLayout& layout, Key k) {
+  const FieldEdit before = e;
+  const bool edited = ApplyEditKey(e, layout, k);
+  if (const std::string why = CharacterRefusal(layout, before, e, k); !why.empty()) Refuse(lg, ss, why);
+  return edited;
+}
+// A character typed into a list, which is chosen with the cursor keys.
+bool IsListCharacter(Key k) { return !IsExtended(k) && k >= ' ' && k <= 255; }
 // The previous set-up can be taken as it stands: offered, the call unchanged, the summary complete.
 bool PreviousApplies(const Logger& lg, const SetupSession& ss) {
   return ss.previousOffered && lg.station.ownCall == lg.station.previousOwnCall && ss.previousComplete;
@@ -70,6 +99,7 @@ FieldEdit EditAtEnd(std::string text) {
 
 // The last step: the keyer's port screen, which sets up the keying port itself when it is left.
 void PortStep(Logger& lg, SetupSession& ss) {
+  HideCallFileReport(lg);  // the port list's rows; the operating screen follows
   ss.portScreenShown = true;
   int choice = lg.keyer.port.choice;
   ss.step = RunCwPortScreen(lg, choice);
@@ -107,15 +137,18 @@ void OwnCallDialog(Logger& lg, SetupSession& ss) {
   FieldEdit e = EditAtEnd(st.ownCall);
   while (ss.step == SetupStep::OwnCall || e.text.size() < 3) {
     DrawField(lg, kOwnCallField, e);
-    Key k = ReadSetupKey(lg);
-    if (!ApplyEditKey(e, kOwnCallField, k)) {
+    Key k = ReadDialogKey(lg, ss);
+    if (!EditField(lg, ss, e, kOwnCallField, k)) {
       bool offer = ss.previousOffered && e.text == st.previousOwnCall && e.text.size() >= 3;
       if (k == key::kCtrlEnter && offer) {
         st.logBaseName = LogBaseNameFor(e.text);
         ReadPreviousSummary(lg.platform, lg.station, ss);
         if (ss.previousComplete) ss.step = SetupStep::Finished;
+        else Refuse(lg, ss, kNoPrevious);
       } else if (IsEnterKey(k) && e.text.size() >= 3) {
         ss.step = SetupStep::SentExchange;
+      } else if (IsEnterKey(k)) {
+        Refuse(lg, ss, kShortCall);
       }
     }
     st.ownCall = e.text;
@@ -142,8 +175,8 @@ void SentExchangeDialog(Logger& lg, SetupSession& ss) {
   bool leaveNow = false;
   while (!leaveNow && !(e.text.size() == 2 && ss.step != SetupStep::SentExchange)) {
     DrawField(lg, layout, e);
-    Key k = ReadSetupKey(lg);
-    if (!ApplyEditKey(e, layout, k)) {
+    Key k = ReadDialogKey(lg, ss);
+    if (!EditField(lg, ss, e, layout, k)) {
       if ((k == key::kEnter || k == key::kTab) && !e.text.empty()) {
         ss.step = SetupStep::Country;
       } else if (k == key::kCtrlEnter && !e.text.empty()) {
@@ -152,6 +185,8 @@ void SentExchangeDialog(Logger& lg, SetupSession& ss) {
       } else if (k == key::kShiftTab) {
         ss.step = SetupStep::OwnCall;
       }
+      // An ending key on one digit takes effect with the second.
+      if (IsEnterKey(k) && !leaveNow && e.text.size() < 2) Refuse(lg, ss, e.text.empty() ? kNoExchange : kOneDigit);
     }
     st.sentExchange = e.text;
   }
@@ -169,9 +204,10 @@ void CountryDialog(Logger& lg, SetupSession& ss) {
   FieldEdit e;
   while (ss.step == SetupStep::Country) {
     DrawField(lg, kCountryField, e);
-    Key k = ReadSetupKey(lg);
-    if (ApplyEditKey(e, kCountryField, k)) continue;
+    Key k = ReadDialogKey(lg, ss);
+    if (EditField(lg, ss, e, kCountryField, k)) continue;
     if (IsEnterKey(k) && !e.text.empty()) ss.step = SetupStep::Class;
+    if (IsEnterKey(k) && e.text.empty()) Refuse(lg, ss, kNoCountry);
     if (k == key::kShiftTab) ss.step = SetupStep::SentExchange;
   }
   ss.country = e.text;
@@ -218,11 +254,12 @@ void ClassDialog(Logger& lg, SetupSession& ss) {
   const int entered = st.classIndex;
   White(lg, area::kClassPrompt, "Class :");
   if (ss.previousOffered) ShowHint(lg, 11);
+  HideCallFileReport(lg);  // under the list's rows; drawn again when the list is left
   Clear(lg, kClassList);
   for (int i = 1; i <= kClassCount; ++i) DrawClassRow(lg, i, i == st.classIndex);
   while (ss.step == SetupStep::Class) {
     ParkCursor(lg, kClassList);
-    Key k = ReadSetupKey(lg);
+    Key k = ReadDialogKey(lg, ss);
     if (int next = ClassAfterKey(st.classIndex, k); next > 0) {
       DrawClassRow(lg, st.classIndex, false);
       st.classIndex = next;
@@ -233,6 +270,8 @@ void ClassDialog(Logger& lg, SetupSession& ss) {
       ss.step = PreviousApplies(lg, ss) ? SetupStep::PortScreen : SetupStep::Email;
     } else if (k == key::kShiftTab) {
       ss.step = SetupStep::SentExchange;
+    } else if (IsListCharacter(k)) {
+      Refuse(lg, ss, kChooseInList);
     }
   }
   if (st.classIndex != entered) ss.classChanged = true;
@@ -247,16 +286,20 @@ void EmailDialog(Logger& lg, SetupSession& ss) {
   FieldEdit e;
   while (ss.step == SetupStep::Email) {
     DrawField(lg, kEmailField, e);
-    Key k = ReadSetupKey(lg);
-    if (ApplyEditKey(e, kEmailField, k)) continue;
+    Key k = ReadDialogKey(lg, ss);
+    if (EditField(lg, ss, e, kEmailField, k)) continue;
     if (k == key::kEnter || k == key::kTab) ss.step = SetupStep::Address;
     if (k == key::kShiftTab) ss.step = SetupStep::Class;
+    if (k == key::kCtrlEnter) Refuse(lg, ss, kNoPrevious);
   }
   ss.email = e.text;
   if (!ss.email.empty()) {
     ss.emailGiven = true;
   } else {
-    Clear(lg, area::kEmailLine);
+    // The prompt stays with the empty answer said, no field left open in its row.
+    const Area field{kEmailField.left, kEmailField.row, kEmailField.right, kEmailField.row, kDialogColors};
+    Clear(lg, field);
+    PutArea(lg.screen, AreaFrom(field, kEmailField.textColumn - kEmailField.left + 1), "(none)");
   }
 }
 
@@ -271,7 +314,7 @@ void AddressDialog(Logger& lg, SetupSession& ss) {
   int at = 0;
   while (ss.step == SetupStep::Address) {
     DrawField(lg, layouts[at], lines[at]);
-    Key k = ReadSetupKey(lg);
+    Key k = ReadDialogKey(lg, ss);
     if (k == key::kUp || k == key::kDown) {
       at = k == key::kUp ? std::max(0, at - 1) : std::min(2, at + 1);
       lines[at].cursor = static_cast<int>(lines[at].text.size()) + 1;
@@ -281,11 +324,13 @@ void AddressDialog(Logger& lg, SetupSession& ss) {
         lines[at].cursor = static_cast<int>(lines[at].text.size()) + 1;
       } else if (!lines[at].text.empty() || at > 0 || ss.emailGiven) {
         ss.step = SetupStep::LoggingStyle;
+      } else {
+        Refuse(lg, ss, kNoAddress);
       }
     } else if (k == key::kShiftTab) {
       ss.step = SetupStep::Email;
     } else {
-      ApplyEditKey(lines[at], layouts[at], k);
+      EditField(lg, ss, lines[at], layouts[at], k);
     }
   }
   for (int i = 0; i < 3; ++i) ss.address[i] = lines[i].text;
@@ -317,11 +362,12 @@ void LoggingStyleDialog(Logger& lg, SetupSession& ss) {
   int selected = 0;
   while (ss.step == SetupStep::LoggingStyle) {
     DrawStyles(lg, selected);
-    Key k = ReadSetupKey(lg);
+    Key k = ReadDialogKey(lg, ss);
     if (SelectsOperating(k)) selected = 0;
     if (SelectsWriteLog(k)) selected = 1;
     if (IsEnterKey(k)) ss.step = SetupStep::PortScreen;
     if (k == key::kShiftTab) ss.step = SetupStep::Address;
+    if (IsListCharacter(k)) Refuse(lg, ss, kChooseInList);
   }
   Clear(lg, area::kStyleBlock);
   if (selected == 1) {

@@ -26,6 +26,7 @@ struct SetupSession {
   bool classChanged = false;
   bool portScreenShown = false;  // the CW port screen ran (it set up the keying port itself)
   bool callSentBack = false;     // the restore found no log and the operator chose to type the call again
+  bool refusalShown = false;     // a refused key's reason stands above the dialogs until the next key
 
   // Found in the previous summary header (emailGiven also by a typed e-mail).
   bool emailGiven = false;

@@ -222,6 +222,8 @@ void ShowCallFileReport(Logger& lg) {
   for (size_t i = 0; i < lines.size(); ++i) PutArea(lg.screen, AreaRow(area::kCallFileReport, 1 + static_cast<int>(i)), lines[i]);
 }
 
+void HideCallFileReport(Logger& lg) { ClearArea(lg.screen, area::kCallFileReport); }
+
 void RunLogger(Logger& lg) {
   ShowBanner(lg);
   MemoryCheck(lg);

@@ -33,6 +33,8 @@ void LoadCallFiles(Logger& lg);
 KnownStationsLoad LoadKnownStationsWithNote(Platform& p, CallTable& table);
 // Draws that report again (a set-up list that closes clears the rows it stood on).
 void ShowCallFileReport(Logger& lg);
+// Clears that report's rows while a list stands over them (the class list, the CW port list).
+void HideCallFileReport(Logger& lg);
 // The lines of that report: the country file's one or two of 42 characters at most (its source,
 // version and unreadable entries; a source passed over, else the first unreadable entry), then the
 // call files' of 44 at most in the rows left (at most four; history files beyond them in one line).

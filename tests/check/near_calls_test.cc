@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "check/near_calls.h"
+#include "core/near_calls.h"
 #include "check_fixture.h"
 #include "core/scp.h"
 
@@ -42,18 +42,18 @@ TEST(NearCalls, EveryCallOneEditAwayInMasterScp) {
     std::vector<std::string> want;
     for (const std::string& c : scp.calls)
       if (EditDistance(c, call) == 1) want.push_back(c);
-    EXPECT_EQ(NearCalls(index, call, 1000), want);
+    EXPECT_EQ(FindNearCalls(index, call, 1000), want);
   }
 }
 
 TEST(NearCalls, CutToMaxAndNeverTheCallItself) {
   const NearCallIndex index = BuildNearCallIndex({"DL1ABC", "DL1ABD", "DL1AB", "DL1ABCD", "DL1ABC", "OK1ABC"});
-  EXPECT_TRUE(HoldsCall(index, "DL1ABC"));
-  EXPECT_FALSE(HoldsCall(index, "DL1AB/P"));
-  EXPECT_EQ(NearCalls(index, "DL1ABC", 10), (std::vector<std::string>{"DL1AB", "DL1ABCD", "DL1ABD"}));
-  EXPECT_EQ(NearCalls(index, "DL1ABC", 2), (std::vector<std::string>{"DL1AB", "DL1ABCD"}));
-  EXPECT_EQ(NearCalls(index, "", 10), std::vector<std::string>{});
-  EXPECT_EQ(NearCalls(BuildNearCallIndex({}), "DL1ABC", 10), std::vector<std::string>{});
+  EXPECT_TRUE(HasNearCall(index, "DL1ABC"));
+  EXPECT_FALSE(HasNearCall(index, "DL1AB/P"));
+  EXPECT_EQ(FindNearCalls(index, "DL1ABC", 10), (std::vector<std::string>{"DL1AB", "DL1ABCD", "DL1ABD"}));
+  EXPECT_EQ(FindNearCalls(index, "DL1ABC", 2), (std::vector<std::string>{"DL1AB", "DL1ABCD"}));
+  EXPECT_EQ(FindNearCalls(index, "", 10), std::vector<std::string>{});
+  EXPECT_EQ(FindNearCalls(BuildNearCallIndex({}), "DL1ABC", 10), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -18,6 +18,9 @@
 #include <sstream>
 #include <thread>
 
+#include <cmath>
+#include <utility>
+
 #include "keyer/device_fixture.h"
 #include "keyer/device_keying.h"
 #include "operating/sending.h"
@@ -327,6 +330,55 @@ TEST(CwDaemonSend, SpeedKeyDuringAMessageReachesTheDaemon) {
   EXPECT_EQ(rig.lg().keyer.settings.speedStep, kDefaultSpeedStep - 1);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_NE(rig.daemon.Output().find("<ESC>232\""), std::string::npos);  // 37 ms: 32 WpM
+}
+
+// A screen text without its trailing blanks.
+std::string Trimmed(std::string t) {
+  t.erase(t.find_last_not_of(' ') + 1);
+  return t;
+}
+
+// The speed display's figure is the WpM cwdaemon is asked for, at both ends of the table and
+// between: checked against the PARIS definition (a unit of u ms is 1200 / u WpM), not the code's.
+TEST(CwDaemonSend, TheSpeedShownIsTheSpeedRequested) {
+  for (int step : {1, 6, 9, 13, 17, 20, 22}) {
+    SCOPED_TRACE(step);
+    CwDaemonRig rig;
+    if (!rig.ready) GTEST_SKIP() << "cwdaemon is not installed";
+    rig.lg().keyer.settings.speedStep = static_cast<uint8_t>(step);
+    StepSpeed(rig.lg(), SpeedChange::None);
+    const int paris = static_cast<int>(std::lround(1200.0 / kSpeedTable[step].unitMs));
+    const std::string shown = Trimmed(TextAt(rig.lg().screen, 71, 22, 8));
+    EXPECT_EQ(shown, std::to_string(paris) + " WpM");
+    SendMessage(rig.lg(), "E", true);
+    const std::string out = rig.daemon.Output();
+    EXPECT_NE(out.find("<ESC>2" + std::to_string(paris) + "\""), std::string::npos) << out;
+  }
+}
+
+// Through a keyer that times the elements itself the line follows the message by its PARIS timing
+// and is cleared when the device is done.
+TEST(CwDaemonSend, TheSendingLineFollowsTheMessage) {
+  CwDaemonRig rig;
+  if (!rig.ready) GTEST_SKIP() << "cwdaemon is not installed";
+  Logger& lg = rig.lg();
+  std::vector<std::pair<std::string, int>> seen;  // the line and how many cells were in reverse
+  SendWatch watch;
+  watch.pollClock = [&] {
+    int sent = 0;
+    while (sent < 25 && BackColorAt(lg.screen, 54 + sent, 21) == 3) ++sent;
+    const std::string line = Trimmed(TextAt(lg.screen, 54, 21, 25));
+    if (seen.empty() || seen.back() != std::make_pair(line, sent)) seen.emplace_back(line, sent);
+  };
+  MessageSend m{lg.keyer, lg.platform, lg.entry, watch};
+  DeviceSendMessage(m, " TEST DL1ABC");
+  ASSERT_GE(seen.size(), 5u);
+  EXPECT_EQ(seen.front(), std::make_pair(std::string("TEST DL1ABC"), 0));  // the leading word space not shown
+  for (size_t i = 1; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i].first, "TEST DL1ABC");
+    EXPECT_EQ(seen[i].second, seen[i - 1].second + 1);  // one character after the other
+  }
+  EXPECT_EQ(Trimmed(TextAt(lg.screen, 54, 21, 25)), "");
 }
 
 }  // namespace

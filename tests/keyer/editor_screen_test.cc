@@ -145,7 +145,7 @@ TEST(MessageEditor, PanelLayout) {
   EXPECT_EQ(TextAt(s, 60, 17, 9), "= F5 + F2");
   EXPECT_EQ(TextAt(s, 54, 18, 27), std::string(27, '-'));
   EXPECT_EQ(TextAt(s, 54, 19, 26), " $ OwnCall       # Sent_NR");
-  EXPECT_EQ(TextAt(s, 54, 20, 26), " @ Station       + - 4 WpM");
+  EXPECT_EQ(TextAt(s, 54, 20, 26), " @ Station  +x1.5  -normal");
   EXPECT_EQ(AttrAt(s, 54, 20), 0x70);
   EXPECT_EQ(s.cursorCol, 65);  // after "5NN #" on line 2
   EXPECT_EQ(s.cursorRow, 5);
@@ -169,7 +169,8 @@ TEST(CwRows, FunctionKeyBarAndDovaStyleBox) {
   EXPECT_EQ(TextColorAt(s, 70, 25), 15);
   EXPECT_EQ(TextColorAt(s, 65, 24), 3);
   EXPECT_EQ(TextAt(s, 54, 22, 16), "FuncKeys sender:");
-  EXPECT_EQ(TextAt(s, 70, 22, 7), " 24 WpM");
+  EXPECT_EQ(TextAt(s, 70, 22, 7), " 30 WpM");  // 40 ms: the PARIS figure
+  EXPECT_EQ(TextAt(s, 67, 24, 6), "Search");  // the DOVA style shows CQ/Search too
   EXPECT_EQ(rig.lg().entry.cqSearch, CqSearch::Search);
   EXPECT_EQ(rig.lg().entry.cycleResult, CycleResult::Restart);
   EXPECT_EQ(TextAt(s, 8, 21, 2), "CW");
@@ -191,9 +192,14 @@ TEST(CwRows, EnterStyleBoxShowsCqOrSearch) {
   EXPECT_EQ(TextAt(s, 67, 24, 6), "Search");
   EXPECT_EQ(TextColorAt(s, 67, 24), 7);
   rig.lg().keyer.settings.enterStyle = false;
-  SetCqSearch(rig.lg(), CqSearch::Cq);  // DOVA: nothing drawn
-  EXPECT_EQ(TextAt(s, 67, 24, 6), "Search");
+  SetCqSearch(rig.lg(), CqSearch::Cq);  // DOVA: the same label
+  EXPECT_EQ(TextAt(s, 67, 24, 6), "  CQ  ");
+  EXPECT_EQ(TextColorAt(s, 69, 24), 15);
   EXPECT_EQ(rig.lg().entry.cqSearch, CqSearch::Cq);
+  DrawStyleBox(rig.lg());
+  EXPECT_EQ(TextAt(s, 70, 25, 4), "DOVA");
+  EXPECT_EQ(TextAt(s, 66, 24, 8), "   CQ   ");
+  EXPECT_EQ(TextAt(s, 75, 24, 3), "   ");  // no F11 beside it in DOVA
 }
 
 TEST(CwRows, WriteLogModeLeavesTheKeyerRowsEmpty) {

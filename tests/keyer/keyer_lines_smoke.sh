@@ -31,13 +31,13 @@ smoke_wait_text "CTRL+ENTER for previous setup"
 smoke_keys C-j
 smoke_wait_text "Total score:"
 smoke_wait_text "FuncKeys sender:"
-smoke_wait_text " 48 WpM"
+smoke_wait_text " 60 WpM"
 
-# F1 keys "CQ TEST DL1TST" (about 3 s at 48 WpM) on no line; the logger stays responsive after it.
+# F1 keys "CQ TEST DL1TST" (about 3 s at 60 WpM) on no line; the logger stays responsive after it.
 smoke_keys F1
 sleep 0.5
 smoke_keys Down
-smoke_wait_text " 46 WpM" 10
+smoke_wait_text " 57 WpM" 10
 # The keyboard sender and back, once the message has ended (keys during it other than the watched
 # ones are ignored).
 sleep 4

@@ -189,7 +189,7 @@ TEST(KeyCharacter, UpDuringADashShortensItsRemainingUnits) {
   EXPECT_EQ(t.baseUnit, 37);
   EXPECT_EQ(LineSpans(rig.headless, rig.headless.nowMicros),
             (std::vector<Span>{{0x03, 40 + 37 + 37}, {0x02, 3 * 37}}));
-  EXPECT_EQ(TextAt(rig.lg().screen, 70, 22, 9), " 26 WpM  ");
+  EXPECT_EQ(TextAt(rig.lg().screen, 70, 22, 9), " 32 WpM  ");  // 37 ms
 }
 
 TEST(KeyCharacter, WatchedFunctionKeysQueueTheLastOne) {
@@ -273,9 +273,10 @@ TEST(StepSpeed, StepsStopAtTheEndsAndTheDisplayFollows) {
     const char* shown;
   };
   const Case cases[] = {
-      {13, SpeedChange::Faster, 12, 37, " 26 WpM  "}, {13, SpeedChange::Slower, 14, 45, " 22 WpM  "},
-      {13, SpeedChange::None, 13, 40, " 24 WpM  "},   {1, SpeedChange::Faster, 1, 20, " 48 WpM  "},
-      {22, SpeedChange::Slower, 22, 160, " 6 WpM   "}, {17, SpeedChange::None, 17, 59, " 16 WpM  "},
+      // The PARIS WpM of the unit (1200 / unit, halves up), not the step's label.
+      {13, SpeedChange::Faster, 12, 37, " 32 WpM  "}, {13, SpeedChange::Slower, 14, 45, " 27 WpM  "},
+      {13, SpeedChange::None, 13, 40, " 30 WpM  "},   {1, SpeedChange::Faster, 1, 20, " 60 WpM  "},
+      {22, SpeedChange::Slower, 22, 160, " 8 WpM   "}, {17, SpeedChange::None, 17, 59, " 20 WpM  "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.from);

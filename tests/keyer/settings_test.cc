@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cmath>
+
 #include <filesystem>
 #include <fstream>
 
@@ -18,33 +20,38 @@ struct PromptCase {
   int expected;
 };
 
+// The PARIS WpM of a unit, by its definition: PARIS is 50 units, so a unit of u ms is 1200 / u WpM.
+int ParisWpm(int unitMs) { return static_cast<int>(std::lround(1200.0 / unitMs)); }
+
+// The figure typed and shown is the PARIS WpM (30 at the default step, 40 ms); the step keyed is the
+// one nearest to it, the faster of two as near.
 TEST(EditSpeed, DigitsCursorAndRounding) {
   const PromptCase cases[] = {
-      {"BACKSPACE ENTER", 24},  // the cursor starts on the blank: nothing to delete
-      {"END BACKSPACE BACKSPACE ENTER", 24},  // empty text leaves the speed
-      {"\"3\" ENTER", 6},   // the first digit replaces the speed shown: 3 is below the slowest step
+      {"BACKSPACE ENTER", 30},  // the cursor starts on the blank: nothing to delete
+      {"END BACKSPACE BACKSPACE ENTER", 30},  // empty text leaves the speed
+      {"\"3\" ENTER", 8},   // the first digit replaces the speed shown: 3 is below the slowest step
       {"\"32\" ENTER", 32},
-      {"BACKSPACE \"3\" ENTER", 32},  // after an editing key the digit goes in front, two kept
-      {"BACKSPACE \"12\" ENTER", 12},  // the digits typed from the blank stand in the order typed
+      {"BACKSPACE \"3\" ENTER", 32},  // after an editing key the digit goes in front, two kept: 33
+      {"BACKSPACE \"12\" ENTER", 13},  // the digits typed from the blank stand in the order typed
       {"LEFT \"3\" ENTER", 32},
-      {"END BACKSPACE BACKSPACE \"7\" ENTER", 6},
-      {"END BACKSPACE BACKSPACE \"50\" ENTER", 48},
-      {"END BACKSPACE BACKSPACE \"25\" ENTER", 24},
-      {"END BACKSPACE BACKSPACE \"5\" ENTER", 6},
-      {"END BACKSPACE BACKSPACE \"99\" ENTER", 48},
-      {"\"36\" ESC", 36},
+      {"END BACKSPACE BACKSPACE \"7\" ENTER", 8},
+      {"END BACKSPACE BACKSPACE \"50\" ENTER", 50},
+      {"END BACKSPACE BACKSPACE \"24\" ENTER", 25},  // 23 and 25 as near: the faster
+      {"END BACKSPACE BACKSPACE \"5\" ENTER", 8},
+      {"END BACKSPACE BACKSPACE \"99\" ENTER", 60},
+      {"\"36\" ESC", 35},
       {"\"30\" ALT_S", 30},
-      {"RIGHT DEL ENTER", 6},          // "4" is below the slowest step
-      {"END LEFT DEL \"8\" ENTER", 28},  // "2" then 8 typed at the end
-      {"END \"6\" ENTER", 24},          // a third digit falls off the end
-      {"HOME \"1\" ENTER", 12},
+      {"RIGHT DEL ENTER", 8},          // "0" is below the slowest step
+      {"END LEFT DEL \"8\" ENTER", 38},  // "3" then 8 typed at the end
+      {"END \"6\" ENTER", 30},          // a third digit falls off the end
+      {"HOME \"1\" ENTER", 13},
   };
   for (const PromptCase& c : cases) {
     SCOPED_TRACE(c.script);
     KeyerRig rig(c.script);
     EditSpeed(rig.lg());
     const KeyerSettings& s = rig.lg().keyer.settings;
-    EXPECT_EQ(kSpeedTable[s.speedStep].label, std::to_string(c.expected));
+    EXPECT_EQ(ParisWpm(s.unit), c.expected);
     EXPECT_EQ(s.unit, kSpeedTable[s.speedStep].unitMs);
     EXPECT_EQ(TextAt(rig.lg().screen, 70, 22, 9), " " + std::to_string(c.expected) + " WpM" +
                                                       std::string(c.expected < 10 ? 3 : 2, ' '));
@@ -82,8 +89,11 @@ TEST(SettingPrompts, CursorInTheFieldWhateverWindowADrawingLeft) {
 }
 
 TEST(EditSpeed, StepForTypedText) {
-  EXPECT_EQ(SpeedStepForText("24"), 13);
-  EXPECT_EQ(SpeedStepForText("23"), 14);
+  EXPECT_EQ(SpeedStepForText("30"), 13);  // 40 ms
+  EXPECT_EQ(SpeedStepForText("24"), 15);  // 48 ms, 25 WpM
+  EXPECT_EQ(SpeedStepForText("23"), 16);  // 53 ms
+  EXPECT_EQ(SpeedStepForText("60"), 1);
+  EXPECT_EQ(SpeedStepForText("99"), 1);
   EXPECT_EQ(SpeedStepForText("6"), 22);
   EXPECT_EQ(SpeedStepForText("0"), 22);
   EXPECT_EQ(SpeedStepForText(""), 0);

@@ -8,6 +8,7 @@
 #include <termios.h>
 
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -258,7 +259,7 @@ TEST(WinKeyerSend, SpeedPotChangesTheSpeedDisplay) {
     PollKeyerDevice(rig.lg());
   }
   EXPECT_EQ(rig.lg().keyer.settings.speedStep, 17);  // 59 ms, 20 WpM on the device
-  EXPECT_EQ(RowText(rig.lg().screen, 22).substr(69, 9), " 16 WpM  ");
+  EXPECT_EQ(RowText(rig.lg().screen, 22).substr(69, 9), " 20 WpM  ");  // the pot's figure
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
   EXPECT_NE(rig.keyer.Received().find(Bytes({0x02, 20})), std::string::npos);
 }
@@ -394,6 +395,31 @@ TEST(WinKeyerSignal, TheProgramsOwnEndClosesTheHostMode) {
   ASSERT_GE(sent.size(), 3u);
   EXPECT_EQ(sent.substr(sent.size() - 3), Bytes({0x0A, 0x00, 0x03}));
   EXPECT_FALSE(keyer.HostOpen());
+}
+
+// A screen text without its trailing blanks.
+std::string Trimmed(std::string t) {
+  t.erase(t.find_last_not_of(' ') + 1);
+  return t;
+}
+
+// The speed display's figure is the WpM the keyer is set to and the buffered speed a message goes
+// at: checked against the PARIS definition (a unit of u ms is 1200 / u WpM), not the code's.
+TEST(WinKeyerSend, TheSpeedShownIsTheSpeedSet) {
+  for (int step : {1, 9, 13, 17, 22}) {
+    SCOPED_TRACE(step);
+    WinKeyerRig rig;
+    ASSERT_TRUE(rig.ready);
+    rig.lg().keyer.settings.speedStep = static_cast<uint8_t>(step);
+    StepSpeed(rig.lg(), SpeedChange::None);
+    const int paris = static_cast<int>(std::lround(1200.0 / kSpeedTable[step].unitMs));
+    EXPECT_EQ(Trimmed(TextAt(rig.lg().screen, 71, 22, 8)), std::to_string(paris) + " WpM");
+    SendMessage(rig.lg(), "E", true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    const std::string sent = rig.keyer.Received();
+    EXPECT_NE(sent.find(Bytes({0x02, paris})), std::string::npos);
+    EXPECT_NE(sent.find(Bytes({0x1C, paris})), std::string::npos);
+  }
 }
 
 }  // namespace

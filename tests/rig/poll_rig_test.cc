@@ -128,7 +128,7 @@ TEST(PollRig, FollowsTheDummyRadioOverTheLink) {
   ASSERT_TRUE(ParseRigAddress(dummy.address(), rig.link.host, rig.link.port));
   rig.configured = true;
   rig.address = dummy.address();
-  rig.link.replyComplete = RigReplyComplete;
+  rig.link.replyComplete = RigRequestAnswered;
   rig.agreedBand = Band::B7;
   rig.agreedMode = Mode::Ssb;
   const auto start = std::chrono::steady_clock::now();

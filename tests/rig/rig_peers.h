@@ -4,6 +4,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -90,7 +91,7 @@ struct DummyRig {
 enum class FakeStyle { Hang, Close, Error };
 
 // A peer that accepts connections and then hangs (reads, never answers), closes each connection
-// after its first request, or answers every request with "RPRT -11".
+// after its first request, or answers every command with "RPRT -11".
 struct FakeRig {
   int listener = -1;
   int port = 0;
@@ -132,7 +133,9 @@ struct FakeRig {
         if (!(fds[i].revents & (POLLIN | POLLHUP))) continue;
         char buffer[256];
         ssize_t n = ::recv(fds[i].fd, buffer, sizeof buffer, 0);
-        if (n > 0 && style == FakeStyle::Error) {
+        // Each command of a request answered in turn, as rigctld does.
+        for (ssize_t c = 0; n > 0 && style == FakeStyle::Error && c < n; ++c) {
+          if (buffer[c] != '\n') continue;
           const std::string reply = "get_freq:\nRPRT -11\n";
           ::send(fds[i].fd, reply.data(), reply.size(), MSG_NOSIGNAL);
         }
@@ -212,6 +215,9 @@ struct ScriptedPeer {
       if (::poll(&p, 1, 20) <= 0) continue;
       const int fd = ::accept(listener, nullptr, nullptr);
       if (fd < 0) continue;
+      // The replies to one request go out as written, not held back for the host's acknowledgement.
+      const int one = 1;
+      setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
       script(*this, fd, connections++);
       ::close(fd);
     }

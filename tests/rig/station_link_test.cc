@@ -19,7 +19,7 @@ struct LinkRun {
   explicit LinkRun(int port) {
     link.host = "127.0.0.1";
     link.port = port;
-    link.replyComplete = RigReplyComplete;
+    link.replyComplete = RigRequestAnswered;
     link.retryMicros = 300'000;
   }
   // Serves the link on the real clock until done() or ms have passed; false on the time-out.

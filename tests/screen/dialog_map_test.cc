@@ -21,6 +21,7 @@ constexpr Place kPlaces[] = {
     {"banner title", 28, 1, 51, 1, 14, 0},      {"banner frame", 1, 2, 79, 25, 10, 0},
     {"banner cursor", 38, 25, 38, 25, 10, 0},   {"load note", 17, 7, 60, 7, 7, 0},
     {"memory check", 27, 8, 53, 12, 7, 0},      {"call file report", 3, 16, 46, 20, 10, 0},
+    {"set-up refusal", 3, 7, 78, 7, 12, 0},
     {"own call prompt", 17, 8, 30, 8, 15, 0},   {"sent prompt", 16, 9, 31, 9, 15, 0},
     {"country prompt", 3, 10, 31, 10, 15, 0},   {"country answer", 3, 10, 78, 10, 15, 0},
     {"class prompt", 24, 11, 30, 11, 15, 0},    {"e-mail prompt", 5, 12, 78, 12, 15, 0},
@@ -39,6 +40,8 @@ constexpr Place kPlaces[] = {
     {"rewrite label", 17, 16, 40, 16, 15, 1},   {"rewrite count", 32, 16, 36, 17, 15, 1},
     {"log editor rows", 4, 14, 50, 20, 0, 7},   {"log editor text", 4, 14, 43, 20, 0, 7},
     {"log editor tail", 44, 14, 50, 20, 0, 7},  {"log editor marker", 3, 14, 3, 20, 0, 7},
+    {"log editor line", 4, 14, 43, 20, 0, 3},  {"log editor title", 3, 12, 50, 12, 0, 7},
+    {"log editor keys", 3, 22, 50, 22, 0, 7},
 };
 
 TEST(DialogMap, EveryAreaStandsWhereItsScreenPutsIt) {

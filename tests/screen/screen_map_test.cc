@@ -16,7 +16,7 @@
 namespace euhfc {
 namespace {
 
-// 0 black, 1 blue, 3 cyan, 4 red, 6 brown, 7 light grey, 14 yellow, 15 white.
+// 0 black, 1 blue, 2 green, 3 cyan, 4 red, 6 brown, 7 light grey, 14 yellow, 15 white.
 struct Place {
   std::string_view name;
   int left, top, right, bottom, text, background;
@@ -46,12 +46,19 @@ constexpr Place kPlaces[] = {
     {"number field", 38, 21, 42, 21, 1, 7}, {"indicator", 44, 21, 54, 21, 7, 1},
     {"call query", 48, 21, 54, 21, 14, 6},  {"country line", 19, 22, 51, 22, 7, 1},
     {"not EU", 44, 22, 51, 22, 14, 4},      {"partial panel", 54, 2, 80, 20, 7, 1},
+    {"mult year", 43, 22, 45, 22, 15, 1},   {"mult mark", 46, 22, 51, 22, 15, 2},
+    {"mult window", 4, 3, 77, 19, 0, 7},    {"mult title", 7, 4, 75, 4, 0, 7},
+    {"mult bands", 11, 6, 75, 6, 0, 7},     {"mult units", 11, 7, 75, 7, 0, 7},
+    {"mult decades", 7, 8, 9, 17, 0, 7},    {"mult years", 11, 8, 75, 17, 0, 7},
+    {"mult counts", 7, 18, 75, 18, 0, 7},
     {"help page", 54, 2, 80, 18, 0, 7},     {"dupe heading", 55, 19, 80, 19, 7, 1},
     {"dupe line", 55, 20, 80, 20, 15, 1},   {"restore note", 54, 19, 80, 20, 14, 1},
     {"check call", 54, 2, 80, 18, 7, 1},    {"check-call list", 54, 3, 80, 18, 7, 1},
     {"keyer corner", 53, 21, 80, 22, 7, 0}, {"time note", 54, 21, 78, 21, 7, 1},
     {"keyer note", 54, 21, 78, 21, 3, 0},   {"sender label", 54, 22, 69, 22, 3, 0},
+    {"voice note", 55, 21, 80, 21, 3, 0},   {"voice line", 55, 22, 80, 22, 3, 0},
     {"speed label", 70, 22, 78, 22, 3, 0},  {"date prompt", 57, 21, 77, 21, 15, 4},
+    {"sending line", 54, 21, 78, 21, 3, 0}, {"entry note", 54, 21, 78, 21, 14, 0},
     {"date field", 65, 21, 77, 21, 15, 4},  {"quit question", 7, 22, 46, 22, 15, 4},
     {"zero prompt", 54, 21, 77, 21, 0, 7},  {"zero choice", 68, 21, 68, 21, 0, 7},
     {"PTT prompt", 54, 21, 77, 21, 15, 0},  {"PTT field", 69, 21, 71, 21, 15, 0},
@@ -89,6 +96,35 @@ TEST(ScreenMap, EveryAreaStandsWhereTheLayoutPutsIt) {
     EXPECT_EQ(a.colors.background, place->background) << named.name;
   }
   for (const Place& p : kPlaces) EXPECT_TRUE(mapped.count(p.name)) << p.name << " is pinned but not in the map";
+}
+
+// The colours of what the call display and the multiplier window write into their areas.
+TEST(ScreenMap, NamedColours) {
+  struct Named {
+    const char* name;
+    Colors colors;
+    int text, background;
+  };
+  const Named named[] = {
+      {"near call", kNearCallColors, 14, 1},   {"mult", kMultColors, 15, 2},
+      {"mult window", kMultWindowColors, 0, 7}, {"mult worked", kMultWorkedColors, 15, 2},
+      {"mult band", kMultBandColors, 15, 1},
+  };
+  for (const Named& n : named) {
+    EXPECT_EQ(n.colors.text, n.text) << n.name;
+    EXPECT_EQ(n.colors.background, n.background) << n.name;
+  }
+  EXPECT_EQ(area::kMultBandStep, 11);
+}
+
+// " MULT " stands in its own columns: never over " DUPE " or " UNKNOWN " in the row above, only
+// over " NOT EU ", which it never stands beside.
+TEST(ScreenMap, MultMarkBesideTheIndicatorsOwnRow) {
+  EXPECT_EQ(area::kMultMark.top, area::kIndicator.top + 1);
+  EXPECT_EQ(area::kMultMark.top, area::kNotEu.top);
+  EXPECT_EQ(AreaWidth(area::kMultMark), 6);
+  EXPECT_EQ(area::kMultYear.right + 1, area::kMultMark.left);
+  EXPECT_GT(area::kMultYear.left, area::kCountryLine.left + area::kCountryNameWidth);
 }
 
 TEST(ScreenMap, AreasLieOnTheScreen) {

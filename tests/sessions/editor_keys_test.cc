@@ -65,7 +65,7 @@ TEST(EditorSession, ThreeQsosShowOnTheBottomRowsWithTheCursorBehindTheNumber) {
   EXPECT_EQ(s.CursorCol(), 40);
   for (int row = 14; row <= 20; ++row) {
     EXPECT_EQ(s.Bg(3, row), 7) << "the marker column, row " << row;
-    EXPECT_EQ(s.Bg(4, row), 7) << row;
+    EXPECT_EQ(s.Bg(4, row), row == 20 ? 3 : 7) << row << ": the line under edit cyan, the window grey";
   }
   EXPECT_EQ(s.Fg(4, 18), 0);
   EXPECT_EQ(s.Fg(10, 20), 0);
@@ -91,7 +91,8 @@ TEST(EditorSession, UpOnTheOldestAndDownOnTheNewestDoNothing) {
 }
 
 // Characters refused by the cursor position leave the line as it was; at a place where they are
-// allowed they go in at the cursor.
+// allowed they go in at the cursor. (A digit behind the received number goes into it: see
+// editor_display_test.)
 TEST(EditorSession, CharactersAreRefusedOrTakenByPosition) {
   struct Case {
     int position;
@@ -100,7 +101,7 @@ TEST(EditorSession, CharactersAreRefusedOrTakenByPosition) {
   };
   const std::vector<Case> cases = {
       {28, "\"A\"", 'A'}, {29, "\"A\"", 0}, {1, "\"x\"", 'X'},   // letters below 29, made upper case
-      {36, "\"5\"", '5'}, {37, "\"5\"", 0}, {38, "\"5\"", 0},    // digits below 37
+      {36, "\"5\"", '5'}, {37, "\"A\"", 0}, {38, "\"A\"", 0},    // digits below 37, no letter behind
       {36, "\"/\"", '/'}, {37, "\"/\"", 0}, {37, "\"?\"", 0}, {36, "\"?\"", '?'},
       {37, "SPACE", 0},   {36, "SPACE", ' '},
       {2, "\".\"", '.'},  {1, "\".\"", 0},  {3, "\".\"", 0},     // "." only at 2

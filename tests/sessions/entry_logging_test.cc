@@ -187,7 +187,7 @@ TEST(EntryLoggingSession, HelpFromTheTimeEntryClosesWithoutRedrawingThePanel) {
   c.Run("ALT_H PGDN ALT_H");
   EXPECT_FALSE(c.logger->display.helpShown);
   EXPECT_EQ(c.Text(68, 1, 12), "Alt+H = HELP");
-  EXPECT_EQ(c.Text(54, 2, 20), " Alt+Y   Delete  las");  // the page stays until the next refresh
+  EXPECT_EQ(c.Text(54, 2, 20), " Alt+Y   Delete last");  // the page stays until the next refresh
 
   TempFolder refreshed;
   EntrySession r;

@@ -138,13 +138,14 @@ TEST(KeyerMessagesSession, DovaStyleLogsAtOnceWithoutKeying) {
   EXPECT_EQ(s.Qsos().size(), 1u);
 }
 
-TEST(KeyerMessagesSession, EachSpeedKeyStepsOneWayFrom24WpM) {
+// From step 13 (40 ms, 30 WpM PARIS) one step either way: 37 ms is 32 WpM, 45 ms 27 WpM.
+TEST(KeyerMessagesSession, EachSpeedKeyStepsOneWayFrom30WpM) {
   struct Case {
     const char* keys;
     const char* shown;
   };
   const Case cases[] = {
-      {"UP", " 26 WpM"}, {"ALT_F10", " 26 WpM"}, {"DOWN", " 22 WpM"}, {"ALT_F9", " 22 WpM"}};
+      {"UP", " 32 WpM"}, {"ALT_F10", " 32 WpM"}, {"DOWN", " 27 WpM"}, {"ALT_F9", " 27 WpM"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     KeyerSession s;
@@ -158,7 +159,7 @@ TEST(KeyerMessagesSession, SpeedKeysAndHalfBaudOnTheOperatingScreen) {
   KeyerSession s;
   s.texts = kTexts;
   s.Start(std::string(kToOperatingScreen) + "UP UP DOWN \"*\" F3");
-  EXPECT_EQ(s.Text(70, 22, 7), " 26 WpM");
+  EXPECT_EQ(s.Text(70, 22, 7), " 32 WpM");
   EXPECT_EQ(s.Text(54, 21, 17), "Half-baud sending");
   // TU at the half-baud unit of 37 ms: 24 ms.
   std::vector<double> downs = KeyDowns(s.headless);

@@ -70,7 +70,7 @@ TEST(KeyerModesSession, SettingPromptsOnTheOperatingScreen) {
     std::function<void(const KeyerSession&)> check;
   };
   const Case cases[] = {
-      {"speed 32 typed over 24", "ALT_S \"32\" ENTER",
+      {"speed 32 typed over 30", "ALT_S \"32\" ENTER",
        [](const KeyerSession& s) { EXPECT_EQ(s.Text(70, 22, 7), " 32 WpM"); }},
       {"speed emptied stays", "ALT_S END BACKSPACE BACKSPACE ENTER",
        [](const KeyerSession& s) { EXPECT_EQ(s.logger->keyer.settings.speedStep, 13); }},

@@ -4,6 +4,8 @@
 #include "entry_harness.h"
 #include "keyer_session.h"
 
+#include <cmath>
+
 #include "core/fixed_text.h"
 
 namespace euhfc::test {
@@ -39,11 +41,13 @@ std::string LoggedTime(const EntrySession& s) {
 std::string SpeedAfter(const std::string& keys) {
   KeyerSession s;
   s.texts = kTexts;
-  s.previous.speedStep = 9;  // 32 WpM
+  s.previous.speedStep = 9;  // 30 ms: 40 WpM PARIS
   s.Start(std::string(kToOperatingScreen) + keys);
-  const std::string label(kSpeedTable[s.logger->keyer.settings.speedStep].label);
-  EXPECT_EQ(s.Text(71, 22, 6), FitText(label + " WpM", 6)) << keys;
-  return label;
+  // The figure shown and typed is the PARIS WpM of the unit keyed: 1200 / unit.
+  const int unit = kSpeedTable[s.logger->keyer.settings.speedStep].unitMs;
+  const std::string wpm = std::to_string(std::lround(1200.0 / unit));
+  EXPECT_EQ(s.Text(71, 22, 6), FitText(wpm + " WpM", 6)) << keys;
+  return wpm;
 }
 
 std::string SetupExchangeAfter(const std::string& toDialog, const PreviousSetup* previous,
@@ -109,7 +113,7 @@ struct OfferCase {
 TEST(OfferedValues, TypedDigitsReplaceEditingKeysEditEnterKeeps) {
   const OfferCase cases[] = {
       // Typed digits replace the value shown.
-      {Prompt::Speed, R"("26" ENTER)", "26"},  // was 62 on screen and 48 WpM set
+      {Prompt::Speed, R"("27" ENTER)", "27"},  // not 72 on screen: the digits replace the 40
       {Prompt::Speed, R"("8" ENTER)", "8"},
       {Prompt::PttDelay, R"("15" ENTER)", "15"},
       {Prompt::PttDelay, R"("7" ENTER)", "7"},
@@ -130,9 +134,9 @@ TEST(OfferedValues, TypedDigitsReplaceEditingKeysEditEnterKeeps) {
       {Prompt::Speed, R"("2" BACKSPACE "40" ENTER)", "40"},
       {Prompt::KnownNumber, R"("2" BACKSPACE "3" ENTER)", "03"},
       // Backspace, Del or a cursor key first: the value is edited in place.
-      {Prompt::Speed, R"(END BACKSPACE "6" ENTER)", "36"},
-      {Prompt::Speed, R"(RIGHT RIGHT DEL "4" ENTER)", "34"},
-      {Prompt::Speed, R"(HOME "1" ENTER)", "12"},  // in front, the third digit falls off
+      {Prompt::Speed, R"(END BACKSPACE "6" ENTER)", "46"},
+      {Prompt::Speed, R"(RIGHT RIGHT DEL "4" ENTER)", "43"},  // 44: the nearest step keyed
+      {Prompt::Speed, R"(HOME "1" ENTER)", "15"},  // in front, the third digit falls off: 14, 13 and 15 as near
       {Prompt::PttDelay, R"(BACKSPACE "5" ENTER)", "25"},
       {Prompt::PttDelay, R"(HOME DEL "3" ENTER)", "30"},
       {Prompt::PttDelay, R"(LEFT "5" ENTER)", "20"},  // two digits shown: no room
@@ -151,7 +155,7 @@ TEST(OfferedValues, TypedDigitsReplaceEditingKeysEditEnterKeeps) {
       {Prompt::WriteLogHour, R"(BACKSPACE "2" ENTER)", "12:15"},
       {Prompt::CtrlTMinute, R"(ENTER BACKSPACE "9")", "12:09"},
       // Enter without typing keeps the value offered.
-      {Prompt::Speed, "ENTER", "32"},
+      {Prompt::Speed, "ENTER", "40"},
       {Prompt::PttDelay, "ENTER", "20"},
       {Prompt::FirstRunExchange, "ENTER", "00"},
       {Prompt::StoredExchange, "ENTER", "31"},

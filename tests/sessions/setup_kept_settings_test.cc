@@ -27,7 +27,7 @@ TEST(KeptSettings, AChangeInTheContestIsWrittenWithoutTheQuit) {
   const Case cases[] = {
       {"UP", {"DL1TST", "1117", "05", "12"}},
       {"DOWN DOWN", {"DL1TST", "1117", "05", "15"}},
-      {R"(ALT_S "30" ENTER)", {"DL1TST", "1117", "05", "10"}},
+      {R"(ALT_S "38" ENTER)", {"DL1TST", "1117", "05", "10"}},  // 38 WpM: step 10, 32 ms
       {"CTRL_INS", {"DL1TST", "1117", "05", "13", "", "BELM 20"}},
       {"CTRL_INS CTRL_INS", {"DL1TST", "1117", "05", "13"}},
       {R"(ALT_L "35" ENTER)", {"DL1TST", "1117", "05", "13", "", "DOVA 35"}},

@@ -89,14 +89,14 @@ keys_operating() {
   press CtrlEnter
   smoke_wait_text "Total score:"
   want_at 4 21 "1.8 CW" "start"
-  want_at 71 22 "48 WpM" "start"
+  want_at 71 22 "60 WpM" "start"
 
   # Help page, its pages, and closing it.
   press AltH
   want_at 55 1 "PgUp" "Alt+H"
   want_at 55 2 "Alt+A   Set AUTO-CQ delay" "Alt+H"
   press PgDn
-  want_at 55 2 "Alt+Y   Delete  last" "PgDn"
+  want_at 55 2 "Alt+Y   Delete last QSO" "PgDn"
   press PgUp
   want_at 55 2 "Alt+A   Set AUTO-CQ delay" "PgUp"
   press AltH
@@ -120,19 +120,20 @@ keys_operating() {
   press AltM
   want_at 8 21 "CW" "Alt+M back"
 
-  # Speed: slower first, as 48 WpM is the top.
+  # Speed: slower first, as step 1 (20 ms, 60 WpM PARIS) is the top.
   press Down
-  want_at 71 22 "46 WpM" "Down"
+  want_at 71 22 "57 WpM" "Down"
   press AltF9
-  want_at 71 22 "44 WpM" "Alt+F9"
+  want_at 71 22 "55 WpM" "Alt+F9"
   press Up
-  want_at 71 22 "46 WpM" "Up"
+  want_at 71 22 "57 WpM" "Up"
   press AltF10
-  want_at 71 22 "48 WpM" "Alt+F10"
+  want_at 71 22 "60 WpM" "Alt+F10"
 
   # CQ and Search, the sending style, then every message (each switches CQ/Search).
-  # The DOVA style shows no CQ/Search indicator: ENTER style first.
+  # Both styles show the CQ/Search indicator.
   want_at 70 25 "DOVA" "start"
+  want_at 67 24 "Search" "DOVA at the start"
   press CtrlIns
   want_at 70 25 "BELM" "Ctrl+Ins"
   want_at 66 23 "ENTER" "Ctrl+Ins"
@@ -183,8 +184,8 @@ keys_operating() {
   want_at 54 21 "                " "Enter after Alt+0"
   press AltS End Backspace Backspace 4 0 Enter
   want_at 71 22 "40 WpM" "Alt+S 40"
-  press AltS End Backspace Backspace 4 8 Enter
-  want_at 71 22 "48 WpM" "Alt+S 48"
+  press AltS End Backspace Backspace 6 0 Enter
+  want_at 71 22 "60 WpM" "Alt+S 60"
   press AltK
   want_at 54 22 "KeyBoard sender:" "Alt+K"
   press Esc

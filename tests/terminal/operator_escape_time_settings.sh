@@ -37,7 +37,7 @@ want_config() {
 smoke_init "${1:?build folder}"
 command -v /usr/sbin/cwdaemon >/dev/null || fail "cwdaemon is not installed"
 keys_folder
-# COM1 keys through cwdaemon on a free loopback port; 24 WpM.
+# COM1 keys through cwdaemon on a free loopback port; step 13, 30 WpM.
 port=$(python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 /usr/sbin/cwdaemon -n -d null -x n -p "$port" -f "$SMOKE_WORK/cwdaemon.txt" -iiii >/dev/null 2>&1 &
 daemon=$!
@@ -52,7 +52,7 @@ smoke_wait_text "CTRL+ENTER for previous setup"
 press CtrlEnter
 smoke_wait_text "Total score:"
 want_at 4 21 "1.8 CW" "start"
-want_at 71 22 "24 WpM" "start"
+want_at 71 22 "30 WpM" "start"
 
 # Esc, M / Esc, B at a person's pace: the call is cleared and the letter starts the next one.
 press "DL1"
@@ -95,7 +95,7 @@ press Esc
 
 # Settings changed in the contest are in the file at once.
 press Up
-want_at 71 22 "26 WpM" "Up"
+want_at 71 22 "32 WpM" "Up"
 want_config 4 12 "Up"
 press CtrlIns
 want_at 70 25 "BELM" "Ctrl+Ins"
@@ -117,7 +117,7 @@ press Enter
 smoke_wait_text "CTRL+ENTER for previous setup"
 press CtrlEnter
 smoke_wait_text "Total score:"
-want_at 71 22 "26 WpM" "restart"
+want_at 71 22 "32 WpM" "restart"
 want_at 70 25 "BELM" "restart"
 press AltL
 want_at 54 21 "   PTT delay = 35 Ms" "restart"

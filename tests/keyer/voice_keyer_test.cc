@@ -1,0 +1,359 @@
+// The voice keyer on real ALSA without a sound card: the test's ALSA configuration makes "out" ALSA's
+// file plugin over its null device (every sample played lands in out.raw) and "in" a capture from
+// in.raw. The recordings are written with libsndfile, not the code under test. PTT is read back from
+// the key line of the test platform, the real rigctld (dummy radio, "t"), the real cwdaemon and the
+// WinKeyer double.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sndfile.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <iterator>
+#include <thread>
+
+#include "keyer/device_fixture.h"
+#include "keyer/voice_keyer.h"
+#include "keyer/winkeyer_double.h"
+#include "operating/rig_follow.h"
+#include "operating/sending.h"
+#include "platform/cwdaemon_link.h"
+#include "platform/winkeyer.h"
+#include "rig/rig_keyer.h"
+#include "../rig/rig_peers.h"
+
+namespace euhfc::test {
+namespace {
+
+std::vector<int16_t> Ramp(int frames) {
+  std::vector<int16_t> out;
+  for (int f = 0; f < frames; ++f) out.push_back(static_cast<int16_t>((f * 37) % 20000 - 10000));
+  return out;
+}
+
+void WriteWav(const std::string& path, const std::vector<int16_t>& samples, int rate = 8000) {
+  SF_INFO info{};
+  info.samplerate = rate;
+  info.channels = 1;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
+  sf_writef_short(f, samples.data(), static_cast<sf_count_t>(samples.size()));
+  sf_close(f);
+}
+
+std::vector<int16_t> ReadRaw(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<int16_t> out(bytes.size() / 2);
+  for (size_t i = 0; i < out.size(); ++i)
+    out[i] = static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) | (static_cast<uint8_t>(bytes[2 * i + 1]) << 8));
+  return out;
+}
+
+// The test's folder as the working folder, with voice/ and the ALSA configuration; Voice.ini names
+// "out" and "in" unless a test writes another.
+struct VoiceFolder {
+  std::string dir;
+  std::filesystem::path old = std::filesystem::current_path();
+  VoiceFolder() {
+    char name[] = "/tmp/euhfc-voicekeyer-XXXXXX";
+    dir = ::mkdtemp(name);
+    std::filesystem::current_path(dir);
+    std::filesystem::create_directory("voice");
+    std::ofstream(dir + "/asound.conf")
+        << "pcm.out { type file slave.pcm { type null } file \"" << dir << "/out.raw\" format \"raw\" }\n"
+        << "pcm.in { type file slave.pcm { type null } file \"/dev/null\" infile \"" << dir
+        << "/in.raw\" format \"raw\" }\n";
+    ::setenv("ALSA_CONFIG_PATH", (dir + "/asound.conf").c_str(), 1);
+    Ini("Output = out\nInput = in\n");
+  }
+  ~VoiceFolder() {
+    ::unsetenv("ALSA_CONFIG_PATH");
+    std::filesystem::current_path(old);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  void Ini(const std::string& text) const { std::ofstream("voice/Voice.ini") << text; }
+  std::vector<int16_t> Played() const { return ReadRaw(dir + "/out.raw"); }
+};
+
+std::vector<std::string> Names(const std::vector<std::string>& paths) {
+  std::vector<std::string> names;
+  for (const std::string& p : paths) names.push_back(RecordingName(p));
+  return names;
+}
+
+// ---- The parts of a message ----
+
+TEST(VoicePlan, MessagesAreTheirRecordingsOrTheirPartsByVoiceIni) {
+  VoiceFolder folder;
+  for (const char* name : {"F1", "F2", "F5", "Plus", "D", "L", "1", "A", "B", "C", "P", "Slash", "0", "9"})
+    std::ofstream(std::string("voice/") + name + ".wav") << "x";
+  struct Case {
+    const char* ini;
+    int message;
+    std::vector<std::string> files;
+    std::string missing;
+    std::vector<std::string> missingLetters;
+  };
+  const Case cases[] = {
+      {"", 1, {"F1.wav"}, "", {}},
+      {"", 3, {"F3.wav"}, "F3.wav", {}},  // nothing recorded: not sent
+      {"F2 = F2 #", 2, {"F2.wav", "0.wav", "9.wav"}, "", {}},
+      {"f5 = @", 5, {"D.wav", "L.wav", "1.wav", "A.wav", "B.wav", "C.wav", "Slash.wav", "P.wav"}, "", {}},
+      {"Plus = Plus $", 11, {"Plus.wav", "D.wav", "L.wav", "1.wav", "A.wav", "B.wav", "C.wav"}, "", {}},
+      {"", 15, {"F5.wav", "F2.wav"}, "", {}},  // Ins: F5 and F2, as in CW
+      {"F5 = @\nF2 = F2 #", 15,
+       {"D.wav", "L.wav", "1.wav", "A.wav", "B.wav", "C.wav", "Slash.wav", "P.wav", "F2.wav", "0.wav", "9.wav"}, "", {}},
+      {"F3 = F1 TU", 3, {"F1.wav", "TU.wav"}, "TU.wav", {}},  // another message's parts, a recording by name
+      {"F6 = @ #", 6, {"D.wav", "L.wav", "1.wav", "A.wav", "B.wav", "C.wav", "Slash.wav", "P.wav", "0.wav", "9.wav"}, "", {}},
+  };
+  for (const Case& c : cases) {
+    folder.Ini(std::string("Output = out\n") + c.ini + "\n");
+    VoiceKeyer v;
+    Platform p;
+    ReadVoiceSettings(p, v);
+    const VoicePlan plan = PlanVoiceMessage(v, c.message, {"DL1ABC", "09", "DL1ABC/P"});
+    EXPECT_EQ(Names(plan.files), c.files) << c.ini << " " << c.message;
+    EXPECT_EQ(plan.missing, c.missing) << c.ini << " " << c.message;
+    EXPECT_EQ(plan.missingLetters, c.missingLetters) << c.ini;
+  }
+  // Letters without recordings are left out and named once each.
+  folder.Ini("F5 = @");
+  VoiceKeyer v;
+  Platform p;
+  ReadVoiceSettings(p, v);
+  const VoicePlan plan = PlanVoiceMessage(v, 5, {"", "", "OK1KKQ"});
+  EXPECT_EQ(Names(plan.files), (std::vector<std::string>{"1.wav"}));
+  EXPECT_EQ(plan.missingLetters, (std::vector<std::string>{"O.wav", "K.wav", "Q.wav"}));
+  EXPECT_TRUE(plan.missing.empty());
+}
+
+// ---- Playing on the key line of the test platform (virtual clock) ----
+
+// The headless key wait ends the run when no key is left: a late key stands for the operator who
+// has not pressed one yet.
+struct SsbRig : KeyerRig {
+  VoiceFolder folder;
+  explicit SsbRig(const std::string& script = "") : KeyerRig(script + " WAIT 60000 CTRL_S") {
+    lg().model.mode = Mode::Ssb;
+    lg().station.ownCall = "DL1ABC";
+    lg().station.sentExchange = "09";
+    SelectKeyingPort(lg(), 1);  // COM1: PTT is RTS (0x02)
+    headless.portWrites.clear();
+  }
+  std::vector<uint8_t> Writes() const {
+    std::vector<uint8_t> v;
+    for (const PortWrite& w : headless.portWrites) v.push_back(w.value);
+    return v;
+  }
+};
+
+TEST(VoicePlay, TheRecordingGoesOutWholeWithPttAroundIt) {
+  SsbRig rig;
+  const std::vector<int16_t> samples = Ramp(3200);  // 400 ms at 8 kHz
+  WriteWav("voice/F1.wav", samples);
+  rig.lg().keyer.settings.pttDelayMs = 50;
+  SendStoredMessage(rig.lg(), Message::Cq);
+  ClosePlayer(rig.lg().voice.player);  // the file plugin writes the device's last period at the close
+  const std::vector<int16_t> played = rig.folder.Played();
+  ASSERT_GE(played.size(), samples.size());
+  EXPECT_EQ(std::vector<int16_t>(played.begin(), played.begin() + static_cast<long>(samples.size())), samples)
+      << played.size();
+  EXPECT_EQ(std::count(played.begin() + static_cast<long>(samples.size()), played.end(), 0),
+            static_cast<long>(played.size() - samples.size()));  // a device's period filled with silence
+  ASSERT_EQ(rig.Writes(), (std::vector<uint8_t>{0x02, 0x00}));
+  const double keyedMs = (rig.headless.portWrites[1].micros - rig.headless.portWrites[0].micros) / 1000.0;
+  EXPECT_GE(keyedMs, 50 + 400);  // the PTT delay, then the whole recording by the clock
+  EXPECT_LE(keyedMs, 50 + 400 + kVoicePollMs + 5);
+  EXPECT_EQ(TextAt(rig.platform.screen, 55, 22, 26), std::string(26, ' '));  // the progress cleared
+}
+
+TEST(VoicePlay, NothingIsTransmittedWithoutAPlayableRecording) {
+  struct Case {
+    const char* name;
+    std::function<void()> plant;
+    std::string note;
+  };
+  const Case cases[] = {
+      {"missing", [] {}, "F1: no recording F1.wav"},
+      {"damaged", [] { std::ofstream("voice/F1.wav") << "RIFF....WAVEjunk"; }, "F1: F1.wav"},
+      {"empty", [] { std::ofstream("voice/F1.wav"); }, "F1: F1.wav"},
+      {"folder", [] { std::filesystem::create_directory("voice/F1.wav"); }, "F1: F1.wav"},
+      {"fifo", [] { ::mkfifo("voice/F1.wav", 0600); }, "F1: F1.wav"},
+  };
+  for (const Case& c : cases) {
+    SsbRig rig;
+    c.plant();
+    const auto done = std::async(std::launch::async, [&] { SendStoredMessage(rig.lg(), Message::Cq); });
+    ASSERT_EQ(done.wait_for(std::chrono::seconds(5)), std::future_status::ready) << c.name << ": hangs";
+    EXPECT_TRUE(rig.Writes().empty()) << c.name;
+    EXPECT_EQ(TextAt(rig.platform.screen, 55, 21, static_cast<int>(c.note.size())), c.note) << c.name;
+    EXPECT_TRUE(rig.folder.Played().empty()) << c.name;
+  }
+}
+
+TEST(VoicePlay, ADeviceThatCannotBeOpenedIsNamedAndThePttLetGo) {
+  SsbRig rig;
+  WriteWav("voice/F1.wav", Ramp(800));
+  rig.folder.Ini("Output = nosuchdevice\n");
+  SendStoredMessage(rig.lg(), Message::Cq);
+  EXPECT_NE(TextAt(rig.platform.screen, 55, 21, 26).find("F1: "), std::string::npos);
+  EXPECT_NE(TextAt(rig.platform.screen, 55, 21, 26).find("nosuch"), std::string::npos)
+      << TextAt(rig.platform.screen, 55, 21, 26);
+  ASSERT_FALSE(rig.Writes().empty());
+  EXPECT_EQ(rig.Writes().back(), 0x00);
+}
+
+TEST(VoicePlay, EscStopsAtOnceAndReleasesPtt) {
+  SsbRig rig("WAIT 200 ESC");
+  WriteWav("voice/F1.wav", Ramp(16000));  // 2 s
+  SendStoredMessage(rig.lg(), Message::Cq);
+  EXPECT_TRUE(rig.lg().entry.stopFlag);
+  ASSERT_EQ(rig.Writes(), (std::vector<uint8_t>{0x02, 0x00}));
+  const double keyedMs = (rig.headless.portWrites[1].micros - rig.headless.portWrites[0].micros) / 1000.0;
+  EXPECT_LT(keyedMs, 200 + kVoicePollMs + 5);
+}
+
+TEST(VoicePlay, ProgressShowsTheMessageWhileItPlays) {
+  SsbRig rig("WAIT 500 \"K\"");
+  WriteWav("voice/F2.wav", Ramp(8000));  // 1 s
+  std::string seen;
+  rig.lg().platform.keyPressed = [&, inner = rig.platform.keyPressed] {
+    if (seen.empty() && rig.headless.nowMicros > 400'000) seen = TextAt(rig.platform.screen, 55, 22, 26);
+    return inner();
+  };
+  SendStoredMessage(rig.lg(), Message::Exchange);
+  EXPECT_EQ(seen.substr(0, 4), "F2  ");
+  EXPECT_NE(seen.find("#"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("."), std::string::npos) << seen;
+}
+
+// ---- PTT through the devices (real clock) ----
+
+struct SsbDeviceRig : DeviceRig {
+  VoiceFolder folder;
+  SsbDeviceRig() {
+    lg().model.mode = Mode::Ssb;
+    WriteWav("voice/F1.wav", Ramp(2400));  // 300 ms
+  }
+};
+
+TEST(VoicePtt, TheRadioOverRigctldTransmitsWhileTheRecordingPlays) {
+  SsbDeviceRig rig;
+  DummyRig radio;
+  ASSERT_GE(radio.control, 0) << "rigctld did not start";
+  ASSERT_TRUE(SetRigAddress(rig.lg(), radio.address()));
+  CwDevice device;
+  std::string why;
+  ASSERT_TRUE(OpenRigKeyer(rig.lg(), device, &why)) << why;
+  SelectKeyingPort(rig.lg(), kPortNone);
+  rig.Use(device);
+  // The key wait serves the station links, as the terminal's does.
+  rig.platform.waitForKey = [&rig](int ms) {
+    ServeLinks(rig.platform.links, MonotonicMicros(), ms);
+    return rig.Due();
+  };
+  auto during = std::async(std::launch::async, [&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    return Ask(radio.control, "t\n");
+  });
+  SendStoredMessage(rig.lg(), Message::Cq);
+  for (int i = 0; i < 100 && !rig.lg().rig.link.queue.empty(); ++i) {
+    ServeLinks({&rig.lg().rig.link}, MonotonicMicros(), 10);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(during.get(), "1\n");
+  EXPECT_EQ(Ask(radio.control, "t\n"), "0\n");
+}
+
+struct CwDaemonProcess {
+  pid_t pid = -1;
+  int port = 0;
+  std::string log;
+  CwDaemonProcess() {
+    int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(fd);
+    port = ntohs(a.sin_port);
+    log = ::testing::TempDir() + "voice_cwdaemon_" + std::to_string(::getpid()) + ".txt";
+    pid = ::fork();
+    if (pid == 0) {
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, STDOUT_FILENO);
+      const std::string p = std::to_string(port);
+      ::execl("/usr/sbin/cwdaemon", "cwdaemon", "-n", "-d", "null", "-x", "n", "-p", p.c_str(), "-iiii", "-f",
+              log.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+  }
+  ~CwDaemonProcess() {
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+    std::remove(log.c_str());
+  }
+  std::string Output() const {
+    std::ifstream in(log);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+};
+
+TEST(VoicePtt, CwdaemonGetsPttOnAndOff) {
+  if (::access("/usr/sbin/cwdaemon", X_OK) != 0) GTEST_SKIP() << "cwdaemon is not installed";
+  SsbDeviceRig rig;
+  CwDaemonProcess daemon;
+  CwDaemonLink link;
+  std::string why;
+  bool open = false;
+  for (int i = 0; i < 40 && !open; ++i) {
+    open = OpenCwDaemon(link, "127.0.0.1:" + std::to_string(daemon.port), &why);
+    if (!open) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(open) << why;
+  CwDevice device;
+  InstallCwDaemon(device, link);
+  SelectKeyingPort(rig.lg(), kPortNone);
+  rig.Use(device);
+  SendStoredMessage(rig.lg(), Message::Cq);
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  const std::string out = daemon.Output();
+  const size_t on = out.find("escaped request: \"<ESC>a1\"");
+  EXPECT_NE(on, std::string::npos) << out;
+  EXPECT_NE(out.find("escaped request: \"<ESC>a0\"", on == std::string::npos ? 0 : on), std::string::npos) << out;
+  CloseCwDaemon(link);
+}
+
+TEST(VoicePtt, AWinKeyerGetsItsPttCommandOnAndOff) {
+  SsbDeviceRig rig;
+  WinKeyerDouble keyer{rig.lg().keyer.morse};
+  WinKeyer wk;
+  std::string why;
+  ASSERT_TRUE(OpenWinKeyer(wk, keyer.Device(), &why)) << why;
+  CwDevice device;
+  InstallWinKeyer(device, wk);
+  SelectKeyingPort(rig.lg(), kPortNone);
+  rig.Use(device);
+  SendStoredMessage(rig.lg(), Message::Cq);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const std::string got = keyer.Received();
+  const size_t on = got.find(std::string("\x18\x01", 2));
+  ASSERT_NE(on, std::string::npos);
+  EXPECT_NE(got.find(std::string("\x18\x00", 2), on), std::string::npos);
+  CloseWinKeyer(wk);
+}
+
+}  // namespace
+}  // namespace euhfc::test
