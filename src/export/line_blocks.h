@@ -1,7 +1,8 @@
 // A log read in blocks of whole lines that convert on their own: a thread reads the blocks, each is
 // taken apart into its lines and converted on a worker thread, and the blocks come back to the
 // program's thread in the log's order. A QSO line converts without any other line, so a big log uses
-// the machine's cores; the output, the screen, the keys and the clock stay on the program's thread.
+// the CPUs the process may run on; the output, the screen, the keys and the clock stay on the
+// program's thread.
 #pragma once
 
 #include <algorithm>
