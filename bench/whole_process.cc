@@ -1,8 +1,8 @@
 // The whole logger on a pseudo-terminal, as an operator meets it: the start with a log of 4000 and of
-// 64,000 QSOs, and with 4000 and Debian's country file and MASTER.SCP (CPU time of the process up to
-// the settled operating screen, and the wall time from the Ctrl+Enter of the previous set-up to it),
-// the bytes the terminal receives per typed call character over a scripted contest, and the idle
-// logger (CPU share, wake-ups and bytes a second).
+// 64,000 QSOs, and with 4000 and Debian's country file and MASTER.SCP in the folder or the system's
+// (CPU time of the process up to the settled operating screen, and the wall time from the Ctrl+Enter
+// of the previous set-up to it), the bytes the terminal receives per typed call character over a
+// scripted contest, and the idle logger (CPU share, wake-ups and bytes a second).
 //
 //   bench_whole_process [--logger PATH] [--runs N] [--calls N] [--idle SECONDS]
 //   bench_whole_process --folder DIR [--qsos N]   (only writes a contest folder, to try by hand)
@@ -236,14 +236,17 @@ struct Options {
   bool startOnly = false;
 };
 
-// The call data beside the log. The system's cty.dat is read whenever the folder has none, so "none"
-// is a country file of one entity in the folder (read in no time) and no MASTER.SCP; "Debian" is
-// Debian's cty.dat (about 330 KB) and its 85,000-call MASTER.SCP in the folder, "CountryFile" the
-// cty.dat alone.
-enum class CallData { None, CountryFile, Debian };
+// The call data beside the log. The system's cty.dat and MASTER.SCP are read whenever the folder has
+// none, so "none" is a country file of one entity in the folder (read in no time) and an empty
+// MASTER.SCP (no list); "Debian" is Debian's cty.dat (about 330 KB) and its 85,000-call MASTER.SCP
+// in the folder, "CountryFile" the cty.dat alone, "System" a folder without either: both read from
+// /usr/share/hamradio-files, as on a fresh folder.
+enum class CallData { None, CountryFile, Debian, System };
 constexpr const char* kDebianFiles = "/usr/share/hamradio-files";
 
 bool WriteCallData(const fs::path& folder, CallData data) {
+  if (data == CallData::System) return fs::exists(fs::path(kDebianFiles) / "MASTER.SCP");
+  if (data != CallData::Debian) std::ofstream(folder / "MASTER.SCP", std::ios::binary);
   if (data == CallData::None) {
     std::ofstream(folder / "cty.dat", std::ios::binary)
         << "Fed. Rep. of Germany: 14: 28: EU: 51.0: -10.0: -1.0: DL:\r\n    DL;\r\n";
@@ -285,6 +288,7 @@ void StartFigures(const Options& o, int qsos, CallData data = CallData::None) {
   }
   const char* beside = data == CallData::Debian        ? " + Debian cty.dat and MASTER.SCP"
                        : data == CallData::CountryFile ? " + Debian cty.dat"
+                       : data == CallData::System      ? " + the system's cty.dat and MASTER.SCP"
                                                        : "";
   std::printf("start with %6d QSOs%s: CPU %7.1f ms, wall %7.1f ms (Ctrl+Enter to settled screen), median of %d\n",
               qsos, beside, Median(cpu), Median(wall), o.runs);
@@ -408,6 +412,7 @@ int main(int argc, char** argv) {
   StartFigures(o, 4000);
   StartFigures(o, 4000, CallData::CountryFile);
   StartFigures(o, 4000, CallData::Debian);
+  StartFigures(o, 4000, CallData::System);
   StartFigures(o, 64000);
   if (o.startOnly) return 0;
   TypingFigures(o);

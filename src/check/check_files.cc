@@ -82,9 +82,10 @@ std::string SideFileOf(const std::string& logFile, std::string_view extension) {
   return FindFirstFile(".", base + std::string(extension)).value_or("");
 }
 
-void LoadStationData(Platform& p, CheckSources& s) {
+void LoadStationData(Platform& p, CheckSources& s, std::string_view systemScp) {
   LoadCountries(p, ".", s.countries);
-  s.scpFound = LoadScp(p, ".", s.scp);
+  // The log's folder's MASTER.SCP, else the system's, as the logger takes it.
+  s.scpFound = !LoadScpList(p, ".", s.scp, systemScp).source.empty();
   const KnownStationsLoad load = LoadKnownStations(p, s.known);
   const bool histories = !load.histories.empty();
   s.knownFrom = load.stationsFile && histories ? "Stns.lst and the call history"
@@ -125,7 +126,8 @@ ConfigClass ReadConfigClass(Platform& p) {
   return c;
 }
 
-bool LoadCheckSources(Platform& p, const LogToCheck& log, CheckSources& s, std::string& error) {
+bool LoadCheckSources(Platform& p, const LogToCheck& log, CheckSources& s, std::string& error,
+                      std::string_view systemScp) {
   s.logName = ShownName(log, log.file);
   auto lines = ReadAllLines(p, log.file, kLogLineRead);
   if (!lines) {
@@ -151,7 +153,7 @@ bool LoadCheckSources(Platform& p, const LogToCheck& log, CheckSources& s, std::
   s.configFound = config.found;
   s.configCall = config.call;
   s.configClass = config.classIndex;
-  LoadStationData(p, s);
+  LoadStationData(p, s, systemScp);
   return true;
 }
 

@@ -1,6 +1,8 @@
 #include "core/scp.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "core/fixed_text.h"
 #include "platform/files.h"
@@ -79,10 +81,15 @@ void BuildScpList(ScpList& list, std::vector<std::string> calls) {
   eachBigram([&](uint32_t g, uint32_t i) { list.bigramCalls[next[g]++] = i; });
 }
 
-bool LoadScp(Platform& p, const std::string& folder, ScpList& list, std::string* problem) {
-  const std::string path = folder == "." ? std::string(kScpFile) : folder + "/" + std::string(kScpFile);
+namespace {
+
+// Reads the file at path into list, naming it as name in problem. False when it cannot be opened;
+// then errno tells why, unless it is no regular file.
+bool ReadScpFile(Platform& p, const std::string& path, const std::string& name, ScpList& list,
+                 std::string& problem) {
   SideFile file;
   const bool opened = OpenSideFile(p, file, path);
+  const int openError = errno;
   std::vector<std::string> calls;
   std::string line;
   while (opened && ReadSideLine(p, file, line, 255)) {
@@ -90,10 +97,45 @@ bool LoadScp(Platform& p, const std::string& folder, ScpList& list, std::string*
     if (!call.empty()) calls.push_back(std::move(call));
   }
   if (opened) Close(p, file);
-  if (problem != nullptr) *problem = SideFileProblemOf(file, std::string(kScpFile));
-  if (!opened) return false;
+  problem = SideFileProblemOf(file, name);
+  if (!opened) {
+    errno = openError;
+    return false;
+  }
   BuildScpList(list, std::move(calls));
   return true;
+}
+
+}  // namespace
+
+bool LoadScp(Platform& p, const std::string& folder, ScpList& list, std::string* problem) {
+  const std::string path = folder == "." ? std::string(kScpFile) : folder + "/" + std::string(kScpFile);
+  std::string why;
+  const bool read = ReadScpFile(p, path, std::string(kScpFile), list, why);
+  if (problem != nullptr) *problem = why;
+  return read;
+}
+
+ScpLoad LoadScpList(Platform& p, const std::string& folder, ScpList& list, std::string_view systemPath) {
+  ScpLoad load;
+  const std::string own = folder.empty() || folder == "." ? std::string(kScpFile)
+                                                          : folder + "/" + std::string(kScpFile);
+  std::vector<std::string> sources = {own};
+  if (!systemPath.empty()) sources.emplace_back(systemPath);
+  for (const std::string& path : sources) {
+    if (!NameTaken(path)) continue;
+    std::string problem;
+    const bool read = ReadScpFile(p, path, path, list, problem);
+    // A file there that cannot be opened (no read permission) is named too: else the next source
+    // would stand in for it unseen.
+    if (!read && problem.empty()) problem = path + " cannot be opened: " + std::strerror(errno);
+    if (!problem.empty()) load.problems.push_back(std::move(problem));
+    if (!read) continue;
+    load.source = path;
+    return load;
+  }
+  list = ScpList{};
+  return load;
 }
 
 bool HasScpCall(const ScpList& list, std::string_view call) {

@@ -1,6 +1,6 @@
 // MASTER.SCP, the list of calls active in contests: one call per line, "#" comments. Read once at
-// start from the contest folder; the partial-call display lists its calls after those of the
-// CallTable, and a call in neither is marked unknown.
+// start from the contest folder, else from the system's copy; the partial-call display lists its
+// calls after those of the CallTable, and a call in neither is marked unknown.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,7 @@
 namespace euhfc {
 
 constexpr std::string_view kScpFile = "MASTER.SCP";
+constexpr std::string_view kSystemScpFile = "/usr/share/hamradio-files/MASTER.SCP";
 
 // The calls in ascending byte order, each once; beside them, for every pair of neighbouring
 // characters (a bigram), the calls that hold it, in call order. A typed part of two or more
@@ -29,6 +30,18 @@ struct ScpList {
 // the file is absent. A MASTER.SCP that is no regular file, or a line in it over 4 KB, is named in
 // problem ("MASTER.SCP is a FIFO: not read"); the rest of the file is taken.
 bool LoadScp(Platform& p, const std::string& folder, ScpList& list, std::string* problem = nullptr);
+
+// What the search for a MASTER.SCP gave, for the start-up report.
+struct ScpLoad {
+  std::string source;                 // the path read ("MASTER.SCP" of the folder); empty when none
+  std::vector<std::string> problems;  // sources passed over and lines not taken, as LoadScp names them
+};
+
+// First found wins: folder/MASTER.SCP, else systemPath. One that is no regular file or cannot be
+// opened is passed over and named; one that is there, even empty, is the list (an empty one in the
+// folder turns the list off).
+ScpLoad LoadScpList(Platform& p, const std::string& folder, ScpList& list,
+                    std::string_view systemPath = kSystemScpFile);
 // Sorts, removes repeats and indexes the calls.
 void BuildScpList(ScpList& list, std::vector<std::string> calls);
 

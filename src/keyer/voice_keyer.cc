@@ -79,6 +79,13 @@ void AddWord(const VoiceKeyer& v, VoicePlan& plan, int message, const std::strin
   plan.files.push_back(path);
 }
 
+// The note row is short: a device's note names the device first ("sound pulse: No such file ..."),
+// the message it was for is the key just pressed.
+std::string DeviceNote(const std::string& problem) {
+  constexpr std::string_view kOutput = "sound output ";
+  return problem.starts_with(kOutput) ? "sound " + problem.substr(kOutput.size()) : problem;
+}
+
 Colors VoiceColors() { return area::kVoiceLine.colors; }
 
 std::string Bar(int filled, int width, char mark) {
@@ -218,9 +225,15 @@ void PlayVoiceMessage(MessageSend& s, VoiceKeyer& v, const VoicePlan& plan) {
   std::string note;
   for (const std::string& file : plan.missingLetters) note += (note.empty() ? "no recording " : " ") + file;
   ShowVoiceNote(screen, note);
+  // A device that cannot play is found before the transmitter is keyed: nothing goes out then.
+  if (v.player.device != v.settings.output) ClosePlayer(v.player);
+  v.player.device = v.settings.output;
+  if (!OpenPlayback(v.player, recordings)) {
+    ShowVoiceNote(screen, DeviceNote(v.player.problem));
+    return;
+  }
   VoicePtt(s.keyer, s.platform, true);
   v.pttOn = true;
-  v.player.device = v.settings.output;
   if (WaitPttDelay(s)) {
     if (StartPlayback(v.player, std::move(recordings), s.platform.monotonicMicros()))
       PlayUntilEnd(s, v, plan);
@@ -248,15 +261,15 @@ void ShowVoiceNote(Screen& s, std::string_view note) {
 void ShowVoiceProgress(Screen& s, std::string_view shown, int elapsedMs, int totalMs) {
   constexpr int kBarWidth = 14;
   const int filled = totalMs > 0 ? static_cast<int>(int64_t{elapsedMs} * kBarWidth / totalMs) : kBarWidth;
-  std::string line(shown);
-  line.resize(4, ' ');
+  std::string line = " " + std::string(shown);
+  line.resize(5, ' ');
   DrawArea(s, area::kVoiceLine, line + Bar(filled, kBarWidth, '#') + " " + Seconds(totalMs - elapsedMs));
 }
 
 void ShowRecordingLevel(Screen& s, std::string_view shown, int elapsedMs, int level) {
-  constexpr int kBarWidth = 12;
-  std::string line = "REC " + std::string(shown);
-  line.resize(8, ' ');
+  constexpr int kBarWidth = 10;
+  std::string line = " REC " + std::string(shown);
+  line.resize(9, ' ');
   DrawArea(s, area::kVoiceLine, line + Bar(level * kBarWidth / 100, kBarWidth, '|') + " " + Seconds(elapsedMs),
            {color::kWhite, VoiceColors().background});
 }

@@ -29,11 +29,22 @@ void DrawSenderLabel(Logger& lg, bool keyboard) {
 
 void DrawHalfBaudArea(Logger& lg, int color) { DrawHalfBaudArea(lg.screen, lg.keyer.settings, color); }
 
+namespace {
+
+// In CW and in WriteLog mode the note stands on the CW line; in SSB under it, where the voice
+// keyer's notes stand, so that a recording's progress never covers it.
+const Area& EntryNoteArea(const Logger& lg) {
+  return IsCwMode(lg) || IsWriteLogMode(lg) ? area::kEntryNote : area::kVoiceNote;
+}
+
+}  // namespace
+
 void ShowEntryNote(Logger& lg, std::string_view text) {
-  const Area& note = area::kEntryNote;
-  const int background = IsCwMode(lg) ? note.colors.background : kBodyColors.background;
-  ClearArea(lg.screen, note, {note.colors.text, background});
-  PutArea(lg.screen, note, text, {note.colors.text, background});
+  const Area& note = EntryNoteArea(lg);
+  const Colors colors{area::kEntryNote.colors.text,
+                      IsCwMode(lg) ? area::kEntryNote.colors.background : kBodyColors.background};
+  ClearArea(lg.screen, note, colors);
+  PutArea(lg.screen, note, text.substr(0, static_cast<size_t>(AreaWidth(note))), colors);
   lg.display.entryNote = true;
 }
 
@@ -50,7 +61,7 @@ void ClearEntryNote(Logger& lg) {
   else if (IsCwMode(lg))
     DrawHalfBaudArea(lg, color::kCyan);
   else
-    ClearArea(lg.screen, area::kTimeNote);
+    ClearArea(lg.screen, area::kVoiceNote, kBodyColors);
 }
 
 void ToggleSidetone(Logger& lg) {

@@ -133,10 +133,11 @@ void SendAndLog(Logger& lg, Message message) {
 void EnterAction(Logger& lg) {
   EntryState& e = lg.entry;
   const bool enterStyle = lg.keyer.settings.enterStyle;
-  // Enter in the empty number field, with nothing to send, can only have meant to log.
+  // Enter in the empty number field, with nothing to send, can only have meant to log; in the
+  // BELM style it sends (CW or the voice keyer) and says nothing.
   const EntryCode state = EntryStateValue(lg);
   if ((state == EntryCode::SearchCall || state == EntryCode::CqCall) && e.activeField == Field::Number &&
-      !(enterStyle && IsOperatingCw(lg)))
+      !(enterStyle && SendsInOperating(lg)))
     SayNumberMissing(lg);
   switch (state) {
     case EntryCode::SearchEmpty:

@@ -1,5 +1,7 @@
 #include "platform/station_link.h"
 
+#include "platform/terminal_restore.h"
+
 #include <netdb.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -70,6 +72,7 @@ void FinishConnect(StationLink& link, int64_t now) {
   if (getsockopt(link.fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0) return Lose(link, now);
   link.state = LinkState::Ready;
   link.deadline = 0;
+  if (link.connected) link.connected();
   SendNext(link, now);
 }
 
@@ -129,6 +132,8 @@ void TakeArrived(StationLink& link, int64_t now) {
 void DropQueuedRequests(StationLink& link) { link.queue.clear(); }
 
 void CloseLink(StationLink& link) {
+  // A release armed on this connection must never write to whatever gets its number next.
+  if (link.fd >= 0) DisarmDeviceReleaseOn(link.fd);
   if (link.fd >= 0) ::close(link.fd);
   link.fd = -1;
   link.state = LinkState::Closed;

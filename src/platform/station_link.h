@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,10 @@ struct StationLink {
   // next one goes; more is a flood and loses the peer.
   size_t floodBytes = 4096;
   int floodLines = 50;
+
+  // Called when a connection is made (after a loss too), before the next request goes: an owner
+  // that holds state in the peer (the radio's PTT) gives it again. Empty: none.
+  std::function<void()> connected;
 
   // Kept by the link.
   int fd = -1;

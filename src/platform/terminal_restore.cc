@@ -206,6 +206,12 @@ void ArmDeviceRelease(int fd, const char* bytes, size_t size, const char* second
 
 void DisarmDeviceRelease() { gRestore.deviceFd = -1; }
 
+void DisarmDeviceReleaseOn(int fd) {
+  if (gRestore.deviceFd == fd) gRestore.deviceFd = -1;
+}
+
+int DeviceReleaseFd() { return gRestore.deviceFd; }
+
 void DisarmTerminalRestore() {
   gRestore.armed = 0;
   struct sigaction sa {};

@@ -37,5 +37,9 @@ void ReleaseTransmitter();
 // mode; second (at most 16 bytes), when given, is written after them as a write of its own.
 void ArmDeviceRelease(int fd, const char* bytes, size_t size, const char* second = nullptr, size_t secondSize = 0);
 void DisarmDeviceRelease();
+// Disarms the release when it is armed on fd (the connection is being closed).
+void DisarmDeviceReleaseOn(int fd);
+// The descriptor the release would write to now; -1 when none is armed.
+int DeviceReleaseFd();
 
 }  // namespace euhfc

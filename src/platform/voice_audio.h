@@ -102,6 +102,10 @@ struct VoiceProgress {
   std::string problem;  // set once, with the poll (or start) that failed
 };
 
+// Opens the device in the format the parts start in (the first part with sound), when it is not open
+// in it already: the check before the transmitter is keyed. False with player.problem (the device
+// named once) when it cannot be opened or the parts hold no sound.
+bool OpenPlayback(VoicePlayer& player, const std::vector<Recording>& parts);
 // Starts the parts as one message (the first part's rate and channels; a later part of another
 // format is converted to them): opens the device when it is not open in that format, writes the first
 // samples before it returns. False with player.problem when the device cannot be opened or the parts

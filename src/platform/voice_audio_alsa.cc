@@ -125,26 +125,39 @@ void KeepPlayableParts(std::vector<Recording>& parts) {
 
 }  // namespace
 
-bool StartPlayback(VoicePlayer& player, std::vector<Recording> parts, int64_t nowMicros) {
+bool OpenPlayback(VoicePlayer& player, const std::vector<Recording>& parts) {
   StopPlayback(player);
   player.problem.clear();
+  const auto first = std::find_if_not(parts.begin(), parts.end(), NoSound);
+  if (first == parts.end()) {
+    player.problem = "nothing to play";
+    player.state = VoiceState::Failed;
+    return false;
+  }
+  if (player.pcm != nullptr && (player.pcmRate != first->rate || player.pcmChannels != first->channels))
+    ClosePlayer(player);
+  if (player.pcm != nullptr) return true;
+  player.pcm =
+      OpenPcm(player.device, SND_PCM_STREAM_PLAYBACK, first->rate, first->channels, kVoiceBufferMs, player.problem);
+  if (player.pcm == nullptr) {
+    player.state = VoiceState::Failed;
+    return false;
+  }
+  player.pcmRate = first->rate;
+  player.pcmChannels = first->channels;
+  return true;
+}
+
+bool StartPlayback(VoicePlayer& player, std::vector<Recording> parts, int64_t nowMicros) {
+  if (!OpenPlayback(player, parts)) return false;
   KeepPlayableParts(parts);
   if (parts.empty()) {
     player.problem = "nothing to play";
     player.state = VoiceState::Failed;
     return false;
   }
-  const int rate = parts[0].rate, channels = parts[0].channels;
-  if (player.pcm != nullptr && (player.pcmRate != rate || player.pcmChannels != channels)) ClosePlayer(player);
-  if (player.pcm == nullptr) {
-    player.pcm = OpenPcm(player.device, SND_PCM_STREAM_PLAYBACK, rate, channels, kVoiceBufferMs, player.problem);
-    if (player.pcm == nullptr) {
-      player.state = VoiceState::Failed;
-      return false;
-    }
-    player.pcmRate = rate;
-    player.pcmChannels = channels;
-  } else if (const int rc = snd_pcm_prepare(player.pcm); rc < 0) {
+  const int rate = parts[0].rate;
+  if (const int rc = snd_pcm_prepare(player.pcm); rc < 0) {
     Fail(player, rc);
     return false;
   }

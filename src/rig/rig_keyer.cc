@@ -94,20 +94,35 @@ void Stop(RigKeyer& k) {
   if (it != queue.end()) std::rotate(queue.begin(), it, it + 1);
 }
 
+static constexpr char kPttRelease[] = {'T', ' ', '0', '\n'};
+
+// A connection made again while a recording plays: the new one gets "T 1" first (a restarted
+// rigctld knows nothing of the old one's) and carries the release on a signal.
+void PttOnReconnect(RigKeyer& k) {
+  if (!k.pttHeld || k.link == nullptr || k.link->fd < 0) return;
+  auto& queue = k.link->queue;
+  std::erase_if(queue, [](const LinkReply& r) { return r.request.starts_with("T "); });
+  const uint64_t number = Ask(k, "T 1\n");
+  auto it = std::find_if(queue.begin(), queue.end(), [&](const LinkReply& r) { return r.number == number; });
+  if (it != queue.end()) std::rotate(queue.begin(), it, it + 1);
+  ArmDeviceRelease(k.link->fd, kPttRelease, sizeof kPttRelease);
+}
+
 // Speech needs the transmitter keyed by the logger: "T 1" / "T 0" ahead of the polls, so that the
 // PTT delay and the end of the message hold. While it is keyed an end of the program by a signal
 // sends "T 0" on the connection too.
 void VoicePtt(RigKeyer& k, bool on) {
   if (!k.open || k.link == nullptr) return;
+  k.pttHeld = on;
+  k.link->connected = on ? std::function<void()>([&k] { PttOnReconnect(k); }) : nullptr;
   auto& queue = k.link->queue;
   std::erase_if(queue, [](const LinkReply& r) { return r.request.starts_with("T "); });
   const uint64_t number = Ask(k, on ? "T 1\n" : "T 0\n");
   auto it = std::find_if(queue.begin(), queue.end(), [&](const LinkReply& r) { return r.number == number; });
   if (it != queue.end()) std::rotate(queue.begin(), it, it + 1);
   ServeLinks({k.link}, k.now(), 0);
-  static const char kRelease[] = {'T', ' ', '0', '\n'};
   if (on && k.link->fd >= 0)
-    ArmDeviceRelease(k.link->fd, kRelease, sizeof kRelease);
+    ArmDeviceRelease(k.link->fd, kPttRelease, sizeof kPttRelease);
   else
     DisarmDeviceRelease();
 }

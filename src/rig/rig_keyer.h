@@ -55,6 +55,7 @@ struct RigKeyer {
   std::vector<RigKeyerRequest> requests;  // the last requests (a few hundred), for the tests
   std::string note;  // a line for the operator on the status line, said once per run
   bool stopRefusalSaid = false, textRefusalSaid = false;
+  bool pttHeld = false;  // "T 1" given for a recording that still plays
 };
 
 // The length of a text of device characters at wpm by PARIS timing (dot 1 unit, dash 3, 1 between

@@ -164,10 +164,13 @@ constexpr Colors kSentColors{color::kBlack, color::kCyan};
 constexpr Area kEntryNote{54, 21, 78, 21, {color::kYellow, color::kBlack}};
 constexpr Area kDatePrompt{57, 21, 77, 21, kQuestionColors};
 constexpr Area kDateField{65, 21, 77, 21, kQuestionColors};
-// The voice keyer's CW line in SSB: a note (no recording, the device) above the message's progress
-// or the microphone's level while a message is recorded.
-constexpr Area kVoiceNote{55, 21, 80, 21, kKeyerColors};
-constexpr Area kVoiceLine{55, 22, 80, 22, kKeyerColors};
+// The CW line in SSB: the recording's name and progress (or the microphone's level while a message
+// is recorded) in the sending line's cells, its first column kept blank beside the indicator; the
+// notes (no recording, the device, NR?, digits only) in the row under it, which CW gives to the
+// sender label and the speed and SSB leaves free, so that a note and a message playing never share
+// a cell.
+constexpr Area kVoiceLine{54, 21, 78, 21, kKeyerColors};
+constexpr Area kVoiceNote{54, 22, 80, 22, kKeyerColors};
 
 // The CW settings prompts: row 21 from column 54 with the value's place in it, the speed typed
 // over its own digits in row 22 (the blank before them in column 70).

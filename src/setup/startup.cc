@@ -125,6 +125,25 @@ std::string CallFileLine(std::string_view name, size_t calls, int skipped) {
   return (shown + counts).substr(0, kCallFileWidth);
 }
 
+// The system's list is named by its path as the country file is (".../hamradio-files/MASTER.SCP"),
+// the count standing whole.
+std::string ScpFileLine(std::string_view source, size_t calls) {
+  const std::string counts = ": " + std::to_string(calls) + (calls == 1 ? " call" : " calls");
+  const size_t room = kCallFileWidth > counts.size() ? kCallFileWidth - counts.size() : 1;
+  return (ShownName(source, room) + counts).substr(0, kCallFileWidth);
+}
+
+// A note on a file named by its path ("/usr/share/hamradio-files/MASTER.SCP is a FIFO: not read")
+// keeps the file's name and what went wrong: the path gives way as in the counts' lines.
+std::string ShownNote(const std::string& note) {
+  constexpr size_t kLeastName = 13;  // "...MASTER.SCP"
+  const size_t end = note.find(' ');
+  if (note.empty() || note[0] != '/' || end == std::string::npos || note.size() <= kCallFileWidth) return note;
+  const size_t rest = note.size() - end;
+  const size_t room = kCallFileWidth > rest + kLeastName ? kCallFileWidth - rest : kLeastName;
+  return ShownName(std::string_view(note).substr(0, end), room) + note.substr(end);
+}
+
 std::string Counted(int n, std::string_view one, std::string_view many) {
   return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
@@ -159,8 +178,9 @@ std::vector<std::string> CountryFileLines(const CountryFileReport& r) {
   return lines;
 }
 
-std::vector<std::string> CallFileLines(const KnownStationsLoad& load, bool scpRead, size_t scpCalls, size_t rows,
-                                       const std::vector<std::string>& notes) {
+std::vector<std::string> CallFileLines(const KnownStationsLoad& load, std::string_view scpSource, size_t scpCalls,
+                                       size_t rows, const std::vector<std::string>& notes) {
+  const bool scpRead = !scpSource.empty();
   std::vector<std::string> lines;
   if (load.stationsFile)
     lines.push_back(CallFileLine(kKnownStationsFile, static_cast<size_t>(load.stationsFileCalls), 0));
@@ -181,11 +201,11 @@ std::vector<std::string> CallFileLines(const KnownStationsLoad& load, bool scpRe
     }
     lines.push_back(CallFileLine(h[i].name, static_cast<size_t>(h[i].calls), h[i].skipped));
   }
-  if (scpRead) lines.push_back(CallFileLine(kScpFile, scpCalls, 0));
+  if (scpRead) lines.push_back(ScpFileLine(scpSource, scpCalls));
   for (size_t i = 0; i < noteRows; ++i) {
     const bool last = i + 1 == noteRows && notes.size() > noteRows;
     lines.push_back(last ? std::to_string(notes.size() - i) + " side files left aside: not read whole"
-                         : std::string(CutText(notes[i], kCallFileWidth)));
+                         : std::string(CutText(ShownNote(notes[i]), kCallFileWidth)));
   }
   return lines;
 }
@@ -203,15 +223,14 @@ void LoadCallFiles(Logger& lg) {
   // The country table decides the points of the log restored next.
   const CountryFileReport countries = LoadCountries(lg.platform, ".", lg.model.countries);
   const KnownStationsLoad load = LoadKnownStationsWithNote(lg.platform, lg.model.callTable);
-  std::string scpProblem;
-  const bool scpRead = LoadScp(lg.platform, ".", lg.model.scp, &scpProblem);
+  const ScpLoad scp = LoadScpList(lg.platform, ".", lg.model.scp);
   // Texts.lst's note, read just before, comes first.
   std::vector<std::string> notes = std::move(lg.station.callFileReport);
   notes.insert(notes.end(), load.problems.begin(), load.problems.end());
-  if (!scpProblem.empty()) notes.push_back(scpProblem);
+  notes.insert(notes.end(), scp.problems.begin(), scp.problems.end());
   std::vector<std::string> lines = CountryFileLines(countries);
   const std::vector<std::string> files =
-      CallFileLines(load, scpRead, lg.model.scp.calls.size(), kReportRows - lines.size(), notes);
+      CallFileLines(load, scp.source, lg.model.scp.calls.size(), kReportRows - lines.size(), notes);
   lines.insert(lines.end(), files.begin(), files.end());
   lg.station.callFileReport = std::move(lines);
   ShowCallFileReport(lg);

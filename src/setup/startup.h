@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/countries.h"
@@ -41,7 +42,8 @@ void HideCallFileReport(Logger& lg);
 // notes: the side files left aside ("MASTER.SCP is a FIFO: not read"), below the counts, in the rows
 // they leave (at least one; more notes than rows end in "N side files left aside: not read whole").
 std::vector<std::string> CountryFileLines(const CountryFileReport& report);
-std::vector<std::string> CallFileLines(const KnownStationsLoad& load, bool scpRead, size_t scpCalls,
+// scpSource: the MASTER.SCP read (core/scp.h's ScpLoad::source), empty when none.
+std::vector<std::string> CallFileLines(const KnownStationsLoad& load, std::string_view scpSource, size_t scpCalls,
                                        size_t rows = 4, const std::vector<std::string>& notes = {});
 
 }  // namespace euhfc

@@ -58,6 +58,7 @@ struct CheckFolder {
   std::vector<std::string> config = {"S57AW", "4111", "85", "13"};  // 14 MHz, CW, SO-MIX-HP, COM1
   bool frequencies = true;
   std::vector<std::string> frequencyOverrides;  // replace the side file's lines when not empty
+  std::string systemScp = kSystemScp;  // the MASTER.SCP taken when the folder has none; empty: none
 
   CheckFolder() { std::filesystem::copy_file(kSystemScp, "MASTER.SCP"); }
 
@@ -90,7 +91,7 @@ struct CheckFolder {
     EXPECT_EQ(log.error, "");
     CheckSources sources;
     std::string error;
-    EXPECT_TRUE(LoadCheckSources(dir.platform, log, sources, error)) << error;
+    EXPECT_TRUE(LoadCheckSources(dir.platform, log, sources, error, systemScp)) << error;
     return CheckLog(sources);
   }
 };

@@ -90,6 +90,15 @@ grep -qE -- '^  -C, --directory DIR  +check the logs of the contest folder DIR' 
 run "$work" --bogus
 expect "a wrong option" 2 "" '^euhfc-check: unknown option --bogus$'
 
+# A folder without MASTER.SCP: the system's list decides what is unknown, as in the logger.
+bare=$work/bare
+mkdir -p "$bare"
+log "$bare/S57AW.log" S57AW "$clean$(line AUG.01.2026 14 CW 12:02 HA8TKZ '599' 85 '599' 72)"
+run "$bare" S57AW
+expect "unknown-call without the folder's MASTER.SCP" 1 \
+  '^S57AW.log:11: unknown-call: HA8TKZ is in no MASTER.SCP, call history or other QSO of the log \(maybe HA8TKS\)$' ""
+grep -q 'not checked' <<<"$out" && fail "without the folder's MASTER.SCP: $out"
+
 # The man page names every kind and every exit status.
 page=$(dirname "$0")/../../man/euhfc-check.1
 for kind in dupe not-europe band-changes outside-period unknown-call year-differs bad-exchange time frequency category; do

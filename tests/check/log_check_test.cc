@@ -1,6 +1,7 @@
 // The log check on a clean log of real calls with one fault planted at a time: each kind's finding
 // at its line with its text, nothing else, and the score as claimed and after the removals.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <map>
@@ -264,10 +265,43 @@ TEST(LogCheck, SummaryLinesSayClaimedRemovedAndWarnings) {
 TEST(LogCheck, WhatCouldNotBeCheckedIsNoted) {
   CheckFolder folder;
   std::filesystem::remove("MASTER.SCP");
+  folder.systemScp.clear();
   folder.qsos.push_back({"13:10", b21, cw, "HA8TKZ", "72"});
   const CheckReport r = folder.Check();
   EXPECT_EQ(Found(r), std::vector<Expected>{});
   EXPECT_EQ(r.notes, std::vector<std::string>{"no MASTER.SCP: unknown-call not checked"});
+}
+
+// A folder without MASTER.SCP is checked against the system's, as the logger takes it; one of its
+// own, even a short one, is what the check reads.
+TEST(LogCheck, UnknownCallsAgainstTheSystemScpWithoutTheFolders) {
+  const std::vector<Expected> unknown = {
+      {"S57AW.log", 29, "unknown-call", "HA8TKZ is in no MASTER.SCP, call history or other QSO of the log (maybe HA8TKS)"}};
+  {
+    CheckFolder system;
+    std::filesystem::remove("MASTER.SCP");
+    system.qsos.push_back({"13:10", b21, cw, "HA8TKZ", "72"});
+    const CheckReport r = system.Check();
+    EXPECT_EQ(Found(r), unknown);
+    EXPECT_EQ(r.notes, std::vector<std::string>{});
+  }
+  {
+    // A FIFO under the name is passed over, and nothing waits on it.
+    CheckFolder fifo;
+    std::filesystem::remove("MASTER.SCP");
+    ASSERT_EQ(::mkfifo("MASTER.SCP", 0644), 0);
+    fifo.qsos.push_back({"13:10", b21, cw, "HA8TKZ", "72"});
+    EXPECT_EQ(Found(fifo.Check()), unknown);
+  }
+  {
+    CheckFolder own;
+    test::WriteBytes("MASTER.SCP", "HA8TKZ\r\n");
+    own.qsos.push_back({"13:10", b21, cw, "HA8TKZ", "72"});
+    const CheckReport r = own.Check();
+    // The clean log's calls are in no list but their own now: the 18 worked once are unknown.
+    EXPECT_EQ(r.counts[static_cast<size_t>(FindingKind::UnknownCall)], 18);
+    for (const Finding& f : r.findings) EXPECT_EQ(f.text.find("HA8TKZ is"), std::string::npos) << f.text;
+  }
 }
 
 TEST(LogCheck, WithoutSummaryTheClassOfKorlaIni) {

@@ -1,6 +1,10 @@
 // MASTER.SCP: the file read, the lookup of a call, and the SCP calls the partial-call display lists.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -62,6 +66,84 @@ TEST(LoadScp, MissingFileIsNoList) {
   CallTable t;
   EXPECT_TRUE(FindScpCalls(l, t, "DL1", 38).empty());
   EXPECT_FALSE(HasScpCall(l, "DL1ABC"));
+}
+
+// The calls of Debian's MASTER.SCP read here on their own: every line that is not blank, a comment or
+// the date line, each once.
+size_t DebianScpCalls() {
+  std::ifstream in{std::string(kSystemScpFile)};
+  std::set<std::string> calls;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#' || line.rfind("VER", 0) == 0) continue;
+    calls.insert(line);
+  }
+  return calls.size();
+}
+
+// The folder's MASTER.SCP first, else the system's; what stands under the name and is no file is
+// named and passed over, and nothing waits on a FIFO.
+TEST(LoadScpList, TheFoldersElseTheSystems) {
+  enum class Own { None, File, Empty, Fifo, Folder };
+  struct Case {
+    const char* what;
+    Own own;
+    std::string source;
+    size_t calls;
+    std::vector<std::string> problems;
+  };
+  const std::string system(kSystemScpFile);
+  const size_t debian = DebianScpCalls();
+  ASSERT_GT(debian, 80000u);
+  const Case cases[] = {
+      {"none in the folder", Own::None, system, debian, {}},
+      {"the folder's own", Own::File, "MASTER.SCP", 2, {}},
+      {"an empty one turns the list off", Own::Empty, "MASTER.SCP", 0, {}},
+      {"a FIFO", Own::Fifo, system, debian, {"MASTER.SCP is a FIFO: not read"}},
+      {"a folder", Own::Folder, system, debian, {"MASTER.SCP is a folder: not read"}},
+  };
+  for (const Case& c : cases) {
+    test::CoreFolder dir;
+    if (c.own == Own::File) test::WriteBytes("MASTER.SCP", "# own\r\nS57AW\r\nDL1ABC\r\n");
+    if (c.own == Own::Empty) test::WriteBytes("MASTER.SCP", "");
+    if (c.own == Own::Fifo) {
+      ASSERT_EQ(::mkfifo("MASTER.SCP", 0644), 0);
+    }
+    if (c.own == Own::Folder) std::filesystem::create_directory("MASTER.SCP");
+    ScpList l;
+    const ScpLoad load = LoadScpList(dir.platform, ".", l);
+    EXPECT_EQ(load.source, c.source) << c.what;
+    EXPECT_EQ(l.calls.size(), c.calls) << c.what;
+    EXPECT_EQ(load.problems, c.problems) << c.what;
+    EXPECT_EQ(HasScpCall(l, "E70A"), c.source == system) << c.what;  // in Debian's list, not the own
+  }
+}
+
+// The system's copy is passed over as the folder's is; with neither there is no list.
+TEST(LoadScpList, SystemCopyPassedOverOrAbsent) {
+  test::CoreFolder dir;
+  std::filesystem::create_directory("system");
+  ASSERT_EQ(::mkfifo("system/MASTER.SCP", 0644), 0);
+  ScpList l = ListOf({"OK1AB"});
+  ScpLoad load = LoadScpList(dir.platform, ".", l, "system/MASTER.SCP");
+  EXPECT_EQ(load.source, "");
+  EXPECT_EQ(load.problems, std::vector<std::string>{"system/MASTER.SCP is a FIFO: not read"});
+  EXPECT_TRUE(l.calls.empty());
+  CallTable t;
+  EXPECT_TRUE(FindScpCalls(l, t, "OK1", 38).empty());
+
+  load = LoadScpList(dir.platform, ".", l, "system/none/MASTER.SCP");
+  EXPECT_EQ(load.source, "");
+  EXPECT_TRUE(load.problems.empty());
+  load = LoadScpList(dir.platform, ".", l, "");
+  EXPECT_EQ(load.source, "");
+
+  // Another folder's own list, named by its path.
+  std::filesystem::create_directory("contest");
+  test::WriteBytes("contest/MASTER.SCP", "S50A\r\n");
+  load = LoadScpList(dir.platform, "contest", l, "system/MASTER.SCP");
+  EXPECT_EQ(load.source, "contest/MASTER.SCP");
+  EXPECT_EQ(l.calls, std::vector<std::string>{"S50A"});
 }
 
 TEST(HasScpCall, ExactCallsOnly) {

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <map>
 #include <thread>
 
 #include "keyer/device_fixture.h"
@@ -25,6 +26,7 @@
 #include "operating/rig_follow.h"
 #include "operating/sending.h"
 #include "platform/cwdaemon_link.h"
+#include "platform/terminal_restore.h"
 #include "platform/winkeyer.h"
 #include "rig/rig_keyer.h"
 #include "../rig/rig_peers.h"
@@ -84,6 +86,13 @@ struct VoiceFolder {
   void Ini(const std::string& text) const { std::ofstream("voice/Voice.ini") << text; }
   std::vector<int16_t> Played() const { return ReadRaw(dir + "/out.raw"); }
 };
+
+// The CW line in SSB: the message's progress where CW shows the text keyed, the notes under it.
+constexpr int kProgressCol = 54, kProgressRow = 21, kProgressWidth = 25;
+constexpr int kNoteCol = 54, kNoteRow = 22, kNoteWidth = 27;
+
+std::string Progress(const Screen& s) { return TextAt(s, kProgressCol, kProgressRow, kProgressWidth); }
+std::string Note(const Screen& s) { return TextAt(s, kNoteCol, kNoteRow, kNoteWidth); }
 
 std::vector<std::string> Names(const std::vector<std::string>& paths) {
   std::vector<std::string> names;
@@ -174,7 +183,37 @@ TEST(VoicePlay, TheRecordingGoesOutWholeWithPttAroundIt) {
   const double keyedMs = (rig.headless.portWrites[1].micros - rig.headless.portWrites[0].micros) / 1000.0;
   EXPECT_GE(keyedMs, 50 + 400);  // the PTT delay, then the whole recording by the clock
   EXPECT_LE(keyedMs, 50 + 400 + kVoicePollMs + 5);
-  EXPECT_EQ(TextAt(rig.platform.screen, 55, 22, 26), std::string(26, ' '));  // the progress cleared
+  EXPECT_EQ(Progress(rig.platform.screen), std::string(kProgressWidth, ' '));  // the progress cleared
+}
+
+// Ins with "F5 = @" and "F2 = F2 #": the call spelt, F2's recording, the number spelt, as one
+// message: the device gets each part's samples whole, in order, nothing between them.
+TEST(VoicePlay, ASpokenCallAndNumberGoOutAsThePartsBackToBack) {
+  SsbRig rig;
+  rig.folder.Ini("Output = out\nF5 = @\nF2 = F2 #\n");
+  std::map<std::string, std::vector<int16_t>> parts;
+  int seed = 1;
+  for (const char* name : {"O", "K", "1", "X", "Y", "Z", "F2", "0", "9"}) {
+    std::vector<int16_t> samples;
+    for (int f = 0; f < 400 + 40 * seed; ++f) samples.push_back(static_cast<int16_t>(seed * 1000 + f % 97));
+    parts[name] = samples;
+    WriteWav(std::string("voice/") + name + ".wav", samples);
+    ++seed;
+  }
+  rig.lg().entry.callField = "OK1XYZ";
+  SendStoredMessage(rig.lg(), Message::CallAndExchange);
+  ClosePlayer(rig.lg().voice.player);
+  std::vector<int16_t> expected;
+  for (const char* name : {"O", "K", "1", "X", "Y", "Z", "F2", "0", "9"})
+    expected.insert(expected.end(), parts[name].begin(), parts[name].end());
+  const std::vector<int16_t> played = rig.folder.Played();
+  ASSERT_GE(played.size(), expected.size());
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), played.begin()));
+  EXPECT_EQ(std::count(played.begin() + static_cast<long>(expected.size()), played.end(), 0),
+            static_cast<long>(played.size() - expected.size()));
+  EXPECT_EQ(rig.Writes(), (std::vector<uint8_t>{0x02, 0x00}));  // one transmission for the whole
+  const double keyedMs = (rig.headless.portWrites[1].micros - rig.headless.portWrites[0].micros) / 1000.0;
+  EXPECT_GE(keyedMs, expected.size() / 8.0);  // 8 kHz: the parts' length together by the clock
 }
 
 TEST(VoicePlay, NothingIsTransmittedWithoutAPlayableRecording) {
@@ -196,21 +235,31 @@ TEST(VoicePlay, NothingIsTransmittedWithoutAPlayableRecording) {
     const auto done = std::async(std::launch::async, [&] { SendStoredMessage(rig.lg(), Message::Cq); });
     ASSERT_EQ(done.wait_for(std::chrono::seconds(5)), std::future_status::ready) << c.name << ": hangs";
     EXPECT_TRUE(rig.Writes().empty()) << c.name;
-    EXPECT_EQ(TextAt(rig.platform.screen, 55, 21, static_cast<int>(c.note.size())), c.note) << c.name;
+    EXPECT_EQ(Note(rig.platform.screen).substr(0, c.note.size()), c.note) << c.name;
     EXPECT_TRUE(rig.folder.Played().empty()) << c.name;
   }
 }
 
-TEST(VoicePlay, ADeviceThatCannotBeOpenedIsNamedAndThePttLetGo) {
-  SsbRig rig;
+size_t Count(const std::string& text, const std::string& word) {
+  size_t n = 0;
+  for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+  return n;
+}
+
+// The device is found unusable before the transmitter is keyed: the key line never leaves idle, and
+// the note names the device once.
+TEST(VoicePlay, ADeviceThatCannotBeOpenedIsNamedAndNothingIsKeyed) {
+  SsbRig rig("WAIT 10 F1");
   WriteWav("voice/F1.wav", Ramp(800));
   rig.folder.Ini("Output = nosuchdevice\n");
+  rig.lg().keyer.settings.pttDelayMs = 50;
   SendStoredMessage(rig.lg(), Message::Cq);
-  EXPECT_NE(TextAt(rig.platform.screen, 55, 21, 26).find("F1: "), std::string::npos);
-  EXPECT_NE(TextAt(rig.platform.screen, 55, 21, 26).find("nosuch"), std::string::npos)
-      << TextAt(rig.platform.screen, 55, 21, 26);
-  ASSERT_FALSE(rig.Writes().empty());
-  EXPECT_EQ(rig.Writes().back(), 0x00);
+  const std::string note = Note(rig.platform.screen);
+  EXPECT_EQ(note.substr(0, 20), "sound nosuchdevice: ") << note;
+  EXPECT_EQ(Count(note, "nosuchdevice"), 1u) << note;
+  EXPECT_TRUE(rig.Writes().empty());
+  EXPECT_FALSE(rig.lg().voice.pttOn);
+  EXPECT_TRUE(rig.folder.Played().empty());
 }
 
 TEST(VoicePlay, EscStopsAtOnceAndReleasesPtt) {
@@ -228,11 +277,11 @@ TEST(VoicePlay, ProgressShowsTheMessageWhileItPlays) {
   WriteWav("voice/F2.wav", Ramp(8000));  // 1 s
   std::string seen;
   rig.lg().platform.keyPressed = [&, inner = rig.platform.keyPressed] {
-    if (seen.empty() && rig.headless.nowMicros > 400'000) seen = TextAt(rig.platform.screen, 55, 22, 26);
+    if (seen.empty() && rig.headless.nowMicros > 400'000) seen = Progress(rig.platform.screen);
     return inner();
   };
   SendStoredMessage(rig.lg(), Message::Exchange);
-  EXPECT_EQ(seen.substr(0, 4), "F2  ");
+  EXPECT_EQ(seen.substr(0, 5), " F2  ");
   EXPECT_NE(seen.find("#"), std::string::npos) << seen;
   EXPECT_NE(seen.find("."), std::string::npos) << seen;
 }
@@ -273,6 +322,107 @@ TEST(VoicePtt, TheRadioOverRigctldTransmitsWhileTheRecordingPlays) {
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(during.get(), "1\n");
   EXPECT_EQ(Ask(radio.control, "t\n"), "0\n");
+}
+
+// rigctld restarted while a recording plays: the release armed on the lost connection is dropped
+// with it (its number may be another file's next), the new connection gets "T 1" and carries the
+// release, and the end of the message gives "T 0" on it.
+TEST(VoicePtt, ARadioReconnectedWhilePttIsHeldGetsItAgainWithTheReleaseOnTheNewConnection) {
+  SsbDeviceRig rig;
+  WriteWav("voice/F1.wav", Ramp(64000));  // 8 s
+  auto radio = std::make_unique<DummyRig>();
+  ASSERT_GE(radio->control, 0) << "rigctld did not start";
+  const int port = radio->port;
+  ASSERT_TRUE(SetRigAddress(rig.lg(), radio->address()));
+  rig.lg().rig.link.retryMicros = 200'000;
+  CwDevice device;
+  std::string why;
+  ASSERT_TRUE(OpenRigKeyer(rig.lg(), device, &why)) << why;
+  SelectKeyingPort(rig.lg(), kPortNone);
+  rig.Use(device);
+  const StationLink& link = rig.lg().rig.link;
+  const int firstFd = link.fd;
+  bool sawGap = false, sawNew = false, staleArmed = false, newArmed = true;
+  rig.platform.waitForKey = [&](int ms) {
+    ServeLinks(rig.platform.links, MonotonicMicros(), ms);
+    if (rig.lg().voice.pttOn && link.fd < 0) {
+      sawGap = true;
+      staleArmed = staleArmed || DeviceReleaseFd() >= 0;
+    }
+    if (rig.lg().voice.pttOn && sawGap && link.fd >= 0 && link.state != LinkState::Connecting) {
+      sawNew = true;
+      newArmed = newArmed && DeviceReleaseFd() == link.fd;
+    }
+    return rig.Due();
+  };
+  std::string during;
+  std::unique_ptr<DummyRig> again;
+  std::thread restart([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    radio.reset();  // rigctld ended by its id
+    again = std::make_unique<DummyRig>(port);
+    // rigctld may take a few seconds to listen again on the same port; then the link's next retry.
+    for (int i = 0; i < 40 && again->control >= 0 && during != "1\n"; ++i) {
+      during = Ask(again->control, "t\n");
+      if (during != "1\n") std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  });
+  SendStoredMessage(rig.lg(), Message::Cq);
+  restart.join();
+  for (int i = 0; i < 100 && !rig.lg().rig.link.queue.empty(); ++i) ServeLinks({&rig.lg().rig.link}, MonotonicMicros(), 10);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_GE(firstFd, 0);
+  EXPECT_TRUE(sawGap) << "the connection was not lost";
+  EXPECT_TRUE(sawNew) << "no new connection while the message played";
+  EXPECT_FALSE(staleArmed) << "the release stayed armed on the closed connection";
+  EXPECT_TRUE(newArmed) << "the release is not on the new connection";
+  EXPECT_EQ(during, "1\n");  // the restarted rigctld was told
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(Ask(again->control, "t\n"), "0\n");
+  EXPECT_EQ(DeviceReleaseFd(), -1);
+}
+
+// The logger ended by SIGTERM in the middle of a recording: the release armed with "T 1" gives the
+// radio "T 0" on the way out. The message plays in a child process, as the logger would.
+TEST(VoicePtt, ASignalMidMessageLeavesTheRadioUnkeyed) {
+  DummyRig radio;
+  ASSERT_GE(radio.control, 0) << "rigctld did not start";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, STDIN_FILENO);  // the restore's tcsetattr finds no terminal here
+    SsbDeviceRig rig;
+    WriteWav("voice/F1.wav", Ramp(80000));  // 10 s
+    std::string why;
+    CwDevice device;
+    if (!SetRigAddress(rig.lg(), radio.address()) || !OpenRigKeyer(rig.lg(), device, &why)) ::_exit(3);
+    SelectKeyingPort(rig.lg(), kPortNone);
+    rig.Use(device);
+    rig.platform.waitForKey = [&rig](int ms) {
+      ServeLinks(rig.platform.links, MonotonicMicros(), ms);
+      return rig.Due();
+    };
+    ArmTerminalRestore(termios{}, "", -1, -1);
+    SendStoredMessage(rig.lg(), Message::Cq);
+    ::_exit(4);  // the message ended before the signal came
+  }
+  ASSERT_GT(child, 0);
+  std::string keyed;
+  for (int i = 0; i < 80 && keyed != "1\n"; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    keyed = Ask(radio.control, "t\n");
+  }
+  ::kill(child, SIGTERM);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_EQ(keyed, "1\n") << "the radio was never keyed";
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  std::string after;
+  for (int i = 0; i < 20 && after != "0\n"; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    after = Ask(radio.control, "t\n");
+  }
+  EXPECT_EQ(after, "0\n");
 }
 
 struct CwDaemonProcess {
@@ -333,6 +483,50 @@ TEST(VoicePtt, CwdaemonGetsPttOnAndOff) {
   const size_t on = out.find("escaped request: \"<ESC>a1\"");
   EXPECT_NE(on, std::string::npos) << out;
   EXPECT_NE(out.find("escaped request: \"<ESC>a0\"", on == std::string::npos ? 0 : on), std::string::npos) << out;
+  CloseCwDaemon(link);
+}
+
+// A sound device that cannot be opened keys nothing through the devices either: rigctld never gets
+// "T 1" (and reads 0), cwdaemon never gets ESC a1.
+TEST(VoicePtt, ADeviceThatCannotBeOpenedKeysNeitherRadioNorCwdaemon) {
+  {
+    SsbDeviceRig rig;
+    rig.folder.Ini("Output = nosuchdevice\n");
+    DummyRig radio;
+    ASSERT_GE(radio.control, 0) << "rigctld did not start";
+    ASSERT_TRUE(SetRigAddress(rig.lg(), radio.address()));
+    CwDevice device;
+    std::string why;
+    ASSERT_TRUE(OpenRigKeyer(rig.lg(), device, &why)) << why;
+    SelectKeyingPort(rig.lg(), kPortNone);
+    rig.Use(device);
+    SendStoredMessage(rig.lg(), Message::Cq);
+    for (int i = 0; i < 100 && !rig.lg().rig.link.queue.empty(); ++i)
+      ServeLinks({&rig.lg().rig.link}, MonotonicMicros(), 10);
+    for (const RigKeyerRequest& r : rig.lg().rig.keyer.requests) EXPECT_FALSE(r.request.starts_with("T ")) << r.request;
+    EXPECT_EQ(Ask(radio.control, "t\n"), "0\n");
+    EXPECT_NE(Note(rig.platform.screen).find("nosuchdevice"), std::string::npos);
+  }
+  if (::access("/usr/sbin/cwdaemon", X_OK) != 0) GTEST_SKIP() << "cwdaemon is not installed";
+  SsbDeviceRig rig;
+  rig.folder.Ini("Output = nosuchdevice\n");
+  CwDaemonProcess daemon;
+  CwDaemonLink link;
+  std::string why;
+  bool open = false;
+  for (int i = 0; i < 40 && !open; ++i) {
+    open = OpenCwDaemon(link, "127.0.0.1:" + std::to_string(daemon.port), &why);
+    if (!open) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(open) << why;
+  CwDevice device;
+  InstallCwDaemon(device, link);
+  SelectKeyingPort(rig.lg(), kPortNone);
+  rig.Use(device);
+  SendStoredMessage(rig.lg(), Message::Cq);
+  SendStoredMessage(rig.lg(), Message::Cq);  // a second try is refused the same way
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  EXPECT_EQ(daemon.Output().find("<ESC>a1"), std::string::npos) << daemon.Output();
   CloseCwDaemon(link);
 }
 

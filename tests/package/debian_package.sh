@@ -4,7 +4,7 @@
 # the README, examples/, the copyright file and the console keymap, its Depends name the libraries the
 # programs load, the programs are built hardened, and the programs unpacked from it (dpkg -x) answer
 # --version with the changelog's version, --help, and the logger starts in tmux reading the system's
-# cty.dat and a MASTER.SCP as the checkout build does.
+# cty.dat and MASTER.SCP as the checkout build does.
 # Skipped (77) only where dpkg-buildpackage cannot run: not a Debian system.
 set -euo pipefail
 build=$(cd "${1:?build folder}" && pwd)
@@ -133,12 +133,11 @@ for p in "$root"/usr/bin/*; do
   [[ "$out" == "Usage: $name "* ]] || fail "$name --help begins '$(head -n 1 <<<"$out")'"
 done
 
-# The logger from the unpacked path starts in an empty contest folder with MASTER.SCP copied in and
-# names the system's cty.dat and the calls, on the same row and in the same words as the checkout's.
+# The logger from the unpacked path starts in an empty contest folder and names the system's cty.dat
+# and MASTER.SCP with its calls, on the same rows and in the same words as the checkout's.
 start_screen() {
   local folder="$SMOKE_WORK/contest-$1"
   mkdir -p "$folder"
-  cp "$scp" "$folder/"
   smoke_start "cd '$folder' && '$2'"
   smoke_wait_text "Any key to continue"
   smoke_keys Enter
@@ -156,9 +155,11 @@ start_screen package "$root/usr/bin/euhfc-logger"
 start_screen checkout "$build/euhfc-logger"
 cty_line=$(grep -o '\.\.\./hamradio-files/cty\.dat: VER[0-9]*' "$SMOKE_WORK/screen-package") ||
   fail "the packaged logger names no system cty.dat: $(cat "$SMOKE_WORK/screen-package")"
-calls=$(grep -c -v -e '^#' -e '^VER' "$scp")
-scp_line=$(grep -o 'MASTER\.SCP: [0-9]* calls' "$SMOKE_WORK/screen-package") || fail "no MASTER.SCP count"
-((${scp_line//[^0-9]/} > calls / 2)) || fail "'$scp_line' of $calls lines in $scp"
+# The calls of the system's list counted here on their own: lines not blank, no comment, no date line.
+calls=$(tr -d '\r' <"$scp" | grep -v -e '^#' -e '^VER' -e '^$' | sort -u | wc -l)
+scp_line=$(grep -o '\.\.\./hamradio-files/MASTER\.SCP: [0-9]* calls' "$SMOKE_WORK/screen-package") ||
+  fail "the packaged logger names no system MASTER.SCP: $(cat "$SMOKE_WORK/screen-package")"
+[[ "$scp_line" == ".../hamradio-files/MASTER.SCP: $calls calls" ]] || fail "'$scp_line' of $calls calls in $scp"
 report_rows() { grep -e 'cty\.dat' -e 'MASTER\.SCP' "$SMOKE_WORK/screen-$1"; }
 [[ "$(report_rows package)" == "$(report_rows checkout)" ]] ||
   fail "the packaged logger reports '$(report_rows package)', the checkout's '$(report_rows checkout)'"

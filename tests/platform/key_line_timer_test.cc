@@ -135,9 +135,17 @@ TEST(KeyLineTimer, PlanReplacesTheQueuedStepsFromItsStart) {
   PlanKeyLine(rig.timer, 50000, {{40000, 0x3FC, 0x01, kToneKept}, {60000, 0x3FC, 0x02, kToneOff},
                                  {70000, 0x3FC, 0x00, kToneKept}});
   DrainKeyLine(rig.timer);
-  EXPECT_EQ(rig.written, (std::vector<Written>{{10000, 'W', 0x02}, {20000, 'W', 0x02}, {30000, 'W', 0x03},
-                                               {30000, '+', 544}, {60000, 'W', 0x02}, {60000, '-', 0},
-                                               {70000, 'W', 0x00}}));
+  // Given while the thread runs: a plan that lands as a step is due makes the thread look again, so
+  // the step may go out a few ticks of the test's clock after its deadline, never before it.
+  const std::vector<Written> due{{10000, 'W', 0x02}, {20000, 'W', 0x02}, {30000, 'W', 0x03}, {30000, '+', 544},
+                                 {60000, 'W', 0x02}, {60000, '-', 0},   {70000, 'W', 0x00}};
+  ASSERT_EQ(rig.written.size(), due.size());
+  for (size_t i = 0; i < due.size(); ++i) {
+    EXPECT_EQ(rig.written[i].what, due[i].what) << i;
+    EXPECT_EQ(rig.written[i].value, due[i].value) << i;
+    EXPECT_GE(rig.written[i].micros, due[i].micros) << i;
+    EXPECT_LE(rig.written[i].micros, due[i].micros + 10) << i;
+  }
 }
 
 // The entry cycle plans the rest again while the thread sleeps towards a later step: the thread

@@ -56,7 +56,7 @@ constexpr Place kPlaces[] = {
     {"check call", 54, 2, 80, 18, 7, 1},    {"check-call list", 54, 3, 80, 18, 7, 1},
     {"keyer corner", 53, 21, 80, 22, 7, 0}, {"time note", 54, 21, 78, 21, 7, 1},
     {"keyer note", 54, 21, 78, 21, 3, 0},   {"sender label", 54, 22, 69, 22, 3, 0},
-    {"voice note", 55, 21, 80, 21, 3, 0},   {"voice line", 55, 22, 80, 22, 3, 0},
+    {"voice note", 54, 22, 80, 22, 3, 0},   {"voice line", 54, 21, 78, 21, 3, 0},
     {"speed label", 70, 22, 78, 22, 3, 0},  {"date prompt", 57, 21, 77, 21, 15, 4},
     {"sending line", 54, 21, 78, 21, 3, 0}, {"entry note", 54, 21, 78, 21, 14, 0},
     {"date field", 65, 21, 77, 21, 15, 4},  {"quit question", 7, 22, 46, 22, 15, 4},

@@ -82,7 +82,9 @@ TEST(CountryFileSession, RestoreGivesTheFilesPointsAndSaysHowManyChanged) {
   EXPECT_EQ(s.Text(54, 20, 20), " by the country file");
   EXPECT_EQ(s.logger->model.score.total.points, 8u);
 
-  // Gone once a call is typed; a log whose points stand as the file gives them says nothing.
+  // Gone once a call is typed; a log whose points stand as the file gives them says nothing. The
+  // folder's empty MASTER.SCP keeps the system's calls off the partial panel below the note.
+  WriteFile("MASTER.SCP", "");
   Session typed;
   typed.Run(std::string(kToOperatingScreen) + "\"DL\"");
   EXPECT_EQ(typed.Text(54, 19, 20), std::string(20, ' '));

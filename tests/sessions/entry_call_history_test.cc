@@ -1,6 +1,12 @@
 // The organiser's call-history file and MASTER.SCP in the contest folder, through the real start-up:
 // the report of what was loaded, the year offered and logged, the SCP calls on the panel and the
 // mark of a call nobody knows.
+#include <sys/stat.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+
 #include "setup_fixture.h"
 
 namespace euhfc::test {
@@ -136,14 +142,76 @@ TEST(CallHistorySession, RestoreOverALargeHistoryFindsTheDupes) {
   EXPECT_EQ(s.logger->model.score.total.points, 1u);
 }
 
-TEST(CallHistorySession, NoScpFileNoMark) {
-  TempFolder folder;
-  PreviousSetup previous;
-  previous.Write();
-  WriteFile("EUHFC.txt", kHistory);
-  Session s;
-  s.Run(std::string(kToOperatingScreen) + R"("S57ZZ")");
-  EXPECT_EQ(s.Text(44, 21, 9), "         ");
+// Without a MASTER.SCP of the folder the system's list decides (S57ZZ is in Debian's, S57QXZ in no
+// list); the folder's empty one turns the mark off.
+TEST(CallHistorySession, NoScpFileTheSystemsListMarks) {
+  struct Case {
+    const char* typed;
+    bool emptyOwn;
+    bool unknown;
+  } const cases[] = {{"S57ZZ", false, false}, {"S57QXZ", false, true}, {"S57QXZ", true, false}};
+  for (const Case& c : cases) {
+    TempFolder folder;
+    PreviousSetup previous;
+    previous.Write();
+    WriteFile("EUHFC.txt", kHistory);
+    if (c.emptyOwn) WriteFile("MASTER.SCP", "");
+    Session s;
+    s.Run(std::string(kToOperatingScreen) + "\"" + c.typed + "\"");
+    EXPECT_EQ(s.Text(44, 21, 9), c.unknown ? " UNKNOWN " : "         ") << c.typed << " " << c.emptyOwn;
+  }
+}
+
+namespace {
+
+// A line of the report's 44 columns.
+std::string Padded(std::string text) {
+  text.resize(44, ' ');
+  return text;
+}
+
+// The calls of Debian's MASTER.SCP read here on their own: lines not blank, no comment, no date line.
+size_t SystemScpCalls() {
+  std::set<std::string> calls;
+  std::istringstream in(ReadFile("/usr/share/hamradio-files/MASTER.SCP"));
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line[0] != '#' && line.rfind("VER", 0) != 0) calls.insert(line);
+  }
+  return calls.size();
+}
+
+}  // namespace
+
+// A fresh folder: the start-up names the system's list with its calls, and they stand on the
+// partial panel in cyan; a FIFO under the name is named and passed over without a wait.
+TEST(CallHistorySession, FreshFolderTakesTheSystemsScp) {
+  const std::string systemLine = ".../hamradio-files/MASTER.SCP: " + std::to_string(SystemScpCalls()) + " calls";
+  {
+    TempFolder folder;
+    PreviousSetup previous;
+    previous.Write();
+    Session s;
+    s.Run("ENTER");
+    EXPECT_EQ(s.Text(3, 17, 44), Padded(systemLine));
+    EXPECT_EQ(s.Text(3, 18, 44), std::string(44, ' '));
+    Session typed;
+    typed.Run(std::string(kToOperatingScreen) + R"("S57Z")");
+    for (int row = 2; row <= 5; ++row) EXPECT_EQ(TextColorAt(typed.screen(), 54, row), 3) << row;
+    EXPECT_EQ(typed.Text(54, 2, 6), "S57Z  ");
+    EXPECT_EQ(typed.Text(54, 3, 6), "S57ZM ");
+    EXPECT_EQ(typed.Text(54, 5, 6), "S57ZZ ");
+  }
+  {
+    TempFolder folder;
+    PreviousSetup previous;
+    previous.Write();
+    ASSERT_EQ(::mkfifo("MASTER.SCP", 0644), 0);
+    Session s;
+    s.Run("ENTER");
+    EXPECT_EQ(s.Text(3, 17, 44), Padded(systemLine));
+    EXPECT_EQ(s.Text(3, 18, 44), Padded("MASTER.SCP is a FIFO: not read"));
+  }
 }
 
 }  // namespace euhfc::test

@@ -238,10 +238,13 @@ TEST(SetupDialogs, ClassListOfElevenFitsBesideTheLogsToBox) {
   auto left = RunFresh(toClass + "UP UP UP ENTER");
   const Screen& after = left->screen();
   EXPECT_EQ(TextAt(after, 32, 11, 14), " SO-UNLIMITED ");
-  // What stood under the list is back: blanks, and in row 16 the country file's report line.
+  // What stood under the list is back: blanks, and in rows 16-20 the report of the country file and
+  // the call files (the system's MASTER.SCP, named by its path, reaches into the list's columns).
   for (int row = 13; row <= 21; ++row)
-    EXPECT_EQ(TextAt(after, 32, row, 14), row == 16 ? TextAt(before->screen(), 32, row, 14) : std::string(14, ' '))
+    EXPECT_EQ(TextAt(after, 32, row, 14),
+              row >= 16 && row <= 20 ? TextAt(before->screen(), 32, row, 14) : std::string(14, ' '))
         << row;
+  EXPECT_EQ(TextAt(after, 3, 17, 44), TextAt(before->screen(), 3, 17, 44));
   for (int row = 16; row <= 24; ++row)
     for (int col = 46; col <= 80; ++col)
       EXPECT_EQ(CellAt(after, col, row), CellAt(before->screen(), col, row)) << col << "," << row;

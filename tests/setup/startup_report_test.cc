@@ -64,12 +64,33 @@ TEST(CallFileLines, RowsLeftByTheCountryLines) {
   load.stationsFile = true;
   load.stationsFileCalls = 2;
   load.histories = {{"a.txt", 10, 0}, {"b.txt", 20, 1}, {"c.txt", 30, 0}};
-  EXPECT_EQ(CallFileLines(load, true, 85455, 4),
+  EXPECT_EQ(CallFileLines(load, "MASTER.SCP", 85455, 4),
             (std::vector<std::string>{"Stns.lst: 2 calls", "a.txt: 10 calls", "2 more files: 50 calls, 1 line skipped",
                                       "MASTER.SCP: 85455 calls"}));
-  EXPECT_EQ(CallFileLines(load, true, 85455, 3),
+  EXPECT_EQ(CallFileLines(load, "MASTER.SCP", 85455, 3),
             (std::vector<std::string>{"Stns.lst: 2 calls", "3 more files: 60 calls, 1 line skipped",
                                       "MASTER.SCP: 85455 calls"}));
+}
+
+// The system's MASTER.SCP is named by its path cut at a folder, as the system's country file; a note
+// on it keeps the file's name and what went wrong.
+TEST(CallFileLines, SystemScpNamedByItsPath) {
+  const KnownStationsLoad none;
+  EXPECT_EQ(CallFileLines(none, "/usr/share/hamradio-files/MASTER.SCP", 85455),
+            std::vector<std::string>{".../hamradio-files/MASTER.SCP: 85455 calls"});
+  // The whole path where it fits.
+  EXPECT_EQ(CallFileLines(none, "/usr/share/hamradio-files/MASTER.SCP", 1),
+            std::vector<std::string>{"/usr/share/hamradio-files/MASTER.SCP: 1 call"});
+  EXPECT_EQ(CallFileLines(none, "", 0), std::vector<std::string>{});
+  const std::vector<std::string> notes = {"MASTER.SCP is a FIFO: not read",
+                                          "/usr/share/hamradio-files/MASTER.SCP is a FIFO: not read",
+                                          "/usr/share/hamradio-files/MASTER.SCP line 7 is over 4 KB: not taken"};
+  const std::vector<std::string> lines = CallFileLines(none, "/usr/share/hamradio-files/MASTER.SCP", 85455, 4, notes);
+  EXPECT_EQ(lines, (std::vector<std::string>{".../hamradio-files/MASTER.SCP: 85455 calls",
+                                             "MASTER.SCP is a FIFO: not read",
+                                             ".../MASTER.SCP is a FIFO: not read",
+                                             "...MASTER.SCP line 7 is over 4 KB: not taken"}));
+  for (const std::string& line : lines) EXPECT_LE(line.size(), 44u) << line;
 }
 
 }  // namespace
