@@ -90,7 +90,8 @@ void RunProgram(benchmark::State& state, void (*program)(Platform&)) {
 }
 void BM_ExportDat(benchmark::State& state) { RunProgram(state, RunExportDat); }
 void BM_ExportAdif(benchmark::State& state) { RunProgram(state, RunExportAdif); }
-// Two passes: the survey for the header (station, claimed score), then the QSO lines.
+// One pass: the QSO lines converted while the header's survey (station, claimed score) adds up;
+// the log check of its notes reads the log on its own.
 void BM_ExportCabrillo(benchmark::State& state) { RunProgram(state, RunExportCabrillo); }
 
 const std::vector<std::string>& MemoryLines() {

@@ -7,6 +7,14 @@
 // that many bytes here, whatever makes them.
 // The "with_frq" forms convert a log of 20,000 QSOs with CALL.frq beside it (a frequency for every
 // QSO), where each QSO line looks its frequency up.
+// The "beside" forms print each figure with its floor measured in the same iteration, one after the
+// other (so that a machine busy with other work slows both alike): a file form beside reading the log
+// and writing as many bytes as the output has durably (write, fdatasync), in this process; "-o -" to
+// /dev/null beside `cat` of the log to /dev/null. `ratio` is the figure over its floor; the medians of
+// the repetitions are the figures. For the two-CPU figure run the whole benchmark under
+// `taskset -c 0,1` (the programs inherit the CPUs they may use).
+// "check_alone" is `euhfc-check` on the same log: the log check the Cabrillo converter runs for its
+// notes, a part of its figures.
 // EUHFC_CONVERTERS=FOLDER runs the programs of another build instead.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -15,8 +23,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -98,8 +108,9 @@ const BenchFolder& Folder() {
 }
 
 // Runs argv in the bench folder, standard output into outPath, standard error thrown away; false when
-// it could not start or did not end with status 0. cpuMs: the child's user and system time.
-bool RunProcess(const std::vector<std::string>& args, const std::string& outPath, double& cpuMs) {
+// it could not start or did not end with a status up to okStatus. cpuMs: the child's user and system
+// time.
+bool RunProcess(const std::vector<std::string>& args, const std::string& outPath, double& cpuMs, int okStatus = 0) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -117,7 +128,7 @@ bool RunProcess(const std::vector<std::string>& args, const std::string& outPath
   if (::wait4(pid, &status, 0, &usage) != pid) return false;
   auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
   cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return WIFEXITED(status) && WEXITSTATUS(status) <= okStatus;
 }
 
 void RunWhole(benchmark::State& state, const std::vector<std::string>& args, const std::string& outPath,
@@ -158,6 +169,81 @@ void BM_ConverterWithFrequencies(benchmark::State& state, const char* program, c
   RunWhole(state, {Program(program), "-o", output, "SIDE"}, "/dev/null", "SIDE.log");
 }
 
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The floor of a file form: the log read through, then bytes bytes written to a new file and made
+// durable (fdatasync), in this process. Its seconds, or a negative figure on an error.
+double DurableFloor(const std::string& log, size_t bytes) {
+  const auto start = std::chrono::steady_clock::now();
+  constexpr size_t kChunk = 1 << 20;
+  const auto buffer = std::make_unique<char[]>(kChunk);
+  const int in = ::open(log.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return -1;
+  while (::read(in, buffer.get(), kChunk) > 0) {
+  }
+  ::close(in);
+  const std::string path = Folder().path + "/floor.out";
+  const int out = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (out < 0) return -1;
+  std::fill_n(buffer.get(), kChunk, 'x');
+  for (size_t left = bytes; left > 0;) {
+    const ssize_t n = ::write(out, buffer.get(), std::min(left, kChunk));
+    if (n <= 0) return -1;
+    left -= static_cast<size_t>(n);
+  }
+  const bool synced = ::fdatasync(out) == 0;
+  ::close(out);
+  return synced ? Seconds(start) : -1;
+}
+
+// The converter to a file beside the floor of its output's size (learnt from a first, untimed run).
+void BM_FileBesideFloor(benchmark::State& state, const char* program, const char* output) {
+  double cpu = 0;
+  const std::vector<std::string> args{Program(program), "-o", output, "BIG"};
+  if (!RunProcess(args, "/dev/null", cpu)) return state.SkipWithError("the program failed");
+  const size_t bytes = std::filesystem::file_size(Folder().path + "/" + output);
+  double floor = 0, took = 0;
+  for (auto _ : state) {
+    floor = DurableFloor(Folder().path + "/BIG.log", bytes);
+    const auto start = std::chrono::steady_clock::now();
+    if (!RunProcess(args, "/dev/null", cpu) || floor < 0) state.SkipWithError("the program failed");
+    took = Seconds(start);
+    state.SetIterationTime(took);
+  }
+  state.counters["floor_ms"] = floor * 1e3;
+  state.counters["ratio"] = took / floor;
+  state.counters["cpu_ms"] = cpu;
+}
+
+// The converter's "-o -" to /dev/null beside `cat` of the log to /dev/null.
+void BM_StdoutBesideCat(benchmark::State& state, const char* program) {
+  double cpu = 0, catCpu = 0, cat = 0, took = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    const bool catRan = RunProcess({"/bin/cat", "BIG.log"}, "/dev/null", catCpu);
+    cat = Seconds(start);
+    start = std::chrono::steady_clock::now();
+    if (!RunProcess({Program(program), "-o", "-", "BIG"}, "/dev/null", cpu) || !catRan)
+      state.SkipWithError("the program failed");
+    took = Seconds(start);
+    state.SetIterationTime(took);
+  }
+  state.counters["cat_ms"] = cat * 1e3;
+  state.counters["ratio"] = took / cat;
+  state.counters["cpu_ms"] = cpu;
+}
+
+// The log check alone, on the same log (it finds removals there: status 1 is its answer).
+void BM_CheckAlone(benchmark::State& state) {
+  double cpu = 0;
+  for (auto _ : state) {
+    if (!RunProcess({Program("euhfc-check"), "BIG"}, "/dev/null", cpu, 1)) state.SkipWithError("the check failed");
+  }
+  state.counters["cpu_ms"] = cpu;
+}
+
 // One run per repetition: a run is a whole process of some hundred milliseconds.
 void Whole(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7)->UseRealTime()->ReportAggregatesOnly();
@@ -171,6 +257,16 @@ BENCHMARK_CAPTURE(BM_ConverterToStdout, cabrillo_to_stdout, "euhfc-export-cabril
 BENCHMARK_CAPTURE(BM_ConverterToFile, dat_to_file, "euhfc-export-dat", "BIG.dat")->Apply(Whole);
 BENCHMARK_CAPTURE(BM_ConverterToFile, adif_to_file, "euhfc-export-adif", "BIG.adi")->Apply(Whole);
 BENCHMARK_CAPTURE(BM_ConverterToFile, cabrillo_to_file, "euhfc-export-cabrillo", "BIG.cbr")->Apply(Whole);
+void Beside(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9)->UseManualTime()->ReportAggregatesOnly();
+}
+BENCHMARK_CAPTURE(BM_FileBesideFloor, dat_file_beside_floor, "euhfc-export-dat", "BIG.dat")->Apply(Beside);
+BENCHMARK_CAPTURE(BM_FileBesideFloor, adif_file_beside_floor, "euhfc-export-adif", "BIG.adi")->Apply(Beside);
+BENCHMARK_CAPTURE(BM_FileBesideFloor, cabrillo_file_beside_floor, "euhfc-export-cabrillo", "BIG.cbr")->Apply(Beside);
+BENCHMARK_CAPTURE(BM_StdoutBesideCat, dat_stdout_beside_cat, "euhfc-export-dat")->Apply(Beside);
+BENCHMARK_CAPTURE(BM_StdoutBesideCat, adif_stdout_beside_cat, "euhfc-export-adif")->Apply(Beside);
+BENCHMARK_CAPTURE(BM_StdoutBesideCat, cabrillo_stdout_beside_cat, "euhfc-export-cabrillo")->Apply(Beside);
+BENCHMARK(BM_CheckAlone)->Name("check_alone")->Apply(Whole);
 BENCHMARK_CAPTURE(BM_ConverterWithFrequencies, adif_with_frq, "euhfc-export-adif", "SIDE.adi")->Apply(Whole);
 BENCHMARK_CAPTURE(BM_ConverterWithFrequencies, cabrillo_with_frq, "euhfc-export-cabrillo", "SIDE.cbr")->Apply(Whole);
 

@@ -205,7 +205,7 @@ void FuzzCabrilloLine(std::span<const uint8_t> data) {
     Expect(out.starts_with("QSO:") && out.find('\n') == out.size() - 1, "a Cabrillo QSO that is not one line");
     Expect(IsCabrilloText(out), "a Cabrillo QSO line outside printable ASCII");
   }
-  Expect(tally.score.points <= tally.worked.size() && tally.score.multipliers <= tally.score.points,
+  Expect(tally.score.points <= tally.worked.size && tally.score.multipliers <= tally.score.points,
          "more points than calls worked, or more multipliers than points");
   facts.score = tally.score;
   facts.summary = ReadSummaryFacts(lines);

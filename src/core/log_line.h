@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -90,6 +91,46 @@ LoggedQso SplitWordsWith(std::string_view line, const Scan& scan) {
     at = scan.NextWord(end);
   }
   return WordsInOrder(line, words, count);
+}
+
+// The first 128 characters of a line as bits, bit i for character i.
+using LineMask = unsigned __int128;
+constexpr LineMask kOneBit = 1;
+// Bit i set where a word begins: no blank, at the start or after a blank.
+constexpr LineMask WordStarts(LineMask blanks) { return ~blanks & ~(~blanks << 1); }
+
+// Where the LogLine's words begin; the date and the multiplier may be blank.
+constexpr LineMask ColumnStarts() {
+  LineMask m = 0;
+  for (const Column& c : log_line::kColumns) m |= kOneBit << c.first;
+  return m;
+}
+constexpr LineMask kMayBeBlank = kOneBit << log_line::kDate.first | kOneBit << log_line::kMultiplier.first;
+
+// True when the word rule finds its words at the LogLine's columns and none after them: the line
+// the logger wrote (or one edited within its columns). blanks: bit i set when character i is a blank,
+// every bit from the line's end on set; the line under 128 characters.
+inline bool WordsStandInColumns(std::string_view line, LineMask blanks) {
+  const LineMask starts = WordStarts(blanks);
+  if ((starts & ~kMayBeBlank) != (ColumnStarts() & ~kMayBeBlank) || line.size() >= 128) return false;
+  // A blank date makes the first word the band, unless the band begins with a month letter.
+  return (starts & kOneBit << log_line::kDate.first) != 0 || !HasDateWord(line);
+}
+// The words of such a line, each from its column to the blank after it: what SplitLogWords gives.
+inline LoggedQso WordsAtColumns(std::string_view line, LineMask blanks) {
+  const LineMask starts = WordStarts(blanks);
+  auto word = [&](const Column& c) {
+    if ((starts & kOneBit << c.first) == 0) return std::string_view();
+    const LineMask after = blanks >> c.first;
+    const uint64_t low = static_cast<uint64_t>(after);
+    const size_t n = low != 0 ? static_cast<size_t>(__builtin_ctzll(low))
+                              : 64 + static_cast<size_t>(__builtin_ctzll(static_cast<uint64_t>(after >> 64)));
+    return line.substr(c.first, std::min(n, line.size() - c.first));
+  };
+  namespace c = log_line;
+  return LoggedQso{line,           word(c::kDate),   word(c::kBand), word(c::kMode),           word(c::kTime),
+                   word(c::kCall), word(c::kSentReport), word(c::kSent), word(c::kReceivedReport),
+                   word(c::kNumber), word(c::kMultiplier), word(c::kPoint), false};
 }
 
 // Blanks are the blank character only.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 #include "core/band.h"
@@ -36,6 +37,10 @@ constexpr std::string_view kAdifVersion = "3.1.4";
 constexpr std::string_view kProgramId = "euhfc-export-adif";
 // The contest in the ADIF Contest_ID enumeration.
 constexpr std::string_view kContestId = "EU-HF";
+// Its field as written, one copy.
+constexpr std::string_view kContestField = "<CONTEST_ID:5>EU-HF ";
+static_assert(kContestField == "<CONTEST_ID:5>EU-HF " && kContestId.size() == 5 &&
+              kContestField.substr(14, 5) == kContestId);
 
 const AdifMode& AdifModeOf(std::string_view line) {
   for (const AdifMode& m : kAdifModes)
@@ -77,16 +82,49 @@ void AdifTime(std::string_view line, AdifRecord& r) {
   if (AllDigits({out.data(), out.size()})) r.timeOn = {out.data(), out.size()};
 }
 
-// Inlined, so that each tag is copied as the constant it is.
-[[gnu::always_inline]] inline void PutField(PlacedRecord& out, std::string_view tag, std::string_view value) {
+// A tag with each length of value 0-15 written out ("<CALL:6>"), made once: a field's head is one copy.
+struct SizedTag {
+  std::array<std::array<char, 16>, 16> text{};
+  std::array<uint8_t, 16> size{};
+  std::string_view tag;
+  std::string_view For(size_t n) const { return {text[n].data(), size[n]}; }
+};
+constexpr SizedTag MakeSizedTag(std::string_view tag) {
+  SizedTag t;
+  t.tag = tag;
+  for (size_t n = 0; n < t.text.size(); ++n) {
+    std::array<char, 16>& text = t.text[n];
+    size_t at = 0;
+    for (char c : tag) text[at++] = c;
+    if (n >= 10) text[at++] = '1';
+    text[at++] = static_cast<char>('0' + n % 10);
+    text[at++] = '>';
+    t.size[n] = static_cast<uint8_t>(at);
+  }
+  return t;
+}
+constexpr SizedTag kCallTag = MakeSizedTag("<CALL:"), kDateTag = MakeSizedTag("<QSO_DATE:"),
+                   kTimeOnTag = MakeSizedTag("<TIME_ON:"), kTimeOffTag = MakeSizedTag("<TIME_OFF:"),
+                   kFreqTag = MakeSizedTag("<FREQ:"), kBandTag = MakeSizedTag("<BAND:"),
+                   kModeTag = MakeSizedTag("<MODE:"), kRstSentTag = MakeSizedTag("<RST_SENT:"),
+                   kRstRcvdTag = MakeSizedTag("<RST_RCVD:"), kNrSentTag = MakeSizedTag("<NR_SENT:"),
+                   kNrRcvdTag = MakeSizedTag("<NR_RCVD:"), kStxTag = MakeSizedTag("<STX_STRING:"),
+                   kSrxTag = MakeSizedTag("<SRX_STRING:");
+static_assert(kStxTag.size[15] <= kStxTag.text[15].size());
+
+// The tag, the value's length, ">" and the value, a blank after it; nothing for an empty value.
+void PutField(PlacedRecord& out, std::string_view tag, std::string_view value) {
   if (value.empty()) return;
   Put(out, tag);
-  if (value.size() < 10) {
-    Put(out, static_cast<char>('0' + value.size()));
-  } else {
-    Put(out, DecimalDigits(static_cast<int>(value.size())).View());
-  }
+  Put(out, DecimalDigits(static_cast<int>(value.size())).View());
   Put(out, '>');
+  Put(out, value);
+  Put(out, ' ');
+}
+[[gnu::always_inline]] inline void PutField(PlacedRecord& out, const SizedTag& tag, std::string_view value) {
+  if (value.empty()) return;
+  if (value.size() >= tag.size.size()) return PutField(out, tag.tag, value);
+  Put(out, tag.For(value.size()));
   Put(out, value);
   Put(out, ' ');
 }
@@ -99,27 +137,26 @@ void AppendField(std::string& out, std::string_view tag, std::string_view value)
 
 void AppendAdifFields(std::string& out, const AdifRecord& r) {
   PlacedRecord t = BeginRecord(out);
-  PutField(t, "<CALL:", r.call);
-  PutField(t, "<QSO_DATE:", r.date);
-  PutField(t, "<TIME_ON:", r.timeOn);
-  PutField(t, "<TIME_OFF:", r.timeOn);
+  PutField(t, kCallTag, r.call);
+  PutField(t, kDateTag, r.date);
+  PutField(t, kTimeOnTag, r.timeOn);
+  PutField(t, kTimeOffTag, r.timeOn);
   Put(t, "\r\n");
-  PutField(t, "<FREQ:", r.freq);
-  PutField(t, "<BAND:", r.band);
-  PutField(t, "<MODE:", r.mode);
-  PutField(t, "<RST_SENT:", r.report);
-  PutField(t, "<RST_RCVD:", r.report);
+  PutField(t, kFreqTag, r.freq);
+  PutField(t, kBandTag, r.band);
+  PutField(t, kModeTag, r.mode);
+  PutField(t, kRstSentTag, r.report);
+  PutField(t, kRstRcvdTag, r.report);
   Put(t, "\r\n");
-  PutField(t, "<NR_SENT:", r.sent);
-  PutField(t, "<NR_RCVD:", r.received);
+  PutField(t, kNrSentTag, r.sent);
+  PutField(t, kNrRcvdTag, r.received);
   Put(t, " <QSL_SENT:1>N <QSL_RCVD:1>N \r\n");
   // The standard exchange fields beside the NR_ ones, so that a general logger keeps the received
   // number (the multiplier) on import.
-  PutField(t, "<STX_STRING:", r.sent);
-  PutField(t, "<SRX_STRING:", r.received);
-  PutField(t, "<CONTEST_ID:", kContestId);
-  Put(t, "\r\n");
-  Put(t, "<EOR>\r\n");
+  PutField(t, kStxTag, r.sent);
+  PutField(t, kSrxTag, r.received);
+  Put(t, kContestField);
+  Put(t, "\r\n<EOR>\r\n");
   EndRecord(t);
 }
 
@@ -172,7 +209,7 @@ bool AppendAdifRecord(std::string& out, std::string_view logLine, long long hz) 
   std::string spelled;
   if (HasUpperHalf(logLine)) logLine = spelled = AsciiLetters(logLine);
   BlankedLine text;
-  const LoggedQso q = SplitBlankedWords(CopyBlanked(logLine, "\t*", text), text);
+  const LoggedQso q = ReadWriterLine(logLine, "\t*", text);
   AdifRecord r;
   AdifDate(FromField(q, q.date), r);
   int band = BandNumber(BandFromText(FromField(q, q.band)));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 
 #include "core/band.h"
 #include "core/call_table.h"
@@ -125,7 +126,7 @@ struct CabrilloQso {
 
 // False when the line's band, date, time or mode cannot be read or its received number is missing.
 bool ReadCabrilloQso(std::string_view logLine, CabrilloQso& q) {
-  q.words = SplitBlankedWords(CopyBlanked(logLine, "\t", q.text), q.text);
+  q.words = ReadWriterLine(logLine, "\t", q.text);
   const LoggedQso& w = q.words;
   q.band = BandFromText(w.band);
   auto mode = CabrilloMode(w.mode);
@@ -204,9 +205,57 @@ bool AppendCabrilloQso(std::string& out, std::string_view logLine, std::string_v
   return true;
 }
 
+namespace {
+
+WorkedSet::Slot PackWorked(std::string_view key, int column) {
+  WorkedSet::Slot s;
+  std::array<char, 16> bytes{};
+  const size_t n = std::min<size_t>(key.size(), kCallKeyLength);
+  std::copy_n(key.begin(), n, bytes.begin());
+  bytes[14] = static_cast<char>(column);
+  bytes[15] = static_cast<char>(n);
+  std::memcpy(&s.head, bytes.data(), 8);
+  std::memcpy(&s.tail, bytes.data() + 8, 8);
+  return s;
+}
+
+size_t SlotOf(const WorkedSet::Slot& s, size_t mask) {
+  const uint64_t h = (s.head * 0x9E3779B97F4A7C15ull) ^ (s.tail * 0xC2B2AE3D27D4EB4Full);
+  return static_cast<size_t>(h ^ (h >> 29)) & mask;
+}
+
+// Puts s into the table, which has room; false when it is there already.
+bool PlaceWorked(std::vector<WorkedSet::Slot>& slots, const WorkedSet::Slot& s) {
+  const size_t mask = slots.size() - 1;
+  for (size_t i = SlotOf(s, mask);; i = (i + 1) & mask) {
+    WorkedSet::Slot& at = slots[i];
+    if (at.tail == WorkedSet::kEmpty) {
+      at = s;
+      return true;
+    }
+    if (at.head == s.head && at.tail == s.tail) return false;
+  }
+}
+
+}  // namespace
+
+static_assert(kCallKeyLength <= 14, "a key, its column and its length fill the sixteen bytes");
+
+bool InsertWorked(WorkedSet& set, std::string_view key, int column) {
+  if (2 * (set.size + 1) > set.slots.size()) {
+    std::vector<WorkedSet::Slot> grown(std::max<size_t>(64, 2 * set.slots.size()));
+    for (const WorkedSet::Slot& s : set.slots)
+      if (s.tail != WorkedSet::kEmpty) PlaceWorked(grown, s);
+    set.slots.swap(grown);
+  }
+  if (!PlaceWorked(set.slots, PackWorked(key, column))) return false;
+  ++set.size;
+  return true;
+}
+
 void TallyClaimedQso(ClaimedTally& tally, const ClaimedQso& q) {
   // Every QSO makes its call worked, a QSO that scores nothing too: a later one is a dupe then.
-  if (!tally.worked.insert(q.key + static_cast<char>('A' + q.column)).second || !q.european) return;
+  if (!InsertWorked(tally.worked, q.key, q.column) || !q.european) return;
   ++tally.score.points;
   if (q.number < 0 || q.band < 0 || q.band >= static_cast<int>(tally.counted.size())) return;
   bool& counted = tally.counted[static_cast<size_t>(q.band)][static_cast<size_t>(q.number)];

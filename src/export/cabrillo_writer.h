@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "core/countries.h"
@@ -38,8 +37,21 @@ struct ClaimedQso {
 // The claimed score recomputed as the logger scores, whatever the log's point column says: a point
 // for the first QSO of a call per band and mode when the call is European, a multiplier for each
 // received number new on its band among the scoring QSOs. Fed the QSOs in the log's order.
+// The calls worked in each column, as the tally asks "worked before?" once a QSO: each key and column
+// packed into sixteen bytes in one flat table (no allocation per QSO), grown to stay half empty.
+struct WorkedSet {
+  struct Slot {
+    uint64_t head = 0, tail = kEmpty;  // the key's first 8 characters; the rest, column and length
+  };
+  static constexpr uint64_t kEmpty = ~uint64_t{0};  // no key has this tail: its length byte is 0-10
+  std::vector<Slot> slots;
+  size_t size = 0;
+};
+// Marks the key (up to kCallKeyLength characters) worked in column; false when it was already.
+bool InsertWorked(WorkedSet& set, std::string_view key, int column);
+
 struct ClaimedTally {
-  std::unordered_set<std::string> worked;  // key and column
+  WorkedSet worked;  // key and column
   std::array<std::array<bool, 100>, 6> counted{};
   ClaimedScore score;
 };

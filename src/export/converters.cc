@@ -47,26 +47,27 @@ std::string UpperCase(std::string text) {
   return text;
 }
 
-// Each block's station line, claimed QSOs and counts (context: the country table), added up in the
-// log's order.
-void SurveyBlock(LineBlock& block, void* context) {
-  const CountryTable& countries = *static_cast<const CountryTable*>(context);
+// What the Cabrillo header takes from the whole log, added up in the log's order; the country table
+// for the claimed score.
+struct CabrilloSurvey {
+  CountryTable countries;
+  std::optional<std::string> station;
+  LogQsoCounts counts;
+  ClaimedTally tally;
+};
+CabrilloSurvey& SurveyOf(const ExportRun& run) { return *static_cast<CabrilloSurvey*>(run.surveyed.get()); }
+
+// Each block's station line, claimed QSOs and counts, on a worker.
+void SurveyBlock(LineBlock& block, const ExportRun& run) {
+  const CountryTable& countries = SurveyOf(run).countries;
   for (std::string_view line : block.lines) {
     if (!block.station) block.station = StationOfLogLine(line);
     // Only the QSOs that go into the file count for the claimed score.
     if (IsQsoLine(line)) SurveyCabrilloQso(line, countries, block.claimed, block.counts);
   }
 }
-void NothingMore(LineBlock&, void*) {}
-
-struct CabrilloSurvey {
-  std::optional<std::string> station;
-  CabrilloHeaderFacts facts;
-  LogQsoCounts counts;
-  ClaimedTally tally;
-};
-void AddUpBlock(Platform&, LineBlock& block, void* sink) {
-  CabrilloSurvey& s = *static_cast<CabrilloSurvey*>(sink);
+void AddUpBlock(LineBlock& block, ExportRun& run) {
+  CabrilloSurvey& s = SurveyOf(run);
   if (!s.station) s.station = std::move(block.station);
   for (const ClaimedQso& q : block.claimed) TallyClaimedQso(s.tally, q);
   for (size_t b = 0; b < s.counts.bands.size(); ++b) s.counts.bands[b] += block.counts.bands[b];
@@ -88,23 +89,42 @@ void AddCheckNotes(Platform& p, ExportRun& run) {
     run.checkNotes.push_back(std::move(line));
 }
 
-// The header needs the whole log (station, claimed score, the bands and modes the category is checked
-// against) and the summary beside it (class, e-mail, address): a first pass over the log, before the
-// output is opened, in blocks on the machine's cores as the conversion. It converts no QSO line.
-// The claimed score is the logger's by the country file of the log's folder (the conversion runs
-// there): its cty.dat, else the system's, else the built-in table.
-void SurveyForCabrillo(Platform& p, const std::string& input, ExportRun& run) {
-  CountryTable countries;
-  LoadCountries(p, ".", countries);
+// The own call the QSO lines carry, as the header's CALLSIGN: the log's first station line, else the
+// log's name.
+std::string OwnCallOf(const std::optional<std::string>& station, const ExportRun& run) {
+  return AsciiText(station ? *station : UpperCase(run.baseName));
+}
+
+// The station line stands in the log's header, before the first QSO line: the QSO lines convert
+// with its call while the pass goes on (afterSurvey sees whether a station line came later).
+std::optional<std::string> StationOfHeader(Platform& p, const std::string& input) {
   TextReader in;
-  OpenForReading(p, in, input);
-  CabrilloSurvey survey;
-  RunBlockPass(p, in, kExportLineLimit,
-               BlockPass{SurveyBlock, NothingMore, &countries, AddUpBlock, &survey, WorkersFor(FileBytes(in))});
+  if (!OpenForReading(p, in, input, Check::Off)) return std::nullopt;
+  std::optional<std::string> station;
+  std::string line;
+  while (!station && ReadLine(p, in, line, kExportLineLimit) && !IsQsoLine(line)) station = StationOfLogLine(line);
   Close(p, in);
-  CabrilloHeaderFacts& facts = survey.facts;
+  return station;
+}
+
+// Before the pass: the country file of the log's folder (the conversion runs there: its cty.dat,
+// else the system's, else the built-in table), the own call, CALL.frq and the log check.
+void SurveyForCabrillo(Platform& p, const std::string& input, ExportRun& run) {
+  auto survey = std::make_shared<CabrilloSurvey>();
+  LoadCountries(p, ".", survey->countries);
+  run.surveyed = survey;
+  run.ownCall = OwnCallOf(StationOfHeader(p, input), run);
+  LoadFrequencies(p, run);
+  AddCheckNotes(p, run);
+}
+
+// The header needs the whole log (station, claimed score, the bands and modes the category is checked
+// against) and the summary beside it (class, e-mail, address). The body stands when the station the
+// pass found is the one its QSO lines were converted with.
+bool CabrilloAfterSurvey(Platform& p, ExportRun& run) {
+  CabrilloSurvey& survey = SurveyOf(run);
+  CabrilloHeaderFacts facts;
   facts.score = survey.tally.score;
-  LogQsoCounts& counts = survey.counts;
   const std::optional<std::string>& station = survey.station;
   if (!station) run.notes.push_back("No station line in the log: call taken from its name");
   facts.ownCall = station ? *station : UpperCase(run.baseName);
@@ -114,12 +134,13 @@ void SurveyForCabrillo(Platform& p, const std::string& input, ExportRun& run) {
   if (lines) facts.summary = ReadSummaryFacts(*lines);
   facts.category = CategoryFor(facts.summary);
   if (!facts.category.note.empty()) run.notes.emplace_back(facts.category.note);
-  facts.category = FitCategoryToLog(facts.category, counts, run.notes);
+  facts.category = FitCategoryToLog(facts.category, survey.counts, run.notes);
   facts.createdBy = "euhfc-export-cabrillo " EUHFC_VERSION;
-  run.ownCall = AsciiText(facts.ownCall);  // the QSO lines' column, as the header's CALLSIGN
   run.header = CabrilloHeader(facts);
-  LoadFrequencies(p, run);
-  AddCheckNotes(p, run);
+  const std::string ownCall = OwnCallOf(station, run);
+  const bool stands = ownCall == run.ownCall;
+  run.ownCall = ownCall;
+  return stands;
 }
 
 std::string CabrilloHeaderOf(const ExportRun& run) { return run.header; }
@@ -143,6 +164,10 @@ const ExportFormat kDatFormat = {
     .convert = DatLineOf,
     .footer = DatFooterOf,
     .survey = nullptr,
+    .surveyBlock = nullptr,
+    .addUp = nullptr,
+    .afterSurvey = nullptr,
+    .heldBytes = 0,
 };
 
 const ExportFormat kAdifFormat = {
@@ -158,6 +183,10 @@ const ExportFormat kAdifFormat = {
     .convert = AdifRecordOf,
     .footer = NoFooter,
     .survey = SurveyForAdif,
+    .surveyBlock = nullptr,
+    .addUp = nullptr,
+    .afterSurvey = nullptr,
+    .heldBytes = 0,
 };
 
 const ExportFormat kCabrilloFormat = {
@@ -173,6 +202,10 @@ const ExportFormat kCabrilloFormat = {
     .convert = CabrilloQsoOf,
     .footer = CabrilloFooterOf,
     .survey = SurveyForCabrillo,
+    .surveyBlock = SurveyBlock,
+    .addUp = AddUpBlock,
+    .afterSurvey = CabrilloAfterSurvey,
+    .heldBytes = kHeldBodyBytes,
 };
 
 void RunExportDat(Platform& p) { RunExport(p, kDatFormat); }

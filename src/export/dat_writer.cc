@@ -219,7 +219,7 @@ std::string ConvertDatLine(std::string_view logLine, int qsoCount) {
 
 bool AppendDatLine(std::string& out, std::string_view logLine, int qsoCount) {
   BlankedLine text;
-  const LoggedQso q = SplitBlankedWords(CopyBlanked(logLine, "\t*>", text), text);
+  const LoggedQso q = ReadWriterLine(logLine, "\t*>", text);
   DatRecord r;
   DatDate(FromField(q, q.date), r);
   r.band = kDatBands[BandNumber(BandFromText(FromField(q, q.band))) - 1];

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -270,6 +271,7 @@ void ShowCount(Screen& s, int qsoCount) {
 struct ConvertContext {
   const ExportFormat& format;
   ExportRun& run;
+  std::atomic<bool> letGo{false};  // the held body grew past its bound: the pass only surveys
 };
 
 // Keeps the QSO lines of a block, the lines that are converted.
@@ -281,13 +283,21 @@ void KeepQsoLines(LineBlock& block, void*) {
   block.qsos = static_cast<int>(kept);
 }
 
+// The format's survey sees every line of the block before the QSO lines are kept.
+void SurveyAndKeepQsoLines(LineBlock& block, void* context) {
+  const ConvertContext& c = *static_cast<ConvertContext*>(context);
+  c.format.surveyBlock(block, c.run);
+  KeepQsoLines(block, context);
+}
+
 // A block's QSO lines through the writer, with the empty line after every n-th QSO line. The
 // frequencies of CALL.frq are taken in the log's order: a run that has them converts its blocks one
 // after another.
 void ConvertBlock(LineBlock& block, void* context) {
-  const ConvertContext& c = *static_cast<ConvertContext*>(context);
+  ConvertContext& c = *static_cast<ConvertContext*>(context);
   const ExportFormat& f = c.format;
   ExportRun& run = c.run;
+  if (c.letGo.load(std::memory_order_relaxed)) return;
   block.out.reserve(block.text.size * 2);
   int n = block.firstQso;
   for (std::string_view line : block.lines) {
@@ -299,24 +309,17 @@ void ConvertBlock(LineBlock& block, void* context) {
 }
 
 struct OutputSink {
-  TextWriter& out;
+  TextWriter* out;
   ExportRun& run;
   int shown = 0;
   int64_t lastPoll = 0;
+  ConvertContext* context = nullptr;  // for a held body: the pass told to let go of it
+  std::vector<std::string> held;      // the blocks' converted text, in the log's order
+  size_t heldBytes = 0;
 };
 
-// A converted block into the output, in the log's order: a block's worth is written as it is made,
-// not copied. The count on the screen and the keys thrown away every 40 ms, looked at once a block.
-void WriteBlock(Platform& p, LineBlock& block, void* sink) {
-  OutputSink& s = *static_cast<OutputSink*>(sink);
-  s.run.qsoCount += block.qsos;
-  s.run.skipped += block.skipped;
-  if (s.out.buffer.empty())
-    s.out.buffer.swap(block.out);
-  else
-    s.out.buffer += block.out;
-  FlushWhenFull(p, s.out);
-  if (block.qsos == 0) return;
+// The count on the screen and the keys thrown away every 40 ms, looked at once a block.
+void ShowProgress(Platform& p, OutputSink& s) {
   const int64_t now = p.monotonicMicros();
   if (now - s.lastPoll < kKeyPollMicros) return;
   ShowCount(p.screen, s.run.qsoCount);
@@ -325,15 +328,76 @@ void WriteBlock(Platform& p, LineBlock& block, void* sink) {
   s.lastPoll = now;
 }
 
+// Text into the output: a block's worth is written as it is made, not copied.
+void PutOutput(Platform& p, TextWriter& out, std::string& text) {
+  if (out.buffer.empty())
+    out.buffer.swap(text);
+  else
+    out.buffer += text;
+  FlushWhenFull(p, out);
+}
+
+// A converted block into the output, in the log's order.
+void WriteBlock(Platform& p, LineBlock& block, void* sink) {
+  OutputSink& s = *static_cast<OutputSink*>(sink);
+  s.run.qsoCount += block.qsos;
+  s.run.skipped += block.skipped;
+  PutOutput(p, *s.out, block.out);
+  if (block.qsos > 0) ShowProgress(p, s);
+}
+
+// A surveyed and converted block added up and its text held, in the log's order; past the bound the
+// held text is let go.
+void HoldBlock(Platform& p, LineBlock& block, void* sink) {
+  OutputSink& s = *static_cast<OutputSink*>(sink);
+  s.context->format.addUp(block, s.run);
+  s.run.qsoCount += block.qsos;
+  s.run.skipped += block.skipped;
+  if (!s.context->letGo.load(std::memory_order_relaxed)) {
+    s.heldBytes += block.out.size();
+    s.held.push_back(std::move(block.out));
+    block.out = std::string();
+    if (s.heldBytes > s.context->format.heldBytes) {
+      s.context->letGo.store(true, std::memory_order_relaxed);
+      std::vector<std::string>().swap(s.held);
+    }
+  }
+  if (block.qsos > 0) ShowProgress(p, s);
+}
+
+unsigned WorkersOf(const TextReader& in, const ExportRun& run) {
+  return run.frequencies.entries.empty() ? WorkersFor(FileBytes(in)) : 0;
+}
+
 // The reading loop: every QSO line to the writer, in blocks of lines converted on the machine's
 // cores and written in the log's order.
 void ConvertLines(Platform& p, const ExportFormat& f, TextReader& in, TextWriter& out, ExportRun& run) {
   ConvertContext context{f, run};
-  OutputSink sink{out, run, 0, p.monotonicMicros() - kKeyPollMicros};
-  const unsigned workers = run.frequencies.entries.empty() ? WorkersFor(FileBytes(in)) : 0;
-  RunBlockPass(p, in, kExportLineLimit, BlockPass{KeepQsoLines, ConvertBlock, &context, WriteBlock, &sink, workers});
+  OutputSink sink{&out, run, 0, p.monotonicMicros() - kKeyPollMicros, nullptr, {}, 0};
+  RunBlockPass(p, in, kExportLineLimit,
+               BlockPass{KeepQsoLines, ConvertBlock, &context, WriteBlock, &sink, WorkersOf(in, run)});
   if (run.qsoCount != sink.shown) ShowCount(p.screen, run.qsoCount);
   DropWaitingKeys(p);
+}
+
+// The one pass of a format with a survey: the log surveyed and converted at once, the body held.
+// False when the body was let go or does not stand: then the counts are back at zero and the input
+// opened again from its start, for ConvertLines.
+bool SurveyAndHold(Platform& p, const ExportFormat& f, TextReader& in, ExportRun& run, std::vector<std::string>& body) {
+  ConvertContext context{f, run};
+  OutputSink sink{nullptr, run, 0, p.monotonicMicros() - kKeyPollMicros, &context, {}, 0};
+  RunBlockPass(p, in, kExportLineLimit,
+               BlockPass{SurveyAndKeepQsoLines, ConvertBlock, &context, HoldBlock, &sink, WorkersOf(in, run)});
+  const bool stands = f.afterSurvey(p, run) && !context.letGo.load();
+  if (stands) {
+    body = std::move(sink.held);
+    if (run.qsoCount != sink.shown) ShowCount(p.screen, run.qsoCount);
+    return true;
+  }
+  run.qsoCount = run.skipped = 0;
+  Close(p, in);
+  OpenForReading(p, in, run.foundName);
+  return false;
 }
 
 // False when the input held no QSO line: then no output is left (an older one stays as it was), as a
@@ -342,6 +406,8 @@ void ConvertLines(Platform& p, const ExportFormat& f, TextReader& in, TextWriter
 // complete output stays, and so does the new one once it has its name.
 // Standard output and a Stream target are written straight: no temporary file, nothing renamed.
 bool WriteOutput(Platform& p, const ExportFormat& f, TextReader& in, ExportRun& run) {
+  std::vector<std::string> body;
+  const bool held = f.afterSurvey != nullptr && SurveyAndHold(p, f, in, run, body);
   TextWriter out;
   const bool straight = run.targetKind != TargetKind::Replace;
   if (run.targetKind == TargetKind::StandardOutput) {
@@ -355,7 +421,12 @@ bool WriteOutput(Platform& p, const ExportFormat& f, TextReader& in, ExportRun& 
     BeginReplace(p, out, run.outputName);
   }
   WriteRaw(p, out, f.header(run));
-  ConvertLines(p, f, in, out, run);
+  if (held) {
+    for (std::string& text : body) PutOutput(p, out, text);
+    DropWaitingKeys(p);
+  } else {
+    ConvertLines(p, f, in, out, run);
+  }
   if (run.qsoCount == 0) {
     if (straight) {
       out.buffer.clear();

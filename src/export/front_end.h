@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,8 @@
 namespace euhfc {
 
 // What one conversion knows while it runs; the format's functions read and fill it.
+struct LineBlock;
+
 struct ExportRun {
   std::string foundName;   // the input as the search found it
   std::string baseName;    // the input's name up to its first "."
@@ -31,6 +34,7 @@ struct ExportRun {
   std::vector<std::string> notes;  // lines the format wants on the screen at the end
   std::vector<std::string> checkNotes;  // the log check's lines, under the notes
   FrequencyTable frequencies;      // CALL.frq beside the log, for formats that carry frequencies
+  std::shared_ptr<void> surveyed;  // what a format's survey adds up over the pass (its own record)
 };
 
 enum class ClosingStyle { WaitForKey, Farewell };
@@ -57,9 +61,22 @@ struct ExportFormat {
   std::string (*header)(const ExportRun& run);
   bool (*convert)(std::string& out, std::string_view line, const QsoPlace& place, const ExportRun& run);
   std::string (*footer)(const ExportRun& run);
-  // Optional first pass over the opened input, before the output is created.
+  // Optional, before the pass over the log and before the output is created.
   void (*survey)(Platform& p, const std::string& input, ExportRun& run);
+  // Optional: what the header needs of the whole log, found in the same pass as the conversion, the
+  // converted body held until the header is made. surveyBlock runs on a worker with every line of
+  // the block, addUp in the log's order, afterSurvey once at the end; afterSurvey says whether the
+  // held body stands (false: the conversion needed what only the whole log told, and runs again).
+  void (*surveyBlock)(LineBlock& block, const ExportRun& run);
+  void (*addUp)(LineBlock& block, ExportRun& run);
+  bool (*afterSurvey)(Platform& p, ExportRun& run);
+  // The most converted bytes held while the survey goes on: a body past it is let go and the log is
+  // read a second time for it.
+  size_t heldBytes;
 };
+
+// The Cabrillo converter's bound: some 3,000,000 QSO lines (the man page says so).
+constexpr size_t kHeldBodyBytes = size_t{256} << 20;
 
 // Runs the whole converter: dialog, search, conversion, end. Ends the program: 0 after a conversion
 // or Alt+X, 1 when the name gave nothing to convert, 2 when the output is refused (a link, a folder,

@@ -1,5 +1,6 @@
 #include "export/line_blocks.h"
 
+#include <sched.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -218,11 +219,17 @@ size_t FileBytes(const TextReader& in) {
   return in.fd >= 0 && ::fstat(in.fd, &st) == 0 ? static_cast<size_t>(st.st_size) : 0;
 }
 
+unsigned UsableCpus() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) != 0) return std::max(1u, std::thread::hardware_concurrency());
+  return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+}
+
 unsigned WorkersFor(size_t fileBytes) {
   const size_t blocks = fileBytes / kLineBlockBytes;
   if (blocks < 4) return 0;
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  return static_cast<unsigned>(std::min<size_t>({blocks, cores - (cores > 1 ? 1 : 0), 12}));
+  return static_cast<unsigned>(std::min<size_t>({blocks, UsableCpus(), kMostWorkers}));
 }
 
 void RunBlockPass(Platform& p, TextReader& in, size_t limit, const BlockPass& pass) {

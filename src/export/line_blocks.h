@@ -1,7 +1,8 @@
 // A log read in blocks of whole lines that convert on their own: a thread reads the blocks, each is
 // taken apart into its lines and converted on a worker thread, and the blocks come back to the
 // program's thread in the log's order. A QSO line converts without any other line, so a big log uses
-// the machine's cores; the output, the screen, the keys and the clock stay on the program's thread.
+// the CPUs the process may run on; the output, the screen, the keys and the clock stay on the
+// program's thread.
 #pragma once
 
 #include <algorithm>
@@ -87,7 +88,14 @@ void RunBlockPass(Platform& p, TextReader& in, size_t limit, const BlockPass& pa
 
 // The size of the open file (0 when it cannot be told).
 size_t FileBytes(const TextReader& in);
-// Workers for a pass over a file of this size on this machine: none for a log of a few blocks.
+// The CPUs this process may run on (its affinity: a `taskset` or a container's share), at least 1.
+unsigned UsableCpus();
+// More workers than this convert no faster (measured on 15 CPUs: 8 workers as fast as 11): the
+// reading and the writing on their threads are then what the pass waits for.
+constexpr unsigned kMostWorkers = 8;
+// Workers for a pass over a file of this size on the CPUs the process may use: none for a log of a
+// few blocks, else one a CPU up to kMostWorkers (the reading and the writing threads mostly wait for
+// the file, so a CPU left to them would sit idle: on two CPUs two workers are half again as fast).
 unsigned WorkersFor(size_t fileBytes);
 
 }  // namespace euhfc

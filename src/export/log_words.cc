@@ -5,6 +5,10 @@
 #include <charconv>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace euhfc {
 
 namespace {
@@ -26,6 +30,27 @@ uint64_t BlankSixteen(const char* from, char* to, char b0, char b1, char b2) {
   uint64_t halves[2];
   std::memcpy(halves, &blank, sizeof halves);
   return ByteBits(halves[0]) | ByteBits(halves[1]) << 8;
+}
+
+// Bit i set for each of the sixteen bytes that is a blank or one of b0 b1 b2; other: the bits of those.
+uint32_t BlankBits(const char* from, char b0, char b1, char b2, uint32_t& other) {
+#if defined(__SSE2__)
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+  const __m128i o = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(b0)), _mm_cmpeq_epi8(v, _mm_set1_epi8(b1))),
+                                 _mm_cmpeq_epi8(v, _mm_set1_epi8(b2)));
+  other = static_cast<uint32_t>(_mm_movemask_epi8(o));
+  return other | static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))));
+#else
+  Bytes16 v;
+  std::memcpy(&v, from, sizeof v);
+  const Bytes16 o = (v == b0) | (v == b1) | (v == b2);
+  const Bytes16 blank = (v == ' ') | o;
+  uint64_t halves[2], others[2];
+  std::memcpy(halves, &blank, sizeof halves);
+  std::memcpy(others, &o, sizeof others);
+  other = static_cast<uint32_t>(ByteBits(others[0]) | ByteBits(others[1]) << 8);
+  return static_cast<uint32_t>(ByteBits(halves[0]) | ByteBits(halves[1]) << 8);
+#endif
 }
 
 void SetBit(std::array<uint64_t, 2>& bits, size_t i) { bits[i / 64] |= uint64_t{1} << (i % 64); }
@@ -58,6 +83,35 @@ std::string_view CopyBlanked(std::string_view line, std::string_view blanks, Bla
     SetBits(out.blanks, i, BlankSixteen(line.data() + i, out.text.data() + i, b0, b1, b2));
   SetBits(out.blanks, size - 16, BlankSixteen(line.data() + size - 16, out.text.data() + size - 16, b0, b1, b2));
   return {out.text.data(), size};
+}
+
+LineBits BitsOfLine(std::string_view line, std::string_view blanks) {
+  const char b0 = blanks.empty() ? ' ' : blanks[0];
+  const char b1 = blanks.size() > 1 ? blanks[1] : b0;
+  const char b2 = blanks.size() > 2 ? blanks[2] : b1;
+  const size_t size = std::min(line.size(), kExportLineLimit);
+  LineBits bits{~LineMask{0} << size, false};
+  if (size < 16) {
+    for (size_t i = 0; i < size; ++i) {
+      const char c = line[i];
+      const bool other = c != ' ' && (c == b0 || c == b1 || c == b2);
+      if (other || c == ' ') bits.blanks |= kOneBit << i;
+      bits.others = bits.others || other;
+    }
+    return bits;
+  }
+  // Whole vectors, the last one over the end of the one before (a bit set twice is set once).
+  uint32_t others = 0;
+  auto sixteen = [&](size_t at) {
+    uint32_t other = 0;
+    bits.blanks |= LineMask{BlankBits(line.data() + at, b0, b1, b2, other)} << at;
+    others |= other;
+  };
+  for (size_t i = 0; i + 16 <= size; i += 16) sixteen(i);
+  sixteen(size - 16);
+  // A writer whose blanks are the blank alone has no others.
+  bits.others = others != 0 && b0 != ' ';
+  return bits;
 }
 
 void BlankOut(std::string& line, std::string_view from) {

@@ -69,6 +69,25 @@ inline LoggedQso SplitBlankedWords(std::string_view text, const BlankedLine& b) 
   return SplitWordsWith(text, BlankedScan{&b});
 }
 
+// Where a line's blanks are, without a copy: bit i set when character i is a blank, every bit from the
+// line's end on set; others tells whether the line holds a character of the writer's blanks
+// other than the blank itself (then it is read from a blanked copy).
+struct LineBits {
+  LineMask blanks;
+  bool others;
+};
+// The line at most kExportLineLimit characters; blanks as for CopyBlanked.
+LineBits BitsOfLine(std::string_view line, std::string_view blanks);
+// A log line as a writer reads it, its characters of blanks (at most three) taken for blanks: the
+// logger's own lines by their columns, straight from the line; another through a blanked copy in
+// copy by the word rule. The fields are pieces of line or of copy.
+inline LoggedQso ReadWriterLine(std::string_view line, std::string_view blanks, BlankedLine& copy) {
+  line = line.substr(0, kExportLineLimit);
+  const LineBits bits = BitsOfLine(line, blanks);
+  if (!bits.others && WordsStandInColumns(line, bits.blanks)) return WordsAtColumns(line, bits.blanks);
+  return SplitBlankedWords(CopyBlanked(line, blanks, copy), copy);
+}
+
 // Every character of from in the line becomes a blank.
 void BlankOut(std::string& line, std::string_view from);
 // The first n characters (fewer when the line is shorter).

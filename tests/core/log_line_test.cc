@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+
+#include "core/log_file.h"
 
 namespace euhfc {
 namespace {
@@ -84,6 +87,102 @@ TEST(ParseRestoreLine, FixedWidthHeadsOfTheFields) {
   EXPECT_FALSE(noTime.complete);
   EXPECT_EQ(noTime.time, "11:11");
   EXPECT_EQ(noTime.mode, Mode::Cw);
+}
+
+// Bits of a line's blanks by a plain loop: every bit from the line's end on set.
+LineMask BlanksOf(std::string_view line) {
+  LineMask m = ~LineMask{0};
+  for (size_t i = 0; i < line.size() && i < 128; ++i)
+    if (line[i] != ' ') m &= ~(LineMask{1} << i);
+  return m;
+}
+
+// The same words by the scan of the word rule and by the columns: each field the same piece of the
+// line (the writers read on from a field to the line's end).
+void ExpectSameWords(std::string_view line) {
+  const LoggedQso a = SplitLogWords(line), b = WordsAtColumns(line, BlanksOf(line));
+  const std::string_view LoggedQso::*fields[] = {&LoggedQso::date,           &LoggedQso::band,       &LoggedQso::mode,
+                                                 &LoggedQso::time,           &LoggedQso::call,       &LoggedQso::sentReport,
+                                                 &LoggedQso::sentNumber,     &LoggedQso::receivedReport,
+                                                 &LoggedQso::receivedNumber, &LoggedQso::multiplier, &LoggedQso::point};
+  for (auto field : fields) {
+    EXPECT_EQ(a.*field, b.*field) << line;
+    EXPECT_EQ(FromField(a, a.*field).size(), FromField(b, b.*field).size()) << line;
+  }
+}
+
+QsoLine LoggedQsoLine(int n) {
+  static constexpr Band kBands[] = {Band::B1_8, Band::B3_5, Band::B7, Band::B14, Band::B21, Band::B28, Band::None};
+  static const char* kCalls[] = {"DL1ABC", "UA9ABCDEFGHI", "OK1XYZ/P", "HA8?", "K1AR", "G4ABC", "EA8/DL1ABC", "W1AW"};
+  QsoLine q;
+  q.date = n % 9 == 0 ? "" : "AUG.08.2026";
+  q.band = kBands[n % 7];
+  q.mode = n % 2 == 0 ? Mode::Ssb : Mode::Cw;
+  q.time = n % 2 == 0 ? "13:47" : "00:05";
+  q.call = kCalls[n % 8];
+  q.sentExchange = "85";
+  q.number = n % 5 == 0 ? "?1" : "05";
+  q.multiplier = n % 3 == 0 ? q.number : "";
+  q.point = n % 4 == 0 ? "-" : "1";
+  return q;
+}
+
+// Every line the logger writes stands in its columns: the converters read it without the scan.
+TEST(WordsAtColumns, EveryLoggedLineByItsColumns) {
+  for (int n = 0; n < 7 * 8 * 9; ++n) {
+    const std::string line = FormatLogLine(LoggedQsoLine(n));
+    ASSERT_TRUE(WordsStandInColumns(line, BlanksOf(line))) << line;
+    ExpectSameWords(line);
+  }
+}
+
+// Lines whose words do not begin at the columns, or that hold more words after them, go to the scan.
+TEST(WordsAtColumns, OtherLinesGoToTheScan) {
+  const std::string aligned = "AUG.08.2026  7    CW  13:47  DL1ABC       599 27    599 05     05    1";
+  const std::string noMultiplier = "AUG.08.2026  7    CW  13:47  DL1ABC       599 27    599 05           1";
+  const struct {
+    const char* what;
+    std::string line;
+  } cases[] = {
+      {"a blank inside the call", "AUG.08.2026  14   CW  13:47  DL1 ABC      599 27    599 05     05    1"},
+      {"shifted one left", aligned.substr(1)},
+      {"shifted one right", " " + aligned},
+      {"short", aligned.substr(0, 60)},
+      {"a note after the point", aligned + " note"},
+      {"no multiplier, a word after the point", noMultiplier + " note"},
+      {"a call over its column", "AUG.08.2026  7    CW  13:47  G4ABCDEFGHIJK599 27    599 05     05    1"},
+      {"dateless, a band of letters", "             AB   CW  13:47  DL1ABC       599 27    599 05     05    1"},
+      {"a date word that runs into the band", "AUG.08.2026XX7    CW  13:47  DL1ABC       599 27    599 05     05    1"},
+      {"longer than the bits", aligned + std::string(60, ' ')},
+  };
+  for (const auto& c : cases) EXPECT_FALSE(WordsStandInColumns(c.line, BlanksOf(c.line))) << c.what;
+  // Blanks after the point, a point or a date word that runs on up to the blank before the next
+  // column: still in the columns.
+  const std::string longDate = "AUG.08.2026X 7    CW  13:47  DL1ABC       599 27    599 05     05    1";
+  for (const std::string& line : {aligned + "   ", aligned + "23", noMultiplier, longDate}) {
+    EXPECT_TRUE(WordsStandInColumns(line, BlanksOf(line))) << line;
+    ExpectSameWords(line);
+  }
+}
+
+// Any change to a logged line: where the columns are taken, they give the scan's words.
+TEST(WordsAtColumns, ChangedLinesNeverReadOtherwise) {
+  std::mt19937 random(33);
+  const char kCharacters[] = " ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789:/?.-";
+  int taken = 0;
+  for (int n = 0; n < 20000; ++n) {
+    std::string line = FormatLogLine(LoggedQsoLine(n));
+    for (int k = static_cast<int>(random() % 3); k >= 0; --k) {
+      const size_t at = random() % (line.size() + 4);
+      const char c = kCharacters[random() % (sizeof kCharacters - 1)];
+      if (at < line.size()) line[at] = c;
+      else line += c;
+    }
+    if (!WordsStandInColumns(line, BlanksOf(line))) continue;
+    ++taken;
+    ExpectSameWords(line);
+  }
+  EXPECT_GT(taken, 1000);  // the columns are taken for most changed lines: the comparison ran
 }
 
 TEST(ModeOfWord, SsbForSAndP) {

@@ -95,6 +95,34 @@ TEST(ConvertAdifRecord, BandsByNumber) {
   }
 }
 
+// Each tag's length is the length of the value after it, for every length a field takes: calls of 1
+// to 12 characters, frequencies of 1 to 10, the received number as a word of 1 to 4. Read back by
+// walking the record tag by tag.
+TEST(ConvertAdifRecord, EveryLengthOfEveryField) {
+  const std::string calls = "ABCDEFGHIJKL";
+  for (size_t n = 1; n <= calls.size(); ++n) {
+    for (long long hz : {0LL, 14'000'000LL, 14'012'500LL, 14'012'345LL, 28'999'999LL}) {
+      std::string line = "AUG.08.2026  14   CW  12:34  " + calls.substr(0, n) + std::string(13 - n, ' ') +
+                         "599 85    599 " + std::string("X1YZ").substr(0, 1 + n % 4);
+      const std::string record = ConvertAdifRecord(line, hz);
+      ASSERT_FALSE(record.empty()) << line;
+      int fields = 0;
+      for (size_t at = record.find('<'); at != std::string::npos; at = record.find('<', at + 1)) {
+        const size_t colon = record.find(':', at), close = record.find('>', at);
+        if (record.compare(at, 5, "<EOR>") == 0) break;
+        ASSERT_LT(colon, close) << record;
+        const size_t length = std::stoul(record.substr(colon + 1, close - colon - 1));
+        const size_t end = record.find(' ', close);
+        EXPECT_EQ(end - close - 1, length) << record.substr(at, end - at);
+        at = end;
+        ++fields;
+      }
+      EXPECT_EQ(fields, 16) << record;
+      EXPECT_NE(record.find("<CALL:" + std::to_string(n) + ">" + calls.substr(0, n) + " "), std::string::npos);
+    }
+  }
+}
+
 TEST(AdifFile, HeaderAndFields) {
   EXPECT_EQ(AdifHeader("DL1ABC.log", "20260808 120000"),
             "ADIF Export from VARNEK format.\r\n   VARNEK software (c) 2026\r\n\r\nSourse: DL1ABC.log\r\n"

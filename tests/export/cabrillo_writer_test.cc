@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
 #include <string>
 
+#include "core/call_table.h"
 #include "core/log_file.h"
 
 namespace euhfc {
@@ -155,6 +158,24 @@ TEST(ClaimedScore, ANonScoringQsoStillMakesTheNextADupe) {
   EXPECT_EQ(tally.score.points, 0u);
   ClaimedQso none;
   EXPECT_FALSE(ReadClaimedQso("no QSO line at all", BuiltInCountries(), none));
+}
+
+// The worked table answers as a set of the first ten characters of the call and the column does:
+// keys of every length (longer ones cut, a NUL byte inside), many columns, enough keys to grow often.
+TEST(WorkedSet, AsASetOfKeyAndColumn) {
+  std::mt19937 rng(31);
+  WorkedSet worked;
+  std::set<std::pair<std::string, int>> reference;
+  const char kCharacters[] = {'D', 'L', '1', 'A', '/', '\0', 'P'};
+  for (int n = 0; n < 60000; ++n) {
+    std::string key;
+    for (size_t i = rng() % 13; i > 0; --i) key += kCharacters[rng() % sizeof kCharacters];
+    const int column = static_cast<int>(rng() % 12);
+    const bool fresh = reference.insert({key.substr(0, kCallKeyLength), column}).second;
+    ASSERT_EQ(InsertWorked(worked, key, column), fresh) << n;
+  }
+  EXPECT_EQ(worked.size, reference.size());
+  EXPECT_GT(reference.size(), 10000u);
 }
 
 TEST(SummaryFacts, FromTheHeadersTheLoggerWrites) {

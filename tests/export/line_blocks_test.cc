@@ -3,6 +3,8 @@
 // workers into the same bytes as line by line.
 #include "export/line_blocks.h"
 
+#include <sched.h>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -46,6 +48,27 @@ TEST(WorkersFor, NoneForAFewBlocks) {
   EXPECT_EQ(WorkersFor(0), 0u);
   EXPECT_EQ(WorkersFor(3 * kLineBlockBytes), 0u);
   EXPECT_GE(WorkersFor(100 * kLineBlockBytes), 1u);
+}
+
+// The workers follow the CPUs the process may run on, not the machine's: a `taskset -c 0,1` gets two.
+TEST(WorkersFor, OneACpuTheProcessMayUse) {
+  cpu_set_t all;
+  ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
+  std::vector<int> cpus;
+  for (int c = 0; c < CPU_SETSIZE; ++c)
+    if (CPU_ISSET(c, &all)) cpus.push_back(c);
+  const size_t big = 100 * kLineBlockBytes;
+  EXPECT_EQ(WorkersFor(big), std::min<unsigned>(static_cast<unsigned>(cpus.size()), kMostWorkers));
+  for (size_t n = 1; n <= std::min<size_t>(cpus.size(), kMostWorkers + 2); ++n) {
+    cpu_set_t some;
+    CPU_ZERO(&some);
+    for (size_t i = 0; i < n; ++i) CPU_SET(cpus[i], &some);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof some, &some), 0);
+    EXPECT_EQ(UsableCpus(), n);
+    EXPECT_EQ(WorkersFor(big), std::min<unsigned>(static_cast<unsigned>(n), kMostWorkers)) << n << " CPUs";
+    EXPECT_EQ(WorkersFor(3 * kLineBlockBytes), 0u) << n << " CPUs";
+  }
+  ASSERT_EQ(::sched_setaffinity(0, sizeof all, &all), 0);
 }
 
 // Every line a pass sees, each followed by a 0 byte, in the order the blocks are delivered.

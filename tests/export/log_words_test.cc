@@ -74,6 +74,48 @@ TEST(BlankedLine, WordsFoundByBitAsByCharacter) {
   }
 }
 
+// The bits of a line's blanks without a copy, as a plain loop over the characters finds them: every
+// length up to and past the limit, each writer's blanks, with and without them in the line.
+TEST(BitsOfLine, BlanksAsByCharacter) {
+  std::mt19937 rng(30);
+  for (std::string_view blanks : {"\t*>", "\t*", "\t", ""}) {
+    for (int n = 0; n < 3000; ++n) {
+      std::string line;
+      const size_t length = n % 90;
+      for (size_t i = 0; i < length; ++i) line += (n % 3 == 0 ? "AB :9" : "AB \t*>:")[rng() % (n % 3 == 0 ? 5 : 7)];
+      const LineBits bits = BitsOfLine(line, blanks);
+      bool others = false;
+      for (size_t i = 0; i < 128; ++i) {
+        const bool past = i >= std::min(line.size(), kExportLineLimit);
+        const bool other = !past && blanks.find(line[i]) != std::string_view::npos;
+        others = others || other;
+        const bool blank = past || line[i] == ' ' || other;
+        ASSERT_EQ(((bits.blanks >> i) & 1) != 0, blank) << line << " at " << i;
+      }
+      EXPECT_EQ(bits.others, others) << line;
+    }
+  }
+}
+
+// A writer's reading of a line by the columns or by the blanked copy: the same words either way, for
+// the logger's lines and for lines with the writer's blanks in them.
+TEST(ReadWriterLine, ColumnsOrCopyGiveTheSameWords) {
+  const std::string aligned = "AUG.08.2026  7    CW  13:47  DL1ABC       599 27    599 05     05    1";
+  const std::string lines[] = {aligned, aligned.substr(1), aligned + " note",
+                               "AUG.08.2026  7    CW  13:47  DL1ABC*      599 27    599 05     05    1",
+                               "AUG.08.2026  7    CW\t 13:47  DL1ABC       599 27    599 05     05    1",
+                               "AUG.08.2026\t7 CW"};
+  for (const std::string& line : lines) {
+    BlankedLine copy, other;
+    const LoggedQso read = ReadWriterLine(line, "\t*", copy);
+    const LoggedQso scanned = SplitBlankedWords(CopyBlanked(line, "\t*", other), other);
+    EXPECT_EQ(read.call, scanned.call) << line;
+    EXPECT_EQ(read.receivedNumber, scanned.receivedNumber) << line;
+    EXPECT_EQ(read.point, scanned.point) << line;
+    EXPECT_EQ(FromField(read, read.time), FromField(scanned, scanned.time)) << line;
+  }
+}
+
 // The writers append to the output the converters reuse: after what it holds, the same text the
 // line alone gives, and nothing (with false) for a line that gives no record.
 TEST(AppendWriters, AfterWhatTheOutputHolds) {
