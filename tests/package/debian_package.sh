@@ -7,6 +7,7 @@
 # cty.dat and MASTER.SCP as the checkout build does.
 # Skipped (77) only where dpkg-buildpackage cannot run: not a Debian system.
 set -euo pipefail
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
 build=$(cd "${1:?build folder}" && pwd)
 src=$(cd "$(dirname "$0")/../.." && pwd)
 source "$src/tests/terminal/lib/smoke.bash"
