@@ -1,5 +1,7 @@
 #include "export/converters.h"
 
+#include <sys/stat.h>
+
 #include "check/check_files.h"
 #include "check/check_report.h"
 #include "core/countries.h"
@@ -76,17 +78,28 @@ void AddUpBlock(LineBlock& block, ExportRun& run) {
   s.counts.rtty += block.counts.rtty;
 }
 
+// 8 MB of log lines: over 100,000 QSOs, twenty times a top station's contest.
+constexpr long long kLongestCheckedLog = 8LL << 20;
+
 // What the robot will take from the log, said under the conversion's notes: the check of the
 // log's folder (the conversion runs there), with the command that lists the findings.
 void AddCheckNotes(Platform& p, ExportRun& run) {
   constexpr size_t kNoteRoom = 64;  // the notes stand from column 13
+  // The call finds CALL.log; a backup or another file is named as it is.
+  const bool callLog = UpperCase(run.foundName) == UpperCase(run.baseName + ".log");
+  const std::string name = callLog ? run.baseName : run.foundName;
+  // A contest log is a few thousand QSOs; a file far beyond any (a merged archive) would keep the
+  // converter checking for seconds and holding the findings in memory: the check is left to euhfc-check.
+  struct stat st {};
+  if (::stat(run.foundName.c_str(), &st) == 0 && st.st_size > kLongestCheckedLog) {
+    run.checkNotes.push_back("Check: not run on a log over " + std::to_string(kLongestCheckedLog >> 20) + " MB");
+    run.checkNotes.push_back("The list: euhfc-check " + name);
+    return;
+  }
   CheckSources sources;
   std::string error;
   if (!LoadCheckSources(p, LogToCheck{"", run.foundName, ""}, sources, error)) return;
-  // The call finds CALL.log; a backup or another file is named as it is.
-  const bool callLog = UpperCase(run.foundName) == UpperCase(run.baseName + ".log");
-  for (std::string& line : CheckNotes(CheckLog(sources), callLog ? run.baseName : run.foundName, kNoteRoom))
-    run.checkNotes.push_back(std::move(line));
+  for (std::string& line : CheckNotes(CheckLog(sources), name, kNoteRoom)) run.checkNotes.push_back(std::move(line));
 }
 
 // The own call the QSO lines carry, as the header's CALLSIGN: the log's first station line, else the

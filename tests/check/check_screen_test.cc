@@ -3,6 +3,7 @@
 // lists the findings; the same lines left on the terminal.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "check_fixture.h"
@@ -63,6 +64,22 @@ TEST(CheckOnConverterScreen, BackupNamedByItsFile) {
   s.Run(RunExportCabrillo, R"("S57AW.BAK" ENTER WAIT 1000 "X")");
   EXPECT_EQ(NoteRow(s, 19), "warnings 1 time");
   EXPECT_EQ(NoteRow(s, 20), "The list: euhfc-check S57AW.bak");
+}
+
+// A file far beyond any contest log is converted but not checked on the screen: the note says so and
+// names the command, so the converter does not spend seconds and memory on it.
+TEST(CheckOnConverterScreen, LogOverEightMegabytesIsLeftToTheCheckProgram) {
+  CheckFolder folder;
+  folder.frequencies = false;
+  folder.qsos.clear();
+  for (int i = 0; i < 120000; ++i) folder.qsos.push_back({"13:10", Band::B21, Mode::Cw, "DL5XL", "73"});
+  folder.Write();
+  ASSERT_GT(std::filesystem::file_size("S57AW.log"), 8u << 20);
+  test::ExportSession s;
+  const HeadlessEnd end = s.Run(RunExportCabrillo, R"("S57AW" ENTER WAIT 5000 "X")");
+  EXPECT_EQ(end.exitCode, 0);
+  EXPECT_EQ(NoteRow(s, 18), "Check: not run on a log over 8 MB");
+  EXPECT_EQ(NoteRow(s, 19), "The list: euhfc-check S57AW");
 }
 
 }  // namespace
