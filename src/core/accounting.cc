@@ -56,12 +56,21 @@ void CountQso(ContestModel& model) {
   }
 }
 
+namespace {
+
+// The call table's part of the QSO's take-back: what UpdateCallTable changed.
+CallUpdate UpdateCallTableFor(ContestModel& model, std::string_view key, std::string_view number) {
+  const int column = BandModeColumn(model.band, model.mode);
+  const CallUpdate update = UpdateCallRecordFor(model.callTable, CutText(key, kCallKeyLength), number, column);
+  if (update.dupe) model.dupeFlag = true;
+  return update;
+}
+
+}  // namespace
+
 void UpdateCallTable(ContestModel& model, std::string_view key, std::string_view number) {
   if (!IsContestBand(model.band)) return;
-  int column = BandModeColumn(model.band, model.mode);
-  if (UpdateCallRecord(model.callTable, CutText(key, kCallKeyLength), number, column)) {
-    model.dupeFlag = true;
-  }
+  (void)UpdateCallTableFor(model, key, number);
 }
 
 ScoreFields ScoreQso(ContestModel& model, std::string_view number) {
@@ -86,9 +95,54 @@ ScoreFields CheckAndScoreQso(ContestModel& model, std::string_view call, std::st
   model.dupeFlag = false;
   if (!IsContestBand(model.band)) return {};
   std::string padded = FitText(call, kPaddedCall);
-  UpdateCallTable(model, std::string_view(padded).substr(0, kCallKeyLength), number);
+  const CallUpdate update = UpdateCallTableFor(model, std::string_view(padded).substr(0, kCallKeyLength), number);
+  QsoTakeBack& back = model.takeBacks.emplace_back();
+  back.previousNumber = update.previousNumber;
+  back.dupe = update.dupe;
+  back.newRecord = update.newRecord;
   if (model.dupeFlag || !IsEuropeanCall(model.countries, padded)) return {};
-  return ScoreQso(model, number);
+  ScoreFields fields = ScoreQso(model, number);
+  back.point = true;
+  if (fields.multiplier != ScoreFields{}.multiplier) back.multiplier = static_cast<int8_t>(PlainNumber(number));
+  return fields;
+}
+
+namespace {
+
+void UncountQso(ContestModel& model, Band b, Mode mode) {
+  BandScore& band = model.score.bands[BandIndex(b)];
+  uint16_t& bandQsos = mode == Mode::Ssb ? band.ssbQsos : band.cwQsos;
+  uint32_t& totalQsos = mode == Mode::Ssb ? model.score.total.ssbQsos : model.score.total.cwQsos;
+  if (bandQsos > 0) --bandQsos;
+  if (totalQsos > 0) --totalQsos;
+}
+
+void UnscoreQso(ContestModel& model, Band b, const QsoTakeBack& back) {
+  BandScore& band = model.score.bands[BandIndex(b)];
+  TotalScore& total = model.score.total;
+  if (!back.point) return;
+  if (band.points > 0) --band.points;
+  if (total.points > 0) --total.points;
+  if (back.multiplier < 0 || back.multiplier > 99) return;
+  // The newest QSO made the multiplier only when no earlier one had its number on the band.
+  model.multTable[BandIndex(b)][back.multiplier] = false;
+  if (band.multipliers > 0) --band.multipliers;
+  if (total.multipliers > 0) --total.multipliers;
+}
+
+}  // namespace
+
+bool TakeBackQso(ContestModel& model, Band band, Mode mode, std::string_view call) {
+  if (!IsContestBand(band)) return true;
+  if (model.takeBacks.empty()) return false;
+  const QsoTakeBack back = model.takeBacks.back();
+  const CallUpdate update{back.dupe, back.newRecord, back.previousNumber};
+  const std::string key = FitText(call, kCallKeyLength);
+  if (!TakeBackCallRecord(model.callTable, key, BandModeColumn(band, mode), update)) return false;
+  model.takeBacks.pop_back();
+  UncountQso(model, band, mode);
+  UnscoreQso(model, band, back);
+  return true;
 }
 
 AccountedQso AccountQso(Platform& p, ContestModel& model, QsoFields& qso, AccountStyle style,
@@ -114,6 +168,7 @@ void ResetAccounting(ContestModel& model) {
   model.score = ScoreTable{};
   model.multTable = MultTable{};
   model.bandModeChanges = HourChanges{};
+  model.takeBacks.clear();
   auto& recs = model.callTable.records;
   std::erase_if(recs, [](const CallRecord& r) { return !IsKnownStation(r); });
   for (CallRecord& r : recs) std::fill(r.text.begin() + 12, r.text.begin() + 24, ' ');

@@ -75,8 +75,15 @@ ScoreFields ScoreQso(ContestModel& model, std::string_view number);
 // European by the model's country table (call padded to 12). The result is the LogLine's point and multiplier.
 ScoreFields CheckAndScoreQso(ContestModel& model, std::string_view call, std::string_view number);
 
+// Takes the newest QSO (on band and mode, with call) back out of the counters, the CallTable, the
+// MultTable and the ScoreTable by its QsoTakeBack: the model is left as if it had never been
+// accounted. Nothing to do on no contest band. False, with nothing changed, when the model's newest
+// take-back does not fit the QSO (no record of the call worked on that band and mode): the caller
+// rebuilds the model by a replay instead.
+bool TakeBackQso(ContestModel& model, Band band, Mode mode, std::string_view call);
+
 // Before every replay: ScoreTable and MultTable cleared, the CallTable reduced to its "*" records with
-// blank worked flags, the band/mode changes counted afresh from the first QSO replayed. The
+// blank worked flags, the take-backs emptied, the band/mode changes counted afresh from the first QSO replayed. The
 // RecentList and RateSlots stay.
 void ResetAccounting(ContestModel& model);
 

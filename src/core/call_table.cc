@@ -67,18 +67,43 @@ bool MarkWorked(CallRecord& r, std::string_view number, int column) {
 
 }  // namespace
 
-bool UpdateCallRecord(CallTable& table, std::string_view key, std::string_view number, int column) {
+CallUpdate UpdateCallRecordFor(CallTable& table, std::string_view key, std::string_view number, int column) {
   std::string paddedKey = FitText(key, kCallKeyLength);
   SearchResult where = SearchCallTable(table, paddedKey);
-  if (where.found) return !MarkWorked(table.records[where.position], number, column);
-  if (table.bulkLoad) {
+  CallRecord* r = nullptr;
+  CallUpdate update;
+  if (where.found) {
+    r = &table.records[where.position];
+  } else if (table.bulkLoad) {
     auto [at, fresh] = table.pendingIndex.try_emplace(paddedKey, table.pending.size());
     if (fresh) table.pending.push_back(MakeCallRecord(paddedKey));
-    return !MarkWorked(table.pending[at->second], number, column);
+    update.newRecord = fresh;
+    r = &table.pending[at->second];
+  } else {
+    r = &*table.records.insert(table.records.begin() + where.position, MakeCallRecord(paddedKey));
+    update.newRecord = true;
   }
-  auto inserted = table.records.insert(table.records.begin() + where.position, MakeCallRecord(paddedKey));
-  MarkWorked(*inserted, number, column);
-  return false;
+  std::copy_n(r->text.begin() + call_record::kNumber.first, 2, update.previousNumber.begin());
+  update.dupe = !MarkWorked(*r, number, column);
+  return update;
+}
+
+bool UpdateCallRecord(CallTable& table, std::string_view key, std::string_view number, int column) {
+  return UpdateCallRecordFor(table, key, number, column).dupe;
+}
+
+bool TakeBackCallRecord(CallTable& table, std::string_view key, int column, const CallUpdate& update) {
+  const SearchResult where = SearchCallTable(table, FitText(key, kCallKeyLength));
+  if (!where.found || !IsWorkedIn(table.records[where.position], column)) return false;
+  if (update.dupe) return true;
+  if (update.newRecord) {
+    table.records.erase(table.records.begin() + where.position);
+    return true;
+  }
+  CallRecord& r = table.records[where.position];
+  r.text[column - 1] = ' ';
+  std::copy(update.previousNumber.begin(), update.previousNumber.end(), r.text.begin() + call_record::kNumber.first);
+  return true;
 }
 
 void BeginBulkLoad(CallTable& table) {
