@@ -1,6 +1,8 @@
 #include "editor/delete_last.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,15 +78,18 @@ bool ReadLogBytes(Platform& p, const std::string& path, std::string& bytes) {
   if (!FileExists(path)) return false;
   TextReader r;
   OpenForReading(p, r, path);
-  for (size_t got = 0;; bytes.resize(got)) {
-    bytes.resize(got + kReadChunk);
-    const size_t n = ReadBytes(p, r, bytes.data() + got, kReadChunk);
+  // Room for the whole file and one byte more, where the end of the data shows: one read, no copy.
+  std::error_code ec;
+  const uintmax_t size = std::filesystem::file_size(path, ec);
+  size_t got = 0;
+  bytes.resize(ec ? kReadChunk : static_cast<size_t>(size) + 1);
+  for (;;) {
+    if (got == bytes.size()) bytes.resize(got + kReadChunk);
+    const size_t n = ReadBytes(p, r, bytes.data() + got, bytes.size() - got);
+    if (n == 0) break;
     got += n;
-    if (n == 0) {
-      bytes.resize(got);
-      break;
-    }
   }
+  bytes.resize(got);
   Close(p, r);
   return true;
 }
@@ -116,17 +121,20 @@ bool SameQso(const QsoRecord& a, const QsoRecord& b) {
   return a.call == b.call && a.band == b.band && a.mode == b.mode && a.time == b.time;
 }
 
+// The band, mode and hour of a QSO line as ParseRestoreLine reads them, without copying its fields.
 ChangeStep StepOf(std::string_view line) {
-  const RestoredQso q = ParseRestoreLine(line, "");
-  if (!q.complete) return {};
-  return {ClockHourOf(q.time), BandFromText(q.bandText), q.mode};
+  namespace c = log_line;
+  const LoggedQso l = ReadLogLine(line);
+  if (!HoldsCall(l)) return {};
+  const int hour = HoldsTime(l) ? ClockHourOf(FieldHead(l, l.time, c::kTime.width)) : kNoChangeHour;
+  return {hour, BandFromText(FieldHead(l, l.band, c::kBand.width)), ModeOfWord(l.mode)};
 }
 
 // The newest QSO taken back without a replay: its line cut out of the log's bytes, which go through
 // the same safe replace as a rewrite; its accounting undone by its take-back, the band/mode changes
 // counted again over its hour. False, with nothing changed, when the log and the model do not fit
 // each other as logging leaves them: the caller rewrites the log by the replay.
-bool TakeBackInPlace(Logger& lg, const LogBytes& log) {
+bool TakeBackInPlace(Logger& lg, LogBytes& log) {
   ContestModel& m = lg.model;
   const std::string path = LogFileName(lg.station);
   if (!log.usable) return false;
@@ -144,18 +152,18 @@ bool TakeBackInPlace(Logger& lg, const LogBytes& log) {
   Platform& p = lg.platform;
   ShowRewriteProgress(p.screen);
   ShowRewriteCount(p.screen, count - 1);
-  const LogBytes::Line cut = log.qsoLines.back();
-  TextWriter w;
-  BeginReplace(p, w, path);
-  WriteRaw(p, w, std::string_view(log.bytes).substr(0, cut.start));
-  WriteRaw(p, w, std::string_view(log.bytes).substr(cut.start + cut.withEnd));
-  CommitReplace(p, w);
-  Window(p.screen, 1, 1, kScreenCols, kScreenRows);
-  (void)RebuildFrequencyFile(p, path, FrequencyFileName(lg.station));
-
   QsoRecord last;
   time.clear();
   const bool left = count > 1 && QsoRecordFromLogLine(log.Text(count - 2), last, time);
+  const LogBytes::Line cut = log.qsoLines.back();
+  TextWriter w;
+  BeginReplace(p, w, path);
+  // The kept bytes are the writer's buffer: written in one piece, without a copy.
+  w.buffer = std::move(log.bytes.erase(cut.start, cut.withEnd));
+  CommitReplace(p, w);
+  Window(p.screen, 1, 1, kScreenCols, kScreenRows);
+  // A side file that cannot be written keeps its old lines; the next start rebuilds it.
+  (void)RebuildFrequencyFile(p, path, FrequencyFileName(lg.station));
   const std::string hourBefore = lg.entry.lastQso.hour;
   FinishRewrite(lg, left ? &last : nullptr, hourBefore);
   return true;
@@ -197,7 +205,7 @@ std::optional<QsoRecord> NewestQso(Logger& lg, const LogBytes& log) {
   return std::nullopt;
 }
 
-void TakeBackNewest(Logger& lg, const LogBytes& log) {
+void TakeBackNewest(Logger& lg, LogBytes& log) {
   if (TakeBackInPlace(lg, log)) {
     RedrawAfterTakeBack(lg);
   } else {
@@ -207,7 +215,10 @@ void TakeBackNewest(Logger& lg, const LogBytes& log) {
 
 }  // namespace
 
-bool TakeBackNewestInPlace(Logger& lg) { return TakeBackInPlace(lg, LoadLog(lg)); }
+bool TakeBackNewestInPlace(Logger& lg) {
+  LogBytes log = LoadLog(lg);
+  return TakeBackInPlace(lg, log);
+}
 
 bool DropNewestQso(std::vector<RecentEntry>& list, std::vector<QsoRecord>& beyond) {
   if (!beyond.empty()) {
@@ -221,7 +232,7 @@ bool DropNewestQso(std::vector<RecentEntry>& list, std::vector<QsoRecord>& beyon
 }
 
 void AskToDeleteLastQso(Logger& lg) {
-  const LogBytes log = LoadLog(lg);
+  LogBytes log = LoadLog(lg);
   const std::optional<QsoRecord> newest = NewestQso(lg, log);
   if (!newest) return;
   Screen& s = lg.screen;
@@ -233,6 +244,9 @@ void AskToDeleteLastQso(Logger& lg) {
   if (yes) TakeBackNewest(lg, log);
 }
 
-void DeleteLastQso(Logger& lg) { TakeBackNewest(lg, LoadLog(lg)); }
+void DeleteLastQso(Logger& lg) {
+  LogBytes log = LoadLog(lg);
+  TakeBackNewest(lg, log);
+}
 
 }  // namespace euhfc
