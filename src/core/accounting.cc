@@ -1,6 +1,7 @@
 #include "core/accounting.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "core/band_changes.h"
 #include "core/countries.h"
@@ -36,6 +37,33 @@ void WriteLogLine(Platform& p, const LogTarget& target, std::string_view line, c
     if (beforeAppend) beforeAppend(line);
     AppendQsoLine(p, target.appendPath, line);
   }
+}
+
+// The column of line holds value as a LogLine writes it: cut to the width, blank-padded.
+bool ColumnHolds(std::string_view line, Column c, std::string_view value) {
+  const std::string_view column = line.substr(c.first, c.width);
+  const std::string_view cut = value.substr(0, c.width);
+  return column.substr(0, cut.size()) == cut && column.find_first_not_of(' ', cut.size()) == column.npos;
+}
+
+// Whether line is what FormatLogLine(q) gives: the same columns and blanks between them.
+bool IsLogLineOf(std::string_view line, const QsoLine& q) {
+  namespace c = log_line;
+  if (line.size() != static_cast<size_t>(kLogLineLength)) return false;
+  const std::string_view report = ReportFor(q.mode);
+  const std::string_view values[] = {q.date,     BandLabel(q.band),      ModeLabel(q.mode), q.time,
+                                     q.call,     report,                 q.sentExchange,    report,
+                                     q.number,   q.multiplier,           q.point};
+  static_assert(std::size(values) == c::kColumns.size());
+  size_t end = 0;
+  for (size_t i = 0; i < c::kColumns.size(); ++i) {
+    const Column col = c::kColumns[i];
+    for (size_t at = end; at < col.first; ++at)
+      if (line[at] != ' ') return false;
+    if (!ColumnHolds(line, col, values[i])) return false;
+    end = EndOf(col);
+  }
+  return true;
 }
 
 }  // namespace
@@ -156,11 +184,12 @@ AccountedQso AccountQso(Platform& p, ContestModel& model, QsoFields& qso, Accoun
   result.score = CheckAndScoreQso(model, qso.call, qso.number);
   QsoLine line{qso.date,         model.band,  model.mode, qso.time, qso.call, qso.sentExchange,
                qso.number,       result.score.multiplier, result.score.point};
-  result.logLine = FormatLogLine(line);
+  const bool asItStands = !target.oldLine.empty() && IsLogLineOf(target.oldLine, line);
+  if (!asItStands) result.logLine = FormatLogLine(line);
   if (static_cast<int>(model.recentList.size()) < std::min(model.recentCapacity, kMaxRecentEntries)) {
     model.recentList.push_back(FormatRecentEntry(line));
   }
-  WriteLogLine(p, target, result.logLine, beforeAppend);
+  WriteLogLine(p, target, asItStands ? target.oldLine : std::string_view(result.logLine), beforeAppend);
   return result;
 }
 

@@ -39,6 +39,9 @@ enum class AccountStyle { Operating, WriteLog, Restore };
 struct LogTarget {
   std::string appendPath;
   TextWriter* writer = nullptr;
+  // A replay's old line of the QSO: written as it stands when it is byte for byte the LogLine the
+  // accounting gives the QSO now (a log this program wrote, unchanged), so that it is not formatted.
+  std::string_view oldLine = {};
 };
 // Given the LogLine before it is appended: what goes into a side file with it is on disk first.
 using BeforeAppend = std::function<void(std::string_view logLine)>;
@@ -51,7 +54,7 @@ struct ScoreFields {
 
 struct AccountedQso {
   ScoreFields score;
-  std::string logLine;
+  std::string logLine;  // empty when the target's old line was written as it stands
 };
 
 // The date of a live QSO: the clock's date text "." year text.

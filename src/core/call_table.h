@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <cstdint>
 #include <vector>
 
 #include "core/band.h"
@@ -33,7 +33,9 @@ struct CallTable {
   // its end: inserting each into the sorted records costs a move of the table per new call.
   bool bulkLoad = false;
   std::vector<CallRecord> pending;
-  std::unordered_map<std::string, size_t> pendingIndex;  // call key -> place in pending
+  // Open addressing over the pending records by their call: place in pending + 1, 0 for a free slot;
+  // a power of two in size, at most half full.
+  std::vector<uint32_t> pendingSlots;
 };
 
 // Between these two only UpdateCallRecord may be used: the new records join the table at the end,
