@@ -41,9 +41,10 @@ void WriteLogLine(Platform& p, const LogTarget& target, std::string_view line, c
 
 // The column of line holds value as a LogLine writes it: cut to the width, blank-padded.
 bool ColumnHolds(std::string_view line, Column c, std::string_view value) {
-  const std::string_view column = line.substr(c.first, c.width);
-  const std::string_view cut = value.substr(0, c.width);
-  return column.substr(0, cut.size()) == cut && column.find_first_not_of(' ', cut.size()) == column.npos;
+  // Plain loops: the columns are a few characters, and this runs for every line of a restored log.
+  for (size_t i = 0; i < c.width; ++i)
+    if (line[c.first + i] != (i < value.size() ? value[i] : ' ')) return false;
+  return true;
 }
 
 // Whether line is what FormatLogLine(q) gives: the same columns and blanks between them.
