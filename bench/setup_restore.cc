@@ -26,7 +26,8 @@ namespace {
 // QSO i of count: 9000 calls of 15 prefixes (two of them outside Europe), each worked some times
 // on the bands and modes, some dupes; the QSOs spread over the 24 hours.
 QsoFields QsoFor(int i, int count) {
-  static const char* kPrefixes[] = {"DL", "OK", "OM", "G", "F", "I", "EA", "SP", "HA", "YU", "UA", "OH", "SM", "W", "JA"};
+  static const char* kPrefixes[] = {"DL", "OK", "OM", "G",  "F",  "I", "EA", "SP",
+                                    "HA", "YU", "UA", "OH", "SM", "W", "JA"};
   char call[32], time[16], number[16];
   const int j = i % 9000;
   std::snprintf(call, sizeof call, "%s%d%c%c%c", kPrefixes[j % 15], j % 10, 'A' + (j / 10) % 26, 'A' + (j / 260) % 26,

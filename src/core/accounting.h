@@ -86,8 +86,8 @@ ScoreFields CheckAndScoreQso(ContestModel& model, std::string_view call, std::st
 bool TakeBackQso(ContestModel& model, Band band, Mode mode, std::string_view call);
 
 // Before every replay: ScoreTable and MultTable cleared, the CallTable reduced to its "*" records with
-// blank worked flags, the take-backs emptied, the band/mode changes counted afresh from the first QSO replayed. The
-// RecentList and RateSlots stay.
+// blank worked flags, the take-backs emptied, the band/mode changes counted afresh from the first QSO
+// replayed. The RecentList and RateSlots stay.
 void ResetAccounting(ContestModel& model);
 
 // Index of the newest RecentEntry with this call (columns 20-29), band label (7-9) and mode label

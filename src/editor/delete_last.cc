@@ -193,7 +193,8 @@ std::vector<QsoRecord> QsosBeyondList(Logger& lg) {
 std::optional<QsoRecord> NewestQso(Logger& lg, const LogBytes& log) {
   const std::vector<RecentEntry>& list = lg.model.recentList;
   if (list.size() < ListCapacity(lg.model) || !log.usable) {
-    std::vector<QsoRecord> beyond = list.size() < ListCapacity(lg.model) ? std::vector<QsoRecord>() : QsosBeyondList(lg);
+    const bool all = list.size() < ListCapacity(lg.model);
+    std::vector<QsoRecord> beyond = all ? std::vector<QsoRecord>() : QsosBeyondList(lg);
     if (!beyond.empty()) return beyond.back();
     if (!list.empty()) return QsoRecordFromEntry(list.back());
     return std::nullopt;

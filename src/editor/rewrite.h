@@ -1,6 +1,7 @@
-// The log rewrite: after the log editor or the deletion of the last QSO the RecentList is the
-// authoritative copy, and the log file, the CallTable, MultTable and ScoreTable, the band/mode change
-// count and the LastQso values are rebuilt from it in one pass.
+// The log rewrite: after the log editor (or a deletion of the last QSO that could not take it back
+// in place, editor/delete_last.h) the RecentList is the authoritative copy, and the log file, the
+// CallTable, MultTable and ScoreTable, the band/mode change count and the LastQso values are rebuilt
+// from it in one pass.
 //
 // The RecentList holds the oldest QSOs up to its capacity; QSOs logged once it was full are in the
 // log file only. A rewrite carries those over: it reads the QSO lines of the log beyond the list's,
