@@ -1,8 +1,11 @@
-// The log rewrite on a full log: Alt+Y on 4000 QSOs (the whole log rewritten under a temporary name,
-// flushed to disk and renamed over the log), the same with QSOs beyond the list carried over, and
-// leaving the editor after a saved line. The files are on the disk the folder /tmp lies on; every
-// rewrite is durable (fsync of the file and of the folder).
+// Alt+Y and the log rewrite on a full log: Alt+Y on 4000 QSOs, on 4500 with 500 beyond the list, and
+// on 64,000 beside its floor measured in the same run (the log's bytes read and the same bytes less
+// one line written durably under a temporary name and renamed in place); the rewrite the editor ends
+// in. The files are on the disk the folder /tmp lies on; every replace is durable (fsync of the file
+// and of the folder). Counter cpu_ms: the process's CPU time of one run.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -24,6 +27,12 @@ namespace euhfc {
 namespace {
 
 constexpr const char* kCall = "OK1TST";
+
+int64_t CpuMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return int64_t{t.tv_sec} * 1'000'000 + t.tv_nsec / 1000;
+}
 
 std::string SampleCall(int i) {
   static const char* kPrefixes[] = {"DL", "OK", "OM", "G", "F", "I", "EA", "SP", "HA", "YU", "UA", "OH", "SM", "9A"};
@@ -59,7 +68,10 @@ struct BenchLog {
     ContestModel& m = logger->model;
     m.band = static_cast<Band>(1 + i % 6);
     m.mode = i % 4 == 0 ? Mode::Ssb : Mode::Cw;
-    QsoFields f{SampleCall(i % 3500), std::to_string(10 + i % 90), "AUG.08.2026", "12:00", "27"};
+    // 2700 QSOs an hour (more than any station makes), so that 64,000 span the contest's 24 hours.
+    char time[8];
+    std::snprintf(time, sizeof time, "%02d:%02d", i / 2700 % 24, i / 45 % 60);
+    QsoFields f{SampleCall(i % 3500), std::to_string(10 + i % 90), "AUG.08.2026", time, "27"};
     AccountQso(platform, m, f, AccountStyle::Operating, target);
   }
   // The QSO Alt+Y took back, logged again as the QSO cycle logs it (durable append).
@@ -97,6 +109,53 @@ void BM_AltYWithQsosBeyondTheList(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AltYWithQsosBeyondTheList)->Unit(benchmark::kMillisecond);
+
+// Alt+Y on 64,000 QSOs, the list full at 4000: the newest QSO is in the log only.
+void BM_AltYOn64000Qsos(benchmark::State& state) {
+  BenchLog b(64000, 4000);
+  int64_t cpu = 0;
+  for (auto _ : state) {
+    const int64_t before = CpuMicros();
+    DeleteLastQso(*b.logger);
+    cpu += CpuMicros() - before;
+    state.PauseTiming();
+    b.LogAgain(63999);
+    state.ResumeTiming();
+  }
+  state.counters["cpu_ms"] = static_cast<double>(cpu) / 1000.0 / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_AltYOn64000Qsos)->Unit(benchmark::kMillisecond);
+
+// Its floor: the log read, the same bytes less the last line written durably under a second name and
+// renamed in place (the line logged again untimed, as above).
+void BM_AltYFloor64000(benchmark::State& state) {
+  BenchLog b(64000, 4000);
+  const std::string log = LogFileName(b.logger->station);
+  int64_t cpu = 0;
+  for (auto _ : state) {
+    const int64_t before = CpuMicros();
+    // One read of the whole file into a buffer of its size, as fast as the bytes can come.
+    std::string bytes(std::filesystem::file_size(log), '\0');
+    const int in = ::open(log.c_str(), O_RDONLY | O_CLOEXEC);
+    benchmark::DoNotOptimize(::read(in, bytes.data(), bytes.size()));
+    ::close(in);
+    const size_t cut = bytes.rfind('\n', bytes.size() - 2);
+    const int fd = ::open("floor.tmp", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    benchmark::DoNotOptimize(::write(fd, bytes.data(), cut + 1));
+    ::fsync(fd);
+    ::close(fd);
+    std::filesystem::rename("floor.tmp", log);
+    const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::fsync(folder);
+    ::close(folder);
+    cpu += CpuMicros() - before;
+    state.PauseTiming();
+    b.LogAgain(63999);
+    state.ResumeTiming();
+  }
+  state.counters["cpu_ms"] = static_cast<double>(cpu) / 1000.0 / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_AltYFloor64000)->Unit(benchmark::kMillisecond);
 
 // The rewrite alone, as the editor runs it after a saved line.
 void BM_RewriteLog4000(benchmark::State& state) {

@@ -13,6 +13,8 @@
 #include <iterator>
 #include <string>
 
+#include "core/accounting.h"
+#include "core/call_table.h"
 #include "core/log_file.h"
 #include "operating/logger.h"
 #include "platform/headless.h"
@@ -21,13 +23,23 @@
 namespace euhfc {
 namespace {
 
-std::string QsoLineFor(int i) {
-  static constexpr Band kBands[] = {Band::B1_8, Band::B3_5, Band::B7, Band::B14, Band::B21, Band::B28};
+// QSO i of count: 9000 calls of 15 prefixes (two of them outside Europe), each worked some times
+// on the bands and modes, some dupes; the QSOs spread over the 24 hours.
+QsoFields QsoFor(int i, int count) {
+  static const char* kPrefixes[] = {"DL", "OK", "OM", "G",  "F",  "I", "EA", "SP",
+                                    "HA", "YU", "UA", "OH", "SM", "W", "JA"};
   char call[32], time[16], number[16];
-  std::snprintf(call, sizeof call, "DL%dA%c%c", i % 10, 'A' + (i / 10) % 26, 'A' + (i / 260) % 26);
-  std::snprintf(time, sizeof time, "%02d:%02d", 10 + i / 600, (i / 10) % 60);
+  const int j = i % 9000;
+  std::snprintf(call, sizeof call, "%s%d%c%c%c", kPrefixes[j % 15], j % 10, 'A' + (j / 10) % 26, 'A' + (j / 260) % 26,
+                'A' + (j / 6760) % 26);
+  const int64_t minutes = int64_t{i} * 24 * 60 / count;
+  std::snprintf(time, sizeof time, "%02d:%02d", static_cast<int>(minutes / 60), static_cast<int>(minutes % 60));
   std::snprintf(number, sizeof number, "%02d", i % 100);
-  return FormatLogLine(QsoLine{"AUG.08.2026", kBands[i % 6], Mode::Cw, time, call, "05", number, "  ", "-"});
+  return QsoFields{call, number, "AUG.08.2026", time, "05"};
+}
+
+std::string SampleLine() {
+  return FormatLogLine(QsoLine{"AUG.08.2026", Band::B14, Mode::Cw, "12:34", "DL1ABC", "05", "27", "27", "1"});
 }
 
 int64_t CpuMicros() {
@@ -36,16 +48,30 @@ int64_t CpuMicros() {
   return int64_t{t.tv_sec} * 1'000'000 + t.tv_nsec / 1000;
 }
 
-// A contest folder under /tmp holding DL1TST.log of count QSOs, left when it ends.
+// A contest folder under /tmp holding DL1TST.log of count QSOs as logging writes them (every fourth
+// on SSB), left when it ends.
 struct BenchFolder {
   std::filesystem::path folder, old = std::filesystem::current_path();
   explicit BenchFolder(int count) {
     char tmpl[] = "/tmp/euhfc-bench-XXXXXX";
     folder = ::mkdtemp(tmpl);
     std::filesystem::current_path(folder);
-    std::ofstream log("DL1TST.log", std::ios::binary);
-    for (const std::string& line : LogHeaderLines("DL1TST")) log << line << "\r\n";
-    for (int i = 0; i < count; ++i) log << QsoLineFor(i) << "\r\n";
+    static constexpr Band kBands[] = {Band::B1_8, Band::B3_5, Band::B7, Band::B14, Band::B21, Band::B28};
+    Headless h;
+    Platform p;
+    InstallHeadless(p, h);
+    ContestModel m;
+    TextWriter w;
+    WriteLogHeader(p, w, "DL1TST.log", "DL1TST");
+    BeginBulkLoad(m.callTable);
+    for (int i = 0; i < count; ++i) {
+      m.band = kBands[i / 50 % 6];
+      m.mode = i % 4 == 0 ? Mode::Ssb : Mode::Cw;
+      QsoFields f = QsoFor(i, count);
+      AccountQso(p, m, f, AccountStyle::WriteLog, LogTarget{"", &w});
+    }
+    EndBulkLoad(m.callTable);
+    CommitReplace(p, w);
   }
   ~BenchFolder() {
     std::filesystem::current_path(old);
@@ -94,7 +120,7 @@ void BM_RestoreFloor(benchmark::State& state) {
 BENCHMARK(BM_RestoreFloor)->Arg(64000)->Unit(benchmark::kMillisecond);
 
 void BM_ParseRestoreLine(benchmark::State& state) {
-  const std::string line = QsoLineFor(1234);
+  const std::string line = SampleLine();
   for (auto _ : state) benchmark::DoNotOptimize(ParseRestoreLine(line, "10:00"));
 }
 BENCHMARK(BM_ParseRestoreLine);

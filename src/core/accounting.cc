@@ -1,6 +1,7 @@
 #include "core/accounting.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "core/band_changes.h"
 #include "core/countries.h"
@@ -38,6 +39,34 @@ void WriteLogLine(Platform& p, const LogTarget& target, std::string_view line, c
   }
 }
 
+// The column of line holds value as a LogLine writes it: cut to the width, blank-padded.
+bool ColumnHolds(std::string_view line, Column c, std::string_view value) {
+  // Plain loops: the columns are a few characters, and this runs for every line of a restored log.
+  for (size_t i = 0; i < c.width; ++i)
+    if (line[c.first + i] != (i < value.size() ? value[i] : ' ')) return false;
+  return true;
+}
+
+// Whether line is what FormatLogLine(q) gives: the same columns and blanks between them.
+bool IsLogLineOf(std::string_view line, const QsoLine& q) {
+  namespace c = log_line;
+  if (line.size() != static_cast<size_t>(kLogLineLength)) return false;
+  const std::string_view report = ReportFor(q.mode);
+  const std::string_view values[] = {q.date,     BandLabel(q.band),      ModeLabel(q.mode), q.time,
+                                     q.call,     report,                 q.sentExchange,    report,
+                                     q.number,   q.multiplier,           q.point};
+  static_assert(std::size(values) == c::kColumns.size());
+  size_t end = 0;
+  for (size_t i = 0; i < c::kColumns.size(); ++i) {
+    const Column col = c::kColumns[i];
+    for (size_t at = end; at < col.first; ++at)
+      if (line[at] != ' ') return false;
+    if (!ColumnHolds(line, col, values[i])) return false;
+    end = EndOf(col);
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string LogDate(const ContestModel& model) {
@@ -56,12 +85,21 @@ void CountQso(ContestModel& model) {
   }
 }
 
+namespace {
+
+// The call table's part of the QSO's take-back: what UpdateCallTable changed.
+CallUpdate UpdateCallTableFor(ContestModel& model, std::string_view key, std::string_view number) {
+  const int column = BandModeColumn(model.band, model.mode);
+  const CallUpdate update = UpdateCallRecordFor(model.callTable, CutText(key, kCallKeyLength), number, column);
+  if (update.dupe) model.dupeFlag = true;
+  return update;
+}
+
+}  // namespace
+
 void UpdateCallTable(ContestModel& model, std::string_view key, std::string_view number) {
   if (!IsContestBand(model.band)) return;
-  int column = BandModeColumn(model.band, model.mode);
-  if (UpdateCallRecord(model.callTable, CutText(key, kCallKeyLength), number, column)) {
-    model.dupeFlag = true;
-  }
+  (void)UpdateCallTableFor(model, key, number);
 }
 
 ScoreFields ScoreQso(ContestModel& model, std::string_view number) {
@@ -86,9 +124,54 @@ ScoreFields CheckAndScoreQso(ContestModel& model, std::string_view call, std::st
   model.dupeFlag = false;
   if (!IsContestBand(model.band)) return {};
   std::string padded = FitText(call, kPaddedCall);
-  UpdateCallTable(model, std::string_view(padded).substr(0, kCallKeyLength), number);
+  const CallUpdate update = UpdateCallTableFor(model, std::string_view(padded).substr(0, kCallKeyLength), number);
+  QsoTakeBack& back = model.takeBacks.emplace_back();
+  back.previousNumber = update.previousNumber;
+  back.dupe = update.dupe;
+  back.newRecord = update.newRecord;
   if (model.dupeFlag || !IsEuropeanCall(model.countries, padded)) return {};
-  return ScoreQso(model, number);
+  ScoreFields fields = ScoreQso(model, number);
+  back.point = true;
+  if (fields.multiplier != ScoreFields{}.multiplier) back.multiplier = static_cast<int8_t>(PlainNumber(number));
+  return fields;
+}
+
+namespace {
+
+void UncountQso(ContestModel& model, Band b, Mode mode) {
+  BandScore& band = model.score.bands[BandIndex(b)];
+  uint16_t& bandQsos = mode == Mode::Ssb ? band.ssbQsos : band.cwQsos;
+  uint32_t& totalQsos = mode == Mode::Ssb ? model.score.total.ssbQsos : model.score.total.cwQsos;
+  if (bandQsos > 0) --bandQsos;
+  if (totalQsos > 0) --totalQsos;
+}
+
+void UnscoreQso(ContestModel& model, Band b, const QsoTakeBack& back) {
+  BandScore& band = model.score.bands[BandIndex(b)];
+  TotalScore& total = model.score.total;
+  if (!back.point) return;
+  if (band.points > 0) --band.points;
+  if (total.points > 0) --total.points;
+  if (back.multiplier < 0 || back.multiplier > 99) return;
+  // The newest QSO made the multiplier only when no earlier one had its number on the band.
+  model.multTable[BandIndex(b)][back.multiplier] = false;
+  if (band.multipliers > 0) --band.multipliers;
+  if (total.multipliers > 0) --total.multipliers;
+}
+
+}  // namespace
+
+bool TakeBackQso(ContestModel& model, Band band, Mode mode, std::string_view call) {
+  if (!IsContestBand(band)) return true;
+  if (model.takeBacks.empty()) return false;
+  const QsoTakeBack back = model.takeBacks.back();
+  const CallUpdate update{back.dupe, back.newRecord, back.previousNumber};
+  const std::string key = FitText(call, kCallKeyLength);
+  if (!TakeBackCallRecord(model.callTable, key, BandModeColumn(band, mode), update)) return false;
+  model.takeBacks.pop_back();
+  UncountQso(model, band, mode);
+  UnscoreQso(model, band, back);
+  return true;
 }
 
 AccountedQso AccountQso(Platform& p, ContestModel& model, QsoFields& qso, AccountStyle style,
@@ -102,11 +185,12 @@ AccountedQso AccountQso(Platform& p, ContestModel& model, QsoFields& qso, Accoun
   result.score = CheckAndScoreQso(model, qso.call, qso.number);
   QsoLine line{qso.date,         model.band,  model.mode, qso.time, qso.call, qso.sentExchange,
                qso.number,       result.score.multiplier, result.score.point};
-  result.logLine = FormatLogLine(line);
+  const bool asItStands = !target.oldLine.empty() && IsLogLineOf(target.oldLine, line);
+  if (!asItStands) result.logLine = FormatLogLine(line);
   if (static_cast<int>(model.recentList.size()) < std::min(model.recentCapacity, kMaxRecentEntries)) {
     model.recentList.push_back(FormatRecentEntry(line));
   }
-  WriteLogLine(p, target, result.logLine, beforeAppend);
+  WriteLogLine(p, target, asItStands ? target.oldLine : std::string_view(result.logLine), beforeAppend);
   return result;
 }
 
@@ -114,6 +198,7 @@ void ResetAccounting(ContestModel& model) {
   model.score = ScoreTable{};
   model.multTable = MultTable{};
   model.bandModeChanges = HourChanges{};
+  model.takeBacks.clear();
   auto& recs = model.callTable.records;
   std::erase_if(recs, [](const CallRecord& r) { return !IsKnownStation(r); });
   for (CallRecord& r : recs) std::fill(r.text.begin() + 12, r.text.begin() + 24, ' ');

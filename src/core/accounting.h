@@ -39,6 +39,9 @@ enum class AccountStyle { Operating, WriteLog, Restore };
 struct LogTarget {
   std::string appendPath;
   TextWriter* writer = nullptr;
+  // A replay's old line of the QSO: written as it stands when it is byte for byte the LogLine the
+  // accounting gives the QSO now (a log this program wrote, unchanged), so that it is not formatted.
+  std::string_view oldLine = {};
 };
 // Given the LogLine before it is appended: what goes into a side file with it is on disk first.
 using BeforeAppend = std::function<void(std::string_view logLine)>;
@@ -51,7 +54,7 @@ struct ScoreFields {
 
 struct AccountedQso {
   ScoreFields score;
-  std::string logLine;
+  std::string logLine;  // empty when the target's old line was written as it stands
 };
 
 // The date of a live QSO: the clock's date text "." year text.
@@ -75,9 +78,16 @@ ScoreFields ScoreQso(ContestModel& model, std::string_view number);
 // European by the model's country table (call padded to 12). The result is the LogLine's point and multiplier.
 ScoreFields CheckAndScoreQso(ContestModel& model, std::string_view call, std::string_view number);
 
+// Takes the newest QSO (on band and mode, with call) back out of the counters, the CallTable, the
+// MultTable and the ScoreTable by its QsoTakeBack: the model is left as if it had never been
+// accounted. Nothing to do on no contest band. False, with nothing changed, when the model's newest
+// take-back does not fit the QSO (no record of the call worked on that band and mode): the caller
+// rebuilds the model by a replay instead.
+bool TakeBackQso(ContestModel& model, Band band, Mode mode, std::string_view call);
+
 // Before every replay: ScoreTable and MultTable cleared, the CallTable reduced to its "*" records with
-// blank worked flags, the band/mode changes counted afresh from the first QSO replayed. The
-// RecentList and RateSlots stay.
+// blank worked flags, the take-backs emptied, the band/mode changes counted afresh from the first QSO
+// replayed. The RecentList and RateSlots stay.
 void ResetAccounting(ContestModel& model);
 
 // Index of the newest RecentEntry with this call (columns 20-29), band label (7-9) and mode label

@@ -1,6 +1,7 @@
 #include "core/band_changes.h"
 
 #include <string>
+#include <vector>
 
 #include "core/fixed_text.h"
 
@@ -29,6 +30,28 @@ void CountBandModeChange(HourChanges& changes, int hour, Band band, Mode mode) {
   }
   changes.previousBand = band;
   changes.previousMode = mode;
+}
+
+HourChanges RecountNewestHour(size_t count, const std::function<ChangeStep(size_t)>& qsoFromNewest) {
+  std::vector<ChangeStep> run;  // newest first
+  HourChanges changes;
+  int newestHour = kNoChangeHour;
+  for (size_t i = 0; i < count; ++i) {
+    const ChangeStep q = qsoFromNewest(i);
+    if (!IsContestBand(q.band)) continue;
+    if (q.hour != kNoChangeHour && newestHour == kNoChangeHour) newestHour = q.hour;
+    if (q.hour != kNoChangeHour && q.hour != newestHour) {
+      // The newest hour's first QSO resets the counts; those without an hour before it count in
+      // this QSO's hour and are reset with them.
+      changes.hour = q.hour;
+      changes.previousBand = q.band;
+      changes.previousMode = q.mode;
+      break;
+    }
+    run.push_back(q);
+  }
+  for (auto q = run.rbegin(); q != run.rend(); ++q) CountBandModeChange(changes, q->hour, q->band, q->mode);
+  return changes;
 }
 
 int ChangesInHour(const HourChanges& changes, int hour, const ChangeRule& rule) {

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <functional>
 #include <string_view>
 
 #include "core/model.h"
@@ -48,6 +50,17 @@ int ClockHourOf(std::string_view time);
 // that hour's counts at 0 first; a time without an hour counts in the newest QSO's hour. A QSO on
 // no contest band changes nothing.
 void CountBandModeChange(HourChanges& changes, int hour, Band band, Mode mode);
+
+// The counts after a log of count QSOs as counting them one by one from the first leaves them, read
+// backwards: qsoFromNewest(0) is the newest QSO, qsoFromNewest(count - 1) the first. Only the QSOs of
+// the newest hour and the one before them are read: that hour's first QSO started its counts, and
+// the QSO before gave the band and mode it is measured against.
+struct ChangeStep {
+  int hour = kNoChangeHour;  // ClockHourOf its time
+  Band band = Band::None;
+  Mode mode = Mode::Cw;
+};
+HourChanges RecountNewestHour(size_t count, const std::function<ChangeStep(size_t)>& qsoFromNewest);
 
 // The changes of hour as the rule counts them: 0 for an hour no QSO was counted in yet.
 int ChangesInHour(const HourChanges& changes, int hour, const ChangeRule& rule);

@@ -67,24 +67,86 @@ bool MarkWorked(CallRecord& r, std::string_view number, int column) {
 
 }  // namespace
 
-bool UpdateCallRecord(CallTable& table, std::string_view key, std::string_view number, int column) {
+namespace {
+
+constexpr size_t kFirstSlots = 1024;
+
+// FNV-1a over the 10 characters of the key.
+size_t KeyHash(std::string_view key) {
+  uint64_t h = 14695981039346656037ull;
+  for (const char c : key) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return static_cast<size_t>(h ^ (h >> 29));
+}
+
+// The slot of key: the one holding its record, or the free one where it goes.
+uint32_t& PendingSlot(CallTable& table, std::string_view key) {
+  const size_t mask = table.pendingSlots.size() - 1;
+  for (size_t i = KeyHash(key) & mask;; i = (i + 1) & mask) {
+    uint32_t& slot = table.pendingSlots[i];
+    if (slot == 0 || RecordCall(table.pending[slot - 1]) == key) return slot;
+  }
+}
+
+void GrowPendingSlots(CallTable& table) {
+  table.pendingSlots.assign(std::max(kFirstSlots, table.pendingSlots.size() * 2), 0);
+  for (size_t i = 0; i < table.pending.size(); ++i)
+    PendingSlot(table, RecordCall(table.pending[i])) = static_cast<uint32_t>(i + 1);
+}
+
+// The pending record of key, made when there is none.
+CallRecord& PendingRecord(CallTable& table, std::string_view key, bool& fresh) {
+  if ((table.pending.size() + 1) * 2 > table.pendingSlots.size()) GrowPendingSlots(table);
+  uint32_t& slot = PendingSlot(table, key);
+  fresh = slot == 0;
+  if (fresh) {
+    table.pending.push_back(MakeCallRecord(key));
+    slot = static_cast<uint32_t>(table.pending.size());
+  }
+  return table.pending[slot - 1];
+}
+
+}  // namespace
+
+CallUpdate UpdateCallRecordFor(CallTable& table, std::string_view key, std::string_view number, int column) {
   std::string paddedKey = FitText(key, kCallKeyLength);
   SearchResult where = SearchCallTable(table, paddedKey);
-  if (where.found) return !MarkWorked(table.records[where.position], number, column);
-  if (table.bulkLoad) {
-    auto [at, fresh] = table.pendingIndex.try_emplace(paddedKey, table.pending.size());
-    if (fresh) table.pending.push_back(MakeCallRecord(paddedKey));
-    return !MarkWorked(table.pending[at->second], number, column);
+  CallRecord* r = nullptr;
+  CallUpdate update;
+  if (where.found) {
+    r = &table.records[where.position];
+  } else if (table.bulkLoad) {
+    r = &PendingRecord(table, paddedKey, update.newRecord);
+  } else {
+    r = &*table.records.insert(table.records.begin() + where.position, MakeCallRecord(paddedKey));
+    update.newRecord = true;
   }
-  auto inserted = table.records.insert(table.records.begin() + where.position, MakeCallRecord(paddedKey));
-  MarkWorked(*inserted, number, column);
-  return false;
+  std::copy_n(r->text.begin() + call_record::kNumber.first, 2, update.previousNumber.begin());
+  update.dupe = !MarkWorked(*r, number, column);
+  return update;
+}
+
+bool UpdateCallRecord(CallTable& table, std::string_view key, std::string_view number, int column) {
+  return UpdateCallRecordFor(table, key, number, column).dupe;
+}
+
+bool TakeBackCallRecord(CallTable& table, std::string_view key, int column, const CallUpdate& update) {
+  const SearchResult where = SearchCallTable(table, FitText(key, kCallKeyLength));
+  if (!where.found || !IsWorkedIn(table.records[where.position], column)) return false;
+  if (update.dupe) return true;
+  if (update.newRecord) {
+    table.records.erase(table.records.begin() + where.position);
+    return true;
+  }
+  CallRecord& r = table.records[where.position];
+  r.text[column - 1] = ' ';
+  std::copy(update.previousNumber.begin(), update.previousNumber.end(), r.text.begin() + call_record::kNumber.first);
+  return true;
 }
 
 void BeginBulkLoad(CallTable& table) {
   table.bulkLoad = true;
   table.pending.clear();
-  table.pendingIndex.clear();
+  table.pendingSlots.clear();
 }
 
 void EndBulkLoad(CallTable& table) {
@@ -99,7 +161,7 @@ void EndBulkLoad(CallTable& table) {
              std::back_inserter(merged), byText);
   table.records.swap(merged);
   table.pending.clear();
-  table.pendingIndex.clear();
+  table.pendingSlots.clear();
 }
 
 int FindCallRecord(const CallTable& table, std::string_view key) {

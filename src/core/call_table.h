@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <cstdint>
 #include <vector>
 
 #include "core/band.h"
@@ -33,7 +33,9 @@ struct CallTable {
   // its end: inserting each into the sorted records costs a move of the table per new call.
   bool bulkLoad = false;
   std::vector<CallRecord> pending;
-  std::unordered_map<std::string, size_t> pendingIndex;  // call key -> place in pending
+  // Open addressing over the pending records by their call: place in pending + 1, 0 for a free slot;
+  // a power of two in size, at most half full.
+  std::vector<uint32_t> pendingSlots;
 };
 
 // Between these two only UpdateCallRecord may be used: the new records join the table at the end,
@@ -61,6 +63,17 @@ int CompareText(std::string_view a, std::string_view b);
 // sets its worked flag of column and stores number in columns 11-12. Returns true for a dupe (the flag
 // was set already; the record is left unchanged).
 bool UpdateCallRecord(CallTable& table, std::string_view key, std::string_view number, int column);
+// The same, saying also what it changed: what TakeBackCallRecord needs to undo it.
+struct CallUpdate {
+  bool dupe = false;
+  bool newRecord = false;
+  std::array<char, 2> previousNumber{' ', ' '};
+};
+CallUpdate UpdateCallRecordFor(CallTable& table, std::string_view key, std::string_view number, int column);
+// Undoes the newest update of key's record in column: a record it made goes, else its worked flag is
+// cleared and previousNumber put back; a dupe changed nothing. False when the table holds no record
+// of key worked in column (it does not fit the update).
+bool TakeBackCallRecord(CallTable& table, std::string_view key, int column, const CallUpdate& update);
 
 // Index (0-based) of the record whose call is key (blank-padded to 10), or -1.
 int FindCallRecord(const CallTable& table, std::string_view key);

@@ -22,8 +22,11 @@ LoggedQso LogLineByColumns(std::string_view line) {
 }
 
 RestoredQso ParseRestoreLine(std::string_view line, std::string_view previousTime) {
+  return ParseRestoreLine(ReadLogLine(line), previousTime);
+}
+
+RestoredQso ParseRestoreLine(const LoggedQso& l, std::string_view previousTime) {
   namespace c = log_line;
-  const LoggedQso l = ReadLogLine(line);
   RestoredQso q;
   q.bandText = FieldHead(l, l.band, c::kBand.width);
   q.mode = ModeOfWord(l.mode);

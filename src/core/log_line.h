@@ -175,5 +175,7 @@ struct RestoredQso {
 };
 // previousTime is the time of the line before (kept when this one is too short for its own).
 RestoredQso ParseRestoreLine(std::string_view line, std::string_view previousTime);
+// The same of a line read already.
+RestoredQso ParseRestoreLine(const LoggedQso& l, std::string_view previousTime);
 
 }  // namespace euhfc

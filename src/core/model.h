@@ -56,6 +56,18 @@ struct HourChanges {
   bool operator==(const HourChanges&) const = default;
 };
 
+// What the accounting of one QSO on a contest band changed, so that the newest QSO can be taken back
+// without a replay of the log (Alt+Y).
+constexpr int kNoMultiplier = -1;
+struct QsoTakeBack {
+  std::array<char, 2> previousNumber{' ', ' '};  // the call's record held this number before
+  bool dupe = false;        // worked already on this band and mode: no record, point or multiplier changed
+  bool newRecord = false;   // the QSO made its call's record
+  bool point = false;       // scored a point
+  int8_t multiplier = kNoMultiplier;  // the number 0-99 it made a multiplier of on its band
+  bool operator==(const QsoTakeBack&) const = default;
+};
+
 struct ContestModel {
   // The operating position: every QSO is logged on these. Set by the configuration, the log restore
   // and the band and mode keys.
@@ -82,6 +94,9 @@ struct ContestModel {
 
   // The changes of the newest QSO's clock hour (core/band_changes.h).
   HourChanges bandModeChanges;
+
+  // One per QSO on a contest band, in log order (core/accounting.h).
+  std::vector<QsoTakeBack> takeBacks;
 
   // QSOs per minute of the last ten minutes; slot of minute m is rateSlots[m % 10].
   // The clock clears the slot of each new minute.

@@ -31,28 +31,6 @@ std::string LastCallOf(const std::string& call) {
   return blank == call.npos ? std::string() : call.substr(0, blank + 1);
 }
 
-// On the log box's blue; the running count goes through a window of its own, whose scroll leaves
-// the latest count in its first row.
-void ShowRewriteProgress(Screen& s) {
-  WindowOver(s, area::kRewriteBox);
-  TextBackground(s, color::kBlue);
-  ClrScr(s);
-  Window(s, 1, 1, kScreenCols, kScreenRows);
-  TextColor(s, color::kWhite);
-  GotoXY(s, area::kRewriteLabel.left, area::kRewriteLabel.top);
-  WriteText(s, "Rewriting Log:      QSOs");
-  WindowOver(s, area::kRewriteCount);
-}
-
-void ShowRewriteCount(Screen& s, size_t count) {
-  WriteNumber(s, static_cast<long>(count), 4);
-  WriteLineEnd(s);
-}
-
-size_t ListCapacity(const ContestModel& m) {
-  return static_cast<size_t>(std::clamp(m.recentCapacity, 0, kMaxRecentEntries));
-}
-
 // The replayed QSO back into the list: a listed entry keeps its head, a carried QSO moves in while
 // the list has room.
 void StoreReplayed(ContestModel& m, size_t index, const QsoRecord& q, const ScoreFields& f) {
@@ -71,7 +49,30 @@ void StoreReplayed(ContestModel& m, size_t index, const QsoRecord& q, const Scor
   PutField(list[index], c::kMultiplier, f.multiplier);
 }
 
-// Steps after the pass: LastQso call and hour, the clock's markers, the band/mode change line.
+}  // namespace
+
+size_t ListCapacity(const ContestModel& m) {
+  return static_cast<size_t>(std::clamp(m.recentCapacity, 0, kMaxRecentEntries));
+}
+
+// On the log box's blue; the running count goes through a window of its own, whose scroll leaves
+// the latest count in its first row.
+void ShowRewriteProgress(Screen& s) {
+  WindowOver(s, area::kRewriteBox);
+  TextBackground(s, color::kBlue);
+  ClrScr(s);
+  Window(s, 1, 1, kScreenCols, kScreenRows);
+  TextColor(s, color::kWhite);
+  GotoXY(s, area::kRewriteLabel.left, area::kRewriteLabel.top);
+  WriteText(s, "Rewriting Log:      QSOs");
+  WindowOver(s, area::kRewriteCount);
+}
+
+void ShowRewriteCount(Screen& s, size_t count) {
+  WriteNumber(s, static_cast<long>(count), 4);
+  WriteLineEnd(s);
+}
+
 void FinishRewrite(Logger& lg, const QsoRecord* last, const std::string& hourBefore) {
   ClockState& c = lg.clock;
   // A log left without QSOs in WriteLog mode: the no-hour mark would be offered by the time entry
@@ -91,8 +92,6 @@ void FinishRewrite(Logger& lg, const QsoRecord* last, const std::string& hourBef
   c.shownHour = hour < 0 ? kNotShown : hour;
   ShowBandModeChanges(lg);
 }
-
-}  // namespace
 
 QsoRecord QsoRecordFromEntry(std::string_view entry) {
   namespace c = recent_entry;

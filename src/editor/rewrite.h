@@ -1,6 +1,7 @@
-// The log rewrite: after the log editor or the deletion of the last QSO the RecentList is the
-// authoritative copy, and the log file, the CallTable, MultTable and ScoreTable, the band/mode change
-// count and the LastQso values are rebuilt from it in one pass.
+// The log rewrite: after the log editor (or a deletion of the last QSO that could not take it back
+// in place, editor/delete_last.h) the RecentList is the authoritative copy, and the log file, the
+// CallTable, MultTable and ScoreTable, the band/mode change count and the LastQso values are rebuilt
+// from it in one pass.
 //
 // The RecentList holds the oldest QSOs up to its capacity; QSOs logged once it was full are in the
 // log file only. A rewrite carries those over: it reads the QSO lines of the log beyond the list's,
@@ -67,6 +68,19 @@ ScoreFields ReplayQso(Platform& p, ContestModel& m, const QsoRecord& q, TextWrit
 // log.
 std::optional<QsoRecord> ReplayIntoNewLog(Platform& p, ContestModel& m, const StationSetup& st,
                                           const std::vector<QsoRecord>& carried);
+
+// How many QSOs the RecentList holds at most.
+size_t ListCapacity(const ContestModel& m);
+
+// The progress line of a rewrite ("Rewriting Log:      QSOs") in the log box, and its running count;
+// the count's window stays in force until the screen's whole window is set back.
+void ShowRewriteProgress(Screen& s);
+void ShowRewriteCount(Screen& s, size_t count);
+
+// After the log changed: the LastQso call, hour and minute of last (the newest QSO left, none for a
+// log left without QSOs; hourBefore is the hour the time entry offered), the clock's markers and the
+// band/mode change line.
+void FinishRewrite(Logger& lg, const QsoRecord* last, const std::string& hourBefore);
 
 // Rewrites the log from the RecentList followed by `carried` (the QSOs beyond the list, oldest
 // first, as ReadQsosBeyondList gave them before the list was changed). The caller has set the

@@ -26,8 +26,6 @@ constexpr size_t kMessageWidth = AreaWidth(area::kRestoreMessage);
 constexpr int64_t kReplayLookMicros = 30'000;
 constexpr unsigned kReplayBlockLines = 64;
 
-std::string Head(std::string_view s, size_t n) { return std::string(s.substr(0, n)); }
-
 void ShowMessage(Screen& s, std::string_view text) { DrawArea(s, area::kRestoreMessage, text); }
 void ShowMessage(Logger& lg, std::string_view text) { ShowMessage(lg.screen, text); }
 
@@ -236,31 +234,41 @@ int HourValue(std::string_view hour) {
 
 static_assert(log_line::kCall.width == kCallFieldLength, "the log keeps the whole call field");
 
-std::optional<bool> OldLinePoint(std::string_view line) {
-  const std::string_view point = ReadLogLine(line).point;
+namespace {
+
+std::optional<bool> PointOf(std::string_view point) {
   if (point == "1") return true;
   if (point == "-") return false;
   return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<bool> OldLinePoint(std::string_view line) { return PointOf(ReadLogLine(line).point); }
+
 bool RestoreQso(Platform& p, ContestModel& m, ReplayTrail& trail, std::string_view line, std::string& lastTime,
                 TextWriter& newLog, bool* rescored) {
-  RestoredQso q = ParseRestoreLine(line, lastTime);
+  const LoggedQso old = ReadLogLine(line);
+  RestoredQso q = ParseRestoreLine(old, lastTime);
   m.band = BandFromText(q.bandText);
   m.mode = q.mode;
   lastTime = q.time;
   if (!q.complete) return false;
-  trail.call = q.call;
-  trail.number = q.number;
-  trail.sentExchange = q.sentExchange;
-  trail.hour = Head(q.time, time_word::kHour.width);
-  QsoFields fields{q.call, q.number, q.date, q.time, q.sentExchange};
-  const AccountedQso done = AccountQso(p, m, fields, AccountStyle::Restore, LogTarget{"", &newLog});
+  trail.hour.assign(q.time, 0, time_word::kHour.width);
+  m.dateText.assign(q.date, 0, date_word::kMonthDay.width);
+  // The fields go to the accounting and come back, as it normalised them (the restore keeps the
+  // number as it stands), for the trail: no copies per line.
+  QsoFields fields{std::move(q.call), std::move(q.number), std::move(q.date), std::move(q.time),
+                   std::move(q.sentExchange)};
+  // A line this program wrote, unchanged, goes into the new log as it stands.
+  const AccountedQso done = AccountQso(p, m, fields, AccountStyle::Restore, LogTarget{"", &newLog, line});
   if (rescored) {
-    const std::optional<bool> old = OldLinePoint(line);
-    *rescored = old && *old != (done.score.point == "1");
+    const std::optional<bool> point = PointOf(old.point);
+    *rescored = point && *point != (done.score.point == "1");
   }
-  m.dateText = Head(q.date, date_word::kMonthDay.width);
+  trail.call.swap(fields.call);
+  trail.number.swap(fields.number);
+  trail.sentExchange.swap(fields.sentExchange);
   return true;
 }
 

@@ -54,13 +54,16 @@ TEST(DeleteLastQso, MultiplierStaysWithTheEarlierQsoOfTheSameNumberOnTheBand) {
   EXPECT_EQ(b.model().recentList.at(0).substr(43, 6), "1   27");
 }
 
+// The replay a take-back falls back on (and the editor ends in) rebuilds the marks itself.
 TEST(DeleteLastQso, MarksAreWorkedOutAfreshNotTakenFromTheEntries) {
   EditorBench b;
   b.LogAll({{Band::B14, Mode::Cw, "DL1AAA", "27"}, {Band::B14, Mode::Cw, "OK1BBB", "27"},
             {Band::B14, Mode::Cw, "DL1AAA", "31"}, {Band::B14, Mode::Cw, "HA8QQ", "44"}});
   // Stale tails: the rewrite must not trust what the entries' point and multiplier columns say.
   for (RecentEntry& e : b.model().recentList) e.replace(39, 10, "    -   99");
-  DeleteLastQso(b.lg());
+  std::vector<QsoRecord> beyond;
+  ASSERT_TRUE(DropNewestQso(b.model().recentList, beyond));
+  RewriteLog(b.lg(), beyond);
   const std::vector<std::string> lines = b.QsoLines();
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0].substr(63, 7), "27    1");
