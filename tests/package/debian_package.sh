@@ -95,7 +95,8 @@ same "$root/usr/share/doc/euhfc/copyright" "$src/debian/copyright"
 depends=$(field Depends)
 depends_names=$(sed -e 's/ *([^)]*)//g' -e 's/ *| */\n/g' -e 's/, */\n/g' <<<"$depends")
 for soname in $(for p in "$root"/usr/bin/*; do readelf -d "$p"; done | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort -u); do
-  path=$(ldconfig -p | awk -v s="$soname" '$1 == s { print $NF; exit }')
+  # awk reads to the end: leaving early would end ldconfig with SIGPIPE, a failed pipeline here.
+  path=$(ldconfig -p | awk -v s="$soname" '$1 == s && !found { print $NF; found = 1 }')
   [[ -n "$path" ]] || fail "no $soname on this system"
   # With /usr merged, dpkg knows a library under one of /lib and /usr/lib only.
   real=$(readlink -f "$path") pkg=""
