@@ -19,7 +19,7 @@ int PlainNumber(std::string_view number) { return number.size() == 2 ? TwoDigitV
 int MinuteOf(std::string_view time) { return TwoDigitValue(time, 3); }
 
 void NormaliseFields(QsoFields& qso, AccountStyle style) {
-  qso.call = FitText(qso.call, kPaddedCall);
+  qso.call.resize(kPaddedCall, ' ');  // cut or padded in place, as FitText would
   if (style != AccountStyle::Restore && qso.number.size() == 1) qso.number = "0" + qso.number;
 }
 
@@ -123,8 +123,11 @@ ScoreFields ScoreQso(ContestModel& model, std::string_view number) {
 ScoreFields CheckAndScoreQso(ContestModel& model, std::string_view call, std::string_view number) {
   model.dupeFlag = false;
   if (!IsContestBand(model.band)) return {};
-  std::string padded = FitText(call, kPaddedCall);
-  const CallUpdate update = UpdateCallTableFor(model, std::string_view(padded).substr(0, kCallKeyLength), number);
+  // AccountQso hands the call padded already: a copy only for other callers.
+  std::string fitted;
+  std::string_view padded = call;
+  if (padded.size() != kPaddedCall) padded = fitted = FitText(call, kPaddedCall);
+  const CallUpdate update = UpdateCallTableFor(model, padded.substr(0, kCallKeyLength), number);
   QsoTakeBack& back = model.takeBacks.emplace_back();
   back.previousNumber = update.previousNumber;
   back.dupe = update.dupe;

@@ -60,8 +60,8 @@ namespace {
 bool MarkWorked(CallRecord& r, std::string_view number, int column) {
   if (IsWorkedIn(r, column)) return false;
   r.text[column - 1] = '1';
-  const std::string num = FitText(number, call_record::kNumber.width);
-  std::copy(num.begin(), num.end(), r.text.begin() + call_record::kNumber.first);
+  for (size_t i = 0; i < call_record::kNumber.width; ++i)
+    r.text[call_record::kNumber.first + i] = i < number.size() ? number[i] : ' ';
   return true;
 }
 
@@ -108,7 +108,10 @@ CallRecord& PendingRecord(CallTable& table, std::string_view key, bool& fresh) {
 }  // namespace
 
 CallUpdate UpdateCallRecordFor(CallTable& table, std::string_view key, std::string_view number, int column) {
-  std::string paddedKey = FitText(key, kCallKeyLength);
+  // The accounting hands the key cut to its 10 characters: a copy only for a shorter or longer one.
+  std::string fitted;
+  std::string_view paddedKey = key;
+  if (paddedKey.size() != static_cast<size_t>(kCallKeyLength)) paddedKey = fitted = FitText(key, kCallKeyLength);
   SearchResult where = SearchCallTable(table, paddedKey);
   CallRecord* r = nullptr;
   CallUpdate update;

@@ -2,6 +2,7 @@
 // belongs to.
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <string>
 
 #include "core/countries.h"
@@ -54,8 +55,22 @@ const CountryPrefix* FindEntry(const std::vector<CountryPrefix>& entries, std::s
   return at != entries.end() && at->text == text ? &*at : nullptr;
 }
 
+// The longest prefix of text is no longer than what text shares with the greatest entry below or
+// at it: every entry between a prefix of text and text itself starts with that prefix. The search
+// starts there, not at the whole call.
+size_t LongestPossiblePrefix(const std::vector<CountryPrefix>& entries, std::string_view text) {
+  auto at = std::upper_bound(entries.begin(), entries.end(), text,
+                             [](std::string_view t, const CountryPrefix& e) { return t < e.text; });
+  if (at == entries.begin()) return 0;
+  const std::string_view below = std::prev(at)->text;
+  size_t shared = 0;
+  while (shared < below.size() && shared < text.size() && below[shared] == text[shared]) ++shared;
+  return shared;
+}
+
 const CountryPrefix* LongestPrefix(const CountryTable& table, std::string_view text) {
-  for (size_t n = std::min(text.size(), kMaxLookedUp); n > 0; --n) {
+  text = text.substr(0, std::min(text.size(), kMaxLookedUp));
+  for (size_t n = LongestPossiblePrefix(table.prefixes, text); n > 0; --n) {
     if (const CountryPrefix* e = FindEntry(table.prefixes, text.substr(0, n))) return e;
   }
   return nullptr;
@@ -107,6 +122,9 @@ CallCountry LookUpCall(const CountryTable& table, std::string_view call) {
   const std::string clean = CleanCall(call);
   if (clean.empty()) return {};
   if (const CountryPrefix* e = FindEntry(table.exactCalls, clean)) return CountryOf(table, e);
+  // A call without a slash is its own designator: the longest prefix decides (its exact form was
+  // looked up above). Most calls of a log are such; they need no split.
+  if (clean.find('/') == std::string::npos) return CountryOf(table, LongestPrefix(table, clean));
   std::vector<std::string_view> parts = SplitParts(clean);
   if (parts.empty()) return {};
   for (size_t i = 1; i < parts.size(); ++i) {

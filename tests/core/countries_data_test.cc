@@ -181,6 +181,36 @@ TEST(CountriesData, EveryMasterScpCallAsTheReferenceLookup) {
   RecordProperty("european", european);
 }
 
+// A call without a slash: the entity and continent of its exact entry in Debian's cty.dat, else of
+// its longest prefix, found here by trying every length of the call in a map of the entries.
+TEST(CountriesData, EverySlashFreeMasterScpCallGetsTheEntityOfItsLongestPrefix) {
+  const CountryTable& t = DebianTable();
+  std::map<std::string, const CountryPrefix*> prefixes, exactCalls;
+  for (const CountryPrefix& e : t.prefixes) prefixes.emplace(e.text, &e);
+  for (const CountryPrefix& e : t.exactCalls) exactCalls.emplace(e.text, &e);
+  int checked = 0, differ = 0;
+  for (const std::string& call : ScpCalls()) {
+    if (call.find('/') != call.npos) continue;
+    auto exact = exactCalls.find(call);
+    const CountryPrefix* want = exact != exactCalls.end() ? exact->second : nullptr;
+    for (size_t n = call.size(); want == nullptr && n > 0; --n) {
+      auto at = prefixes.find(call.substr(0, n));
+      if (at != prefixes.end()) want = at->second;
+    }
+    // No entry at all ("Q..."): no entity and no continent.
+    const int wantEntity = want ? want->entity : -1;
+    const std::string wantContinent =
+        !want ? "" : want->continent.empty() ? t.entities[want->entity].continent : want->continent;
+    const CallCountry got = LookUpCall(t, call);
+    if ((got.entity != wantEntity || got.continent != wantContinent) && ++differ <= 20)
+      ADD_FAILURE() << call << ": entity " << got.entity << " " << got.continent << ", by the map " << wantEntity
+                    << " " << wantContinent;
+    ++checked;
+  }
+  EXPECT_EQ(differ, 0);
+  EXPECT_GT(checked, 80000);
+}
+
 // Where no country file is found, the built-in table gives every real call the file's verdict.
 TEST(CountriesData, BuiltInTableGivesTheFilesVerdictOnEveryMasterScpCall) {
   const CsvFile& f = Csv();
