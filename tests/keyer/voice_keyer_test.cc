@@ -20,6 +20,7 @@
 #include <map>
 #include <thread>
 
+#include "keyer/cwdaemon_process.h"
 #include "keyer/device_fixture.h"
 #include "keyer/voice_keyer.h"
 #include "keyer/winkeyer_double.h"
@@ -425,54 +426,14 @@ TEST(VoicePtt, ASignalMidMessageLeavesTheRadioUnkeyed) {
   EXPECT_EQ(after, "0\n");
 }
 
-struct CwDaemonProcess {
-  pid_t pid = -1;
-  int port = 0;
-  std::string log;
-  CwDaemonProcess() {
-    int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    port = ntohs(a.sin_port);
-    log = ::testing::TempDir() + "voice_cwdaemon_" + std::to_string(::getpid()) + ".txt";
-    pid = ::fork();
-    if (pid == 0) {
-      const int null = ::open("/dev/null", O_WRONLY);
-      ::dup2(null, STDOUT_FILENO);
-      const std::string p = std::to_string(port);
-      ::execl("/usr/sbin/cwdaemon", "cwdaemon", "-n", "-d", "null", "-x", "n", "-p", p.c_str(), "-iiii", "-f",
-              log.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-  }
-  ~CwDaemonProcess() {
-    ::kill(pid, SIGTERM);
-    ::waitpid(pid, nullptr, 0);
-    std::remove(log.c_str());
-  }
-  std::string Output() const {
-    std::ifstream in(log);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
-};
 
 TEST(VoicePtt, CwdaemonGetsPttOnAndOff) {
-  if (::access("/usr/sbin/cwdaemon", X_OK) != 0) GTEST_SKIP() << "cwdaemon is not installed";
+  if (::access(kCwDaemon, X_OK) != 0) GTEST_SKIP() << "cwdaemon is not installed";
   SsbDeviceRig rig;
-  CwDaemonProcess daemon;
+  Daemon daemon;
   CwDaemonLink link;
   std::string why;
-  bool open = false;
-  for (int i = 0; i < 40 && !open; ++i) {
-    open = OpenCwDaemon(link, "127.0.0.1:" + std::to_string(daemon.port), &why);
-    if (!open) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  ASSERT_TRUE(open) << why;
+  ASSERT_TRUE(daemon.Open(link, &why)) << why;
   CwDevice device;
   InstallCwDaemon(device, link);
   SelectKeyingPort(rig.lg(), kPortNone);
@@ -507,18 +468,13 @@ TEST(VoicePtt, ADeviceThatCannotBeOpenedKeysNeitherRadioNorCwdaemon) {
     EXPECT_EQ(Ask(radio.control, "t\n"), "0\n");
     EXPECT_NE(Note(rig.platform.screen).find("nosuchdevice"), std::string::npos);
   }
-  if (::access("/usr/sbin/cwdaemon", X_OK) != 0) GTEST_SKIP() << "cwdaemon is not installed";
+  if (::access(kCwDaemon, X_OK) != 0) GTEST_SKIP() << "cwdaemon is not installed";
   SsbDeviceRig rig;
   rig.folder.Ini("Output = nosuchdevice\n");
-  CwDaemonProcess daemon;
+  Daemon daemon;
   CwDaemonLink link;
   std::string why;
-  bool open = false;
-  for (int i = 0; i < 40 && !open; ++i) {
-    open = OpenCwDaemon(link, "127.0.0.1:" + std::to_string(daemon.port), &why);
-    if (!open) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  ASSERT_TRUE(open) << why;
+  ASSERT_TRUE(daemon.Open(link, &why)) << why;
   CwDevice device;
   InstallCwDaemon(device, link);
   SelectKeyingPort(rig.lg(), kPortNone);
